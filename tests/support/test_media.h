@@ -1,0 +1,43 @@
+// Helpers shared by tests: private temp folders and small generated media.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyx::testing {
+
+// A folder under $TMPDIR made with mkdtemp, removed with its contents on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Runs a program from an argument vector (no shell), output discarded; returns its exit code.
+int RunQuiet(const std::vector<std::string>& argv);
+
+struct ClipSpec {
+    double seconds = 2.0;
+    int width = 160;
+    int height = 120;
+    int rate = 25;
+    bool video = true;
+    int audioStreams = 1;   // 0 for none
+    int audioChannels = 2;  // 1 gives mono
+};
+
+// Writes a clip of testsrc video and sine audio with the installed ffmpeg.
+// The container follows the extension of `path`. Returns false when ffmpeg failed.
+bool MakeClip(const std::string& path, const ClipSpec& spec = {});
+
+// True when the named tool can be found on PATH.
+bool HaveTool(const std::string& name);
+
+}  // namespace vyx::testing
