@@ -1,0 +1,16 @@
+// Internal: stepping through UTF-8 by characters. An invalid byte is one
+// character of its own, so every byte string has defined positions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vyx::vb::detail {
+
+// Length in bytes of the character starting at s[i] (1 for an invalid byte).
+std::size_t CharBytes(std::string_view s, std::size_t i);
+// Code point of the character at s[i]; the byte value for an invalid byte.
+std::int32_t CodePointAt(std::string_view s, std::size_t i);
+
+}  // namespace vyx::vb::detail
