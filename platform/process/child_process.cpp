@@ -1,0 +1,300 @@
+#include "platform/process/child_process.h"
+
+#include "platform/process/priority.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vyx::platform::process {
+
+namespace {
+
+void CloseFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+ExitStatus FromWaitStatus(int status) {
+    ExitStatus s;
+    if (WIFEXITED(status)) {
+        s.exited = true;
+        s.code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        s.signaled = true;
+        s.signal = WTERMSIG(status);
+    }
+    return s;
+}
+
+std::vector<std::string> BuildEnvironment(const SpawnOptions& options) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+    for (const auto& [name, value] : options.environment) {
+        if (name.empty() || name.find('=') != std::string::npos) continue;
+        std::string prefix = name + "=";
+        std::erase_if(env, [&](const std::string& v) { return v.compare(0, prefix.size(), prefix) == 0; });
+        env.push_back(prefix + value);
+    }
+    return env;
+}
+
+// Writing to a pipe whose reader died raises SIGPIPE; keep it from ending us
+// without touching the process-wide disposition.
+ssize_t WriteNoSigpipe(int fd, const char* data, std::size_t size) {
+    sigset_t pipeSet, oldSet;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &oldSet);
+    ssize_t n;
+    do {
+        n = ::write(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    int saved = errno;
+    if (n < 0 && saved == EPIPE && !alreadyPending) {
+        timespec zero{0, 0};
+        while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &oldSet, nullptr);
+    errno = saved;
+    return n;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept { *this = std::move(other); }
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        Release();
+        pid_ = std::exchange(other.pid_, -1);
+        outFd_ = std::exchange(other.outFd_, -1);
+        inFd_ = std::exchange(other.inFd_, -1);
+        lastError_ = other.lastError_;
+        status_ = std::exchange(other.status_, std::nullopt);
+    }
+    return *this;
+}
+
+ChildProcess::~ChildProcess() { Release(); }
+
+void ChildProcess::Release() {
+    if (pid_ > 0 && !status_) {
+        Kill();
+        int st = 0;
+        while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
+        }
+    }
+    CloseAll();
+    pid_ = -1;
+    status_.reset();
+}
+
+void ChildProcess::CloseAll() {
+    CloseFd(outFd_);
+    CloseFd(inFd_);
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOptions& options) {
+    Release();
+    lastError_ = 0;
+    if (args.empty() || args[0].empty()) {
+        lastError_ = ENOENT;
+        return false;
+    }
+    int outPipe[2] = {-1, -1};
+    int inPipe[2] = {-1, -1};
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    if (options.stdinPipe && ::pipe2(inPipe, O_CLOEXEC) != 0) {
+        lastError_ = errno;
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        return false;
+    }
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (options.stdinPipe)
+        posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+#endif
+    if (!options.workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&fa, options.workingFolder.c_str());
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t noSignals, defaults;
+    sigemptyset(&noSignals);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &noSignals);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    // Own process group, so a stop reaches whatever the tool starts itself.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = BuildEnvironment(options);
+    std::vector<char*> envp;
+    envp.reserve(envStrings.size() + 1);
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    int rc;
+    if (args[0].find('/') != std::string::npos)
+        rc = posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
+    else
+        rc = posix_spawnp(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+
+    ::close(outPipe[1]);
+    if (options.stdinPipe) ::close(inPipe[0]);
+    if (rc != 0) {
+        lastError_ = rc;
+        ::close(outPipe[0]);
+        if (options.stdinPipe) ::close(inPipe[1]);
+        return false;
+    }
+    pid_ = pid;
+    outFd_ = outPipe[0];
+    inFd_ = options.stdinPipe ? inPipe[1] : -1;
+    ::fcntl(outFd_, F_SETFL, ::fcntl(outFd_, F_GETFL) | O_NONBLOCK);
+    if (options.nice) SetProcessNice(pid_, *options.nice);
+    return true;
+}
+
+ReadResult ChildProcess::Read(std::size_t maxBytes, std::chrono::milliseconds timeout) {
+    ReadResult r;
+    if (outFd_ < 0) {
+        r.state = pid_ > 0 ? ReadState::EndOfOutput : ReadState::Error;
+        return r;
+    }
+    if (maxBytes == 0) maxBytes = 1;
+    pollfd p{outFd_, POLLIN, 0};
+    int ms = timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
+    int rc;
+    do {
+        rc = ::poll(&p, 1, ms);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) {
+        r.state = ReadState::Error;
+        return r;
+    }
+    if (rc == 0) {
+        r.state = ReadState::Timeout;
+        return r;
+    }
+    r.bytes.resize(maxBytes);
+    ssize_t n;
+    do {
+        n = ::read(outFd_, r.bytes.data(), maxBytes);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        r.bytes.resize(static_cast<std::size_t>(n));
+        r.state = ReadState::Data;
+        return r;
+    }
+    r.bytes.clear();
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        r.state = ReadState::Timeout;
+        return r;
+    }
+    if (n == 0) {
+        CloseFd(outFd_);
+        r.state = ReadState::EndOfOutput;
+        return r;
+    }
+    r.state = ReadState::Error;
+    return r;
+}
+
+bool ChildProcess::WriteInput(std::string_view bytes) {
+    if (inFd_ < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = WriteNoSigpipe(inFd_, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (n < 0 && errno == EPIPE) CloseFd(inFd_);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void ChildProcess::CloseInput() { CloseFd(inFd_); }
+
+bool ChildProcess::Terminate() {
+    if (pid_ <= 0 || status_) return false;
+    ::kill(-pid_, SIGTERM);
+    return ::kill(pid_, SIGTERM) == 0 || errno == ESRCH;
+}
+
+bool ChildProcess::Kill() {
+    if (pid_ <= 0 || status_) return false;
+    ::kill(-pid_, SIGKILL);
+    return ::kill(pid_, SIGKILL) == 0 || errno == ESRCH;
+}
+
+std::optional<ExitStatus> ChildProcess::TryWait() {
+    if (status_) return status_;
+    if (pid_ <= 0) return std::nullopt;
+    int st = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid_, &st, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid_) {
+        status_ = FromWaitStatus(st);
+    } else if (r < 0) {
+        // Reaped elsewhere (a SIGCHLD handler of a library): report it as ended.
+        status_ = ExitStatus{};
+        status_->exited = true;
+        status_->code = -1;
+    }
+    return status_;
+}
+
+std::optional<ExitStatus> ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
+    while (true) {
+        if (auto s = TryWait()) return s;
+        if (pid_ <= 0) return std::nullopt;
+        if (timeout && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        timespec ts{0, 2'000'000};
+        ::nanosleep(&ts, nullptr);
+    }
+}
+
+bool ChildProcess::Running() { return pid_ > 0 && !TryWait(); }
+
+}  // namespace vyx::platform::process

@@ -1,0 +1,89 @@
+// A child process started from an argument vector (never through a shell),
+// with one pipe carrying its stdout and stderr and one pipe for its stdin.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace vyx::platform::process {
+
+struct SpawnOptions {
+    std::string workingFolder;                                  // empty: ours
+    std::vector<std::pair<std::string, std::string>> environment;  // added or replaced
+    std::optional<int> nice;                                    // applied after start
+    bool stdinPipe = true;                                      // false: /dev/null
+};
+
+// How a child ended.
+struct ExitStatus {
+    bool exited = false;    // ended by itself; code is valid
+    int code = 0;
+    bool signaled = false;  // killed by a signal; signal is valid
+    int signal = 0;
+    // The number the design's callers see: the code, or 128 + signal.
+    int Number() const { return signaled ? 128 + signal : code; }
+};
+
+enum class ReadState { Data, Timeout, EndOfOutput, Error };
+
+struct ReadResult {
+    ReadState state = ReadState::Error;
+    std::string bytes;
+};
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    // A child still running is killed and reaped: no zombies.
+    ~ChildProcess();
+
+    // Starts args[0] (looked up on PATH when it holds no "/"). False, with
+    // LastError() set, when the program cannot be started (missing, not
+    // executable, empty vector).
+    bool Start(const std::vector<std::string>& args, const SpawnOptions& options = {});
+
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    int LastError() const { return lastError_; }  // errno of the failed start
+
+    // Waits up to `timeout` for output and returns what is there, at most
+    // maxBytes. EndOfOutput once the child closed its side and all was read.
+    ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout);
+
+    // Writes to the child's stdin; false when it is closed or gone.
+    bool WriteInput(std::string_view bytes);
+    void CloseInput();
+
+    // SIGTERM / SIGKILL to the child (and its process group).
+    bool Terminate();
+    bool Kill();
+
+    // Reaps the child when it has ended; none while it runs.
+    std::optional<ExitStatus> TryWait();
+    // Waits until it ends, at most `timeout` (none = no limit).
+    std::optional<ExitStatus> Wait(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    bool Running();
+    std::optional<ExitStatus> Status() const { return status_; }
+
+private:
+    void CloseAll();
+    void Release();
+
+    pid_t pid_ = -1;
+    int outFd_ = -1;
+    int inFd_ = -1;
+    int lastError_ = 0;
+    std::optional<ExitStatus> status_;
+};
+
+}  // namespace vyx::platform::process

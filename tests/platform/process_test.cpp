@@ -1,0 +1,287 @@
+#include "platform/process/capture.h"
+#include "platform/process/child_process.h"
+#include "platform/process/command_line.h"
+#include "platform/process/priority.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vyx::platform::process;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadAll(ChildProcess& child, std::chrono::milliseconds limit = 10s) {
+    std::string out;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        ReadResult r = child.Read(256, 100ms);
+        if (r.state == ReadState::Data) out += r.bytes;
+        if (r.state == ReadState::EndOfOutput || r.state == ReadState::Error) break;
+    }
+    return out;
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/vyx_proc_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string Script(const std::string& name, const std::string& body, bool executable = true) {
+        std::string p = path + "/" + name;
+        std::ofstream(p) << "#!/bin/sh\n" << body;
+        chmod(p.c_str(), executable ? 0755 : 0644);
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(CommandLineSplit, WindowsQuotingRules) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"a b  c", {"a", "b", "c"}},
+        {R"("a b" c)", {"a b", "c"}},
+        {R"(ab"c d"e)", {"abc de"}},
+        {R"(a\b\c)", {R"(a\b\c)"}},                 // backslashes literal
+        {R"(a\\b)", {R"(a\\b)"}},
+        {R"(a\"b)", {R"(a"b)"}},                    // 1 backslash + quote: literal quote
+        {R"(a\\"b c")", {R"(a\b c)"}},              // 2 backslashes + quote: 1 + toggle
+        {R"(a\\\"b)", {R"(a\"b)"}},                 // 3 -> 1 + literal quote
+        {R"("C:\out dir\\" x)", {R"(C:\out dir\)", "x"}},
+        {R"("" x "")", {"", "x", ""}},              // empty quoted arguments kept
+        {R"("a""b")", {R"(a"b)"}},                  // doubled quote inside quotes
+        {R"(-i "in file.avi" -y "out|&$.mp4")", {"-i", "in file.avi", "-y", "out|&$.mp4"}},
+        {"\"\xE4\xB8\xAD \xE6\x96\x87\"", {"\xE4\xB8\xAD \xE6\x96\x87"}},
+        {"\"unterminated arg", {"unterminated arg"}},
+        {"a\nb", {"a\nb"}},                         // only blanks and tabs separate
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(CommandLineSplit, JoinRoundTrips) {
+    std::vector<std::vector<std::string>> samples = {
+        {"ffmpeg", "-i", "a b.avi"},
+        {"x", "", "tail\\", "q\"uote", "back\\\\\"slash", "end\\ dir\\"},
+        {"$HOME", "|", "&", ";", "`id`", "\xE4\xB8\xAD"},
+    };
+    for (const auto& s : samples) EXPECT_EQ(SplitCommandLine(JoinCommandLine(s)), s);
+}
+
+TEST(Priority, ClassesMapToNiceValues) {
+    EXPECT_EQ(NiceForPriority(PriorityClass::Idle), 19);
+    EXPECT_EQ(NiceForPriority(PriorityClass::BelowNormal), 10);
+    EXPECT_EQ(NiceForPriority(PriorityClass::Normal), 0);
+    EXPECT_EQ(NiceForPriority(PriorityClass::AboveNormal), -5);
+    EXPECT_EQ(NiceForPriority(PriorityClass::High), -10);
+    EXPECT_EQ(NiceForPriority(PriorityClass::RealTime), -20);
+    EXPECT_EQ(PriorityForNice(15), PriorityClass::Idle);
+    EXPECT_EQ(PriorityForNice(8), PriorityClass::BelowNormal);
+    EXPECT_EQ(PriorityForNice(1), PriorityClass::Normal);
+    EXPECT_EQ(PriorityFromNumber(0x4000), PriorityClass::BelowNormal);
+    EXPECT_FALSE(PriorityFromNumber(7).has_value());
+}
+
+TEST(Priority, LowersChildAndSeesOutsideRenice) {
+    ChildProcess child;
+    SpawnOptions opt;
+    opt.nice = 10;
+    ASSERT_TRUE(child.Start({"/bin/sleep", "5"}, opt));
+    ASSERT_EQ(GetProcessNice(child.Pid()), 10);
+    // an outside renice (here: our own call) is visible
+    EXPECT_TRUE(SetProcessNice(child.Pid(), 19));
+    EXPECT_EQ(PriorityForNice(*GetProcessNice(child.Pid())), PriorityClass::Idle);
+    // raising back needs privilege: refused raises are skipped, not fatal
+    if (geteuid() != 0) {
+        EXPECT_FALSE(SetProcessNice(child.Pid(), -20));
+        EXPECT_EQ(GetProcessNice(child.Pid()), 19);
+    }
+    child.Kill();
+    auto st = child.Wait(5s);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(st->signaled);
+}
+
+TEST(ChildProcess, EchoOutputAndExitCode) {
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"/bin/echo", "hello world"}));
+    EXPECT_EQ(ReadAll(child), "hello world\n");
+    auto st = child.Wait(5s);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(st->exited);
+    EXPECT_EQ(st->code, 0);
+}
+
+TEST(ChildProcess, StderrSharesThePipeAndExitStatusIsReported) {
+    TempDir dir;
+    auto script = dir.Script("err.sh", "echo out\necho err 1>&2\nexit 3\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({script}));
+    std::string out = ReadAll(child);
+    EXPECT_NE(out.find("out\n"), std::string::npos);
+    EXPECT_NE(out.find("err\n"), std::string::npos);
+    auto st = child.Wait(5s);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 3);
+    EXPECT_EQ(st->Number(), 3);
+}
+
+TEST(ChildProcess, QOnStdinStopsTheTool) {
+    TempDir dir;
+    auto script = dir.Script("q.sh",
+                             "echo ready\nwhile read -r line; do\n"
+                             "  if [ \"$line\" = q ]; then echo stopping; exit 0; fi\ndone\nexit 9\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({script}));
+    ReadResult r = child.Read(256, 5s);
+    ASSERT_EQ(r.state, ReadState::Data);
+    EXPECT_EQ(r.bytes, "ready\n");
+    EXPECT_TRUE(child.WriteInput("q\n"));
+    EXPECT_EQ(ReadAll(child), "stopping\n");
+    auto st = child.Wait(5s);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 0);
+}
+
+TEST(ChildProcess, ReadTimesOutWhileSilentAndChunksAreBounded) {
+    TempDir dir;
+    auto script = dir.Script("slow.sh", "sleep 0.3\nprintf '%0600d' 0\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({script}));
+    EXPECT_EQ(child.Read(256, 10ms).state, ReadState::Timeout);
+    std::size_t total = 0;
+    while (true) {
+        ReadResult r = child.Read(256, 5s);
+        if (r.state != ReadState::Data) {
+            EXPECT_EQ(r.state, ReadState::EndOfOutput);
+            break;
+        }
+        EXPECT_LE(r.bytes.size(), 256u);
+        total += r.bytes.size();
+    }
+    EXPECT_EQ(total, 600u);
+}
+
+TEST(ChildProcess, SignalDeathIsReported) {
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"/bin/sleep", "30"}));
+    EXPECT_TRUE(child.Running());
+    EXPECT_TRUE(child.Terminate());
+    auto st = child.Wait(5s);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(st->signaled);
+    EXPECT_EQ(st->signal, SIGTERM);
+    EXPECT_FALSE(child.Running());
+    EXPECT_FALSE(child.Kill());  // never signals a reaped pid
+}
+
+TEST(ChildProcess, StartFailures) {
+    TempDir dir;
+    auto plain = dir.Script("plain.sh", "echo no\n", false);
+    ChildProcess child;
+    EXPECT_FALSE(child.Start({plain}));
+    EXPECT_EQ(child.LastError(), EACCES);
+    EXPECT_FALSE(child.Start({dir.path + "/missing"}));
+    EXPECT_EQ(child.LastError(), ENOENT);
+    EXPECT_FALSE(child.Start({}));
+    EXPECT_FALSE(child.Start({"no-such-tool-vyx"}));
+    EXPECT_FALSE(child.Started());
+    EXPECT_EQ(child.Read(256, 0ms).state, ReadState::Error);
+    EXPECT_FALSE(child.WriteInput("q"));
+}
+
+TEST(ChildProcess, ArgumentsArriveUnchanged) {
+    std::vector<std::string> weird = {"a b", "\"quoted\"", "&", "|", "$HOME", "`id`", ";rm -rf x", "",
+                                      "\xE4\xB8\xAD\xE6\x96\x87", "new\nline", "*"};
+    std::vector<std::string> args = {"/usr/bin/printf", "[%s]\\n"};
+    args.insert(args.end(), weird.begin(), weird.end());
+    ChildProcess child;
+    ASSERT_TRUE(child.Start(args));
+    std::string expected;
+    for (auto& w : weird) expected += "[" + w + "]\n";
+    EXPECT_EQ(ReadAll(child), expected);
+    EXPECT_EQ(child.Wait(5s)->code, 0);
+}
+
+TEST(ChildProcess, WorkingFolderAndEnvironment) {
+    TempDir dir;
+    SpawnOptions opt;
+    opt.workingFolder = dir.path;
+    opt.environment = {{"VYX_TEST_VALUE", "x y"}};
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"/bin/sh", "-c", "pwd; printf '%s\\n' \"$VYX_TEST_VALUE\""}, opt));
+    char real[4096];
+    ASSERT_NE(realpath(dir.path.c_str(), real), nullptr);
+    EXPECT_EQ(ReadAll(child), std::string(real) + "\nx y\n");
+}
+
+TEST(ChildProcess, WriteToADeadChildFailsQuietly) {
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"/bin/true"}));
+    child.Wait(5s);
+    std::string big(1 << 17, 'x');
+    EXPECT_FALSE(child.WriteInput(big));  // EPIPE, and no SIGPIPE ends the test
+}
+
+TEST(ChildProcess, DestructorKillsAndReaps) {
+    pid_t pid;
+    {
+        ChildProcess child;
+        ASSERT_TRUE(child.Start({"/bin/sleep", "30"}));
+        pid = child.Pid();
+    }
+    EXPECT_EQ(kill(pid, 0), -1);  // gone and reaped: no zombie left
+    EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(Capture, CollectsOutputAndStatus) {
+    CaptureResult r = CaptureOutput({"/bin/sh", "-c", "echo one; echo two >&2; exit 4"});
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status.code, 4);
+    EXPECT_NE(r.output.find("one\n"), std::string::npos);
+    EXPECT_NE(r.output.find("two\n"), std::string::npos);
+}
+
+TEST(Capture, KillsAfterTheTimeout) {
+    CaptureOptions opt;
+    opt.timeout = 300ms;
+    int idles = 0;
+    opt.idle = [&] { ++idles; };
+    auto start = std::chrono::steady_clock::now();
+    CaptureResult r = CaptureOutput({"/bin/sh", "-c", "echo begun; exec sleep 30"}, opt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_TRUE(r.status.signaled);
+    EXPECT_EQ(r.output, "begun\n");
+    EXPECT_GT(idles, 0);
+}
+
+TEST(Capture, FloodedOutputIsCappedAndDrained) {
+    CaptureOptions opt;
+    opt.maxOutput = 100000;
+    opt.chunkSize = 4096;
+    CaptureResult r = CaptureOutput({"/bin/sh", "-c", "head -c 3000000 /dev/zero"}, opt);
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status.code, 0);
+    EXPECT_EQ(r.output.size(), 100000u);
+}
+
+TEST(Capture, InputIsFedAndMissingToolReported) {
+    CaptureOptions opt;
+    opt.input = "abc";
+    EXPECT_EQ(CaptureOutput({"/bin/cat"}, opt).output, "abc");
+    EXPECT_FALSE(CaptureOutput({"/nonexistent/tool"}).started);
+}
