@@ -1,0 +1,132 @@
+#include "engine/subtitles/text_helpers.h"
+
+#include <algorithm>
+
+#include "platform/runtime/vb.h"
+
+namespace vyx::subtitles {
+
+std::string_view TrimBlanks(std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    std::size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+std::vector<std::string_view> SplitAll(std::string_view s, std::string_view delimiter) {
+    std::vector<std::string_view> out;
+    if (delimiter.empty()) {
+        out.push_back(s);
+        return out;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = s.find(delimiter, from);
+        if (at == std::string_view::npos) {
+            out.push_back(s.substr(from));
+            return out;
+        }
+        out.push_back(s.substr(from, at - from));
+        from = at + delimiter.size();
+    }
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with) {
+    if (find.empty()) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = s.find(find, from);
+        if (at == std::string_view::npos) break;
+        out.append(s.substr(from, at - from));
+        out.append(with);
+        from = at + find.size();
+    }
+    out.append(s.substr(from));
+    return out;
+}
+
+bool ContainsNoCase(std::string_view s, std::string_view word) {
+    if (word.empty()) return true;
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    auto it = std::search(s.begin(), s.end(), word.begin(), word.end(),
+                          [&](char a, char b) { return fold(a) == fold(b); });
+    return it != s.end();
+}
+
+bool MatchesPattern(std::string_view text, std::string_view pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (pattern[i] == '#') {
+            if (text[i] < '0' || text[i] > '9') return false;
+        } else if (text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsNumericText(std::string_view text) {
+    std::string_view s = TrimBlanks(text);
+    std::size_t i = 0, digits = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+std::int32_t Utf16Length(std::string_view s) {
+    std::int32_t n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) != 0x80) ++n;  // a lead or ASCII byte starts a character
+        if (c >= 0xF0) ++n;           // outside the BMP: a surrogate pair
+    }
+    return n;
+}
+
+std::string StripMarkup(std::string_view text) {
+    std::string t(text);
+    static constexpr char kPairs[3][2] = {{'<', '>'}, {'&', ';'}, {'{', '}'}};
+    for (const auto& pair : kPairs) {
+        for (;;) {
+            std::size_t a = t.find(pair[0]);
+            if (a == std::string::npos) break;
+            std::size_t b = t.find(pair[1], a + 1);
+            if (b == std::string::npos) break;
+            std::string block = t.substr(a, b - a + 1);
+            t = ReplaceAll(t, block, "");
+        }
+    }
+    return t;
+}
+
+std::string TextAfterNth(std::string_view text, std::string_view delimiter, std::int32_t n) {
+    if (delimiter.empty() || text.find(delimiter) == std::string_view::npos) return {};
+    std::size_t p = 0;  // 1-based byte position of the last hit, 0 after a miss
+    for (std::int32_t k = 0; k < n; ++k) {
+        std::size_t f = text.find(delimiter, p);
+        p = f == std::string_view::npos ? 0 : f + 1;
+    }
+    if (p > 0) return std::string(text.substr(p - 1 + delimiter.size()));
+    return vb::Mid(text, vb::Len(delimiter));
+}
+
+void SortVariantArray(std::vector<std::string>& values) {
+    // Texts that compare equal are identical, so an unstable sort gives the
+    // same result as the original exchange sort, in n log n.
+    std::sort(values.begin(), values.end());
+}
+
+}  // namespace vyx::subtitles

@@ -1,0 +1,34 @@
+// Small text operations the subtitle readers and writers share. Only the blank
+// (space) counts as white space, as the formats' own tools treat it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyx::subtitles {
+
+// Removes tags "<…>", entities "&…;" and override blocks "{…}".
+std::string StripMarkup(std::string_view text);
+
+// The rest of the text after the n-th delimiter; when a search runs out it
+// starts again at the beginning. Empty when the delimiter does not occur.
+std::string TextAfterNth(std::string_view text, std::string_view delimiter, std::int32_t n);
+
+// Ascending by character code (case-sensitive).
+void SortVariantArray(std::vector<std::string>& values);
+
+// Byte-level helpers (exact comparison).
+std::string_view TrimBlanks(std::string_view s);
+std::vector<std::string_view> SplitAll(std::string_view s, std::string_view delimiter);
+std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with);
+bool ContainsNoCase(std::string_view s, std::string_view word);  // ASCII folding
+// "#" is one digit 0-9, every other character stands for itself.
+bool MatchesPattern(std::string_view text, std::string_view pattern);
+// The whole text (blanks around it allowed) is a decimal number.
+bool IsNumericText(std::string_view text);
+// Number of UTF-16 code units of a UTF-8 text.
+std::int32_t Utf16Length(std::string_view s);
+
+}  // namespace vyx::subtitles

@@ -1,0 +1,189 @@
+#include "engine/subtitles/time_text.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/subtitles/text_helpers.h"
+#include "platform/runtime/vb.h"
+
+namespace vyx::subtitles {
+namespace {
+
+constexpr double kMaxMSecs = 2147483647.0;
+
+std::string Pad(std::int64_t v, int width) {
+    std::string s = std::to_string(v);
+    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
+    return s;
+}
+
+int Digits(std::string_view s, std::size_t from, std::size_t count) {
+    int v = 0;
+    for (std::size_t i = from; i < from + count; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+// What a time text denotes: whole hours, minutes, seconds; the fraction both as
+// the millisecond count the text gives and as a part of a second.
+struct TimeParts {
+    bool number = false;  // the text is a plain number of seconds
+    double numberValue = 0;
+    double hours = 0, minutes = 0, seconds = 0;
+    double msecs = 0;     // as TimeToMSecs reads the fraction
+    double fraction = 0;  // as TimeToSec reads the fraction, in seconds
+};
+
+// Field of a free-form text: TimeToMSecs takes the leading number, TimeToSec
+// only a text that is a number as a whole.
+double FreeField(std::string_view s, bool leadingNumber) {
+    if (leadingNumber) return std::nearbyint(vb::Val(s));
+    return IsNumericText(s) ? std::nearbyint(vb::Val(s)) : 0.0;
+}
+
+TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNumber) {
+    std::string t(text);
+    for (char& c : t)
+        if (c == ' ') c = '0';
+    TimeParts p;
+    if (MatchesPattern(t, "##:##:##,###") || MatchesPattern(t, "#:##:##,###")) {
+        std::size_t o = t.size() == 12 ? 1 : 0;  // two-digit hours shift the rest
+        p.hours = Digits(t, 0, 1 + o);
+        p.minutes = Digits(t, 2 + o, 2);
+        p.seconds = Digits(t, 5 + o, 2);
+        p.msecs = Digits(t, 8 + o, 3);
+        p.fraction = p.msecs / 1000.0;
+    } else if (MatchesPattern(t, "#:##:##.##")) {
+        p.hours = Digits(t, 0, 1);
+        p.minutes = Digits(t, 2, 2);
+        p.seconds = Digits(t, 5, 2);
+        int cc = Digits(t, 8, 2);
+        p.msecs = 10.0 * cc;
+        p.fraction = cc / 100.0;
+    } else if (MatchesPattern(t, "##:##.##")) {
+        p.minutes = Digits(t, 0, 2);
+        p.seconds = Digits(t, 3, 2);
+        int cc = Digits(t, 6, 2);
+        p.msecs = 10.0 * cc;
+        p.fraction = cc / 100.0;
+    } else if (MatchesPattern(t, "##:##.###")) {
+        p.minutes = Digits(t, 0, 2);
+        p.seconds = Digits(t, 3, 2);
+        p.msecs = Digits(t, 6, 3);
+        p.fraction = p.msecs / 1000.0;
+    } else if (MatchesPattern(t, "##:##")) {
+        p.minutes = Digits(t, 0, 2);
+        p.seconds = Digits(t, 3, 2);
+    } else if (MatchesPattern(t, "##:##:##:##")) {
+        p.hours = Digits(t, 0, 2);
+        p.minutes = Digits(t, 3, 2);
+        p.seconds = Digits(t, 6, 2);
+        int cc = Digits(t, 9, 2);
+        p.msecs = 10.0 * cc;
+        p.fraction = cc / 100.0;
+    } else if (MatchesPattern(t, "##:##:##")) {
+        p.hours = Digits(t, 0, 2);
+        p.minutes = Digits(t, 3, 2);
+        p.seconds = Digits(t, 6, 2);
+    } else if (IsNumericText(t)) {
+        p.number = true;
+        p.numberValue = vb::Val(t);
+    } else {
+        std::string_view sv(t);
+        std::string_view before = sv, after;
+        if (!msecSep.empty()) {
+            std::size_t at = sv.find(msecSep);
+            if (at != std::string_view::npos) {
+                before = sv.substr(0, at);
+                after = sv.substr(at + msecSep.size());
+                std::size_t second = after.find(msecSep);
+                if (second != std::string_view::npos) after = after.substr(0, second);
+            }
+        }
+        std::vector<std::string_view> f = SplitAll(before, ":");
+        if (f.size() > 0) p.hours = FreeField(f[0], leadingNumber);
+        if (f.size() > 1) p.minutes = FreeField(f[1], leadingNumber);
+        if (f.size() > 2) p.seconds = FreeField(f[2], leadingNumber);
+        if (leadingNumber) {
+            p.msecs = std::nearbyint(vb::Val(after));
+        } else if (IsNumericText(after)) {
+            p.fraction = vb::Val(after) / (msecSep == "." ? 100.0 : 1000.0);
+        }
+    }
+    return p;
+}
+
+double FitOrZero(double ms) {
+    if (!(ms >= -2147483648.0 && ms <= kMaxMSecs)) return 0;
+    return ms;
+}
+
+}  // namespace
+
+std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle) {
+    double v = LngMSecs > 0 ? std::nearbyint(LngMSecs) : 0.0;  // NaN and negatives: 0
+    std::int64_t t = v <= kMaxMSecs ? static_cast<std::int64_t>(v) : 0;
+    std::int64_t h = t / 3600000, m = (t % 3600000) / 60000, s = (t % 60000) / 1000, ms = t % 1000;
+    std::int64_t cc = ms / 10, totalMin = h * 60 + m;
+    switch (TimeStyle) {
+        case TimeTextStyle::SsaEvent:
+            return std::to_string(h) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + "." + Pad(cc, 2);
+        case TimeTextStyle::Lyric:
+            return Pad(totalMin, 2) + ":" + Pad(s, 2) + "." + Pad(cc, 2);
+        case TimeTextStyle::KaraokeScript:
+            return Pad(totalMin, 2) + ":" + Pad(s, 2) + "." + Pad(ms, 3);
+        case TimeTextStyle::MinutesSeconds:
+            return Pad(totalMin, 2) + ":" + Pad(s, 2);
+        case TimeTextStyle::Hundredths:
+            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + ":" + Pad(cc, 2);
+        case TimeTextStyle::Duration:
+            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + "." + Pad(ms, 3);
+        case TimeTextStyle::Clock:
+            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2);
+        default:
+            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + "," + Pad(ms, 3);
+    }
+}
+
+double TimeToMSecs(std::string_view TimeString, std::string_view MSecString) {
+    TimeParts p = Parse(TimeString, MSecString, true);
+    if (p.number) return FitOrZero(std::nearbyint(p.numberValue * 1000.0));
+    double ms = (p.hours * 3600 + p.minutes * 60 + p.seconds) * 1000 + p.msecs;
+    return FitOrZero(ms);
+}
+
+double TimeToSec(std::string_view TimeString, bool MSecUse, std::string_view MSecString) {
+    TimeParts p = Parse(TimeString, MSecString, false);
+    if (p.number) return p.numberValue;
+    double s = p.hours * 3600 + p.minutes * 60 + p.seconds;
+    return MSecUse ? s + p.fraction : s;
+}
+
+std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1, std::string_view FindTAG2,
+                            std::int32_t findcount1, std::int32_t findcount2) {
+    const auto npos = std::string_view::npos;
+    if (FindTAG1.empty() || FindTAG2.empty()) return {};
+    if (InString.find(FindTAG1) == npos || InString.find(FindTAG2) == npos) return {};
+    if (findcount2 < 1) return {};
+    // p1: 1-based byte position of the hit, 0 after a search that found nothing.
+    std::size_t p1 = 0;
+    for (std::int32_t k = 0; k < findcount1; ++k) {
+        std::size_t f = InString.find(FindTAG1, p1);
+        p1 = f == npos ? 0 : f + 1;
+    }
+    std::size_t p2 = InString.find(FindTAG2, p1);
+    if (p2 == npos) return {};
+    if (p1 > 0) {
+        std::size_t start = p1 - 1 + FindTAG1.size();
+        if (p2 < start) return {};
+        return std::string(InString.substr(start, p2 - start));
+    }
+    // No hit: the text is taken from the tag's length on, as the design counts it.
+    std::int64_t len1 = vb::Len(FindTAG1);
+    std::int64_t p2Char = vb::Len(InString.substr(0, p2)) + 1;
+    std::int64_t length = p2Char - len1;
+    if (length < 0) return {};
+    return vb::Mid(InString, len1, length);
+}
+
+}  // namespace vyx::subtitles

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/subtitles/text_helpers.h"
+#include "engine/subtitles/time_text.h"
+
+namespace vyx::subtitles {
+namespace {
+
+struct MsCase {
+    double ms;
+    std::int16_t style;
+    const char* text;
+};
+
+TEST(MSecsToTime, EveryNotation) {
+    const double t = 3723456;  // 1 h 2 min 3.456 s
+    const std::vector<MsCase> cases = {
+        {t, 0, "01:02:03,456"},  {t, 1, "1:02:03.45"},   {t, 2, "62:03.45"},
+        {t, 3, "62:03.456"},     {t, 4, "62:03"},        {t, 5, "01:02:03:45"},
+        {t, 98, "01:02:03.456"}, {t, 99, "01:02:03"},    {t, 7, "01:02:03,456"},
+        {83450, 98, "00:01:23.450"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MSecsToTime(c.ms, c.style), c.text) << c.style;
+}
+
+TEST(MSecsToTime, EdgesRoundingAndRange) {
+    const std::vector<MsCase> cases = {
+        {-5, 0, "00:00:00,000"},
+        {999.6, 0, "00:00:01,000"},
+        {999.5, 0, "00:00:01,000"},   // half to even: 1000
+        {998.5, 0, "00:00:00,998"},   // half to even: 998
+        {0.5, 0, "00:00:00,000"},
+        {999, 1, "0:00:00.99"},       // hundredths are cut, not rounded
+        {1999, 2, "00:01.99"},
+        {360000000, 0, "100:00:00,000"},
+        {360000000, 1, "100:00:00.00"},
+        {2147483647, 0, "596:31:23,647"},
+        {2147483647.5, 0, "00:00:00,000"},  // beyond 32 bits: every field 0
+        {1e300, 99, "00:00:00"},
+        {NAN, 0, "00:00:00,000"},
+        {-1e9, 3, "00:00.000"},
+        {5400000 + 5000, 2, "90:05.00"},
+        {5400000 + 5000, 4, "90:05"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MSecsToTime(c.ms, c.style), c.text) << c.ms;
+}
+
+struct ParseCase {
+    const char* text;
+    const char* sep;
+    double ms;
+};
+
+TEST(TimeToMSecs, NotationsAndFallbacks) {
+    const std::vector<ParseCase> cases = {
+        {"00:01:02,500", ",", 62500},
+        {"0:01:02.50", ",", 62500},
+        {" 1:02:03,456", ",", 3723456},
+        {"01:02", ",", 62000},
+        {"1:02", ",", 3720000},          // free form: hours and minutes
+        {"12.5", ",", 12500},
+        {"00:01:02.50", ".", 62050},     // two digits taken as milliseconds
+        {"62:03.45", ",", 3723450},
+        {"62:03.456", ",", 3723456},
+        {"01:02:03:45", ",", 3723450},
+        {"01:02:03", ",", 3723000},
+        {"100:00:00,000", ",", 360000000},
+        {"596:31:23,647", ",", 2147483647},
+        {"596:31:23,648", ",", 0},       // past 32 bits
+        {"99999:00:00,000", ",", 0},
+        {"", ",", 0},
+        {"abc", ",", 0},
+        {"5x", ",", 18000000},           // leading number read as hours
+        {"#EndTime#", ",", 0},
+        {"-1", ",", -1000},
+        {"00:00:08.60", ",", 9000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeToMSecs(c.text, c.sep), c.ms) << c.text;
+}
+
+struct SecCase {
+    const char* text;
+    bool msecUse;
+    const char* sep;
+    double sec;
+};
+
+TEST(TimeToSec, NotationsAndFallbacks) {
+    const std::vector<SecCase> cases = {
+        {"00:01:23.45", true, ".", 83.45},
+        {"00:01:23.45", false, ".", 83},
+        {"00:01:23:45", true, ",", 83.45},
+        {"12.5", true, ",", 12.5},
+        {"12.5", false, ",", 12.5},
+        {"00:00:03.456", true, ".", 7.56},
+        {"00:00:08.60", true, ",", 9},
+        {"8.60", true, ",", 8.6},
+        {"N/A", true, ".", 0},
+        {"", true, ",", 0},
+        {"5x", true, ",", 0},
+        {"00:00:01,500", true, ",", 1.5},
+        {"00:00:01,500", false, ",", 1},
+        {"0:00:01.25", true, ",", 1.25},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(TimeToSec(c.text, c.msecUse, c.sep), c.sec, 1e-9) << c.text;
+}
+
+TEST(TimeText, EveryNotationReadsBack) {
+    for (double ms : {0.0, 1230.0, 61230.0, 3723450.0, 359999990.0}) {
+        EXPECT_EQ(TimeToMSecs(MSecsToTime(ms, 0)), ms);
+        EXPECT_EQ(TimeToMSecs(MSecsToTime(ms, 5)), ms);
+    }
+    EXPECT_EQ(TimeToMSecs(MSecsToTime(61234, 0)), 61234);
+    EXPECT_EQ(TimeToMSecs(MSecsToTime(61234, 2)), 61230);
+    EXPECT_EQ(TimeToMSecs(MSecsToTime(61234, 3)), 61234);
+    EXPECT_EQ(TimeToMSecs(MSecsToTime(3723450, 1)), 3723450);
+}
+
+TEST(FindTextBetween, TagsAndCounts) {
+    EXPECT_EQ(FindTextBetween("<line begin=\"1\">word</line>", ">", "<", 1, 2), "word");
+    EXPECT_EQ(FindTextBetween("a,b,c,d", ",", ",", 2, 1), "c");
+    EXPECT_EQ(FindTextBetween("a[b]c", "[", "]"), "b");
+    EXPECT_EQ(FindTextBetween("abc", "[", "]"), "");
+    EXPECT_EQ(FindTextBetween("a]b[c", "[", "]"), "");   // no "]" after the "["
+    EXPECT_EQ(FindTextBetween("x[y]z", "[", "]", 1, 0), "");
+    EXPECT_EQ(FindTextBetween("Ab", "a", "b"), "");       // case matters
+    EXPECT_EQ(FindTextBetween("⑩00000123⑿", "⑩", "⑿"), "00000123");
+}
+
+TEST(TextHelpers, StripMarkup) {
+    EXPECT_EQ(StripMarkup("<i>Hi</i> &amp; {\\b1}you"), "Hi  you");
+    EXPECT_EQ(StripMarkup("a > b < c"), "a > b < c");
+    EXPECT_EQ(StripMarkup("x ; y & z"), "x ; y & z");
+    EXPECT_EQ(StripMarkup("{\\an8}{\\k20}字幕"), "字幕");
+    EXPECT_EQ(StripMarkup("<b"), "<b");
+}
+
+TEST(TextHelpers, TextAfterNthWraps) {
+    EXPECT_EQ(TextAfterNth("a,b,c", ",", 1), "b,c");
+    EXPECT_EQ(TextAfterNth("a,b,c", ",", 2), "c");
+    EXPECT_EQ(TextAfterNth("a,b,c", ",", 3), "a,b,c");
+    EXPECT_EQ(TextAfterNth("a,b,c", ",", 0), "a,b,c");
+    EXPECT_EQ(TextAfterNth("abc", ",", 1), "");
+}
+
+TEST(TextHelpers, SortByCharacterCode) {
+    std::vector<std::string> one = {"x"};
+    SortVariantArray(one);
+    EXPECT_EQ(one, std::vector<std::string>{"x"});
+    std::vector<std::string> v = {"b", "a", "B", "中", "A"};
+    SortVariantArray(v);
+    EXPECT_EQ(v, (std::vector<std::string>{"A", "B", "a", "b", "中"}));
+}
+
+}  // namespace
+}  // namespace vyx::subtitles
