@@ -1,0 +1,95 @@
+#include "app/cpu_load_meter.h"
+
+#include "platform/runtime/vb.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::optional<std::string> ReadSystemStat() {
+    std::ifstream in("/proc/stat");
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<CpuCounterSample> ParseProcStat(const std::string& text, long ticksPerSecond) {
+    if (ticksPerSecond <= 0) return std::nullopt;
+    std::istringstream lines(text);
+    std::string line;
+    bool haveTotal = false;
+    double idleTicks = 0;
+    double allTicks = 0;
+    std::int32_t processors = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("cpu", 0) != 0) continue;
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (name == "cpu") {
+            // user nice system idle iowait irq softirq steal (guest time is
+            // already part of user and nice)
+            double v[8] = {};
+            int n = 0;
+            while (n < 8 && fields >> v[n]) ++n;
+            if (n < 4) return std::nullopt;
+            idleTicks = v[3] + v[4];
+            for (double x : v) allTicks += x;
+            haveTotal = true;
+        } else if (name.size() > 3) {
+            ++processors;
+        }
+    }
+    if (!haveTotal || processors == 0) return std::nullopt;
+    const double msPerTick = 1000.0 / double(ticksPerSecond);
+    CpuCounterSample s;
+    s.processors = processors;
+    s.idleMs = idleTicks * msPerTick;
+    s.timeMs = allTicks * msPerTick / processors;
+    return s;
+}
+
+clsCPUUsage::clsCPUUsage() : clsCPUUsage(ReadSystemStat, sysconf(_SC_CLK_TCK)) {}
+
+clsCPUUsage::clsCPUUsage(StatReader reader, long ticksPerSecond)
+    : reader_(std::move(reader)), ticksPerSecond_(ticksPerSecond) {}
+
+void clsCPUUsage::Initialize() {
+    const auto text = reader_ ? reader_() : std::nullopt;
+    if (!text) return;
+    const auto s = ParseProcStat(*text, ticksPerSecond_);
+    if (!s) return;
+    previousIdleMs_ = s->idleMs;
+    previousTimeMs_ = s->timeMs;
+}
+
+std::int32_t clsCPUUsage::Query() {
+    const auto text = reader_ ? reader_() : std::nullopt;
+    if (!text) return -1;
+    const auto s = ParseProcStat(*text, ticksPerSecond_);
+    if (!s) return -1;
+    // Counters kept with four decimals, as the measuring always did.
+    const double idle = vyx::vb::Round(s->idleMs - previousIdleMs_, 4);
+    const double time = vyx::vb::Round(s->timeMs - previousTimeMs_, 4);
+    if (time <= 0) {
+        // No time passed since the last reading: nothing new to measure.
+        return lastResult_;
+    }
+    const double ratio = vyx::vb::Round(idle / time, 4);
+    const double load = vyx::vb::Round(100.0 - (100.0 * ratio) / s->processors + 0.5, 4);
+    std::int32_t result = std::int32_t(std::floor(load));
+    // Counters that ran backwards or a short reading could leave the range.
+    if (result < 0) result = 0;
+    if (result > 100) result = 100;
+    previousIdleMs_ = s->idleMs;
+    previousTimeMs_ = s->timeMs;
+    lastResult_ = result;
+    return result;
+}
