@@ -77,18 +77,10 @@ std::int64_t Mod(double a, double b) { return Mod(CLngLng(a), CLngLng(b)); }
 
 namespace {
 
-// Shortest decimal of at most maxDigits significant digits that reads back as
-// the same value of type T; maxDigits digits when none does.
+// The value rounded to maxDigits significant digits; NumberText strips the
+// trailing zeros, which gives the shortest text that keeps those digits.
 template <typename T>
 detail::Decimal Shortest(T x, int maxDigits) {
-    for (int p = 1; p < maxDigits; ++p) {
-        detail::Decimal d = detail::ToDecimal(static_cast<double>(x), p);
-        // Round-trip through the text form the decimal stands for.
-        std::string txt = d.digits + "e" + std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
-        T back{};
-        auto r = std::from_chars(txt.data(), txt.data() + txt.size(), back);
-        if (r.ec == std::errc() && back == x) return d;
-    }
     return detail::ToDecimal(static_cast<double>(x), maxDigits);
 }
 
