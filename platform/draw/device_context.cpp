@@ -1,0 +1,515 @@
+#include "platform/draw/device_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/draw/raster_ops.h"
+
+namespace vyx::platform::draw {
+
+DeviceContext::DeviceContext() : pen_(Pen::Solid(0)), brush_(Brush::Solid(Rgb(255, 255, 255))), font_(Font::DefaultGui()) {}
+
+DeviceContext::DeviceContext(DibPtr target) : DeviceContext() { target_ = std::move(target); }
+
+DeviceContext::~DeviceContext() = default;
+
+DibPtr DeviceContext::CreateCompatibleBitmap(int width, int height) {
+    if (height <= 0) return nullptr;
+    return Dib::Create(width, -height);
+}
+
+DibPtr DeviceContext::SelectBitmap(DibPtr bitmap) {
+    DibPtr old = std::move(target_);
+    target_ = std::move(bitmap);
+    return old;
+}
+
+int DeviceContext::Width() const { return target_ ? target_->Width() : 0; }
+int DeviceContext::Height() const { return target_ ? target_->Height() : 0; }
+
+Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush DeviceContext::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Font DeviceContext::SelectFont(const Font& font) { return std::exchange(font_, font); }
+ColorRef DeviceContext::SetTextColor(ColorRef c) { return std::exchange(textColor_, c); }
+ColorRef DeviceContext::SetBkColor(ColorRef c) { return std::exchange(bkColor_, c); }
+int DeviceContext::SetBkMode(int mode) {
+    if (mode != bk_mode::Transparent && mode != bk_mode::Opaque) return 0;
+    return std::exchange(bkMode_, mode);
+}
+int DeviceContext::SetRop2(int mode) {
+    if (mode < rop2::Black || mode > rop2::White) return 0;
+    return std::exchange(rop2_, mode);
+}
+int DeviceContext::SetStretchBltMode(int mode) {
+    if (mode < stretch_mode::BlackOnWhite || mode > stretch_mode::Halftone) return 0;
+    return std::exchange(stretchMode_, mode);
+}
+unsigned DeviceContext::SetTextAlign(unsigned align) { return std::exchange(textAlign_, align); }
+Point DeviceContext::SetViewportOrigin(Point origin) { return std::exchange(origin_, origin); }
+
+// ---- clipping ----
+
+Region DeviceContext::EffectiveClip() const {
+    if (!target_) return Region{};
+    Region whole = Region::FromRect(0, 0, target_->Width(), target_->Height());
+    return clip_ ? whole.Intersected(*clip_) : whole;
+}
+
+int DeviceContext::SelectClipRegion(const Region* region) {
+    if (!region) {
+        clip_.reset();
+        return region_type::Simple;
+    }
+    clip_ = *region;
+    return clip_->Type();
+}
+
+int DeviceContext::IntersectClipRect(const Rect& r) {
+    Region rr = Region::FromRect(r.Offset(origin_.x, origin_.y));
+    clip_ = clip_ ? clip_->Intersected(rr) : EffectiveClip().Intersected(rr);
+    return clip_->Type();
+}
+
+int DeviceContext::ExcludeClipRect(const Rect& r) {
+    Region rr = Region::FromRect(r.Offset(origin_.x, origin_.y));
+    clip_ = (clip_ ? *clip_ : EffectiveClip()).Subtracted(rr);
+    return clip_->Type();
+}
+
+Rect DeviceContext::ClipBox() const { return EffectiveClip().Bounds().Offset(-origin_.x, -origin_.y); }
+
+// ---- pixels ----
+
+void DeviceContext::PaintSpanColor(int y, int x0, int x1, std::uint32_t pixel, int mode) {
+    std::uint32_t* row = target_->Row(y);
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t d = row[x];
+        std::uint32_t v;
+        if (mode == rop2::CopyPen)
+            v = pixel;
+        else
+            v = raster::Rop2(mode, pixel, d);
+        row[x] = (d & 0xFF000000u) | (v & 0x00FFFFFFu);
+    }
+}
+
+void DeviceContext::PaintRegion(const Region& deviceRegion, ColorRef color, int mode) {
+    if (!target_ || mode == rop2::Nop) return;
+    cairo_surface_flush(target_->Surface());
+    const Region vis = deviceRegion.Intersected(EffectiveClip());
+    const std::uint32_t px = ToPixel(TranslateColor(color));
+    for (const Region::Band& b : vis.Bands())
+        for (int y = b.top; y < b.bottom; ++y)
+            for (const Region::Span& s : b.spans) PaintSpanColor(y, s.x0, s.x1, px, mode);
+    target_->MarkDirty();
+}
+
+namespace {
+bool HatchHit(int hatch, int x, int y) {
+    const int mx = ((x % 8) + 8) % 8, my = ((y % 8) + 8) % 8;
+    switch (hatch) {
+        case hatch_style::Horizontal: return my == 4;
+        case hatch_style::Vertical: return mx == 4;
+        case hatch_style::FDiagonal: return mx == my;
+        case hatch_style::BDiagonal: return mx == 7 - my;
+        case hatch_style::Cross: return mx == 4 || my == 4;
+        case hatch_style::DiagCross: return mx == my || mx == 7 - my;
+        default: return false;
+    }
+}
+}  // namespace
+
+void DeviceContext::PaintRegionWithBrush(const Region& deviceRegion, const Brush& brush) {
+    if (!target_ || brush.IsNull()) return;
+    if (brush.style == BrushStyle::Solid) {
+        PaintRegion(deviceRegion, brush.color, rop2_);
+        return;
+    }
+    cairo_surface_flush(target_->Surface());
+    const Region vis = deviceRegion.Intersected(EffectiveClip());
+    const std::uint32_t fg = ToPixel(TranslateColor(brush.color));
+    const std::uint32_t bg = ToPixel(TranslateColor(bkColor_));
+    for (const Region::Band& b : vis.Bands())
+        for (int y = b.top; y < b.bottom; ++y) {
+            std::uint32_t* row = target_->Row(y);
+            for (const Region::Span& s : b.spans)
+                for (int x = s.x0; x < s.x1; ++x) {
+                    std::uint32_t p;
+                    if (brush.style == BrushStyle::Hatched) {
+                        if (HatchHit(brush.hatch, x, y))
+                            p = fg;
+                        else if (bkMode_ == bk_mode::Opaque)
+                            p = bg;
+                        else
+                            continue;
+                    } else {
+                        const Dib& pat = *brush.pattern;
+                        p = pat.PixelAt(x % pat.Width(), y % pat.Height());
+                    }
+                    const std::uint32_t d = row[x];
+                    row[x] = (d & 0xFF000000u) | (raster::Rop2(rop2_, p, d) & 0x00FFFFFFu);
+                }
+        }
+    target_->MarkDirty();
+}
+
+ColorRef DeviceContext::SetPixel(int x, int y, ColorRef c) {
+    if (!target_) return kInvalidColor;
+    const int dx = x + origin_.x, dy = y + origin_.y;
+    if (dx < 0 || dy < 0 || dx >= target_->Width() || dy >= target_->Height()) return kInvalidColor;
+    if (clip_ && !clip_->Contains(dx, dy)) return kInvalidColor;
+    cairo_surface_flush(target_->Surface());
+    const ColorRef col = TranslateColor(c);
+    std::uint32_t& p = target_->Row(dy)[dx];
+    p = (p & 0xFF000000u) | ToPixel(col);
+    target_->MarkDirty();
+    return col;
+}
+
+ColorRef DeviceContext::GetPixel(int x, int y) const {
+    if (!target_) return kInvalidColor;
+    const int dx = x + origin_.x, dy = y + origin_.y;
+    if (dx < 0 || dy < 0 || dx >= target_->Width() || dy >= target_->Height()) return kInvalidColor;
+    if (clip_ && !clip_->Contains(dx, dy)) return kInvalidColor;
+    cairo_surface_flush(target_->Surface());
+    return FromPixel(target_->PixelAt(dx, dy));
+}
+
+// ---- lines ----
+
+namespace {
+
+// On/off run lengths of the cosmetic pen styles.
+std::vector<int> DashPattern(int style) {
+    switch (style) {
+        case pen_style::Dash: return {18, 6};
+        case pen_style::Dot: return {3, 3};
+        case pen_style::DashDot: return {9, 6, 3, 6};
+        case pen_style::DashDotDot: return {9, 3, 3, 3, 3, 3};
+        default: return {};
+    }
+}
+
+class RowSet {
+public:
+    void Add(int y, int x0, int x1) { rows_[y].push_back(Region::Span{x0, x1}); }
+    Region ToRegion() const {
+        if (rows_.empty()) return Region{};
+        const int top = rows_.begin()->first, bottom = rows_.rbegin()->first + 1;
+        std::vector<std::vector<Region::Span>> rows(static_cast<std::size_t>(bottom - top));
+        for (const auto& [y, spans] : rows_) rows[static_cast<std::size_t>(y - top)] = spans;
+        return Region::FromRows(top, rows);
+    }
+
+private:
+    std::map<int, std::vector<Region::Span>> rows_;
+};
+
+}  // namespace
+
+Region DeviceContext::PenPixels(const std::vector<Point>& path, bool closed) const {
+    RowSet set;
+    if (pen_.IsNull() || path.empty()) return Region{};
+    const int width = std::max(1, pen_.width);
+    const std::vector<int> dash = width == 1 ? DashPattern(pen_.style) : std::vector<int>{};
+    int dashIndex = 0, dashLeft = dash.empty() ? 0 : dash[0];
+    auto plot = [&](int x, int y) {
+        if (!dash.empty()) {
+            const bool on = (dashIndex % 2) == 0;
+            if (--dashLeft <= 0) {
+                dashIndex = (dashIndex + 1) % static_cast<int>(dash.size());
+                dashLeft = dash[static_cast<std::size_t>(dashIndex)];
+            }
+            if (!on) return;
+        }
+        if (width == 1) {
+            set.Add(y, x, x + 1);
+            return;
+        }
+        // Round pen: a disc of the pen's width around the point.
+        const double r = width / 2.0;
+        for (int dy = -width; dy <= width; ++dy) {
+            const double yc = dy + 0.0;
+            if (std::abs(yc) > r) continue;
+            const double hw = std::sqrt(r * r - yc * yc);
+            const int x0 = static_cast<int>(std::ceil(x - hw));
+            const int x1 = static_cast<int>(std::floor(x + hw)) + 1;
+            if (x1 > x0) set.Add(y + dy, x0, x1);
+        }
+    };
+    const std::size_t segments = closed ? path.size() : path.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        Point a = path[i], b = path[(i + 1) % path.size()];
+        a.x += origin_.x; a.y += origin_.y; b.x += origin_.x; b.y += origin_.y;
+        // Bresenham, leaving out the end point as GDI does.
+        int x = a.x, y = a.y;
+        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy;
+        while (!(x == b.x && y == b.y)) {
+            plot(x, y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) { err += dy; x += sx; }
+            if (e2 <= dx) { err += dx; y += sy; }
+        }
+    }
+    return set.ToRegion();
+}
+
+Point DeviceContext::MoveTo(int x, int y) { return std::exchange(pos_, Point{x, y}); }
+
+bool DeviceContext::LineTo(int x, int y) {
+    if (!target_) return false;
+    const Point from = pos_;
+    pos_ = Point{x, y};
+    PaintRegion(PenPixels({from, pos_}, false), pen_.color, rop2_);
+    return true;
+}
+
+bool DeviceContext::Polyline(std::span<const Point> points) {
+    if (!target_ || points.size() < 2) return false;
+    PaintRegion(PenPixels(std::vector<Point>(points.begin(), points.end()), false), pen_.color, rop2_);
+    return true;
+}
+
+// ---- shapes ----
+
+namespace {
+void Order(int& l, int& t, int& r, int& b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+}
+}  // namespace
+
+bool DeviceContext::Rectangle(int l, int t, int r, int b) {
+    if (!target_) return false;
+    Order(l, t, r, b);
+    l += origin_.x; r += origin_.x; t += origin_.y; b += origin_.y;
+    if (pen_.IsNull()) {
+        PaintRegionWithBrush(Region::FromRect(l, t, r - 1, b - 1), brush_);
+        return true;
+    }
+    const int w = std::max(1, pen_.width);
+    const Region outer = Region::FromRect(l, t, r, b);
+    const Region inner = Region::FromRect(l + w, t + w, r - w, b - w);
+    PaintRegionWithBrush(inner, brush_);
+    if (pen_.style == pen_style::Solid || pen_.style == pen_style::InsideFrame || w > 1)
+        PaintRegion(outer.Subtracted(inner), pen_.color, rop2_);
+    else {
+        const Point o = origin_;
+        const std::vector<Point> loop{{l - o.x, t - o.y}, {r - 1 - o.x, t - o.y}, {r - 1 - o.x, b - 1 - o.y}, {l - o.x, b - 1 - o.y}};
+        PaintRegion(PenPixels(loop, true), pen_.color, rop2_);
+    }
+    return true;
+}
+
+bool DeviceContext::RoundRect(int l, int t, int r, int b, int w, int h) {
+    if (!target_) return false;
+    Order(l, t, r, b);
+    l += origin_.x; r += origin_.x; t += origin_.y; b += origin_.y;
+    if (pen_.IsNull()) {
+        PaintRegionWithBrush(Region::RoundRect(l, t, r - 1, b - 1, w, h), brush_);
+        return true;
+    }
+    const int pw = std::max(1, pen_.width);
+    const Region outer = Region::RoundRect(l, t, r, b, w, h);
+    const Region inner = Region::RoundRect(l + pw, t + pw, r - pw, b - pw, std::max(0, w - 2 * pw), std::max(0, h - 2 * pw));
+    PaintRegionWithBrush(inner, brush_);
+    PaintRegion(outer.Subtracted(inner), pen_.color, rop2_);
+    return true;
+}
+
+bool DeviceContext::Ellipse(int l, int t, int r, int b) {
+    if (!target_) return false;
+    Order(l, t, r, b);
+    l += origin_.x; r += origin_.x; t += origin_.y; b += origin_.y;
+    if (pen_.IsNull()) {
+        PaintRegionWithBrush(Region::Elliptic(l, t, r - 1, b - 1), brush_);
+        return true;
+    }
+    const int pw = std::max(1, pen_.width);
+    const Region outer = Region::Elliptic(l, t, r, b);
+    const Region inner = Region::Elliptic(l + pw, t + pw, r - pw, b - pw);
+    PaintRegionWithBrush(inner, brush_);
+    PaintRegion(outer.Subtracted(inner), pen_.color, rop2_);
+    return true;
+}
+
+bool DeviceContext::Polygon(std::span<const Point> points, int fillMode) {
+    if (!target_ || points.size() < 2) return false;
+    std::vector<Point> dev(points.begin(), points.end());
+    for (Point& p : dev) { p.x += origin_.x; p.y += origin_.y; }
+    const Region outline = PenPixels(std::vector<Point>(points.begin(), points.end()), true);
+    const Region inside = Region::Polygon(dev, fillMode).Subtracted(outline);
+    PaintRegionWithBrush(inside, brush_);
+    PaintRegion(outline, pen_.color, rop2_);
+    return true;
+}
+
+bool DeviceContext::FillRect(const Rect& r, const Brush& brush) {
+    if (!target_) return false;
+    const int saved = std::exchange(rop2_, rop2::CopyPen);
+    PaintRegionWithBrush(Region::FromRect(r.Offset(origin_.x, origin_.y)), brush);
+    rop2_ = saved;
+    return true;
+}
+
+bool DeviceContext::FrameRect(const Rect& r, const Brush& brush) {
+    if (!target_ || r.IsEmpty()) return false;
+    const Rect d = r.Offset(origin_.x, origin_.y);
+    const Region frame = Region::FromRect(d).Subtracted(Region::FromRect(d.Inflate(-1, -1)));
+    const int saved = std::exchange(rop2_, rop2::CopyPen);
+    PaintRegionWithBrush(frame, brush);
+    rop2_ = saved;
+    return true;
+}
+
+bool DeviceContext::InvertRect(const Rect& r) {
+    if (!target_) return false;
+    PaintRegion(Region::FromRect(r.Offset(origin_.x, origin_.y)), 0, rop2::Not);
+    return true;
+}
+
+bool DeviceContext::FillRegion(const Region& region, const Brush& brush) {
+    if (!target_) return false;
+    Region d = region;
+    d.Offset(origin_.x, origin_.y);
+    const int saved = std::exchange(rop2_, rop2::CopyPen);
+    PaintRegionWithBrush(d, brush);
+    rop2_ = saved;
+    return true;
+}
+
+bool DeviceContext::FrameRegion(const Region& region, const Brush& brush, int w, int h) {
+    if (!target_ || w <= 0 || h <= 0) return false;
+    Region d = region;
+    d.Offset(origin_.x, origin_.y);
+    // The inside shrunk by w and h: a pixel stays when its neighbours that far away are inside.
+    Region shrunk = d;
+    for (int dx : {-w, w}) {
+        Region s = d;
+        s.Offset(dx, 0);
+        shrunk = shrunk.Intersected(s);
+    }
+    for (int dy : {-h, h}) {
+        Region s = d;
+        s.Offset(0, dy);
+        shrunk = shrunk.Intersected(s);
+    }
+    const int saved = std::exchange(rop2_, rop2::CopyPen);
+    PaintRegionWithBrush(d.Subtracted(shrunk), brush);
+    rop2_ = saved;
+    return true;
+}
+
+bool DeviceContext::InvertRegion(const Region& region) {
+    if (!target_) return false;
+    Region d = region;
+    d.Offset(origin_.x, origin_.y);
+    PaintRegion(d, 0, rop2::Not);
+    return true;
+}
+
+bool DeviceContext::DrawFocusRect(const Rect& r) {
+    if (!target_ || r.IsEmpty()) return false;
+    const Rect d = r.Offset(origin_.x, origin_.y);
+    RowSet set;
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0) set.Add(y, x, x + 1);
+    };
+    for (int x = d.left; x < d.right; ++x) {
+        dot(x, d.top);
+        if (d.bottom - 1 > d.top) dot(x, d.bottom - 1);
+    }
+    for (int y = d.top + 1; y < d.bottom - 1; ++y) {
+        dot(d.left, y);
+        if (d.right - 1 > d.left) dot(d.right - 1, y);
+    }
+    PaintRegion(set.ToRegion(), Rgb(255, 255, 255), rop2::XorPen);
+    return true;
+}
+
+bool DeviceContext::DrawEdge(Rect& r, unsigned edgeType, unsigned flags) {
+    if (!target_) return false;
+    Rect rc = r;
+    const bool mono = flags & edge::Mono, flat = flags & edge::Flat;
+    // Outer ring then inner ring: top-left colour and bottom-right colour.
+    struct Ring {
+        unsigned raised, sunken;
+        int tlRaised, brRaised, tlSunken, brSunken;
+    };
+    const Ring rings[2] = {
+        {edge::RaisedOuter, edge::SunkenOuter, sys_color::Light3D, sys_color::DkShadow3D, sys_color::BtnShadow,
+         sys_color::BtnHighlight},
+        {edge::RaisedInner, edge::SunkenInner, sys_color::BtnHighlight, sys_color::BtnShadow, sys_color::DkShadow3D,
+         sys_color::Light3D},
+    };
+    for (const Ring& ring : rings) {
+        const bool raised = edgeType & ring.raised, sunken = edgeType & ring.sunken;
+        if (!raised && !sunken) continue;
+        if (rc.IsEmpty()) break;
+        ColorRef tl = GetSysColor(raised ? ring.tlRaised : ring.tlSunken);
+        ColorRef br = GetSysColor(raised ? ring.brRaised : ring.brSunken);
+        if (mono) tl = br = GetSysColor(sys_color::WindowFrame);
+        else if (flat) tl = br = GetSysColor(&ring == &rings[0] ? sys_color::BtnShadow : sys_color::BtnFace);
+        if (flags & edge::Left) FillRect(Rect{rc.left, rc.top, rc.left + 1, rc.bottom}, Brush::Solid(tl));
+        if (flags & edge::Top) FillRect(Rect{rc.left, rc.top, rc.right, rc.top + 1}, Brush::Solid(tl));
+        if (flags & edge::Right) FillRect(Rect{rc.right - 1, rc.top, rc.right, rc.bottom}, Brush::Solid(br));
+        if (flags & edge::Bottom) FillRect(Rect{rc.left, rc.bottom - 1, rc.right, rc.bottom}, Brush::Solid(br));
+        if (flags & edge::Left) ++rc.left;
+        if (flags & edge::Top) ++rc.top;
+        if (flags & edge::Right) --rc.right;
+        if (flags & edge::Bottom) --rc.bottom;
+    }
+    if ((flags & edge::Middle) && !rc.IsEmpty())
+        FillRect(rc, Brush::Solid(GetSysColor(mono ? sys_color::Window : sys_color::BtnFace)));
+    if (flags & edge::Adjust) r = rc;
+    return true;
+}
+
+// ---- Cairo drawing ----
+
+bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw) {
+    if (!target_) return false;
+    cairo_surface_flush(target_->Surface());
+    const Rect dev = bounds.Offset(origin_.x, origin_.y).Intersect(Rect{0, 0, target_->Width(), target_->Height()});
+    // Opaque surfaces: keep the fourth byte, which Cairo would overwrite.
+    std::vector<std::uint8_t> fourth;
+    const bool keep = !target_->PerPixelAlpha() && !dev.IsEmpty();
+    if (keep) {
+        fourth.reserve(static_cast<std::size_t>(dev.Width()) * dev.Height());
+        for (int y = dev.top; y < dev.bottom; ++y) {
+            const std::uint32_t* row = target_->Row(y);
+            for (int x = dev.left; x < dev.right; ++x) fourth.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+        }
+    }
+    cairo_t* cr = cairo_create(target_->Surface());
+    if (clip_) {
+        for (const Rect& rc : clip_->Rects()) cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
+        cairo_clip(cr);
+    }
+    if (!dev.IsEmpty()) {
+        cairo_rectangle(cr, dev.left, dev.top, dev.Width(), dev.Height());
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, origin_.x, origin_.y);
+    if (!dev.IsEmpty()) draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target_->Surface());
+    if (keep) {
+        std::size_t i = 0;
+        for (int y = dev.top; y < dev.bottom; ++y) {
+            std::uint32_t* row = target_->Row(y);
+            for (int x = dev.left; x < dev.right; ++x, ++i)
+                row[x] = (row[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(fourth[i]) << 24);
+        }
+        target_->MarkDirty();
+    }
+    return true;
+}
+
+}  // namespace vyx::platform::draw

@@ -1,0 +1,116 @@
+#include "platform/draw/text_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/glyph_fonts.h"
+
+namespace vyx::platform::draw::text {
+namespace {
+
+PangoContext* MakeContext(bool antialias) {
+    LoadFontSubstitutions();
+    static PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* ctx = pango_font_map_create_context(fontMap);
+    cairo_font_options_t* opts = cairo_font_options_create();
+    // Unhinted outlines and metrics: text geometry depends on the fonts only.
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(opts, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    pango_cairo_context_set_font_options(ctx, opts);
+    cairo_font_options_destroy(opts);
+    pango_cairo_context_set_resolution(ctx, 96.0);
+    pango_context_set_round_glyph_positions(ctx, FALSE);
+    return ctx;
+}
+
+PangoContext* Context(bool antialias) {
+    static PangoContext* aa = MakeContext(true);
+    static PangoContext* mono = MakeContext(false);
+    return antialias ? aa : mono;
+}
+
+}  // namespace
+
+double EmPixels(const LogFont& font) {
+    if (font.height < 0) return -static_cast<double>(font.height);
+    if (font.height == 0) return 12.0;
+    // A cell height: scale the em so that ascent + descent match it.
+    PangoLayout* probe = MakeLayout(ResolveFontFamily(font.faceName), 100.0, font.weight, font.italic, false, false,
+                                    true, "Xg");
+    PangoFontMetrics* m = pango_context_get_metrics(pango_layout_get_context(probe),
+                                                    pango_layout_get_font_description(probe), nullptr);
+    const double cell = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) / double(PANGO_SCALE);
+    pango_font_metrics_unref(m);
+    g_object_unref(probe);
+    if (cell <= 0) return font.height;
+    return font.height * 100.0 / cell;
+}
+
+PangoFontDescription* MakeDescription(const std::string& family, double emPixels, int weight, bool italic) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, family.c_str());
+    pango_font_description_set_absolute_size(d, std::max(1.0, emPixels) * PANGO_SCALE);
+    const int w = weight <= 0 ? 400 : std::clamp(weight, 100, 1000);
+    pango_font_description_set_weight(d, static_cast<PangoWeight>(w));
+    pango_font_description_set_style(d, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return d;
+}
+
+PangoLayout* MakeLayout(const std::string& family, double emPixels, int weight, bool italic, bool underline,
+                        bool strikeOut, bool antialias, std::string_view utf8) {
+    PangoLayout* layout = pango_layout_new(Context(antialias));
+    PangoFontDescription* d = MakeDescription(family, emPixels, weight, italic);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    if (underline || strikeOut) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        if (underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    // Invalid UTF-8 would be refused by Pango; keep the valid part.
+    const char* end = nullptr;
+    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end))
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(end - utf8.data()));
+    else
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    return layout;
+}
+
+PangoLayout* MakeLayout(const LogFont& font, std::string_view utf8) {
+    const bool aa = font.quality != font_quality::NonAntialiased && font.quality != font_quality::Draft;
+    const std::string mapped = MapGlyphText(font.faceName, utf8);
+    return MakeLayout(ResolveFontFamily(font.faceName), EmPixels(font), font.weight, font.italic, font.underline,
+                      font.strikeOut, aa, mapped);
+}
+
+TextMetrics Metrics(const LogFont& font) {
+    TextMetrics tm;
+    PangoLayout* layout = MakeLayout(font, "x");
+    PangoFontMetrics* m = pango_context_get_metrics(pango_layout_get_context(layout),
+                                                    pango_layout_get_font_description(layout), nullptr);
+    tm.ascent = static_cast<int>(std::ceil(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
+    tm.descent = static_cast<int>(std::ceil(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
+    tm.height = tm.ascent + tm.descent;
+    tm.internalLeading = std::max(0, tm.height - static_cast<int>(std::lround(EmPixels(font))));
+    tm.aveCharWidth = static_cast<int>(std::lround(pango_font_metrics_get_approximate_char_width(m) / double(PANGO_SCALE)));
+    tm.maxCharWidth = tm.aveCharWidth * 2;
+    pango_font_metrics_unref(m);
+    g_object_unref(layout);
+    return tm;
+}
+
+Size LayoutSize(PangoLayout* layout) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return Size{static_cast<int>(std::ceil(logical.width / double(PANGO_SCALE))),
+                static_cast<int>(std::ceil(logical.height / double(PANGO_SCALE)))};
+}
+
+int BaselinePixels(PangoLayout* layout) {
+    return static_cast<int>(std::lround(pango_layout_get_baseline(layout) / double(PANGO_SCALE)));
+}
+
+}  // namespace vyx::platform::draw::text
