@@ -1,0 +1,99 @@
+#include "platform/ui/headless_host.h"
+
+namespace vyx::platform::ui {
+
+HeadlessHost::HeadlessHost() = default;
+
+void HeadlessHost::MoveMouse(int x, int y) {
+    lastMouse_ = {x, y};
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.pt = lastMouse_;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::Press(MouseButton b) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ButtonDown;
+    e.pt = lastMouse_;
+    e.button = b;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::Release(MouseButton b) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ButtonUp;
+    e.pt = lastMouse_;
+    e.button = b;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::Click(int x, int y, MouseButton b) {
+    MoveMouse(x, y);
+    Press(b);
+    Release(b);
+}
+
+void HeadlessHost::Wheel(int delta) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.pt = lastMouse_;
+    e.wheelDelta = delta;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::KeyDown(int vk) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.key = vk;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::KeyUp(int vk) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.key = vk;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::Char(int code) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Char;
+    e.key = code;
+    input_.push_back(std::move(e));
+}
+
+void HeadlessHost::DropFiles(std::vector<std::string> files, int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::DropFiles;
+    e.pt = {x, y};
+    e.files = std::move(files);
+    input_.push_back(std::move(e));
+}
+
+std::optional<InputEvent> HeadlessHost::NextInput() {
+    if (input_.empty()) return std::nullopt;
+    InputEvent e = std::move(input_.front());
+    input_.pop_front();
+    return e;
+}
+
+void HeadlessHost::WaitUntil(std::uint32_t tick) {
+    if (static_cast<std::int32_t>(tick - clock_) > 0) clock_ = tick;
+}
+
+void HeadlessHost::OnPump() {
+    ++pumps_;
+    auto range = atPump_.equal_range(pumps_);
+    std::vector<std::function<void()>> run;
+    for (auto it = range.first; it != range.second; ++it) run.push_back(std::move(it->second));
+    atPump_.erase(range.first, range.second);
+    for (auto& fn : run) fn();
+}
+
+void HeadlessHost::AtPump(int n, std::function<void()> fn) {
+    if (n < 1 || !fn) return;
+    atPump_.emplace(pumps_ + n, std::move(fn));
+}
+
+}  // namespace vyx::platform::ui

@@ -1,0 +1,77 @@
+// The host that tests drive: a virtual clock, a virtual screen and work area,
+// an injectable twips-per-pixel factor, queued input, and code run at the
+// N-th message pump.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/host.h"
+
+namespace vyx::platform::ui {
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost();
+
+    // ---- clock
+    std::uint32_t TickCount() override { return clock_; }
+    void SetTick(std::uint32_t tick) { clock_ = tick; }
+    // Only moves the clock; pump (WindowSystem::DoEvents or RunFor) to deliver timers.
+    void Advance(std::uint32_t ms) { clock_ += ms; }
+
+    // ---- screen
+    Size ScreenSize() override { return screen_; }
+    Rect WorkArea() override { return workArea_; }
+    float TwipsPerPixelX() override { return tppX_; }
+    float TwipsPerPixelY() override { return tppY_; }
+    void SetScreen(Size s) { screen_ = s; }
+    void SetWorkArea(Rect r) { workArea_ = r; }
+    void SetTwipsPerPixel(float x, float y) { tppX_ = x; tppY_ = y; }
+
+    // ---- injected input (screen pixels); delivered at the next pump
+    void MoveMouse(int x, int y);
+    void Press(MouseButton b = MouseButton::Left);
+    void Release(MouseButton b = MouseButton::Left);
+    void Click(int x, int y, MouseButton b = MouseButton::Left);  // move, press, release
+    void Wheel(int delta);
+    void KeyDown(int vk);
+    void KeyUp(int vk);
+    void Char(int code);
+    void DropFiles(std::vector<std::string> files, int x, int y);
+    void Inject(InputEvent e) { input_.push_back(std::move(e)); }
+    bool InputPending() const { return !input_.empty(); }
+
+    std::optional<InputEvent> NextInput() override;
+    void WaitUntil(std::uint32_t tick) override;
+
+    // ---- pumps
+    void OnPump() override;
+    int PumpCount() const { return pumps_; }
+    // Run `fn` at the start of the n-th pump from now on (1 = the next pump).
+    void AtPump(int n, std::function<void()> fn);
+
+    // ---- what the layer told the host
+    void WindowDestroyed(Hwnd h) override { destroyed_.push_back(h); }
+    void CursorChanged(int id) override { cursor_ = id; }
+    const std::vector<Hwnd>& DestroyedWindows() const { return destroyed_; }
+    int Cursor() const { return cursor_; }
+
+private:
+    std::uint32_t clock_ = 1000;
+    Size screen_{1920, 1080};
+    Rect workArea_{0, 0, 1920, 1040};
+    float tppX_ = 15.0f;
+    float tppY_ = 15.0f;
+    std::deque<InputEvent> input_;
+    Point lastMouse_;
+    int pumps_ = 0;
+    std::multimap<int, std::function<void()>> atPump_;
+    std::vector<Hwnd> destroyed_;
+    int cursor_ = 0;
+};
+
+}  // namespace vyx::platform::ui

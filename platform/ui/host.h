@@ -1,0 +1,64 @@
+// What the window layer needs of the desktop it runs on: a clock, the screen,
+// a source of input, a way to wait, and somewhere to show top-level windows.
+// HeadlessHost implements it for tests; a GTK host implements it for the
+// real desktop. Dialogs, menus and the clipboard are further host services
+// added next to these.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/surface.h"
+#include "platform/ui/types.h"
+
+namespace vyx::platform::ui {
+
+enum class MouseButton { Left, Right, Middle };
+
+// One piece of user input, in screen pixels.
+struct InputEvent {
+    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Char, DropFiles };
+    Kind kind = Kind::MouseMove;
+    Point pt;                          // mouse events and drops: screen position
+    MouseButton button = MouseButton::Left;
+    int wheelDelta = 0;                // signed, multiples of WHEEL_DELTA forward
+    int key = 0;                       // virtual key (KeyDown/KeyUp) or character code (Char)
+    std::vector<std::string> files;    // DropFiles
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Milliseconds since some start, wrapping like the platform's tick count.
+    virtual std::uint32_t TickCount() = 0;
+
+    virtual Size ScreenSize() = 0;
+    // The screen less task bars and panels, in screen pixels.
+    virtual Rect WorkArea() = 0;
+    virtual float TwipsPerPixelX() = 0;
+    virtual float TwipsPerPixelY() = 0;
+
+    // The next piece of input, if one is waiting.
+    virtual std::optional<InputEvent> NextInput() = 0;
+    // Wait until input arrives or the clock reaches `tick`. A host that
+    // cannot wait (headless) moves its clock to `tick` and returns.
+    virtual void WaitUntil(std::uint32_t tick) = 0;
+    // Wait up to `timeoutMs` for input inside a modal loop; false when none
+    // came (a headless host never waits).
+    virtual bool WaitForInput(std::uint32_t /*timeoutMs*/) { return false; }
+    // Called once at the start of every message pump.
+    virtual void OnPump() {}
+
+    // Top-level windows: shown, hidden, destroyed, and their composed pixels.
+    virtual bool WantsPresentation() { return false; }
+    virtual void Present(Hwnd, const Surface& /*composed*/, const Rect& /*screenRect*/,
+                         std::uint8_t /*alpha*/) {}
+    virtual void WindowHidden(Hwnd) {}
+    virtual void WindowDestroyed(Hwnd) {}
+    virtual void CursorChanged(int /*cursorId*/) {}
+};
+
+}  // namespace vyx::platform::ui

@@ -1,0 +1,76 @@
+// The stored description of a control: named, typed values. A value equal to
+// its key's default is not stored, and a missing key reads as the default the
+// reader names, so a description holds only what differs from the defaults.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vyx::platform::ui {
+
+using Bytes = std::vector<std::uint8_t>;
+using PropertyValue = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, Bytes>;
+
+class PropertyBag {
+public:
+    // The stored value converted to T (numbers between numeric types, texts
+    // through Val/CStr), or `defaultValue` when the key is missing or the
+    // value cannot be converted. Keys compare case-insensitively.
+    template <typename T>
+    T ReadProperty(std::string_view name, T defaultValue) const;
+
+    // Stores `value` unless it equals `defaultValue` (then the key is dropped).
+    void WriteProperty(std::string_view name, PropertyValue value, const PropertyValue& defaultValue);
+
+    const PropertyValue* Find(std::string_view name) const;
+    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+    std::size_t Count() const { return entries_.size(); }
+    std::vector<std::string> Keys() const;
+    void Clear() { entries_.clear(); }
+
+    // One line per entry, "Name = t:value", in write order.
+    std::string Serialize() const;
+    static std::optional<PropertyBag> Parse(std::string_view text);
+
+    friend bool operator==(const PropertyBag&, const PropertyBag&) = default;
+
+private:
+    std::vector<std::pair<std::string, PropertyValue>> entries_;
+};
+
+// Conversions used by ReadProperty.
+std::optional<bool> PropertyAsBool(const PropertyValue& v);
+std::optional<std::int64_t> PropertyAsInt(const PropertyValue& v);
+std::optional<double> PropertyAsDouble(const PropertyValue& v);
+std::optional<std::string> PropertyAsText(const PropertyValue& v);
+
+template <typename T>
+T PropertyBag::ReadProperty(std::string_view name, T defaultValue) const {
+    const PropertyValue* v = Find(name);
+    if (!v) return defaultValue;
+    if constexpr (std::is_same_v<T, bool>) {
+        return PropertyAsBool(*v).value_or(defaultValue);
+    } else if constexpr (std::is_integral_v<T>) {
+        auto n = PropertyAsInt(*v);
+        if (!n) return defaultValue;
+        return static_cast<T>(*n);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        auto d = PropertyAsDouble(*v);
+        if (!d) return defaultValue;
+        return static_cast<T>(*d);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return PropertyAsText(*v).value_or(defaultValue);
+    } else if constexpr (std::is_same_v<T, Bytes>) {
+        if (auto* b = std::get_if<Bytes>(v)) return *b;
+        return defaultValue;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported property type");
+    }
+}
+
+}  // namespace vyx::platform::ui

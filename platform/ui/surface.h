@@ -1,0 +1,56 @@
+// A window's backing surface: 32-bit pixels in the memory layout of a
+// top-down 32-bit DIB (bytes blue, green, red, fourth byte), rows packed
+// (stride = 4 × width). A pixel read as a 32-bit word is 0xAARRGGBB.
+// The fourth byte plays no part in opaque drawing; per-pixel alpha sources
+// carry premultiplied alpha there.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/types.h"
+
+namespace vyx::platform::ui {
+
+using Pixel = std::uint32_t;
+
+// A colour reference of the design (0x00BBGGRR) as an opaque pixel.
+inline Pixel PixelFromColorRef(std::uint32_t bgr) {
+    return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+}
+inline std::uint32_t ColorRefFromPixel(Pixel p) {
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Pixel fill = 0);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Stride() const { return width_ * 4; }
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+    std::uint8_t* Bits() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
+    const std::uint8_t* Bits() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
+    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+
+    // Out-of-range reads give 0; out-of-range writes are ignored.
+    Pixel At(int x, int y) const;
+    void Set(int x, int y, Pixel p);
+    void Fill(Pixel p);
+    void FillRect(const Rect& r, Pixel p);
+    // New size; the overlapping top-left part is kept, new pixels get `fill`.
+    void Resize(int width, int height, Pixel fill);
+    // Copy `src` to (x, y), clipped to this surface.
+    void Blit(const Surface& src, int x, int y);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Pixel> pixels_;
+};
+
+}  // namespace vyx::platform::ui

@@ -1,0 +1,88 @@
+// Plain value types of the window layer: handles, message parameters,
+// points and rectangles, and the records some messages point to.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vyx::platform::ui {
+
+// Window handles are small integers, never reused within one window system.
+using Hwnd = std::int32_t;
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int cx = 0;
+    int cy = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// Right and bottom edges are outside the rectangle, as on Windows.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    Rect Intersect(const Rect& o) const {
+        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+        if (r.IsEmpty()) return {};
+        return r;
+    }
+    static Rect FromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Laid out as the platform record of the size query (five points, 40 bytes):
+// controls copy it byte for byte.
+struct MinMaxInfo {
+    Point reserved;
+    Point maxSize;
+    Point maxPosition;
+    Point minTrackSize;
+    Point maxTrackSize;
+};
+static_assert(sizeof(MinMaxInfo) == 40);
+
+// The record WM_WINDOWPOSCHANGED points to.
+struct WindowPos {
+    Hwnd hwnd = 0;
+    Hwnd insertAfter = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    std::uint32_t flags = 0;
+};
+
+// Message parameter packing as the 32-bit platform does it.
+inline LParam MakeLParam(int lo, int hi) {
+    return static_cast<LParam>(static_cast<std::int32_t>(
+        (static_cast<std::uint32_t>(hi & 0xFFFF) << 16) | static_cast<std::uint32_t>(lo & 0xFFFF)));
+}
+inline WParam MakeWParam(int lo, int hi) {
+    return static_cast<WParam>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(lo & 0xFFFF));
+}
+inline int LoWord(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
+inline int HiWord(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+// Signed halves, for coordinates and the wheel delta.
+inline int LoSigned(std::uintptr_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
+inline int HiSigned(std::uintptr_t v) { return static_cast<std::int16_t>((v >> 16) & 0xFFFF); }
+// A parameter read as the design's signed 32-bit value.
+inline std::int32_t AsInt32(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+}  // namespace vyx::platform::ui

@@ -1,0 +1,91 @@
+// Composition of window surfaces: children over parents, clipped to their
+// parent's client area and to their own regions, layered alpha applied.
+#include <algorithm>
+
+#include "platform/ui/window_internal.h"
+
+namespace vyx::platform::ui {
+
+namespace {
+
+inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    return (s * a + d * (255 - a) + 127) / 255;
+}
+
+// Draws `src` (a composed window) at (x, y) into `dst`, honouring the
+// window's region (in its own coordinates) and its layered attributes.
+void Place(Surface& dst, const Surface& src, int x, int y, const Window& w) {
+    bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
+    std::uint32_t alpha = layered ? w.alpha : 255;
+    bool perPixel = layered && w.perPixelAlpha;
+    bool colorKey = layered && (w.layeredFlags & LWA_COLORKEY);
+    Pixel key = PixelFromColorRef(w.colorKey) & 0xFFFFFFu;
+    Rect c = Rect::FromSize(x, y, src.Width(), src.Height()).Intersect({0, 0, dst.Width(), dst.Height()});
+    for (int dy = c.top; dy < c.bottom; ++dy) {
+        const Pixel* s = src.Row(dy - y);
+        Pixel* d = dst.Row(dy);
+        for (int dx = c.left; dx < c.right; ++dx) {
+            int sx = dx - x;
+            if (w.region && !w.region->Contains(sx, dy - y)) continue;
+            Pixel sp = s[sx];
+            if (colorKey && (sp & 0xFFFFFFu) == key) continue;
+            if (!perPixel && alpha == 255) {
+                d[dx] = sp;
+                continue;
+            }
+            Pixel dp = d[dx];
+            std::uint32_t out = 0xFF000000u;
+            if (perPixel) {
+                // Premultiplied source: d = s*a + d*(1 - sa*a).
+                std::uint32_t sa = ((sp >> 24) * alpha + 127) / 255;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    std::uint32_t sc = (((sp >> shift) & 0xFF) * alpha + 127) / 255;
+                    std::uint32_t dc = ((dp >> shift) & 0xFF) * (255 - sa) / 255;
+                    out |= std::min<std::uint32_t>(255, sc + dc) << shift;
+                }
+            } else {
+                for (int shift = 0; shift < 24; shift += 8)
+                    out |= Mix((sp >> shift) & 0xFF, (dp >> shift) & 0xFF, alpha) << shift;
+            }
+            d[dx] = out;
+        }
+    }
+}
+
+Surface ComposeTree(const WindowSystem::Impl& I, const Window& w) {
+    Surface out = w.surface;
+    for (Hwnd ch : w.children) {
+        const Window* c = I.Get(ch);
+        if (!c || !(c->style & WS_VISIBLE) || c->rect.IsEmpty()) continue;
+        Surface cs = ComposeTree(I, *c);
+        Place(out, cs, c->rect.left, c->rect.top, *c);
+    }
+    return out;
+}
+
+}  // namespace
+
+Surface WindowSystem::Compose(Hwnd h) const {
+    const Window* w = impl_->Get(h);
+    if (!w) return {};
+    Surface out = ComposeTree(*impl_, *w);
+    if (w->region) {
+        for (int y = 0; y < out.Height(); ++y)
+            for (int x = 0; x < out.Width(); ++x)
+                if (!w->region->Contains(x, y)) out.Set(x, y, 0);
+    }
+    return out;
+}
+
+Surface WindowSystem::ComposeScreen(Pixel desktop) const {
+    Size s = impl_->host.ScreenSize();
+    Surface screen(s.cx, s.cy, desktop);
+    for (Hwnd t : impl_->topLevels) {
+        const Window* w = impl_->Get(t);
+        if (!w || !(w->style & WS_VISIBLE) || w->state == WindowState::Minimized) continue;
+        Place(screen, ComposeTree(*impl_, *w), w->rect.left, w->rect.top, *w);
+    }
+    return screen;
+}
+
+}  // namespace vyx::platform::ui

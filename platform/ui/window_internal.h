@@ -1,0 +1,161 @@
+// Internal state of the window system, shared by its implementation files.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window_system.h"
+
+namespace vyx::platform::ui {
+
+struct HookEntry {
+    HookId id = 0;
+    WindowHook fn;
+    bool alive = true;
+};
+
+struct Window {
+    Hwnd handle = 0;
+    std::string className;
+    std::uint32_t classStyle = 0;
+    Pixel background = 0xFFF0F0F0u;
+    WindowProc proc;
+    std::vector<std::shared_ptr<HookEntry>> hooks;  // install order; last runs outermost
+    int dispatchDepth = 0;
+    Hwnd parent = 0;
+    Hwnd owner = 0;
+    std::vector<Hwnd> children;  // bottom of the z-order first
+    Rect rect;                   // parent client, or screen for top-levels
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::string text;
+    std::vector<std::pair<std::string, std::intptr_t>> props;
+    std::uint8_t alpha = 255;
+    std::uint32_t colorKey = 0;
+    std::uint32_t layeredFlags = 0;
+    bool perPixelAlpha = false;
+    std::optional<Region> region;
+    WindowState state = WindowState::Normal;
+    bool restoreToMaximized = false;
+    Rect normalRect;
+    Point minPos{-1, -1};
+    Point maxPos{-1, -1};
+    Surface surface;
+    bool dirty = false;
+    bool acceptFiles = false;
+    bool destroying = false;
+};
+
+struct TimerEntry {
+    Hwnd hwnd = 0;
+    std::uintptr_t id = 0;
+    std::uint32_t interval = 0;
+    std::uint32_t due = 0;
+    TimerProc proc;
+};
+
+struct PostedMessage {
+    Hwnd hwnd;
+    MessageId msg;
+    WParam wParam;
+    LParam lParam;
+};
+
+struct DropData {
+    std::vector<std::string> files;
+    Point pt;  // client coordinates of the target
+};
+
+struct WindowSystem::Impl {
+    Impl(WindowSystem* s, Host& h) : self(s), host(h) {}
+    WindowSystem* self;
+    Host& host;
+    WindowSystem* previousCurrent = nullptr;
+
+    std::map<Hwnd, std::shared_ptr<Window>> windows;
+    Hwnd nextHandle = 0x10010;
+    std::vector<Hwnd> topLevels;  // bottom of the z-order first
+    std::map<std::string, WindowClass> classes;       // lower-case names
+    std::map<std::string, MessageId> registered;      // lower-case names
+    MessageId nextRegistered = kFirstRegisteredMessage;
+    HookId nextHook = 1;
+
+    std::deque<PostedMessage> posted;
+    bool quit = false;
+    int exitCode = 0;
+
+    std::vector<TimerEntry> timers;
+    std::uintptr_t nextThreadTimer = 0x7FF0;
+
+    int pumpDepth = 0;
+    int callDepth = 0;
+    std::vector<std::function<void()>> deferred;
+    bool screenDirty = true;
+
+    Hwnd capture = 0;
+    Hwnd focus = 0;
+    Hwnd active = 0;
+    Point cursor{-1, -1};
+    std::set<Hwnd> leaveTracked;
+    bool keyDown[256] = {};
+    bool keyToggled[256] = {};
+    int cursorShape = IDC_ARROW;
+
+    // Double-click pairing.
+    Hwnd lastDownWindow = 0;
+    MouseButton lastDownButton = MouseButton::Left;
+    std::uint32_t lastDownTime = 0;
+    Point lastDownPt;
+    bool lastDownValid = false;
+    std::uint32_t doubleClickTime = 500;
+    int doubleClickCx = 4;
+    int doubleClickCy = 4;
+
+    std::map<WParam, DropData> drops;
+    WParam nextDrop = 0x5000;
+
+    // ---- helpers shared by the implementation files
+    Window* Get(Hwnd h) const {
+        auto it = windows.find(h);
+        return it == windows.end() ? nullptr : it->second.get();
+    }
+    std::shared_ptr<Window> Hold(Hwnd h) const {
+        auto it = windows.find(h);
+        return it == windows.end() ? nullptr : it->second;
+    }
+    bool IsTopLevel(const Window& w) const { return w.parent == 0; }
+    std::vector<Hwnd>& Siblings(const Window& w);
+    Point ScreenOrigin(const Window& w) const;
+    Hwnd RootWindow_(Hwnd h) const;
+
+    LResult Call(const std::shared_ptr<Window>& w, MessageId m, WParam wp, LParam lp);
+    LResult CallChain(Window* w, std::size_t below, Hwnd h, MessageId m, WParam wp, LParam lp);
+    void FlushDeferredIfIdle();
+
+    void Activate(Hwnd top, std::uint32_t how);
+    void ActivateAnotherThan(Hwnd h);
+    void ApplyRect(Window& w, const Rect& r, std::uint32_t swpFlags);
+    MinMaxInfo QueryMinMax(Hwnd h);
+    void SizeMoveLoop(Hwnd h, WParam cmd);
+
+    bool DrainPosted();
+    void Dispatch(const PostedMessage& pm);
+    void ProcessInput(const InputEvent& e);
+    Hwnd InputTarget(Point screen) const;
+    void CheckLeave();
+    WParam MouseKeyFlags() const;
+    bool FireTimers();
+    bool PaintPending();
+    void Present();
+    void DestroyTree(Hwnd h);
+    void SendDestroy(Hwnd h);
+    void SendNcDestroy(Hwnd h);
+};
+
+std::string LowerAscii(std::string_view s);
+
+}  // namespace vyx::platform::ui
