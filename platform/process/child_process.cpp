@@ -137,8 +137,13 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOption
         posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
     else
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 2);
+    if (options.outputPipe) {
+        posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+        posix_spawn_file_actions_adddup2(&fa, outPipe[1], 2);
+    } else {
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     posix_spawn_file_actions_addclosefrom_np(&fa, 3);
 #endif
@@ -296,5 +301,13 @@ std::optional<ExitStatus> ChildProcess::Wait(std::optional<std::chrono::millisec
 }
 
 bool ChildProcess::Running() { return pid_ > 0 && !TryWait(); }
+
+pid_t ChildProcess::Detach() {
+    pid_t pid = status_ ? -1 : pid_;
+    CloseAll();
+    pid_ = -1;
+    status_.reset();
+    return pid;
+}
 
 }  // namespace vyx::platform::process

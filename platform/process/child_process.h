@@ -18,6 +18,7 @@ struct SpawnOptions {
     std::vector<std::pair<std::string, std::string>> environment;  // added or replaced
     std::optional<int> nice;                                    // applied after start
     bool stdinPipe = true;                                      // false: /dev/null
+    bool outputPipe = true;                                     // false: /dev/null
 };
 
 // How a child ended.
@@ -73,6 +74,9 @@ public:
     // Waits until it ends, at most `timeout` (none = no limit).
     std::optional<ExitStatus> Wait(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     bool Running();
+    // Gives up the child without stopping it: pipes closed, pid returned; the
+    // caller reaps it (waitpid) from now on.
+    pid_t Detach();
     std::optional<ExitStatus> Status() const { return status_; }
 
 private:
