@@ -5,6 +5,7 @@
 // result (stated per function). Number texts always use "." as decimal mark.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,15 +36,22 @@ std::int64_t Mod(std::int64_t a, std::int64_t b);
 // Operands that are fractional are first rounded half-even, as VB does.
 std::int64_t IntDiv(double a, double b);
 std::int64_t Mod(double a, double b);
+// Any other pair of whole numbers (int, size_t, ...) goes the integer way.
+template <std::integral A, std::integral B>
+std::int64_t IntDiv(A a, B b) { return IntDiv(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b)); }
+template <std::integral A, std::integral B>
+std::int64_t Mod(A a, B b) { return Mod(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b)); }
 
 // ---- numbers to text and back -------------------------------------------
 // Shortest text of at most 7 (Single) or 15 (Double) significant digits;
 // exponent form "1.5E+20" / "1E-07" outside VB's plain range; "-0" prints "0".
 std::string CStr(float x);
 std::string CStr(double x);
-std::string CStr(std::int32_t x);
-std::string CStr(std::int64_t x);
 std::string CStr(bool x);  // "True" / "False"
+// Whole numbers of any width print in plain decimal.
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+std::string CStr(T x) { return std::to_string(x); }
 
 // The leading number of a text: blanks (space, tab, CR, LF) are skipped
 // anywhere, "&H" hex and "&O" octal (16-bit/32-bit two's complement like VB),

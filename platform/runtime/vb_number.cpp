@@ -135,8 +135,6 @@ std::string CStr(double x) {
     return NumberText(Shortest<double>(std::fabs(x), 15), neg, 14);
 }
 
-std::string CStr(std::int32_t x) { return std::to_string(x); }
-std::string CStr(std::int64_t x) { return std::to_string(x); }
 std::string CStr(bool x) { return x ? "True" : "False"; }
 
 std::string Hex(std::int64_t x) {

@@ -64,6 +64,9 @@ TEST(VbIntegerDivision, TruncatesTowardZero) {
         EXPECT_EQ(vb::IntDiv(c.a, c.b), c.q) << c.a << "\\" << c.b;
         EXPECT_EQ(vb::Mod(c.a, c.b), c.m) << c.a << " Mod " << c.b;
     }
+    // Plain ints and sizes take the integer overloads.
+    EXPECT_EQ(vb::IntDiv(-7, 2), -3);
+    EXPECT_EQ(vb::Mod(std::size_t{7}, 4), 3);
     // Fractional operands are rounded half-even first: 7.5 -> 8, 2.5 -> 2.
     EXPECT_EQ(vb::IntDiv(7.5, 2.5), 4);
     EXPECT_EQ(vb::Mod(6.5, 4.0), 2);

@@ -48,6 +48,8 @@ TEST(VbCStr, DoubleShortestWithFifteenDigits) {
     EXPECT_EQ(vb::CStr(std::int32_t{-42}), "-42");
     EXPECT_EQ(vb::CStr(std::int64_t{1} << 40), "1099511627776");
     EXPECT_EQ(vb::CStr(true), "True");
+    EXPECT_EQ(vb::CStr(std::size_t{7}), "7");
+    EXPECT_EQ(vb::CStr(7LL), "7");
 }
 
 TEST(VbCStr, DecimalMarkIgnoresTheLocale) {
