@@ -1,0 +1,210 @@
+#include "engine/engine_file_services.h"
+#include "engine/engine_settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/runtime/path_separator.h"
+#include "platform/runtime/vb.h"
+#include "platform/text/codec.h"
+
+namespace vyx::engine {
+
+namespace {
+
+using platform::kPathSeparator;
+using platform::kPathSeparatorText;
+
+constexpr std::string_view kImageList = "*.jpg; *.jpeg; *.gif; *.bmp; *.png; *.dib; *.tif; *.tiff";
+constexpr std::string_view kVideoList =
+    "*.tp; *.trp; *.ts; *.mkv; *.flv; *.pmp; *.divx; *.avi; *.mp4; *.3gp; *.dat; *.qt; *.mov; "
+    "*.mpg; *.mpeg; *.m1v; *.wmv; *.rmvb; *.rm; *.asf; *.3gp2; *.3g2; *.3gpp; *.fli; *.flc; "
+    "*.m4v; *.dv; *.ogm; *.dsm; *.vob; *.cin; *.ts; *.trp; *.mts; *.m2ts";
+constexpr std::string_view kAudioList =
+    "*.mp3; *.wma; *.mp2; *.ac3; *.ogg; *.wav; *.aac; *.aiff; *.au; *.ram; *.ra; *.cda; *.amr; "
+    "*.m4a; *.mmf; *.awb; *.flac; *.ape; *.mpc";
+
+// Title of the program; the temporary prefix is made from it.
+constexpr std::string_view kProgramTitle = "VYX";
+
+bool StatPath(std::string_view path, struct stat& st) {
+    if (path.empty()) return false;
+    const std::string p(path);
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path, bool /*useUnicode*/) {
+    struct stat st {};
+    return StatPath(path, st);
+}
+
+bool DirectoryExists(std::string_view folder) {
+    struct stat st {};
+    return StatPath(folder, st) && S_ISDIR(st.st_mode);
+}
+
+std::string cPath(std::string_view path) {
+    std::string s(path);
+    if (s.empty()) return s;
+    if (s.back() != kPathSeparator) s += kPathSeparator;
+    return s;
+}
+
+std::string GetFileString(std::string_view path, std::string_view delim, std::int32_t style) {
+    if (!path.empty() && path.back() == ':') return std::string(path.substr(0, path.size() - 1));
+    const std::int32_t pos = delim.empty() ? 0 : vb::InStrRev(path, delim);
+    switch (style) {
+        case 0: {
+            if (pos == 0) return std::string(path);
+            if (delim != ".") return vb::Left(path, pos - 1);
+            const std::string before = vb::Left(path, pos - 1);
+            const std::int32_t slash = vb::InStrRev(before, kPathSeparatorText);
+            return vb::Mid(before, slash + 1);
+        }
+        case 1:
+            if (pos == 0) return std::string(path);
+            return vb::Mid(path, pos + vb::Len(delim));
+        case 2:
+            if (pos == 0) return std::string(path);
+            return vb::Left(path, pos - 1);
+        default:
+            return {};
+    }
+}
+
+std::string RenameExists(std::string_view inFile, bool overwrite) {
+    if (overwrite || !FileExists(inFile)) return std::string(inFile);
+    // A point inside a folder name, or no point at all, is no extension: the
+    // number then goes at the end of the name.
+    const std::int32_t dot = vb::InStrRev(inFile, ".");
+    const std::int32_t slash = vb::InStrRev(inFile, kPathSeparatorText);
+    const bool hasExt = dot > 0 && dot > slash;
+    const std::string stem = hasExt ? vb::Left(inFile, dot - 1) : std::string(inFile);
+    const std::string ext = hasExt ? "." + vb::Mid(inFile, dot + 1) : std::string();
+    for (int n = 1; n <= 99999; ++n) {
+        std::string candidate = stem + "(" + std::to_string(n) + ")" + ext;
+        if (!FileExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool MakedPath(std::string_view folder) {
+    const std::vector<std::string> parts = vb::Split(folder, kPathSeparatorText);
+    if (parts.empty()) return false;
+    std::string path = parts[0];
+    bool ok = true;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        path += kPathSeparator;
+        path += parts[i];
+        if (parts[i].empty() || ::mkdir(path.c_str(), 0777) != 0) ok = false;
+    }
+    return ok;
+}
+
+std::uint64_t GetFileSizeBytes(std::string_view path) {
+    struct stat st {};
+    if (!StatPath(path, st) || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string ReadText(std::string_view path) {
+    if (!FileExists(path)) return {};
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in) return {};
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) return {};
+    const std::string text = platform::text::DecodeAnsi(buf.str());
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) end = text.size();
+        std::size_t lineEnd = end;
+        if (lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
+        out.append(text, start, lineEnd - start);
+        out += "\r\n";
+        start = next;
+    }
+    return out;
+}
+
+void WriteText(std::string_view text, std::string_view path, bool append) {
+    if (path.empty()) return;
+    const std::string p(path);
+    if (!append) ::unlink(p.c_str());
+    std::FILE* f = std::fopen(p.c_str(), "ab");
+    if (!f) return;
+    const std::string bytes = platform::text::EncodeAnsi(std::string(text) + "\r\n");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+bool IsFileOfKind(std::string_view path, std::int16_t kind) {
+    std::string p(path);
+    std::erase(p, '\0');
+    std::string_view list;
+    switch (kind) {
+        case ImageFile: list = kImageList; break;
+        case VideoFile: list = kVideoList; break;
+        case AudioFile: list = kAudioList; break;
+        default: return false;
+    }
+    const std::string ext = vb::LCase(GetFileString(p, ".", 1));
+    if (vb::Len(ext) < 2) return false;
+    return list.find("*." + ext) != std::string_view::npos;
+}
+
+std::string TempDirectory() {
+    // One private folder per run of the program, made on first use.
+    static std::once_flag once;
+    static std::string folder;
+    std::call_once(once, [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-XXXXXX";
+        if (::mkdtemp(tmpl.data())) folder = cPath(tmpl);
+    });
+    return folder;
+}
+
+std::string WindowsBaseDirectory() { return "/usr/share/"; }
+std::string WindowsSystemDirectory() { return "/usr/lib/"; }
+
+std::string CreateTempFile(std::string_view prefix, std::string& directory) {
+    std::string pre(prefix);
+    if (pre.empty()) pre = vb::Left(kProgramTitle, 3) + "TMP";
+    if (!DirectoryExists(directory)) directory = TempDirectory();
+    if (directory.empty()) return {};
+    // The name stays inside the folder: only the first three characters of the
+    // prefix are used, and a separator in them is dropped.
+    std::string head = vb::Left(pre, 3);
+    std::erase(head, kPathSeparator);
+    std::string tmpl = cPath(directory) + head + "XXXXXX.tmp";
+    const int fd = ::mkstemps(tmpl.data(), 4);
+    if (fd < 0) return {};
+    ::close(fd);
+    return tmpl;
+}
+
+std::string DefaultMencSubtitleFontFile() {
+    // SimHei stands for the platform's Chinese sans face (see the font table).
+    static const char* const candidates[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    };
+    for (const char* c : candidates)
+        if (FileExists(c)) return c;
+    return WindowsBaseDirectory() + "fonts/SimHei.ttf";
+}
+
+}  // namespace vyx::engine

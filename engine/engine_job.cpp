@@ -1,0 +1,143 @@
+// One job: the checks, the choice of job kind and the tool passes.
+#include <unistd.h>
+
+#include <ctime>
+
+#include "engine/engine_file_services.h"
+#include "engine/ffmpegx.h"
+
+namespace vyx::engine {
+
+namespace {
+
+std::string ClockTime() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    ::localtime_r(&t, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+}  // namespace
+
+std::string EngineClockTime() { return ClockTime(); }
+
+bool FFmpegX::IsPictureFormat() const {
+    const std::string& f = s_.ForceFormat;
+    return f == "jpg" || f == "jpeg" || f == "png" || f == "tif" || f == "tiff" || f == "bmp";
+}
+
+std::string FFmpegX::PictureOutputName() const {
+    if (!s_.ForceOutputFileName.empty()) return RenameExists(s_.ForceOutputFileName);
+    std::string folder = s_.OutputDir.empty() ? engine::cPath(engine::GetFileString(sourceFile_, "/", 0))
+                                              : engine::cPath(s_.OutputDir);
+    const std::string base =
+        s_.CustomFileName.empty() ? engine::GetFileString(sourceFile_, ".", 0) : s_.CustomFileName;
+    // The base name is one file name: a separator in it would leave the folder.
+    std::string safeBase = s_.FileNameAddStringBefore + base + s_.FileNameAddStringAfter;
+    std::erase(safeBase, '/');
+    return RenameExists(folder + safeBase + "." + s_.ForceFormat);
+}
+
+void FFmpegX::StartProcess() {
+    if (s_.Processing) {
+        RaiseMessage(Error, EngineMessage::AlreadyRunning);
+        return;
+    }
+    s_.StartTime = ClockTime();
+    s_.EndTime.clear();
+
+    if (s_.CommandLine.empty()) {
+        if (s_.Filename.empty()) {
+            RaiseMessage(Error, EngineMessage::NoSource);
+            return;
+        }
+        const bool drive = !sourceFile_.empty() && sourceFile_.back() == ':';
+        if (!drive && !engine::FileExists(sourceFile_)) {
+            RaiseMessage(Error, EngineMessage::SourceMissing);
+            return;
+        }
+        if (!s_.OutputDir.empty()) {
+            if (!engine::DirectoryExists(s_.OutputDir)) {
+                RaiseMessage(Error, EngineMessage::OutputDirMissing);
+                return;
+            }
+        } else {
+            RaiseMessage(InfoString, EngineMessage::NoOutputDir);
+        }
+    }
+
+    s_.Processing = true;
+
+    const bool picture = IsPictureFormat();
+    if (picture && IsFileOfKind(sourceFile_, ImageFile)) {
+        // The picture conversion service is not part of this engine build.
+        s_.OutputFileName = PictureOutputName();
+        RaiseMessage(Error, EngineMessage::NoPictureLibrary);
+        s_.Processing = false;
+        return;
+    }
+
+    if (!engine::FileExists(s_.Core) && s_.CommandLine.empty()) {
+        RaiseMessage(Error, EngineMessage::NoCore);
+        s_.Processing = false;
+        return;
+    }
+
+    if (s_.AVSEnabled) {
+        if (!engine::FileExists(WindowsSystemDirectory() + "avisynth.dll")) {
+            RaiseMessage(Error, EngineMessage::NoAviSynth);
+            s_.Processing = false;
+            return;
+        }
+        const bool needsFilter = (s_.AVSSubtitleEnableLogo && !s_.AVSSubtitleStringLogo.empty()) ||
+                                 s_.AVSEnableSubtitle ||
+                                 (s_.AVSSubtitleEnableBanner && !s_.AVSSubtitleStringBanner.empty());
+        if (needsFilter && !engine::FileExists(s_.AVSVSFilterPath)) {
+            RaiseMessage(Error, EngineMessage::NoVSFilter);
+            s_.Processing = false;
+            return;
+        }
+    }
+
+    if (picture && s_.VideoWidth >= 1 && s_.VideoHeight >= 1) {
+        // Still frames and sheets come from the screenshot service, which is
+        // not part of this engine build.
+        cancelRequested_ = false;
+        s_.OutputFileName = PictureOutputName();
+        RaiseMessage(Error, EngineMessage::GrabFailed);
+        s_.Processing = false;
+        return;
+    }
+
+    cancelRequested_ = false;
+    if (s_.OnlyUseExtCommandLine) {
+        RunConsoleProcess(s_.CommandLine);
+        return;
+    }
+
+    // Until the command-line builder is attached, a tool job runs the user's
+    // command line as given.
+    if (s_.CommandLine.empty()) {
+        RaiseMessage(Error, EngineMessage::OutputNotCreated);
+        s_.Processing = false;
+        return;
+    }
+    if (!s_.Twopass) {
+        RunConsoleProcess(s_.CommandLine);
+    } else {
+        passNumber_ = 1;
+        RunConsoleProcess(s_.CommandLine);
+        if (engine::FileExists(s_.OutputFileName)) ::unlink(s_.OutputFileName.c_str());
+        DoEvents();
+        if (!cancelRequested_) {
+            passNumber_ = 2;
+            s_.Processing = true;
+            RunConsoleProcess(s_.CommandLine);
+        }
+    }
+    s_.Processing = false;
+}
+
+}  // namespace vyx::engine

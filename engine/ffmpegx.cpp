@@ -1,0 +1,145 @@
+// Construction, events, services and the properties whose reads or writes do
+// more than store.
+#include "engine/ffmpegx.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include "engine/engine_file_services.h"
+#include "engine/text_cuts.h"
+#include "platform/process/priority.h"
+#include "platform/process/child_process.h"
+
+namespace vyx::engine {
+
+FFmpegX::FFmpegX() {
+    // Every Linux system counts as the NT family: wide-character text is drawn.
+    struct utsname u {};
+    isNTPlatform_ = ::uname(&u) == 0;
+    std::string folder;
+    tempFileBase_ = engine::CreateTempFile("", folder);
+}
+
+FFmpegX::~FFmpegX() { Terminate(); }
+
+void FFmpegX::Raise(std::int32_t status, const std::string& text) {
+    s_.Status = status;
+    StatusChange(status, text);
+}
+
+void FFmpegX::DoEvents() {
+    if (pump_) {
+        try {
+            pump_();
+        } catch (...) {
+            // a failing handler must not end the job
+        }
+    }
+    PollProgressTimer();
+}
+
+std::string FFmpegX::GetStatusString(std::int32_t status) const {
+    return engine::GetStatusString(status);
+}
+
+// ---- computed reads
+
+prop::Text FFmpegX::FileInfo() const { return s_.Filename.empty() ? std::string() : s_.FileInfo; }
+prop::Single FFmpegX::Value() const { return s_.Value > s_.Max ? 0.0f : s_.Value; }
+prop::Single FFmpegX::Max() const { return s_.Max < 1.0f ? 1.0f : s_.Max; }
+prop::Text FFmpegX::TwoPassStatus() const { return std::to_string(passNumber_); }
+
+// ---- writes with effects
+
+void FFmpegX::ResetProgress() {
+    s_.Value = 0;
+    s_.Max = 0;
+    fpsSpeed_ = 0;
+    s_.RemainderInfo.clear();
+    s_.OutputInfo.clear();
+}
+
+void FFmpegX::SetFilename(prop::Text v) {
+    if (v.empty()) return;
+    s_.Filename = v;
+    ResetProgress();
+    passNumber_ = 0;
+    s_.StartTime.clear();
+    s_.EndTime.clear();
+    const auto bar = v.find('|');
+    sourceFile_ = bar == std::string::npos ? v : v.substr(0, bar);
+    s_.StreamInfo.clear();
+    s_.DefaultVideoStream.clear();
+    s_.DefaultAudioStream.clear();
+    s_.DefaultSubtitleStream.clear();
+    if (sourceFile_.empty() || sourceFile_.back() != ':') s_.StreamInfo = ProbeMediaFile(sourceFile_);
+    Raise(SettingChanged, s_.Filename);
+}
+
+void FFmpegX::SetOutputDir(prop::Text v) {
+    if (v.empty()) return;
+    s_.OutputDir = engine::cPath(v);
+    Raise(SettingChanged, s_.OutputDir);
+}
+
+void FFmpegX::SetPriority(prop::Long v) {
+    if (v == s_.Priority) return;
+    s_.Priority = v;
+    MarkDescriptionChanged();
+    if (s_.Processing && tool_ && tool_->Started()) {
+        if (auto cls = platform::process::PriorityFromNumber(static_cast<std::uint32_t>(v)))
+            platform::process::SetProcessNice(tool_->Pid(), platform::process::NiceForPriority(*cls));
+    }
+}
+
+void FFmpegX::SetStatusRefreshInterval(prop::Long v) {
+    s_.StatusRefreshInterval = v;
+    if (s_.Processing) {
+        EnableProgressTimer(false);
+        EnableProgressTimer(true);
+    }
+    MarkDescriptionChanged();
+}
+
+// ---- services
+
+std::string FFmpegX::RenameExists(std::string_view inFile) const {
+    return engine::RenameExists(inFile, s_.Overwrite);
+}
+bool FFmpegX::FileExists(std::string_view path, bool useUnicode) const {
+    return engine::FileExists(path, useUnicode);
+}
+bool FFmpegX::DirectoryExists(std::string_view folder) const { return engine::DirectoryExists(folder); }
+std::string FFmpegX::cPath(std::string_view path) const { return engine::cPath(path); }
+std::string FFmpegX::GetFileString(std::string_view path, std::string_view delim,
+                                   std::int32_t style) const {
+    return engine::GetFileString(path, delim, style);
+}
+std::string FFmpegX::GetString(std::string_view text, std::string_view firstTag,
+                               std::string_view secondTag) const {
+    return engine::GetString(text, firstTag, secondTag);
+}
+std::string FFmpegX::GetStreamNumber(std::string_view streamLine) const {
+    return engine::GetStreamNumber(streamLine);
+}
+bool FFmpegX::MakedPath(std::string_view folder) const { return engine::MakedPath(folder); }
+std::string FFmpegX::ReadText(std::string_view path) const { return engine::ReadText(path); }
+void FFmpegX::WriteText(std::string_view text, std::string_view path, bool append) const {
+    engine::WriteText(text, path, append);
+}
+std::string FFmpegX::CreateTempFile(std::string_view prefix, std::string& directory) const {
+    return engine::CreateTempFile(prefix, directory);
+}
+std::string FFmpegX::GetWindowsBaseDirectory() const { return WindowsBaseDirectory(); }
+std::string FFmpegX::GetWindowsSystemDirectory() const { return WindowsSystemDirectory(); }
+std::string FFmpegX::GetWindowsTempDirectory() const { return TempDirectory(); }
+
+void FFmpegX::DeleteScriptFiles() {
+    if (tempFileBase_.empty()) return;
+    for (const char* suffix : {".avs", "1.ssa", "2.ssa", "3.ssa"}) {
+        const std::string f = tempFileBase_ + suffix;
+        if (engine::FileExists(f)) ::unlink(f.c_str());
+    }
+}
+
+}  // namespace vyx::engine

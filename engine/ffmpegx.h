@@ -1,0 +1,177 @@
+// The conversion engine control: holds every conversion setting as a
+// property, recognises its console tool, probes sources, runs one job at a
+// time as a child process and turns the tool's console text into events.
+// Invisible on its window; everything runs on the user-interface thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/engine_dialogs.h"
+#include "engine/engine_interface.h"
+#include "engine/engine_property_bag.h"
+#include "engine/engine_settings.h"
+#include "engine/engine_status.h"
+#include "platform/runtime/vb.h"
+
+namespace vyx::platform::process {
+class ChildProcess;
+}
+
+namespace vyx::engine {
+
+// Getter and setter of each property, by access and rule.
+#define VYX_FX_GET_RW(type, name, rule) VYX_FX_GETR_##rule(type, name)
+#define VYX_FX_GET_RO(type, name, rule) VYX_FX_GETR_##rule(type, name)
+#define VYX_FX_GET_WO(type, name, rule)
+#define VYX_FX_SET_RW(type, name, rule) VYX_FX_SETR_##rule(type, name)
+#define VYX_FX_SET_RO(type, name, rule)
+#define VYX_FX_SET_WO(type, name, rule) VYX_FX_SETR_##rule(type, name)
+
+#define VYX_FX_GET_FIELD(type, name) prop::type name() const override { return s_.name; }
+#define VYX_FX_GETR_Plain(type, name) VYX_FX_GET_FIELD(type, name)
+#define VYX_FX_GETR_Trim(type, name) VYX_FX_GET_FIELD(type, name)
+#define VYX_FX_GETR_TrimLower(type, name) VYX_FX_GET_FIELD(type, name)
+#define VYX_FX_GETR_Lower(type, name) VYX_FX_GET_FIELD(type, name)
+#define VYX_FX_GETR_CustomSet(type, name) VYX_FX_GET_FIELD(type, name)
+#define VYX_FX_GETR_Source(type, name) prop::type name() const override { return src_.name; }
+#define VYX_FX_GETR_SourceTrimLower(type, name) VYX_FX_GETR_Source(type, name)
+#define VYX_FX_GETR_AsSingle(type, name) prop::type name() const override { return vb::CLng(s_.name); }
+#define VYX_FX_GETR_CustomGet(type, name) prop::type name() const override;
+
+#define VYX_FX_SETR_Plain(type, name) void Set##name(prop::type v) override { s_.name = std::move(v); }
+#define VYX_FX_SETR_Source(type, name) VYX_FX_SETR_Plain(type, name)
+#define VYX_FX_SETR_Trim(type, name) void Set##name(prop::type v) override { s_.name = vb::Trim(v); }
+#define VYX_FX_SETR_TrimLower(type, name) \
+    void Set##name(prop::type v) override { s_.name = vb::LCase(vb::Trim(v)); }
+#define VYX_FX_SETR_SourceTrimLower(type, name) VYX_FX_SETR_TrimLower(type, name)
+#define VYX_FX_SETR_Lower(type, name) void Set##name(prop::type v) override { s_.name = vb::LCase(v); }
+#define VYX_FX_SETR_AsSingle(type, name) \
+    void Set##name(prop::type v) override { s_.name = static_cast<float>(v); }
+#define VYX_FX_SETR_CustomSet(type, name) void Set##name(prop::type v) override;
+#define VYX_FX_SETR_CustomGet(type, name)
+
+class FFmpegX : public IEngine {
+public:
+    FFmpegX();
+    ~FFmpegX() override;
+    FFmpegX(const FFmpegX&) = delete;
+    FFmpegX& operator=(const FFmpegX&) = delete;
+
+#define VYX_PROP(acc, type, name, init, rule) VYX_FX_GET_##acc(type, name, rule) VYX_FX_SET_##acc(type, name, rule)
+#define VYX_SAVED(acc, type, name, init, rule, no, restore) VYX_PROP(acc, type, name, init, rule)
+#include "engine/engine_properties.inc"
+#undef VYX_PROP
+#undef VYX_SAVED
+
+    // ---- job
+    void StartProcess() override;
+    void CancelProcess() override;
+    std::string GetStatusString(std::int32_t status) const override;
+    // Asks the running tool to stop by writing the key to its own input.
+    // Gives the tool's process id, 0 when no tool runs.
+    std::int32_t SendKeyToDos(std::string_view key);
+    bool CancelRequested() const { return cancelRequested_; }
+
+    // ---- tool recognition and probe
+    std::string RunCoreAndCapture(std::string_view arguments);
+    void LoadCoreCapabilities(std::string_view separator);
+    std::string ProbeMediaFile(std::string_view path);
+
+    // ---- services
+    std::string RenameExists(std::string_view inFile) const override;
+    bool FileExists(std::string_view path, bool useUnicode = false) const override;
+    bool DirectoryExists(std::string_view folder) const override;
+    bool DirExists(std::string_view folder) const { return DirectoryExists(folder); }
+    std::string cPath(std::string_view path) const override;
+    std::string GetFileString(std::string_view path, std::string_view delim,
+                              std::int32_t style) const override;
+    std::string GetString(std::string_view text, std::string_view firstTag,
+                          std::string_view secondTag) const override;
+    std::string GetStreamNumber(std::string_view streamLine) const override;
+    std::string TempFileBase() const override { return tempFileBase_; }
+    bool MakedPath(std::string_view folder) const;
+    std::string ReadText(std::string_view path) const;
+    void WriteText(std::string_view text, std::string_view path, bool append) const;
+    std::string CreateTempFile(std::string_view prefix, std::string& directory) const;
+    std::string GetWindowsBaseDirectory() const;
+    std::string GetWindowsSystemDirectory() const;
+    std::string GetWindowsTempDirectory() const;
+
+    // ---- pickers
+    void SetDialogs(EngineDialogs* dialogs) { dialogs_ = dialogs; }
+    void SelectFile();
+    void SelectFolder(const std::string& info = {});
+
+    // ---- lifecycle and persistence
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+    void Show();
+    void Resize(std::int32_t widthTwips, std::int32_t heightTwips);
+    void Terminate();
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v) { visible_ = v; }
+    std::int32_t Width() const { return widthTwips_; }
+    std::int32_t Height() const { return heightTwips_; }
+    bool IsNTPlatform() const { return isNTPlatform_; }
+    bool Restored() const { return restored_; }
+    // Whether the saved description changed since it was last written.
+    bool DescriptionChanged() const { return descriptionChanged_; }
+
+    // ---- host hooks
+    // Lets pending window messages run; the engine calls it where the job
+    // hands control to the windows.
+    void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+private:
+    friend struct FFmpegXTestAccess;
+
+    void Raise(std::int32_t status, const std::string& text);
+    void RaiseMessage(std::int32_t status, EngineMessage m) { Raise(status, MessageText(m)); }
+    void DoEvents();
+    void MarkDescriptionChanged() { descriptionChanged_ = true; }
+    void ResetProgress();
+    void DeleteScriptFiles();
+    std::string PictureOutputName() const;
+    bool IsPictureFormat() const;
+
+    // runner and timer (console_runner.cpp, progress_timer.cpp)
+    void RunConsoleProcess(const std::string& commandLine);
+    void EnableProgressTimer(bool on);
+    void ProgressTimerTick();
+    void PollProgressTimer();
+    // parser (console_parser.cpp)
+    void ParseConsoleOutput(std::string& chunk);
+
+    EngineSettings s_;
+    SourceValues src_;
+    std::string sourceFile_;
+    std::string toolInputFile_;
+    std::int32_t fpsSpeed_ = 0;
+    std::int32_t passNumber_ = 0;
+    bool cancelRequested_ = false;
+    std::string consoleChunk_;
+    bool pipeOk_ = false;
+    std::string tempFileBase_;
+    bool isNTPlatform_ = false;
+
+    platform::process::ChildProcess* tool_ = nullptr;  // the running tool, owned by the runner
+    bool timerOn_ = false;
+    std::chrono::steady_clock::time_point timerDue_{};
+    bool inTick_ = false;
+
+    EngineDialogs* dialogs_ = nullptr;
+    std::function<void()> pump_;
+    bool visible_ = true;
+    std::int32_t widthTwips_ = 480;
+    std::int32_t heightTwips_ = 480;
+    bool restored_ = false;
+    bool terminated_ = false;
+    mutable bool descriptionChanged_ = false;
+};
+
+}  // namespace vyx::engine
