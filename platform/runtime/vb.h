@@ -110,6 +110,11 @@ std::string LCase(std::string_view s);
 int StrComp(std::string_view a, std::string_view b, Compare cmp = Compare::Binary);
 bool TextEquals(std::string_view a, std::string_view b);  // ASCII case-insensitive
 
+// The Like operator: "?" one character, "#" one digit 0-9, "*" any run,
+// "[a-z]" / "[!a-z]" one character in / not in the list. A malformed list
+// ("[" without "]") matches nothing.
+bool Like(std::string_view text, std::string_view pattern, Compare cmp = Compare::Binary);
+
 std::string Space(std::int64_t n);
 // n copies of the first character of `ch` (empty when ch is empty or n < 1).
 std::string String(std::int64_t n, std::string_view ch);
