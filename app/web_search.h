@@ -6,10 +6,6 @@
 #include <string>
 #include <string_view>
 
-namespace vyx::platform::system {
-class UrlOpener;
-}
-
 namespace modMain {
 
 // The search address of the named engine (compared exactly, case and blanks
@@ -18,8 +14,9 @@ namespace modMain {
 // is percent-encoded from the UTF-8 text, so the address is always valid.
 std::optional<std::string> WebSearchAddress(std::string_view engineName, std::string_view query);
 
-// Opens the search in the user's web browser; nothing for an unknown engine.
-// A failure of the opener is ignored.
+// Opens the search in the user's web browser (the address is one argument of
+// the opener); nothing for an unknown engine. A failure of the opener is
+// ignored. The owner window plays no part on this platform.
 void WebSearch(std::intptr_t ownerWindow, std::string_view engineName, std::string_view query);
 
 }  // namespace modMain
