@@ -1,0 +1,229 @@
+#include "platform/draw/gdip/gdip_graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/draw/draw_switches.h"
+
+namespace vyx::platform::draw::gdip {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void SetPen(cairo_t* cr, const Pen& pen) {
+    const double w = pen.width > 0 ? pen.width : 1.0;
+    cairo_set_line_width(cr, w);
+    cairo_set_source_rgba(cr, RedOf(pen.color) / 255.0, GreenOf(pen.color) / 255.0, BlueOf(pen.color) / 255.0,
+                          AlphaOf(pen.color) / 255.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    std::vector<double> dash;
+    switch (pen.dash) {
+        case DashStyle::Dash: dash = {3, 1}; break;
+        case DashStyle::Dot: dash = {1, 1}; break;
+        case DashStyle::DashDot: dash = {3, 1, 1, 1}; break;
+        case DashStyle::DashDotDot: dash = {3, 1, 1, 1, 1, 1}; break;
+        default: break;
+    }
+    for (double& d : dash) d *= w;
+    cairo_set_dash(cr, dash.empty() ? nullptr : dash.data(), static_cast<int>(dash.size()), 0);
+}
+
+// Straight ARGB through a colour matrix (row vector times matrix).
+std::uint32_t ApplyMatrix(std::uint32_t v, const ColorMatrix& m) {
+    const float in[4] = {RedOf(v) / 255.0f, GreenOf(v) / 255.0f, BlueOf(v) / 255.0f, AlphaOf(v) / 255.0f};
+    float out[4];
+    for (int c = 0; c < 4; ++c) {
+        float s = m.m[4][c];
+        for (int r = 0; r < 4; ++r) s += in[r] * m.m[r][c];
+        out[c] = std::clamp(s, 0.0f, 1.0f);
+    }
+    auto b = [](float f) { return static_cast<std::uint32_t>(std::lround(f * 255.0f)); };
+    return (b(out[3]) << 24) | (b(out[0]) << 16) | (b(out[1]) << 8) | b(out[2]);
+}
+
+}  // namespace
+
+std::unique_ptr<Graphics> Graphics::FromDC(DeviceContext& dc) {
+    if (GdiPlusUnavailable() || !dc.Bitmap()) return nullptr;
+    std::unique_ptr<Graphics> g(new Graphics());
+    g->dc_ = &dc;
+    return g;
+}
+
+std::unique_ptr<Graphics> Graphics::FromImage(Bitmap& bitmap) {
+    if (GdiPlusUnavailable() || !bitmap.Surface()) return nullptr;
+    std::unique_ptr<Graphics> g(new Graphics());
+    g->bitmap_ = &bitmap;
+    return g;
+}
+
+Graphics::~Graphics() = default;
+
+void Graphics::TranslateTransform(float dx, float dy) { cairo_matrix_translate(&transform_, dx, dy); }
+void Graphics::RotateTransform(float degrees) { cairo_matrix_rotate(&transform_, degrees * kPi / 180.0); }
+void Graphics::ScaleTransform(float sx, float sy) { cairo_matrix_scale(&transform_, sx, sy); }
+void Graphics::ResetTransform() { cairo_matrix_init_identity(&transform_); }
+void Graphics::SetClipRect(const RectF& r) {
+    hasClip_ = true;
+    clip_ = r;
+}
+void Graphics::ResetClip() { hasClip_ = false; }
+
+void Graphics::ApplyAntialias(cairo_t* cr) const {
+    const bool aa = smoothing_ == SmoothingMode::AntiAlias || smoothing_ == SmoothingMode::HighQuality;
+    cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+}
+
+template <class F>
+Status Graphics::Run(F&& f) {
+    auto body = [&](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_transform(cr, &transform_);
+        if (hasClip_) {
+            cairo_rectangle(cr, clip_.x, clip_.y, clip_.width, clip_.height);
+            cairo_clip(cr);
+        }
+        ApplyAntialias(cr);
+        f(cr);
+        cairo_restore(cr);
+    };
+    if (dc_) {
+        const Rect box = dc_->ClipBox();
+        return dc_->WithCairo(box, body) ? Status::Ok : Status::GenericError;
+    }
+    if (!bitmap_) return Status::InvalidParameter;
+    cairo_t* cr = cairo_create(bitmap_->Surface());
+    body(cr);
+    cairo_destroy(cr);
+    return Status::Ok;
+}
+
+Status Graphics::Clear(Argb color) {
+    return Run([&](cairo_t* cr) {
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0, AlphaOf(color) / 255.0);
+        cairo_paint(cr);
+    });
+}
+
+Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
+    cairo_pattern_t* pattern = brush.MakePattern(nullptr);
+    if (!pattern) return Status::InvalidParameter;
+    const Status s = Run([&](cairo_t* cr) {
+        path.Apply(cr);
+        cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+    });
+    cairo_pattern_destroy(pattern);
+    return s;
+}
+
+Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
+    return Run([&](cairo_t* cr) {
+        // Integer coordinates are pixel centres for strokes.
+        cairo_translate(cr, 0.5, 0.5);
+        path.Apply(cr);
+        SetPen(cr, pen);
+        cairo_stroke(cr);
+    });
+}
+
+Status Graphics::FillRectangle(const Brush& brush, const RectF& r) {
+    GraphicsPath p;
+    p.AddRectangle(r);
+    return FillPath(brush, p);
+}
+
+Status Graphics::DrawRectangle(const Pen& pen, const RectF& r) {
+    GraphicsPath p;
+    p.AddRectangle(r);
+    return DrawPath(pen, p);
+}
+
+Status Graphics::FillEllipse(const Brush& brush, const RectF& r) {
+    GraphicsPath p;
+    p.AddEllipse(r);
+    return FillPath(brush, p);
+}
+
+Status Graphics::DrawEllipse(const Pen& pen, const RectF& r) {
+    GraphicsPath p;
+    p.AddEllipse(r);
+    return DrawPath(pen, p);
+}
+
+Status Graphics::DrawLine(const Pen& pen, PointF a, PointF b) {
+    GraphicsPath p;
+    p.AddLine(a.x, a.y, b.x, b.y);
+    return DrawPath(pen, p);
+}
+
+Status Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& src, const ImageAttributes* attrs) {
+    if (src.width <= 0 || src.height <= 0 || dest.width == 0 || dest.height == 0) return Status::InvalidParameter;
+    cairo_surface_t* source = image.Surface();
+    cairo_surface_t* adjusted = nullptr;
+    if (attrs && (attrs->matrix || attrs->colorKey)) {
+        const int w = image.Width(), h = image.Height();
+        adjusted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(adjusted) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(adjusted);
+            return Status::OutOfMemory;
+        }
+        unsigned char* data = cairo_image_surface_get_data(adjusted);
+        const int stride = cairo_image_surface_get_stride(adjusted);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t v = image.GetPixel(x, y);
+                if (attrs->colorKey) {
+                    const Argb lo = attrs->colorKey->first, hi = attrs->colorKey->second;
+                    if (RedOf(v) >= RedOf(lo) && RedOf(v) <= RedOf(hi) && GreenOf(v) >= GreenOf(lo) &&
+                        GreenOf(v) <= GreenOf(hi) && BlueOf(v) >= BlueOf(lo) && BlueOf(v) <= BlueOf(hi))
+                        v = 0;
+                }
+                if (attrs->matrix && v != 0) v = ApplyMatrix(v, *attrs->matrix);
+                const std::uint32_t a = v >> 24;
+                auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                row[x] = (a << 24) | (pm((v >> 16) & 0xFF) << 16) | (pm((v >> 8) & 0xFF) << 8) | pm(v & 0xFF);
+            }
+        }
+        cairo_surface_mark_dirty(adjusted);
+        source = adjusted;
+    }
+    const Status s = Run([&](cairo_t* cr) {
+        cairo_translate(cr, dest.x, dest.y);
+        cairo_scale(cr, dest.width / src.width, dest.height / src.height);
+        cairo_translate(cr, -src.x, -src.y);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+        if (interpolation_ == InterpolationMode::NearestNeighbor) filter = CAIRO_FILTER_NEAREST;
+        else if (interpolation_ == InterpolationMode::HighQualityBicubic || interpolation_ == InterpolationMode::HighQuality ||
+                 interpolation_ == InterpolationMode::Bicubic)
+            filter = CAIRO_FILTER_BEST;
+        cairo_pattern_set_filter(cairo_get_source(cr), filter);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, src.x, src.y, src.width, src.height);
+        cairo_fill(cr);
+    });
+    if (adjusted) cairo_surface_destroy(adjusted);
+    return s;
+}
+
+Status Graphics::DrawImage(const Bitmap& image, float x, float y) {
+    const float w = static_cast<float>(image.Width()), h = static_cast<float>(image.Height());
+    return DrawImage(image, RectF{x, y, w, h}, RectF{0, 0, w, h});
+}
+
+Status Graphics::DrawString(std::string_view text, const FontFamily& family, int style, float emSize, const RectF& layout,
+                            const StringFormat& format, const Brush& brush) {
+    GraphicsPath p(FillMode::Winding);
+    const Status s = p.AddString(text, family, style, emSize, layout, format);
+    if (s != Status::Ok) return s;
+    return FillPath(brush, p);
+}
+
+}  // namespace vyx::platform::draw::gdip
