@@ -1,0 +1,53 @@
+#include "app/program_location.h"
+
+#include <unistd.h>
+
+#include <mutex>
+
+#include "app/path_routines.h"
+
+namespace modMain {
+namespace {
+
+std::mutex g_mutex;
+std::string g_folder;
+std::string g_baseName;
+
+std::string ExecutablePath() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_folder.empty()) return cPath(g_folder);
+    }
+    std::string exe = ExecutablePath();
+    auto slash = exe.rfind('/');
+    if (slash == std::string::npos) return "./";
+    return exe.substr(0, slash + 1);
+}
+
+std::string ProgramBaseName() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_baseName.empty()) return g_baseName;
+    }
+    std::string exe = ExecutablePath();
+    std::string name = exe.substr(exe.rfind('/') + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name.empty() ? std::string("vyx") : name;
+}
+
+void SetProgramLocation(std::string folder, std::string baseName) {
+    std::lock_guard lock(g_mutex);
+    g_folder = std::move(folder);
+    g_baseName = std::move(baseName);
+}
+
+}  // namespace modMain

@@ -1,0 +1,16 @@
+// Where the program file stands: the folder beside which the diagnostics log,
+// the tool package and the Tools folder are looked for.
+#pragma once
+
+#include <string>
+
+namespace modMain {
+
+// The folder of the executable (/proc/self/exe) with a trailing "/".
+std::string ProgramFolder();
+// The executable's file name without its extension ("vyx").
+std::string ProgramBaseName();
+// Tests place the program elsewhere; empty texts return to the real location.
+void SetProgramLocation(std::string folder, std::string baseName);
+
+}  // namespace modMain

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Generates the UI text catalogue tables from the design's text lists.
+
+Regenerate with:
+    python3 scripts/gen_catalogue.py /work/shared/spec/piece-01.md app/catalogue
+
+The texts are taken from the design document exactly as they stand (a text of
+several pieces is joined with CR LF for "line break" and CR LF CR LF for "an
+empty line"); only the entry names below are written here. The script stops
+when the number of texts of a group and the number of names differ, so a
+change of the document cannot silently shift names onto other texts.
+"""
+import re
+import sys
+
+# Entry names, group by group, in the order the catalogue assigns the texts.
+NAMES = [
+    # Start-up and splash window
+    "Welcome Initializing ToolsWord NewBuildSettingsReset CoreToolsMissing",
+    # Task list and conversion run
+    "AllFileFormats VideoFormats AudioFormats SubtitleFormats ImageFormats AllTasksDone "
+    "AllTasksDoneCheckHelp TaskCancelled AddFilesFirst AddTasksFirst CutSettings StartingTask "
+    "Status Cancelled ErrorOccurred AvsEnabled JoinFiles CancelAllProcessing HasBeenSet "
+    "SeekingStartPoint MuxingSubtitleStream Producing CodecFrameSizesOnly CodecSampleRates11k22k44k "
+    "CodecNoMonoAudio CodecMonoAudioOnly CodecSampleRate8000Only CodecAmrBitRatesOnly "
+    "ValidMusicFileNeeded AviSynthUnavailable VSFilterUnavailable MusicVideoPicturesUnavailable "
+    "ValidSegmentCountNeeded TwoPassNeedsConstantBitRate MoveFilesToOutputFolderAsk "
+    "NoMoveToSourceFolder RmvbCutSettingsInvalid TaskLimitReached",
+    # Main window load
+    "Load Help AviSynthOptionalNote AboutMenu Stop PauseResume SecondsBack SecondsForward FrameBack "
+    "FrameForward ToStart ToEnd SaveTaskList LoadTaskList Priority InitFailedDoubleClick FFmpegUpdate "
+    "Layout AdjustPlaybackVolume AdjustPlaybackSpeed Schedule ToggleProgressBar ToggleCutBar "
+    "TogglePlayBar ToggleFullPlayArea SubtitleEditing WindowScreenshot PriorityLow "
+    "PriorityBelowNormal PriorityNormal PriorityAboveNormal PriorityHigh PriorityRealTime "
+    "LookClassic LookModern LookFlat LookMetro WelcomeQuickStartNote CancelTasksBeforeExit Add Play "
+    "OutputFolder SetStartTime SetEndTime SegmentCount Crop Open AddTask Settings ZoomOut ZoomIn "
+    "MoveUp MoveDown Reload VideoScreenshot ClearTimePoints ClearPictureSettings List Compact Full",
+    # Main window commands and control handlers
+    "Task CancelRunningTaskAsk OpenFileFirst PlayMediaFirst CropUnsuitableClearAsk OpenWithSystemAsk "
+    "FileMissing DoubleClickToPlay CreatingPreview ScreenshotSaved ScreenshotSaveFailed Resume "
+    "ClearStreamSettings NotInDirectCutJoinMode SelectTaskFileFirst ClickToShow InvalidInputValue "
+    "CheckSourceRemoveAsk ScreenshotVideoOnly PlayFileForMediaInfo F3WebSearchHint "
+    "CloseMediaToOpenAsk RemoveItemAsk StreamSettingsRestored AddFiles AddFolder ChooseFolderToAdd "
+    "OutputToSourceFolderNote FFmpegInitFailedNote DirectShowSourceMovedNote Mp3CoverFramesAsk",
+    # Settings pages and profiles
+    "LoadUserSettingsAsk SubtitleTextSettings ScrollTextSettings LogoTextSettings LogoPictureSettings "
+    "PictureAdInsert VideoAdInsert ContentOverlay AudioPartReplace AuthorInfo CopyrightInfo "
+    "EnableSubtitleSupport SubtitleControl FontSettings SubtitleColour AllowLoadSubtitle "
+    "EnableScrollText ScrollWatermarkText ScrollFontSettings ScrollTextColour EnableLogoText "
+    "TextWatermarkText TextFontSettings TextWatermarkColour ShowStartTime ShowEndTime "
+    "EnableLogoPicture LogoPictureSource LogoPicturePosition EnablePictureAd PictureAdSource "
+    "PictureAdPosition PictureAdLength EnableVideoInsert VideoInsertSource InsertTimePosition "
+    "EnableContentOverlay ContentOverlayPosition EnableAudioReplace AudioReplaceSource "
+    "OverwriteSameName TitleInfo AudioReplaceRatio ScreenshotRowsColumns FrameSpacing "
+    "ScreenshotBackColour MaxThreads AutoCreatePreview GlobalSubtitle EnableConversionLog "
+    "PictureDisplayEffect ShowChoiceWindow VideoJoinOutput PictureQuality VideoDeinterlace "
+    "TextDisplayPosition SeekSecondsValue EnableAvsSupport PlayMode WinXpSystemVolume JoinOutputFile "
+    "JoinOutputCleanup ShowCommonSettings SystemScrollBars CreateDesktopShortcut AddSendToShortcut "
+    "ShortcutCreated EffectColour BorderColour BorderWidth Transparency DisplaySpeed DisplayStyle "
+    "BasicSettingsReset MusicFile MediaSingleClickPlay ScreenshotFootnote CutMode CopyTimestamps "
+    "AutoDetectFormat CropTop CropBottom CropLeft CropRight PadTop PadBottom PadLeft PadRight "
+    "AllToZero SetTimestamps ShowTimeInfo Saved CannotSave Loaded CannotLoad ProgressRefreshInterval "
+    "PlaybackContainerFix ScreenshotDoneEvent FrameMaxWidth ScreenshotForeColour SubtitleEncoding "
+    "LanguageCode SubtitleTag SubtitleTimeOffset ShortcutRemoved RemoveDesktopShortcut "
+    "RemoveSendToShortcut ResetOnNewBuild ChangeWithCareNote ShowLogWindow HideWhenMinimised "
+    "DetectErrors SubtitleSaveEncoding MultiVideoStreams MultiAudioStreams MultiSubtitleStreams "
+    "FileNamePrefix FileNameSuffix CompareVerticalLayout X264Mode ContentOverlayColour "
+    "PictureDisplayMode PlayerFont SourceSubtitleFile Mp4SubtitleLanguage NoProcessing "
+    "InterfaceEffects ItemFocusFrame Big5ToGbConversion ShowProgressWhenMaximised LoadSourcePreview "
+    "Ansi OutputFormatChangedResetAsk Applied RefreshAllPreviewsAsk",
+    # Information panel
+    "Choose FileName Close Copy Warning PresetSettings Exit ResetSettingsAsk RestartToApplyNote "
+    "DeleteAllFilesAsk CopyAllFilesAsk AddDvdTaskAsk CancelCopyAsk ProfileGroupVideo "
+    "ProfileGroupMusic ProfileGroupDisc ProfileGroupDevices ProfileGroupPhone ProfileGroupApple "
+    "ProfileGroupHtc ProfileGroupNokia ProfileGroupSonyEricsson ProfileGroupMotorola "
+    "ProfileGroupSamsungLg ProfileGroupBlackBerryPalm ProfileGroupJapanese ProfileGroupOtherPhones "
+    "ProfileGroupMeizu ProfileGroupAndroid InfoSettings Suggestion ThanksNote LeftSide TopSide "
+    "RightSide BottomSide CopiedToClipboard VisitDownloadPage OpticalDrive InstallCodecPack "
+    "InstallAviSynth Log BackOneLevel BackToCategories VideoStream AudioStream SubtitleStream Stream "
+    "SetDefaultVideoStream SetDefaultAudioStream EditMainCommand EditPass1 AviSynthRequiredNote "
+    "NoFilesCreated CheckWhyNoFilesNote AllFilesDeleted FileNotCreated TroubleAvsTitle "
+    "TroubleCodecTitle TroubleCodecText TroubleFormatTitle TroubleFormatText TroubleDamageTitle "
+    "TroubleDamageText TroubleHelpTitle TroubleHelpText ParameterEditCaution AllFilesCopied "
+    "ProfileVideoCodecUnsupported ProfileAudioCodecUnsupported ChooseDeviceFolder "
+    "TroubleOutputModeTitle TroubleOutputModeText TroubleCopyTitle TroubleCopyText VisitLinkAsk "
+    "NothingToCopy Ok ClickOrDropVideo SaveList DeleteAll CopyNow CopyToDevice Replace Append "
+    "LoadFromFile DontShowAgain QuickDirectJoin QuickDirectCut QuickConvert QuickPresetProfile "
+    "QuickNotNow CopyFailureReasons",
+    # Settings captions shown on the settings pages and the information panel
+    "VideoSettings AudioSettings AvsSupport AuthorshipInfo VideoScreenshotSettings FrameSize "
+    "VideoBitRate VideoFrameRate VideoAspect AudioBitRate AudioSampleRate AudioChannels "
+    "CommandExtension ProgramSettings VideoCodec AudioCodec CreateShortcut MusicVideoSettings "
+    "PictureSettings OutputSettings AdvancedSettings SubtitleSettings PlayerSettings ToolSettings "
+    "Pass1CommandExtension AvsSupportOn AvsSupportOff",
+    # Tooltips
+    "TipStop TipPauseResume TipToStart TipToEnd TipSecondsBack TipSecondsForward TipFrameBack "
+    "TipFrameForward TipUpdate TipCreatePreview TipChooseStart TipChooseEnd TipClearStart "
+    "TipClearEnd TipSegmentCount TipAddFiles TipDeleteItem TipClearList TipOpenFiles TipEnterTime",
+    # Subtitle editor
+    "AllSupportedFormats BlankLine SaveAs OverwriteExistingAsk ExitNowAsk SelectSubtitleToDelete "
+    "MediaFiles SubtitleFiles PlayPause EditorStop BlockForward BlockBackward OffsetSettings "
+    "OffsetWholeBlock OffsetStart OffsetEnd OffsetValue GlobalOffsetMode PlaybackMode PlayWhole "
+    "LoopLine AddSubtitle DeleteSubtitle GlobalForward GlobalBackward PreviousLine NextLine "
+    "LoopWhole ClearSubtitles",
+    # Shared by several windows
+    "PleaseWait Attention Unspecified Yes No Save DirectCut DirectJoin Audio MoreFormats Profile "
+    "About Auto UserDefinedProfile DisableVideo DisableAudio DisableSubtitles ClearAllItemsAsk "
+    "Gradient AudioVolume MediaInfoStreams Thanks ForceBorder Done ForceContainer "
+    "VideoPictureSettings Question File SettingsWord MainWindowChoice SettingsWindowChoice NoEffect "
+    "FadeIn Typewriter PointToPoint TrimEnds UserSettings TwoPassEncoding PictureCompare "
+    "ConstantQualityMode ConstantQuantizerMode ScaleKeepAspect StretchPicture CentreScale Pause "
+    "ProgressBarTransparent OpenOutputFolder GenerateFile GenerateFileAndSubtitles ProgressBarOpaque "
+    "None ShutDown Restart LogOff ExitAction Notice Sound Balloon ListChoice OpenChoice Utf8 Unicode "
+    "UnicodeBigEndian TaskSearchDone Cancel Delete Clear OutputToSourceFolder OutputFormat "
+    "StartPoint EndPoint Start ResetSettings Theme Once Repeat GoToStart GoToEnd AddDvdTask "
+    "OpenWithSystem OpenContainingFolder NoCodecForPlayback",
+]
+
+
+def read_groups(path):
+    src = open(path, encoding="utf-8").read()
+    part = src[src.index("# Part 1.107:"):src.index("# Part 1.108:")]
+    body = part[part.index("Start-up and splash window"):part.index("Entries that the code also stores")]
+    groups = []
+    for line in body.split("\n"):
+        if not line.strip():
+            continue
+        if line.startswith("- "):
+            text = ""
+            for quoted, sep in re.findall(r'"([^"]*)"|(line break|an empty line)', line[2:]):
+                if sep == "line break":
+                    text += "\r\n"
+                elif sep:
+                    text += "\r\n\r\n"
+                else:
+                    text += quoted
+            groups[-1][1].append(text)
+        elif line.startswith('"'):
+            groups[-1][1].extend(re.findall(r'"([^"]*)"', line))
+        else:
+            groups.append((line.rstrip(":"), []))
+    return groups
+
+
+def c_literal(text):
+    out = []
+    for ch in text:
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == '"':
+            out.append('\\"')
+        elif ch == "\r":
+            out.append("\\r")
+        elif ch == "\n":
+            out.append("\\n")
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
+
+
+def main():
+    spec = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/spec/piece-01.md"
+    outdir = sys.argv[2] if len(sys.argv) > 2 else "app/catalogue"
+    groups = read_groups(spec)
+    if len(groups) != len(NAMES):
+        sys.exit(f"{len(groups)} groups in the document, {len(NAMES)} name groups here")
+    ids, rows, seen = [], [], set()
+    for (title, texts), names in zip(groups, NAMES):
+        names = names.split()
+        if len(names) != len(texts):
+            sys.exit(f"group '{title}': {len(texts)} texts, {len(names)} names")
+        ids.append(f"    // {re.sub(r' *[(].*', '', title)}")
+        for name, text in zip(names, texts):
+            if name in seen:
+                sys.exit(f"name {name} used twice")
+            seen.add(name)
+            shown = text.replace("\r\n", " / ")
+            ids.append(f"    {name},  // {shown}")
+            rows.append(f"    {c_literal(text)},")
+    banner = "// Generated by scripts/gen_catalogue.py; do not edit by hand.\n"
+    with open(f"{outdir}/ui_text_ids.inc", "w", encoding="utf-8") as f:
+        f.write(banner + "\n".join(ids) + "\n")
+    with open(f"{outdir}/ui_text_table.inc", "w", encoding="utf-8") as f:
+        f.write(banner + "\n".join(rows) + "\n")
+    print(f"{len(rows)} entries written to {outdir}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,144 @@
+#include <filesystem>
+
+#include "app/settings/registry.h"
+#include "platform/settings/settings_store.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace modRegistry;
+namespace store = vyx::platform::settings;
+using startup_test::TempFolderTest;
+
+const std::string kKey = BuildSettingsKeyPath("VYX");
+
+class SettingsStoreTest : public TempFolderTest {
+protected:
+    std::string UserFile() const { return store::HiveFilePath(store::Hive::CurrentUser); }
+};
+
+TEST(SettingsKeyPath, BlanksBecomeUnderscores) {
+    EXPECT_EQ(BuildSettingsKeyPath("VYX"), "Software\\Tellarin\\VYX\\Settings");
+    EXPECT_EQ(BuildSettingsKeyPath("VYX Subtitle Timer"), "Software\\Tellarin\\VYX_Subtitle_Timer\\Settings");
+}
+
+TEST_F(SettingsStoreTest, MissingAndEmptyValues) {
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "ThemeStyle", "26"), "26");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Empty", "");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Empty", "default"), "");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "ThemeStyle", "10");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "themestyle", "26"), "10") << "names ignore case";
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, "Software\\Tellarin\\Other\\Settings", "ThemeStyle", "26"), "26");
+}
+
+TEST_F(SettingsStoreTest, TextsRoundTripUnchanged) {
+    // Characters outside GBK and texts the file form must escape.
+    for (std::string text : {"是", "Ω ≈ 𝄞 ™ é", "a=b\\c", "line1\r\nline2\tend", " padded ", "[x]", "; not a comment"}) {
+        SaveSetting(HKEY_CURRENT_USER, kKey, "Value", text);
+        EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Value", "?"), text);
+    }
+    SaveSetting(HKEY_CURRENT_USER, kKey, "odd=name\n", "v");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "odd=name\n", "?"), "v");
+}
+
+TEST_F(SettingsStoreTest, TextIsCutAtNulAndOtherTypesReadAsDefault) {
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Nul", std::string("abc\0def", 7));
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Nul", "?"), "abc");
+    ASSERT_TRUE(store::WriteValue(store::Hive::CurrentUser, kKey, "Dword", {store::ValueType::Dword, "5"}));
+    ASSERT_TRUE(store::WriteValue(store::Hive::CurrentUser, kKey, "Expand", {store::ValueType::ExpandString, "%X%"}));
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Dword", "d"), "d");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Expand", "d"), "d");
+    // The type survives a rewrite of the file.
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Other", "x");
+    auto kept = store::ReadValue(store::Hive::CurrentUser, kKey, "Dword");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->type, store::ValueType::Dword);
+}
+
+TEST_F(SettingsStoreTest, DeleteRemovesTheKeyWithItsValuesOnly) {
+    const std::string other = BuildSettingsKeyPath("Vistrel");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Build", "345");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "ThemeColor", "123");
+    SaveSetting(HKEY_CURRENT_USER, other, "Build", "7");
+    DeleteSetting(HKEY_CURRENT_USER, kKey);
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Build", "0"), "0");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "ThemeColor", "-1"), "-1");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, other, "Build", "0"), "7");
+    DeleteSetting(HKEY_CURRENT_USER, kKey);  // an absent key is no failure
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Build", "346");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Build", "0"), "346");
+}
+
+TEST_F(SettingsStoreTest, WritesReplaceTheFileAtomically) {
+    SaveSetting(HKEY_CURRENT_USER, kKey, "A", "1");
+    for (int i = 0; i < 20; ++i) SaveSetting(HKEY_CURRENT_USER, kKey, "N" + std::to_string(i), std::to_string(i));
+    // Nothing but the file and its lock remains in the folder.
+    int others = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(UserFile()).parent_path())) {
+        auto name = e.path().filename().string();
+        if (name != "user.settings" && name != "user.settings.lock") ++others;
+    }
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "N19", "?"), "19");
+}
+
+TEST_F(SettingsStoreTest, ChangesByAnotherWriterAreSeen) {
+    SaveSetting(HKEY_CURRENT_USER, kKey, "A", "1");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "A", "?"), "1");
+    WriteFile(UserFile(), "[" + kKey + "]\nsz A=2 from elsewhere\n");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "A", "?"), "2 from elsewhere");
+}
+
+struct DamagedFile {
+    const char* what;
+    std::string bytes;
+};
+
+TEST_F(SettingsStoreTest, DamagedFilesKeepWhatCanBeRead) {
+    const std::string head = "[" + kKey + "]\n";
+    const std::vector<DamagedFile> cases = {
+        {"empty", ""},
+        {"truncated mid-line", head + "sz Good=yes\nsz Cut=par"},
+        {"truncated in an escape", head + "sz Good=yes\nsz Cut=ab\\"},
+        {"not UTF-8", head + "sz Good=yes\nsz Bad=\xff\xfe\x80\n"},
+        {"hand-edited lines", head + "hello world\nsz Good=yes\n!!\n= =\nzz Unknown=type\n"},
+        {"no section", "sz Loose=1\n" + head + "sz Good=yes\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(UserFile(), c.bytes);
+        const bool hasGood = c.bytes.find("Good=yes") != std::string::npos;
+        EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Good", "no"), hasGood ? "yes" : "no");
+        EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Bad", "def"), "def");
+        EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Unknown", "def"), "def");
+        // A write keeps every line it could not read and every value it could.
+        SaveSetting(HKEY_CURRENT_USER, kKey, "New", "1");
+        EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Good", "no"), hasGood ? "yes" : "no");
+        std::string after = ReadFile(UserFile());
+        for (const char* raw : {"hello world", "zz Unknown=type", "\xff\xfe\x80", "sz Loose=1"})
+            if (c.bytes.find(raw) != std::string::npos) EXPECT_NE(after.find(raw), std::string::npos) << raw;
+        std::filesystem::remove(UserFile());
+    }
+}
+
+TEST_F(SettingsStoreTest, MachineValuesAreReadOnly) {
+    WriteFile(store::HiveFilePath(store::Hive::LocalMachine), "[SOFTWARE\\AviSynth]\nsz plugindir2_5=/opt/avs/plugins\n");
+    EXPECT_EQ(GetSetting(HKEY_LOCAL_MACHINE, "SOFTWARE\\AviSynth", "plugindir2_5", ""), "/opt/avs/plugins");
+    SaveSetting(HKEY_LOCAL_MACHINE, "SOFTWARE\\AviSynth", "plugindir2_5", "/elsewhere");
+    DeleteSetting(HKEY_LOCAL_MACHINE, "SOFTWARE\\AviSynth");
+    EXPECT_EQ(GetSetting(HKEY_LOCAL_MACHINE, "SOFTWARE\\AviSynth", "plugindir2_5", ""), "/opt/avs/plugins");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, "SOFTWARE\\AviSynth", "plugindir2_5", "none"), "none");
+    EXPECT_EQ(GetSetting(12345, kKey, "A", "unknown hive"), "unknown hive");
+}
+
+TEST_F(SettingsStoreTest, WallpaperComesFromTheDesktop) {
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", "none"), "none");
+    store::SetWallpaperSource([] { return std::optional<std::string>("/usr/share/backgrounds/sky.png"); });
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", "none"),
+              "/usr/share/backgrounds/sky.png");
+    store::SetWallpaperSource([] { return std::optional<std::string>(); });
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", "none"), "none");
+    store::SetWallpaperSource(nullptr);
+}
+
+}  // namespace
