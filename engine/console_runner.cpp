@@ -1,13 +1,168 @@
-// Runs one tool command line as a child process and reports its console text.
+// Runs one tool command line as a child process, reports its console text
+// chunk by chunk, and decides the verdict when the tool has ended.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/tool_io.h"
+#include "platform/process/child_process.h"
+#include "platform/process/priority.h"
+#include "platform/text/console_decoder.h"
 
 namespace vyx::engine {
 
-void FFmpegX::RunConsoleProcess(const std::string&) {
+std::string EngineClockTime();
+
+namespace {
+
+namespace proc = platform::process;
+
+// Modification time of a file, 0 when it is missing.
+std::time_t ModifiedAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mtime;
+}
+
+}  // namespace
+
+void FFmpegX::RunConsoleProcess(const std::string& commandLine) {
     Raise(Starting, sourceFile_);
     Raise(EngineStatus::Processing, sourceFile_);
-    RaiseMessage(Error, EngineMessage::ProcessFailed);
+
+    const std::time_t runStart = std::time(nullptr);
+    const bool userLine = s_.OnlyUseExtCommandLine;
+    const bool pass1 = passNumber_ == 1;
+
+    proc::ChildProcess child;
+    proc::SpawnOptions opt;
+    if (auto cls = proc::PriorityFromNumber(static_cast<std::uint32_t>(s_.Priority)))
+        opt.nice = proc::NiceForPriority(*cls);
+    bool started = false;
+    try {
+        started = child.Start(ToolArguments(commandLine), opt);
+    } catch (...) {
+        started = false;
+    }
+    pipeOk_ = started;
+
+    if (!started) {
+        RaiseMessage(Error, EngineMessage::ProcessFailed);
+    } else {
+        tool_ = &child;
+        EnableProgressTimer(true);
+        platform::text::ConsoleDecoder decoder;
+        bool lastWasCR = false;
+        for (;;) {
+            if (s_.Refresh) DoEvents();
+            if (cancelRequested_) break;
+            proc::ReadResult r = child.Read(256, std::chrono::milliseconds(50));
+            if (r.state == proc::ReadState::Timeout) {
+                // While the tool is silent the windows stay alive and a cancel acts.
+                DoEvents();
+                continue;
+            }
+            if (r.state != proc::ReadState::Data) {
+                pipeOk_ = false;
+                break;
+            }
+            std::string text = decoder.Feed(r.bytes);
+            if (text.empty()) continue;
+            // LF alone becomes CR LF, also across chunk boundaries.
+            std::string normalised;
+            for (char c : text) {
+                if (c == '\n' && !lastWasCR) normalised += '\r';
+                normalised += c;
+                lastWasCR = c == '\r';
+            }
+            consoleChunk_ = normalised;
+            PipeChange(consoleChunk_ + "\r\n");
+            if (s_.Log) {
+                std::string line = vb::Replace(consoleChunk_, toolInputFile_, sourceFile_);
+                line = vb::Replace(line, "avs", GetFileString(sourceFile_, ".", 1));
+                WriteText(line + "\r\n", GetFileString(s_.Core, ".", 2) + ".log", true);
+            }
+            ParseConsoleOutput(consoleChunk_);
+            if (auto nice = proc::GetProcessNice(child.Pid())) {
+                const auto cls = static_cast<std::int32_t>(proc::PriorityForNice(*nice));
+                if (cls != s_.Priority) {
+                    s_.Priority = cls;
+                    MarkDescriptionChanged();
+                    PriorityChanged(cls);
+                }
+            }
+            if (s_.Refresh) DoEvents();
+        }
+
+        if (cancelRequested_) {
+            // "q" has asked the tool to stop; give it a moment, then end it.
+            if (!child.Wait(std::chrono::milliseconds(1500))) {
+                child.Terminate();
+                if (!child.Wait(std::chrono::milliseconds(1500))) {
+                    child.Kill();
+                    child.Wait(std::chrono::milliseconds(1500));
+                }
+            }
+            if (child.Running())
+                Raise(CancelFailed, MessageText(EngineMessage::CancelFailedPrefix) + std::to_string(child.Pid()));
+            else
+                Raise(Canceled, sourceFile_);
+        } else {
+            child.Wait(std::chrono::milliseconds(5000));
+        }
+        tool_ = nullptr;
+    }
+
+    DeleteScriptFiles();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s_.EndTime = EngineClockTime();
+
+    const std::string& out = s_.OutputFileName;
+    if (userLine) {
+        // Only a tool that ran and was not stopped has completed.
+        if (started && !cancelRequested_) Raise(Complete, "");
+    } else if (cancelRequested_) {
+        if (!out.empty() && engine::FileExists(out) && s_.RemoveFileAfterCanceled) ::unlink(out.c_str());
+    } else {
+        if (s_.SourceSuffix == "mkv" || s_.SourceSuffix == "webm") {
+            const std::string stem = GetFileString(out, ".", 2);
+            const std::string ext = GetFileString(out, ".", 1);
+            const std::string p1 = stem + "-001." + ext, p2 = stem + "-002." + ext, p3 = stem + "-003." + ext;
+            // Only parts this run wrote are touched.
+            auto ours = [&](const std::string& f) { return ModifiedAt(f) >= runStart - 1; };
+            if (engine::FileExists(p1) && engine::FileExists(p2) && ours(p1) && ours(p2)) {
+                ::unlink(p1.c_str());
+                if (engine::FileExists(p3) && ours(p3)) ::unlink(p3.c_str());
+                std::rename(p2.c_str(), out.c_str());
+            }
+        }
+        if (!engine::FileExists(out)) {
+            if (!pass1) RaiseMessage(Error, EngineMessage::OutputNotCreated);
+        } else if (GetFileSizeBytes(out) >= 1024) {
+            if (pass1) {
+                s_.Status = EngineStatus::Processing;
+                StatusChange(InfoString, "Pass 1 OK");
+            } else {
+                Raise(Complete, out);
+            }
+        } else {
+            RaiseMessage(Error, EngineMessage::OutputTooSmall);
+        }
+    }
+
+    ResetProgress();
+    EnableProgressTimer(false);
+    ProgressChange(0, 0, 0, "", "", true);
     s_.Processing = false;
+    if (!pass1) cancelRequested_ = false;
+    passNumber_ = 0;
+    consoleChunk_.clear();
 }
 
 void FFmpegX::CancelProcess() {
@@ -20,8 +175,10 @@ void FFmpegX::CancelProcess() {
     cancelRequested_ = true;
 }
 
-std::int32_t FFmpegX::SendKeyToDos(std::string_view) { return 0; }
-
-void FFmpegX::ParseConsoleOutput(std::string& chunk) { chunk.clear(); }
+std::int32_t FFmpegX::SendKeyToDos(std::string_view key) {
+    if (!tool_ || !tool_->Started()) return 0;
+    tool_->WriteInput(key);
+    return static_cast<std::int32_t>(tool_->Pid());
+}
 
 }  // namespace vyx::engine

@@ -124,6 +124,7 @@ void FFmpegX::StartProcess() {
         s_.Processing = false;
         return;
     }
+    s_.OutputFileName = s_.ForceOutputFileName;
     if (!s_.Twopass) {
         RunConsoleProcess(s_.CommandLine);
     } else {

@@ -1,10 +1,76 @@
-// The progress timer: elapsed, remaining and total time and output sizes.
+// The progress timer: while a tool runs, reports elapsed, remaining and total
+// time and the current and estimated output size. It is checked wherever the
+// engine lets window messages run, so its reports come on the job's thread.
+#include <ctime>
+
+#include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/size_texts.h"
+#include "engine/subtitles/time_text.h"
 
 namespace vyx::engine {
 
-void FFmpegX::EnableProgressTimer(bool on) { timerOn_ = on; }
-void FFmpegX::ProgressTimerTick() {}
-void FFmpegX::PollProgressTimer() {}
+namespace {
+
+double NowMsOfDay() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    ::localtime_r(&t, &tm);
+    return ((tm.tm_hour * 60.0 + tm.tm_min) * 60.0 + tm.tm_sec) * 1000.0;
+}
+
+}  // namespace
+
+// Elapsed milliseconds between two clock times of one day, across midnight.
+double ElapsedMsOfDay(double startMs, double nowMs) {
+    return nowMs >= startMs ? nowMs - startMs : 86400000.0 - startMs + nowMs;
+}
+
+// The remaining/total text and, when the output exists, its size and the estimate.
+std::string RemainderText(double elapsedMs, double value, double max, const std::string& output) {
+    const double total = elapsedMs / value * max;
+    const double remaining = elapsedMs / value * max - elapsedMs;
+    std::string text = subtitles::MSecsToTime(remaining, subtitles::TimeTextStyle::Clock) + "/" +
+                       subtitles::MSecsToTime(total, subtitles::TimeTextStyle::Clock);
+    if (!output.empty() && engine::FileExists(output)) {
+        const double size = static_cast<double>(GetFileSizeBytes(output));
+        text += ", " + FormatByteSize(size, true) + "/" + FormatByteSize(max * (size / value), true);
+    }
+    return text;
+}
+
+void FFmpegX::EnableProgressTimer(bool on) {
+    timerOn_ = on;
+    if (on) timerDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_.StatusRefreshInterval);
+}
+
+void FFmpegX::PollProgressTimer() {
+    // An interval of 0 or less never fires.
+    if (!timerOn_ || inTick_ || s_.StatusRefreshInterval <= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < timerDue_) return;
+    timerDue_ = now + std::chrono::milliseconds(s_.StatusRefreshInterval);
+    inTick_ = true;
+    ProgressTimerTick();
+    inTick_ = false;
+}
+
+void FFmpegX::ProgressTimerTick() {
+    if (!consoleChunk_.empty() && (s_.Value > 0 || fpsSpeed_ > 0)) {
+        const double start = subtitles::TimeToMSecs(s_.StartTime + ",000", ",");
+        const double elapsed = ElapsedMsOfDay(start, NowMsOfDay());
+        // With no position yet no estimate can be made: the text stays.
+        if (s_.Max > 0 && s_.Value > 0)
+            s_.RemainderInfo = RemainderText(elapsed, s_.Value, s_.Max, s_.OutputFileName);
+        ProgressChange(vb::CLng(s_.Value), vb::CLng(s_.Max), fpsSpeed_, s_.RemainderInfo, s_.OutputInfo,
+                       !pipeOk_);
+    }
+    if (pump_) {
+        try {
+            pump_();
+        } catch (...) {
+        }
+    }
+}
 
 }  // namespace vyx::engine
