@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/file_routines.h"
 #include "app/path_routines.h"
 #include "app/product_variant.h"
 #include "app/settings/registry.h"
+#include "app/system_routines.h"
 
 namespace modMain {
 namespace {
@@ -79,13 +81,6 @@ std::optional<std::string> OnPath(std::string_view name) {
     return std::nullopt;
 }
 
-// The folder the platform keeps shared libraries in, where an installed
-// AviSynth would put avisynth.dll.
-std::string SystemLibraryFolder() {
-    if (sizeof(void*) == 8) return "/usr/lib/x86_64-linux-gnu/";
-    return "/usr/lib/";
-}
-
 }  // namespace
 
 bool IsWow64() {
@@ -99,11 +94,7 @@ void SetWow64Override(std::optional<bool> value) {
     g_wow64 = value;
 }
 
-bool ToolFileExists(const std::string& path) {
-    if (path.empty()) return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
+bool ToolFileExists(const std::string& path) { return FileExists(path); }
 
 std::string ResolveToolPath(std::string_view toolsFolder, std::string_view file, std::string_view twin) {
     const bool wow64 = IsWow64();
@@ -143,7 +134,7 @@ bool IsAviSynthInstalled() {
         modRegistry::GetSetting(modRegistry::HKEY_LOCAL_MACHINE, "SOFTWARE\\AviSynth", "plugindir2_5", "");
     // Without the value there is no plug-in folder to look in (never the root).
     if (pluginFolder.empty()) return false;
-    std::string systemFolder = SystemLibraryFolder();
+    std::string systemFolder = GetSystemFolder();
     if (systemFolder.empty()) return false;
     return ToolFileExists(cPath(systemFolder) + "avisynth.dll") &&
            ToolFileExists(cPath(pluginFolder) + "DirectShowSource.dll");

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "app/diagnostics_log.h"
+#include "app/file_routines.h"
 #include "platform/text/codec.h"
 
 namespace {
@@ -55,10 +55,7 @@ std::string FolderOf(const std::string& path) {
 
 bool MakeDirs(const std::string& folder) {
     if (folder.empty()) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return modMain::CreateFolderPath(folder);
 }
 
 // Writes the whole file beside its final name and renames it into place, so a

@@ -2,20 +2,30 @@
 
 #include <optional>
 
+#include "platform/ini/profile_file.h"
 #include "platform/settings/settings_store.h"
 
 namespace modRegistry {
 namespace {
 
 namespace store = vyx::platform::settings;
+namespace ini = vyx::platform::ini;
 
-// Settings files: no caller of this program names one yet, so such a call
-// reads the default and writes nothing until the INI layer is wired in here.
-std::string IniGetSetting(std::string_view, std::string_view, std::string_view defaultValue, std::string_view) {
-    return std::string(defaultValue);
+// A settings file is an INI file whose sections are the key paths. Values are
+// read whole: a fixed read buffer would cut long texts.
+std::string IniGetSetting(std::string_view keyPath, std::string_view name, std::string_view defaultValue,
+                          std::string_view settingsFile) {
+    return ini::ReadProfileString(std::string(settingsFile), keyPath, name, defaultValue);
 }
-void IniSaveSetting(std::string_view, std::string_view, std::string_view, std::string_view) {}
-void IniDeleteSection(std::string_view, std::string_view) {}
+void IniSaveSetting(std::string_view keyPath, std::string_view name, std::string_view value,
+                    std::string_view settingsFile) {
+    ini::WriteProfileString(std::string(settingsFile), keyPath, name, value);
+}
+void IniDeleteSection(std::string_view keyPath, std::string_view settingsFile) {
+    const std::string path(settingsFile);
+    auto doc = ini::LoadIniFile(path);
+    if (doc && doc->DeleteSection(keyPath)) ini::SaveIniFile(path, *doc);
+}
 
 std::optional<store::Hive> HiveOf(std::int32_t hive) {
     if (hive == HKEY_CURRENT_USER) return store::Hive::CurrentUser;

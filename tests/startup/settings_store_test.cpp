@@ -142,3 +142,19 @@ TEST_F(SettingsStoreTest, WallpaperComesFromTheDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, SettingsFileTakesThePlaceOfTheStore) {
+    const std::string file = Path("portable.ini");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "ThemeStyle", "10", file);
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "ThemeStyle", "26", file), "10");
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "ThemeStyle", "26"), "26") << "the store is untouched";
+    const std::string longText(600, 'x');
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Long", longText, file);
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Long", "", file), longText);
+    DeleteSetting(HKEY_CURRENT_USER, kKey, file);
+    EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "ThemeStyle", "26", file), "26");
+}
+
+}  // namespace

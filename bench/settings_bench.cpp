@@ -1,0 +1,54 @@
+// Settings store throughput: writes (each an atomic file rewrite) and reads on
+// a store of 300 values, in a private configuration folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/settings/registry.h"
+
+namespace {
+
+const std::string kKey = modRegistry::BuildSettingsKeyPath("VYX");
+
+struct PrivateStore {
+    std::string dir;
+    PrivateStore() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vyx-settings-bench-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) dir = tmpl;
+        ::setenv("VYX_CONFIG_HOME", dir.c_str(), 1);
+        for (int i = 0; i < 300; ++i)
+            modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, kKey, "Setting" + std::to_string(i),
+                                     "value of setting " + std::to_string(i));
+    }
+    ~PrivateStore() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_SaveSetting(benchmark::State& state) {
+    PrivateStore store;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, kKey, "Setting" + std::to_string(i % 300),
+                                     std::to_string(n++));
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SaveSetting)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GetSetting(benchmark::State& state) {
+    PrivateStore store;
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; ++i)
+            benchmark::DoNotOptimize(modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, kKey,
+                                                             "Setting" + std::to_string(i % 300), "?"));
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_GetSetting)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
