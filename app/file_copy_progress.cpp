@@ -2,6 +2,7 @@
 
 #include "platform/files/file_copy.h"
 #include "platform/files/temp_files.h"
+#include "platform/ui/window_system.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,7 +26,10 @@ CopyEnvironment& Env() {
 }
 
 void Pump() {
-    if (Env().pumpMessages) Env().pumpMessages();
+    if (Env().pumpMessages)
+        Env().pumpMessages();
+    else if (auto* windows = vyx::platform::ui::WindowSystem::Current())
+        windows->DoEvents();
 }
 
 void Sleep(int ms) {

@@ -37,7 +37,7 @@ public:
 
 struct CopyEnvironment {
     CopyProgressView* view = nullptr;           // none: progress is not drawn
-    std::function<void()> pumpMessages;         // lets pending window messages run
+    std::function<void()> pumpMessages;         // empty: the window system's DoEvents
     std::function<void(int milliseconds)> sleep;  // empty: the real clock
     std::size_t blockSize = std::size_t(1) << 20;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/audio/sound_device.h"
 #include "platform/runtime/vb.h"
+#include "platform/ui/window_system.h"
 
 #include <cmath>
 #include <fstream>
@@ -37,7 +38,10 @@ double NextRandom() {
 }
 
 void Pump() {
-    if (Env().pump) Env().pump();
+    if (Env().pump)
+        Env().pump();
+    else if (auto* windows = vyx::platform::ui::WindowSystem::Current())
+        windows->DoEvents();
 }
 
 vyx::platform::audio::SoundDevice& Device() {

@@ -42,7 +42,8 @@ const std::vector<std::uint8_t>& LastImage();
 inline constexpr std::int64_t kMaxToneFrames = std::int64_t(1) << 26;
 
 // What the routine works with; tests replace each. A null device means the
-// platform's default sound device; an empty pump does nothing; the random
+// platform's default sound device; an empty pump runs the window system's
+// DoEvents (when one exists); the random
 // source gives numbers uniform in [0, 1).
 void SetSoundDevice(vyx::platform::audio::SoundDevice* device);
 void SetMessagePump(std::function<void()> pump);

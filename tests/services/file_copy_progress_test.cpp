@@ -203,3 +203,30 @@ TEST_F(CopyTest, FullDiskFailsAndRemovesThePartialFile) {
 }
 
 }  // namespace
+
+#include "platform/ui/headless_host.h"
+#include "platform/ui/window_system.h"
+
+namespace {
+
+// Without a pump of its own the copy runs the window system's pump, so a
+// click handled there (here: the N-th pump) pauses and cancels the copy.
+TEST_F(CopyTest, WindowSystemPumpActsDuringTheCopy) {
+    modCopy::CopyEnvironment env;
+    env.view = &view;
+    env.blockSize = kBlock;
+    env.sleep = [this](int) { ++sleeps; };
+    modCopy::SetCopyEnvironment(env);
+    vyx::platform::ui::HeadlessHost host;
+    vyx::platform::ui::WindowSystem windows(host);
+    host.AtPump(3, [] { modCopy::CopyPauseRequested = -1; });
+    host.AtPump(6, [] {
+        modCopy::CopyPauseRequested = 0;
+        modCopy::CopyCancelRequested = -1;
+    });
+    EXPECT_FALSE(modCopy::CopyFileWithProgress(source, target, true));
+    EXPECT_GE(sleeps, 2);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+}  // namespace
