@@ -21,9 +21,10 @@ struct Seen {
 
 class UiTest : public ::testing::Test {
 protected:
+    // Declared before the system: its teardown still records messages.
+    std::vector<Seen> seen;
     HeadlessHost host;
     std::unique_ptr<WindowSystem> sys = std::make_unique<WindowSystem>(host);
-    std::vector<Seen> seen;
 
     void SetUp() override {
         sys->RegisterClass({"Plain", 0, {}, 0xFF000000u});
@@ -31,10 +32,11 @@ protected:
     }
     // A procedure that records the messages in `watch` (all when empty).
     WindowProc Recorder(std::vector<MessageId> watch = {}) {
-        return [this, watch](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
+        WindowSystem* s = sys.get();
+        return [this, s, watch](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
             if (watch.empty() || std::find(watch.begin(), watch.end(), m) != watch.end())
                 seen.push_back({h, m, w, l});
-            return sys->DefWindowProc(h, m, w, l);
+            return s->DefWindowProc(h, m, w, l);
         };
     }
     Hwnd Top(int x, int y, int w, int h, std::string cls = "Plain", WindowProc proc = {}) {
