@@ -117,6 +117,12 @@ std::string UEFLoadTextFile(const std::string& Filename, std::int32_t& fmt) {
     return DecodeTextBytes(bytes, fmt);
 }
 
+std::optional<std::string> ReadTextFileBytes(const std::string& Filename) {
+    std::string bytes;
+    if (!ReadAll(Filename, bytes)) return std::nullopt;
+    return bytes;
+}
+
 std::string UEFLoadTextFile(const std::string& Filename, std::int32_t&& fmt) {
     std::int32_t code = fmt;
     return UEFLoadTextFile(Filename, code);

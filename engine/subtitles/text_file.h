@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool I
 bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool IsAppend,
                      std::int32_t&& fmt, std::int32_t DefFmt = TextEncodingCode::Ansi);
 bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool IsAppend = false);
+
+// The whole file's bytes; no value when it cannot be read or is 2 GiB or more.
+std::optional<std::string> ReadTextFileBytes(const std::string& Filename);
 
 // Decoding of loaded bytes as UEFLoadTextFile does it (mark handling included).
 std::string DecodeTextBytes(std::string_view bytes, std::int32_t& fmt);

@@ -80,7 +80,9 @@ TEST(TextFileLoad, DecodesByMark) {
         std::int32_t fmt = c.fmtIn;
         EXPECT_EQ(UEFLoadTextFile(p, fmt), c.text) << c.bytes;
         EXPECT_EQ(fmt, c.fmtOut) << c.bytes;
-        if (c.fmtIn == -1) EXPECT_EQ(UEFCheckTextFileFormat(p), c.fmtOut) << c.bytes;
+        if (c.fmtIn == -1) {
+            EXPECT_EQ(UEFCheckTextFileFormat(p), c.fmtOut) << c.bytes;
+        }
     }
     std::int32_t bad = 6;
     EXPECT_EQ(UEFLoadTextFile(p, bad), "");

@@ -1,0 +1,68 @@
+#include "engine/subtitles/cue_steps.h"
+
+#include "engine/subtitles/subtitle_readers.h"
+#include "engine/subtitles/text_helpers.h"
+#include "engine/subtitles/time_text.h"
+#include "platform/runtime/vb.h"
+
+namespace vyx::subtitles {
+
+CueFields SplitCue(std::string_view cue) {
+    CueFields f;
+    std::size_t a = cue.find('|');
+    if (a == std::string_view::npos) {
+        f.time = cue;
+        return f;
+    }
+    f.time = cue.substr(0, a);
+    std::string_view after = cue.substr(a + 1);
+    std::size_t b = after.find('|');
+    if (b == std::string_view::npos) {
+        f.text = after;
+    } else {
+        f.text = after.substr(0, b);
+        f.rest = after.substr(b + 1);
+    }
+    return f;
+}
+
+std::string_view StartText(std::string_view timeField) {
+    std::size_t at = timeField.find("->");
+    return at == std::string_view::npos ? timeField : timeField.substr(0, at);
+}
+
+bool HasEnd(std::string_view timeField) { return timeField.find("->") != std::string_view::npos; }
+
+double WriterContext::Start(std::int32_t i) const { return TimeToMSecs(StartText(Fields(i).time), ","); }
+
+double WriterContext::End(std::int32_t i) const {
+    std::string_view time = Fields(i).time;
+    std::size_t at = time.find("->");
+    if (at != std::string_view::npos) {
+        std::string_view end = time.substr(at + 2);
+        std::size_t second = end.find("->");
+        if (second != std::string_view::npos) end = end.substr(0, second);
+        return TimeToMSecs(end, ",");
+    }
+    if (i < Count()) return Start(i + 1);
+    return TimeToMSecs(MSecsToTime(Start(i) + 5000, 0), ",");
+}
+
+double WriterContext::WrittenEnd(double start, double end) const {
+    if (end == 0) return start + 10000 + OffsetMs();
+    return end + OffsetMs();
+}
+
+void WriterContext::Progress(std::int32_t i) const {
+    if (!progress) return;
+    std::int32_t step = vb::CLng(Count() / 10.0);
+    if (step == 0 || i % step == 0) progress(i, Count());
+}
+
+std::string CleanedText(std::string_view textField) {
+    return ReplaceAll(TrimBlanks(textField), kNewLineMarker, " ");
+}
+
+bool IsEmptyCueText(std::string_view textField) { return TrimBlanks(textField).empty(); }
+
+}  // namespace vyx::subtitles

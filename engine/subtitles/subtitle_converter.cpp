@@ -1,0 +1,213 @@
+#include "engine/subtitles/subtitle_converter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/subtitles/cue_range.h"
+#include "engine/subtitles/cue_steps.h"
+#include "engine/subtitles/subtitle_format.h"
+#include "engine/subtitles/subtitle_input.h"
+#include "engine/subtitles/subtitle_readers.h"
+#include "engine/subtitles/subtitle_writers.h"
+#include "engine/subtitles/text_file.h"
+#include "engine/subtitles/text_helpers.h"
+#include "engine/subtitles/time_text.h"
+#include "platform/runtime/vb.h"
+
+namespace vyx::subtitles {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string ClockText() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+// Writes the bytes of the text in `fmt` to a temporary file beside `path` and
+// renames it over `path`, so a failed write never destroys an existing file.
+bool SaveReplacing(const std::string& path, const std::string& text, std::int32_t fmt, bool ansiOnly) {
+    fs::path target(path);
+    std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::string tmpl = folder + "/.vyx-subtitle-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    const std::string tmp(name.data());
+    bool ok;
+    if (ansiOnly) {
+        // The text as the writer left it, in the ANSI code page, no mark.
+        std::string bytes;
+        ok = EncodeTextBytes(text, TextEncodingCode::Ansi, bytes);
+        if (ok) {
+            int out = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            ok = out >= 0;
+            std::string_view rest(bytes);
+            while (ok && !rest.empty()) {
+                ssize_t n = ::write(out, rest.data(), rest.size());
+                if (n <= 0) ok = false;
+                else rest.remove_prefix(static_cast<std::size_t>(n));
+            }
+            if (out >= 0 && ::close(out) != 0) ok = false;
+        }
+    } else {
+        std::int32_t code = fmt;
+        ok = UEFSaveTextFile(tmp, text, false, code, fmt);
+    }
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+void SubtitleConverter::SetStatus(std::int32_t status, const std::string& text) {
+    status_ = status;
+    const std::string copy = text;  // a handler may change what `text` refers to
+    StatusChange(status, copy);
+}
+
+void SubtitleConverter::RaiseProgress(std::int32_t value, std::int32_t max) {
+    const std::string remainder = remainderInfo_, output = outputInfo_;
+    ProgressChange(value, max, 0, remainder, output, false);
+}
+
+std::string SubtitleConverter::RenameExists(const std::string& inFile) const {
+    if (overwrite_ || !PathExists(inFile)) return inFile;
+    std::size_t slash = inFile.rfind('/');
+    std::size_t dot = inFile.rfind('.');
+    bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    std::string base = hasExt ? inFile.substr(0, dot) : inFile;
+    std::string ext = hasExt ? inFile.substr(dot) : "";
+    for (int k = 1; k <= 99999; ++k) {
+        std::string candidate = base + "(" + std::to_string(k) + ")" + ext;
+        if (!PathExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool SubtitleConverter::ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,
+                                        const SubtitleOptions& options) {
+    const bool before = processing_;
+    processing_ = true;
+    bool result = false;
+    try {
+        result = ff_ConvertSubtitle(src_SubFile, dst_SubFile, options);
+    } catch (...) {
+        result = false;
+    }
+    processing_ = before;
+    return result;
+}
+
+bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_SubFile,
+                                           const std::string& dst_SubFile, const SubtitleOptions& o) {
+    try {
+        if (src_SubFile.empty()) return false;
+        startTime_ = ClockText();
+        endTime_.clear();
+        outputFileName_.clear();
+        // Copies: handlers of the events below may change the caller's lists.
+        const std::vector<std::string> inputs = src_SubFile;
+        std::vector<std::string> cues;
+        SubtitleReader reader;
+        for (const std::string& path : inputs) {
+            if (!FileExists(path)) continue;
+            SetStatus(SubtitleStatus::Starting, path);
+            SetStatus(SubtitleStatus::Processing, path);
+            std::optional<std::int32_t> code = InputFormatCode(path);
+            if (!code) return false;
+            std::optional<std::vector<std::string>> lines = LoadSubtitleLines(path, o.s_InternalCodeConversion);
+            if (!lines) return false;
+            reader.BeginFile();
+            const std::int32_t L = static_cast<std::int32_t>(lines->size());
+            const std::int32_t step = vb::CLng(L / 10.0);
+            for (std::int32_t i = 0; i < L; ++i) {
+                reader.ReadLine(*code, (*lines)[static_cast<std::size_t>(i)], cues);
+                if (step == 0 || i % step == 0) RaiseProgress(i, L);
+            }
+            lastInputFormat_ = *code;
+        }
+        if (cues.empty()) return false;
+
+        if (o.s_TimeEndPoint - o.s_TimeStartPoint > 0) CutToTimeRange(cues, o.s_TimeStartPoint, o.s_TimeEndPoint);
+        if (!o.s_AddCopyRightString.empty()) {
+            cues.push_back(MSecsToTime((o.s_AddCopyRightTimeStartPoint - o.s_TimeOffset) * 1000, 0) + "->" +
+                           MSecsToTime((o.s_AddCopyRightTimeEndPoint - o.s_TimeOffset) * 1000, 0) + "|" +
+                           o.s_AddCopyRightString);
+        }
+        if (o.s_Sort && cues.size() >= 2) SortVariantArray(cues);
+
+        std::string name = dst_SubFile;
+        if (!fileNameSuffix_.empty()) {
+            std::size_t dot = name.rfind('.');
+            name = (dot == std::string::npos ? name : name.substr(0, dot)) + "." + fileNameSuffix_;
+        }
+        if (!o.s_Overwrite) name = RenameExists(name);
+        if (name.empty()) {
+            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            ProgressChange(0, 100, 0, std::string(), std::string(), false);
+            return false;
+        }
+        outputFileName_ = name;
+        std::size_t slash = name.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            std::error_code ec;
+            fs::create_directories(name.substr(0, slash), ec);
+        }
+        const std::int32_t outCode = OutputFormatCode(name);
+
+        std::string text;
+        WriterContext ctx{cues, o, lastInputFormat_, [this](std::int32_t v, std::int32_t m) { RaiseProgress(v, m); }};
+        WriteSubtitleText(outCode, ctx, text);
+        cues.clear();
+
+        endTime_ = ClockText();
+        bool result = false;
+        const std::int32_t fmt = subtitleEncodeFormat_;
+        if (text.empty()) {
+            SetStatus(SubtitleStatus::Error, kNoSubtitleContent);
+        } else if (fmt >= 0 && fmt <= 3) {
+            result = SaveReplacing(name, text, fmt, false);
+            if (result) {
+                if (o.s_RaiseCompleteEvent) SetStatus(SubtitleStatus::Complete, name);
+            } else {
+                SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            }
+        } else {
+            // No encoding chosen: the file stays in the ANSI code page as written,
+            // and the run reports that it could not save it as asked.
+            SaveReplacing(name, text, TextEncodingCode::Ansi, true);
+            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+        }
+        ProgressChange(0, 100, 0, std::string(), std::string(), false);
+        return result;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace vyx::subtitles

@@ -1,0 +1,26 @@
+// Input files of the converter as lines: decoded by byte-order mark (ANSI by
+// the ANSI rule), cut at CR LF or LF, with the chosen Chinese conversion.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyx::subtitles {
+
+// Chinese conversion of a line: 1 traditional (Big5) to simplified, 2 simplified
+// re-coded so that the ANSI output carries Big5 bytes; others leave it.
+std::string ConvertChineseLine(std::string_view line, std::int32_t mode);
+
+// The file's lines with CR and LF removed; the last line is read whether or
+// not a line end follows it. No value when the file is missing, unreadable or
+// holds no text. In mode 1 an ANSI file that is not UTF-8 is read as Big5.
+std::optional<std::vector<std::string>> LoadSubtitleLines(const std::string& path, std::int32_t chineseMode);
+
+// Cuts a text into lines at LF (CR characters dropped); an empty piece after
+// the last line end is no line.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+}  // namespace vyx::subtitles

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/subtitles/subtitle_format.h"
+#include "engine/subtitles/subtitle_input.h"
+#include "engine/subtitles/subtitle_readers.h"
+
+namespace vyx::subtitles {
+namespace {
+
+using Cues = std::vector<std::string>;
+
+Cues ReadFiles(const std::vector<std::string>& paths) {
+    Cues cues;
+    SubtitleReader reader;
+    for (const auto& p : paths) {
+        auto lines = LoadSubtitleLines(p, 0);
+        if (!lines) continue;
+        reader.BeginFile();
+        for (const auto& l : *lines) reader.ReadLine(*InputFormatCode(p), l, cues);
+    }
+    return cues;
+}
+
+std::string Data(const std::string& name) { return std::string(VYX_TEST_DATA) + "/" + name; }
+
+TEST(SubtitleReaders, OneFixturePerFormat) {
+    struct Case {
+        const char* file;
+        Cues cues;
+    };
+    const std::vector<Case> cases = {
+        {"sample.srt", {"00:00:01,000->00:00:02,500|Hello#VYXNewLine#World", "00:00:03,000->00:00:04,000|第二行"}},
+        {"sample.utf", {"00:00:01,000->00:00:02,000|x"}},
+        {"sample.ssa", {"0:00:01.00->0:00:02.50|Hello, world", "0:00:03.00->0:00:04.00|a\\Nb"}},
+        {"sample.ass", {"0:00:01.00->0:00:02.50|Hello, world", "0:00:03.00->0:00:04.00|a\\Nb"}},
+        {"sample.lrc", {"ti:song|", "00:12.00|words", "00:45.50|words", "01:02.50|two"}},  // LF line ends
+        {"sample.ksc", {"00:01.000->00:03.000|abc|667,667,667", "00:04.000->00:06.000|[ab][cd]|1000,1000"}},
+        {"sample.krc", {"01:01.23|Hi", "01:05.00|There"}},
+        {"sample.smi", {"00:00:01,500|Hello world", "00:00:03,000|"}},
+        {"sample.sami", {"00:00:02,000|Two"}},
+        {"sample.snc", {"00:00:01,230|Hi", "00:00:02,500|There"}},
+        {"sample.qly", {"01:23|Hi", "01:30|There"}},
+        {"sample.stl", {"00:00:01:50->00:00:03:25|Hello", "00:00:04:00->00:00:05:00|Two"}},
+        {"sample.vsf", {"00:00:01,000->00:00:03,000|Hello", "00:00:04,000->00:00:05,000|Two"}},
+        {"sample.dks", {"00:00:01->00:00:03|Hello", "00:00:04->#EndTime#|One", "00:00:05->#EndTime#|Two"}},
+        {"sample.txt", {"0|one", "0|", "0|three"}},  // the last line has no line end
+        {"sample.stxt", {"00:00:01,000->00:00:02,000|Hello#VYXNewLine#World", "00:00:03,000->00:00:04,000|Two"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadFiles({Data(c.file)}), c.cues) << c.file;
+}
+
+TEST(SubtitleReaders, LinesByHand) {
+    struct Case {
+        std::int32_t code;
+        std::vector<std::string> lines;
+        Cues cues;
+    };
+    const std::vector<Case> cases = {
+        // text after an empty line inside a cue is dropped
+        {1, {"1", "00:00:01,000 --> 00:00:02,000", "a", "", "b", "2"}, {"00:00:01,000->00:00:02,000|a"}},
+        // continuation lines before the file's first cue go nowhere
+        {1, {"stray", "00:00:01,000 --> 00:00:02,000"}, {"00:00:01,000->00:00:02,000|"}},
+        // the ninth comma starts the text
+        {2,
+         {"Format: Marked,Start,End,Style,Name,MarginL,MarginR,MarginV,Effect,Text",
+          "Dialogue: Marked=0,0:00:01.00,0:00:02.00,D,,0,0,0,,x,y,z"},
+         {"0:00:01.00->0:00:02.00|x,y,z"}},
+        // no Format line: the events cannot be placed and are skipped
+        {2, {"Dialogue: 0,0:00:01.00,0:00:02.00,D,,0,0,0,,x"}, {}},
+        {3, {"[00:12.00][00:45.50]words"}, {"00:12.00|words", "00:45.50|words"}},
+        {3, {"no tags here", "  "}, {}},
+        {4, {"karaoke.add("}, {}},
+        {6, {"<sync start=abc>x"}, {"00:00:00,000|x"}},
+        {7, {"⑩00000123⑿", "", "<b>t</b>"}, {"00:00:01,230|t"}},
+        {8, {"1:23", "01:23", "x y"}, {"01:23|x y"}},
+        {9, {"00:00:01:00"}, {"00:00:01:00->|"}},
+        {10, {"00:00:01,000-00:00:03,000=Hello"}, {"00:00:01,000->00:00:03,000|Hello"}},
+        {10, {"00:00:01,000"}, {"00:00:01,000->|"}},
+        {11, {"[00:00:01]a", "[00:00:02]b", "[00:00:03]"}, {"00:00:01->#EndTime#|a", "00:00:02->00:00:03|b"}},
+        {99, {"no bar", "x|y"}, {"x|y"}},
+        {0, {"", " a "}, {"0|", "0| a "}},
+    };
+    for (const auto& c : cases) {
+        Cues cues;
+        SubtitleReader r;
+        r.BeginFile();
+        for (const auto& l : c.lines) r.ReadLine(c.code, l, cues);
+        EXPECT_EQ(cues, c.cues) << c.code << " " << (c.lines.empty() ? "" : c.lines[0]);
+    }
+}
+
+TEST(SubtitleReaders, SecondFileStartsClean) {
+    // The first file ends right after its text; the number of the second
+    // file's first block must not join the last cue.
+    Cues cues;
+    SubtitleReader r;
+    r.BeginFile();
+    for (const char* l : {"1", "00:00:01,000 --> 00:00:02,000", "a"}) r.ReadLine(1, l, cues);
+    r.BeginFile();
+    for (const char* l : {"1", "00:00:03,000 --> 00:00:04,000", "b"}) r.ReadLine(1, l, cues);
+    EXPECT_EQ(cues, (Cues{"00:00:01,000->00:00:02,000|a", "00:00:03,000->00:00:04,000|b"}));
+}
+
+TEST(SubtitleInput, LineSplitting) {
+    EXPECT_EQ(SplitTextLines("a\r\nb\r\n"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(SplitTextLines("a\nb"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(SplitTextLines("one line"), (std::vector<std::string>{"one line"}));
+    EXPECT_EQ(SplitTextLines("a\r\n\r\nb\r"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(SplitTextLines("").empty());
+}
+
+TEST(SubtitleFormat, CodesByExtension) {
+    EXPECT_EQ(InputFormatCode("/a/b.SRT"), 1);
+    EXPECT_EQ(InputFormatCode("x.sami"), 6);
+    EXPECT_EQ(InputFormatCode("x.doc"), std::nullopt);
+    EXPECT_EQ(InputFormatCode("noext"), std::nullopt);
+    EXPECT_EQ(OutputFormatCode("x.doc"), 2);
+    EXPECT_EQ(OutputFormatCode("x.stxt"), 99);
+}
+
+}  // namespace
+}  // namespace vyx::subtitles
