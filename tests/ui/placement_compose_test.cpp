@@ -1,0 +1,143 @@
+// Placement round trips, size queries, z-order, and composition of
+// children with regions and alpha.
+#include "tests/ui/ui_fixture.h"
+
+namespace vyx::platform::ui::testing {
+namespace {
+
+using PlacementTest = UiTest;
+
+TEST_F(PlacementTest, PlacementRoundTripsThroughEveryState) {
+    Hwnd a = Top(100, 50, 640, 480);
+    for (int cmd : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED}) {
+        WindowPlacement p;
+        p.showCmd = cmd;
+        p.normalPosition = Rect::FromSize(30, 40, 500, 300);
+        ASSERT_TRUE(sys->SetPlacement(a, p));
+        auto back = sys->GetPlacement(a);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->showCmd, cmd);
+        EXPECT_EQ(back->normalPosition, p.normalPosition);
+        sys->ShowWindow(a, SW_RESTORE);
+    }
+    sys->ShowWindow(a, SW_SHOWNORMAL);
+    EXPECT_EQ(sys->WindowRect(a), Rect::FromSize(30, 40, 500, 300));
+    // Maximised fills the work area; restored returns to the normal place.
+    sys->ShowWindow(a, SW_MAXIMIZE);
+    EXPECT_EQ(sys->WindowRect(a), host.WorkArea());
+    EXPECT_TRUE(sys->IsZoomed(a));
+    sys->ShowWindow(a, SW_MINIMIZE);
+    sys->ShowWindow(a, SW_RESTORE);  // back to maximised, as the platform restores
+    EXPECT_TRUE(sys->IsZoomed(a));
+    sys->ShowWindow(a, SW_RESTORE);
+    EXPECT_EQ(sys->WindowRect(a), Rect::FromSize(30, 40, 500, 300));
+}
+
+TEST_F(PlacementTest, SizeQueryOnEverySizeAndStateChangeLimitsTheSize) {
+    int queries = 0;
+    std::vector<WParam> sizeKinds;
+    Hwnd a = Top(0, 0, 700, 500, "Plain", [&](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
+        if (m == WM_GETMINMAXINFO) {
+            ++queries;
+            auto* mmi = reinterpret_cast<MinMaxInfo*>(l);
+            mmi->minTrackSize = {640, 480};
+            mmi->maxTrackSize = {800, 600};
+        }
+        if (m == WM_SIZE) sizeKinds.push_back(w);
+        return sys->DefWindowProc(h, m, w, l);
+    });
+    queries = 0;
+    sizeKinds.clear();
+    sys->MoveWindow(a, 0, 0, 2000, 100);
+    EXPECT_EQ(sys->WindowRect(a).Width(), 800);
+    EXPECT_EQ(sys->WindowRect(a).Height(), 480);
+    sys->ShowWindow(a, SW_MINIMIZE);
+    sys->ShowWindow(a, SW_RESTORE);
+    EXPECT_EQ(queries, 3);
+    EXPECT_EQ(sizeKinds, (std::vector<WParam>{SIZE_RESTORED, SIZE_MINIMIZED, SIZE_RESTORED}));
+    sys->DestroyWindow(a);
+}
+
+TEST_F(PlacementTest, ZOrderTopmostAndWindowText) {
+    Hwnd a = Top(0, 0, 50, 50);
+    Hwnd b = Top(0, 0, 50, 50);
+    Hwnd t = Top(0, 0, 50, 50);
+    sys->SetWindowPos(t, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    sys->BringWindowToTop(a);
+    EXPECT_EQ(sys->TopLevelWindows(), (std::vector<Hwnd>{t, a, b}));
+    EXPECT_EQ(sys->WindowFromPoint({10, 10}), t);
+    EXPECT_TRUE(sys->SetWindowText(a, "转换 1"));
+    EXPECT_EQ(sys->GetWindowText(a), "转换 1");
+    EXPECT_TRUE(sys->SetProp(a, "convert35", a));
+    EXPECT_EQ(sys->GetProp(a, "CONVERT35"), a);
+    EXPECT_EQ(sys->RemoveProp(a, "convert35"), a);
+    EXPECT_EQ(sys->GetProp(a, "convert35"), 0);
+}
+
+class ComposeTest : public UiTest {};
+
+constexpr Pixel kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u;
+
+TEST_F(ComposeTest, ChildrenAreClippedToParentsAndRegions) {
+    Hwnd form = Top(0, 0, 40, 40);
+    sys->WindowSurface(form)->Fill(kRed);
+    Hwnd box = Child(form, 10, 10, 20, 20);
+    sys->WindowSurface(box)->Fill(kBlue);
+    Hwnd inner = Child(box, 15, 15, 20, 20);  // hangs out of its parent
+    sys->WindowSurface(inner)->Fill(kGreen);
+    sys->SetWindowRegion(box, Region::FromEllipse({0, 0, 20, 20}));
+
+    Surface s = sys->Compose(form);
+    EXPECT_EQ(s.At(5, 5), kRed);
+    EXPECT_EQ(s.At(20, 20), kBlue);   // centre of the ellipse
+    EXPECT_EQ(s.At(10, 10), kRed);    // corner cut off by the region
+    EXPECT_EQ(s.At(26, 26), kGreen);  // inner child inside box and region
+    EXPECT_EQ(s.At(32, 32), kRed);    // inner child beyond its parent: clipped
+    sys->ShowWindow(inner, SW_HIDE);
+    EXPECT_EQ(sys->Compose(form).At(26, 26), kBlue);
+}
+
+TEST_F(ComposeTest, LayeredAlphaOnTheScreen) {
+    host.SetScreen({30, 10});
+    Hwnd back = Top(0, 0, 30, 10);
+    sys->WindowSurface(back)->Fill(0xFF000000u);
+    CreateParams p;
+    p.className = "Plain";
+    p.style = WS_POPUP | WS_VISIBLE;
+    p.exStyle = WS_EX_LAYERED;
+    p.width = 30;
+    p.height = 10;
+    Hwnd glass = sys->CreateWindow(p);
+    sys->WindowSurface(glass)->Fill(0xFFFFFFFFu);
+    sys->SetLayeredAttributes(glass, 0, 128, LWA_ALPHA);
+    EXPECT_EQ(sys->ComposeScreen().At(5, 5) & 0xFFFFFF, 0x808080u);
+    // Per-pixel: premultiplied half-transparent red over black.
+    sys->SetLayeredAttributes(glass, 0, 255, LWA_ALPHA);
+    sys->SetPerPixelAlpha(glass, true);
+    sys->WindowSurface(glass)->Fill(0x80800000u);
+    EXPECT_EQ(sys->ComposeScreen().At(5, 5) & 0xFFFFFF, 0x800000u);
+    // A polygon region leaves the window below visible outside it.
+    sys->SetPerPixelAlpha(glass, false);
+    sys->WindowSurface(glass)->Fill(kGreen);
+    sys->SetWindowRegion(glass, Region::FromPolygon({{0, 0}, {10, 0}, {0, 10}}));
+    Surface s = sys->ComposeScreen();
+    EXPECT_EQ(s.At(1, 1), kGreen);
+    EXPECT_EQ(s.At(20, 5) & 0xFFFFFF, 0u);
+}
+
+TEST(RegionTest, ShapesFollowThePlatformEdges) {
+    Region r = Region::FromRect({2, 3, 6, 5});
+    EXPECT_EQ(r.PixelCount(), 8u);
+    EXPECT_TRUE(r.Contains(5, 4));
+    EXPECT_FALSE(r.Contains(6, 4));  // right edge excluded
+    Region rr = Region::FromRoundRect({0, 0, 20, 10}, 6, 6);
+    EXPECT_FALSE(rr.Contains(0, 0));
+    EXPECT_TRUE(rr.Contains(10, 0));
+    Region both = Region::Combine(r, Region::FromRect({4, 0, 10, 10}), RegionOp::Diff);
+    EXPECT_EQ(both.Bounds(), (Rect{2, 3, 4, 5}));
+    EXPECT_TRUE(Region::Combine(r, r, RegionOp::Xor).IsEmpty());
+    EXPECT_EQ(Region::FromRect({1, 1, 1, 9}).PixelCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vyx::platform::ui::testing
