@@ -18,6 +18,9 @@ std::mutex gTempMutex;
 std::string gPrivateFolder;
 pid_t gPrivateOwner = 0;
 
+// A normal exit removes the folder, so no run leaves its temp files behind.
+void RemoveAtExit() { RemovePrivateTempFolder(); }
+
 std::string WithSlash(const std::string& folder) { return folder.back() == '/' ? folder : folder + "/"; }
 
 std::string CleanPrefix(const std::string& prefix) {
@@ -81,6 +84,8 @@ std::string PrivateTempFolder() {
     if (!::mkdtemp(tmpl.data())) return {};
     gPrivateFolder = tmpl;
     gPrivateOwner = ::getpid();
+    static const bool registered = std::atexit(RemoveAtExit) == 0;
+    (void)registered;
     return gPrivateFolder;
 }
 

@@ -18,7 +18,7 @@ std::optional<std::string> CreateTempFile(const std::string& folder, const std::
 
 // The program's private temp folder, made with mkdtemp under $TMPDIR (default
 // /tmp) at the first call, one per process; no trailing "/". Empty when it
-// cannot be made.
+// cannot be made. A normal exit of the process removes it.
 std::string PrivateTempFolder();
 // Removes the private folder with everything in it (the end of a run); the
 // next PrivateTempFolder call makes a new one.
