@@ -12,7 +12,7 @@ namespace {
 enum class Kind { Literal, Any, Digit, Star, Set };
 
 struct Item {
-    Kind kind;
+    Kind kind = Kind::Literal;
     std::int32_t cp = 0;                                   // Literal
     std::vector<std::pair<std::int32_t, std::int32_t>> ranges;  // Set
     bool negate = false;                                    // Set
@@ -28,16 +28,23 @@ std::vector<std::int32_t> CodePoints(std::string_view s) {
     return v;
 }
 
+Item Make(Kind k, std::int32_t cp = 0) {
+    Item it;
+    it.kind = k;
+    it.cp = cp;
+    return it;
+}
+
 bool Parse(std::string_view pattern, Compare cmp, std::vector<Item>& out) {
     const std::vector<std::int32_t> p = CodePoints(pattern);
     for (std::size_t i = 0; i < p.size(); ++i) {
         const std::int32_t c = p[i];
-        if (c == '?') out.push_back({Kind::Any});
-        else if (c == '#') out.push_back({Kind::Digit});
+        if (c == '?') out.push_back(Make(Kind::Any));
+        else if (c == '#') out.push_back(Make(Kind::Digit));
         else if (c == '*') {
-            if (out.empty() || out.back().kind != Kind::Star) out.push_back({Kind::Star});
+            if (out.empty() || out.back().kind != Kind::Star) out.push_back(Make(Kind::Star));
         } else if (c == '[') {
-            Item set{Kind::Set};
+            Item set = Make(Kind::Set);
             std::size_t j = i + 1;
             if (j < p.size() && p[j] == '!') {
                 set.negate = true;
@@ -61,7 +68,7 @@ bool Parse(std::string_view pattern, Compare cmp, std::vector<Item>& out) {
             out.push_back(std::move(set));
             i = j;
         } else {
-            out.push_back({Kind::Literal, FoldCp(c, cmp)});
+            out.push_back(Make(Kind::Literal, FoldCp(c, cmp)));
         }
     }
     return true;
