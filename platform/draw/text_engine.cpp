@@ -114,3 +114,13 @@ int BaselinePixels(PangoLayout* layout) {
 }
 
 }  // namespace vyx::platform::draw::text
+
+// Fontconfig and Pango keep process-lifetime caches whose blocks LeakSanitizer
+// cannot trace; they are not leaks of ours. Weak, so a program may define its own.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\n";
+}
