@@ -80,13 +80,14 @@ std::string ChrW(std::int32_t codePoint);
 enum class Compare { Binary, Text };  // Text folds ASCII letters only
 
 // Mid(s, start[, length]): start is 1-based (below 1 is treated as 1); a
-// negative length means "to the end".
+// negative length means "to the end". Left/Right of a length below 1 give "".
 std::string Mid(std::string_view s, std::int64_t start, std::int64_t length = -1);
 std::string Left(std::string_view s, std::int64_t length);
 std::string Right(std::string_view s, std::int64_t length);
 
 // 1-based character position of `find` in `s` from `start`, 0 when absent.
-// An empty `find` gives `start` (when start <= Len+1), as in VB.
+// An empty `find` gives `start` (when start <= Len+1), as in VB; an empty
+// `s` always gives 0.
 std::int32_t InStr(std::string_view s, std::string_view find, std::int64_t start = 1,
                    Compare cmp = Compare::Binary);
 // Last occurrence starting at or before `start` (-1 = from the end).

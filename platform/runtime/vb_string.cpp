@@ -87,6 +87,7 @@ std::vector<std::size_t> CharStarts(std::string_view s) {
 
 std::int32_t InStr(std::string_view s, std::string_view f, std::int64_t start, Compare cmp) {
     if (start < 1) start = 1;
+    if (s.empty()) return 0;  // VB: an empty text holds nothing, not even ""
     const std::int64_t n = Len(s);
     if (start > n + 1) return 0;
     if (f.empty()) return static_cast<std::int32_t>(start);

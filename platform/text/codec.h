@@ -19,7 +19,8 @@ enum class CodePage : int {
     Utf8 = 65001,
 };
 
-// bytes -> UTF-8. Invalid or incomplete sequences become U+FFFD each.
+// bytes -> UTF-8. Invalid or incomplete sequences become U+FFFD each. A
+// byte-order mark is kept as U+FEFF: strip it first (see DetectBom).
 std::string Decode(std::string_view bytes, CodePage cp);
 // Like Decode, but no value when any byte sequence is invalid.
 std::optional<std::string> DecodeStrict(std::string_view bytes, CodePage cp);

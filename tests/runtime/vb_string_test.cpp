@@ -58,6 +58,7 @@ TEST(VbString, InStrAndInStrRev) {
         {"ABCabc", "bc", 1, Compare::Text, 2},
         {"ABCabc", "bc", 3, Compare::Text, 5},
         {"", "a", 1, Compare::Binary, 0},
+        {"", "", 1, Compare::Binary, 0},
         {"aaa", "aa", 2, Compare::Binary, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::InStr(c.s, c.find, c.start, c.cmp), c.want) << c.s << "/" << c.find;
