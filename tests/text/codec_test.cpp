@@ -18,6 +18,7 @@ TEST(TextCodec, RoundTripsEachCodePage) {
     } cases[] = {
         {CodePage::Gbk, "中文字幕", "\xD6\xD0\xCE\xC4\xD7\xD6\xC4\xBB"},
         {CodePage::Gbk, "a1 ", "a1 "},
+        {CodePage::Gbk, "€5", "\x80" "5"},  // Windows' code page 936 has the euro at 0x80
         {CodePage::Big5, "中文", "\xA4\xA4\xA4\xE5"},
         {CodePage::Utf16LE, "中A", "\x2D\x4E\x41\x00"s},
         {CodePage::Utf16BE, "中A", "\x4E\x2D\x00\x41"s},
