@@ -19,6 +19,13 @@ std::string Unquote(std::string_view v) {
     return std::string(v);
 }
 
+std::string Folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
 bool Breaks(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 }  // namespace
 
@@ -69,10 +76,14 @@ std::string IniDocument::Serialize() const {
 }
 
 std::size_t IniDocument::FindSection(std::string_view section) const {
-    std::string_view want = TrimBlanks(section);
-    for (std::size_t k = 0; k < lines_.size(); ++k)
-        if (lines_[k].kind == Kind::Section && vb::TextEquals(lines_[k].name, want)) return k;
-    return npos;
+    if (!indexValid_) {
+        sectionIndex_.clear();
+        for (std::size_t k = 0; k < lines_.size(); ++k)
+            if (lines_[k].kind == Kind::Section) sectionIndex_.emplace(Folded(lines_[k].name), k);
+        indexValid_ = true;
+    }
+    auto it = sectionIndex_.find(Folded(TrimBlanks(section)));
+    return it == sectionIndex_.end() ? npos : it->second;
 }
 
 std::size_t IniDocument::SectionEnd(std::size_t header) const {
@@ -83,12 +94,8 @@ std::size_t IniDocument::SectionEnd(std::size_t header) const {
 
 std::vector<std::string> IniDocument::SectionNames() const {
     std::vector<std::string> names;
-    for (const Line& l : lines_) {
-        if (l.kind != Kind::Section) continue;
-        bool seen = false;
-        for (const auto& n : names) seen = seen || vb::TextEquals(n, l.name);
-        if (!seen) names.push_back(l.name);
-    }
+    for (std::size_t k = 0; k < lines_.size(); ++k)
+        if (lines_[k].kind == Kind::Section && FindSection(lines_[k].name) == k) names.push_back(lines_[k].name);
     return names;
 }
 
@@ -140,6 +147,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         header.text = "[" + std::string(s) + "]";
         lines_.push_back(std::move(header));
         lines_.push_back(std::move(entry));
+        Changed();
         finalLineEnd_ = true;
         return true;
     }
@@ -154,6 +162,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         lastEntry = j;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), std::move(entry));
+    Changed();
     if (lastEntry + 2 == lines_.size()) finalLineEnd_ = true;
     return true;
 }
@@ -165,6 +174,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
     for (std::size_t k = h + 1, e = SectionEnd(h); k < e; ++k)
         if (lines_[k].kind == Kind::Entry && vb::TextEquals(lines_[k].name, want)) {
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));
+            Changed();
             return true;
         }
     return false;
@@ -175,6 +185,7 @@ bool IniDocument::DeleteSection(std::string_view section) {
     for (std::size_t h; (h = FindSection(section)) != npos;) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(h),
                      lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(h)));
+        Changed();
         any = true;
     }
     return any;

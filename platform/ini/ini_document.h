@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +51,12 @@ private:
     std::size_t FindSection(std::string_view section) const;
     std::size_t SectionEnd(std::size_t header) const;  // one past its last line
 
+    void Changed() { indexValid_ = false; }
+
     std::vector<Line> lines_;
+    // first header line of each section name (ASCII lower case), built on demand
+    mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
+    mutable bool indexValid_ = false;
     std::string lineEnd_ = "\r\n";
     bool finalLineEnd_ = true;
 };
