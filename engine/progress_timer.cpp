@@ -5,6 +5,7 @@
 
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/progress_timer.h"
 #include "engine/size_texts.h"
 #include "engine/subtitles/time_text.h"
 
