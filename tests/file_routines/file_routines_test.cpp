@@ -27,6 +27,10 @@ TEST(ExistenceTests, FileExistsIsFolderFolderExists) {
     EXPECT_TRUE(modMain::FileExists(dir.file("odd \"name\" | $x\n.txt")));
     EXPECT_FALSE(modMain::FileExists(dir.file("missing")));
     EXPECT_FALSE(modMain::FileExists(std::string_view("a\0b", 3)));
+    files::WriteFileBytes(dir.file("\xFF\xFEraw.txt"), "x");  // not UTF-8: the name's bytes as they are
+    EXPECT_TRUE(modMain::FileExists(dir.file("\xFF\xFEraw.txt")));
+    EXPECT_FALSE(modMain::IsFolder(dir.file("\xFF\xFEraw.txt")));
+    EXPECT_EQ(modMain::ReadTextFile(dir.file("\xFF\xFEraw.txt")), "x\r\n");
 
     EXPECT_TRUE(modMain::IsFolder(dir.path()));
     EXPECT_FALSE(modMain::IsFolder(dir.file("a.log")));

@@ -2,6 +2,7 @@
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
 #include "platform/process/priority.h"
+#include "tests/support/test_media.h"
 
 #include <gtest/gtest.h>
 
@@ -284,4 +285,30 @@ TEST(Capture, InputIsFedAndMissingToolReported) {
     opt.input = "abc";
     EXPECT_EQ(CaptureOutput({"/bin/cat"}, opt).output, "abc");
     EXPECT_FALSE(CaptureOutput({"/nonexistent/tool"}).started);
+}
+
+TEST(RealTools, FfmpegStopsOnQAndCaptureReadsItsVersion) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    CaptureResult version = CaptureOutput({"ffmpeg", "-hide_banner", "-version"});
+    ASSERT_TRUE(version.started);
+    EXPECT_EQ(version.status.code, 0);
+    EXPECT_EQ(version.output.rfind("ffmpeg version", 0), 0u);
+
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"ffmpeg", "-hide_banner", "-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
+                             "-t", "60", "-f", "null", "-"}));
+    std::string out;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (out.find("frame=") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        ReadResult r = child.Read(256, 200ms);
+        if (r.state == ReadState::Data) out += r.bytes;
+        if (r.state == ReadState::EndOfOutput) break;
+    }
+    ASSERT_NE(out.find("frame="), std::string::npos) << out;
+    EXPECT_TRUE(child.WriteInput("q"));
+    ReadAll(child, 15s);
+    auto st = child.Wait(15s);
+    ASSERT_TRUE(st) << "ffmpeg did not stop on q";
+    EXPECT_TRUE(st->exited);
+    EXPECT_EQ(st->code, 0);
 }
