@@ -9,7 +9,7 @@ namespace vyx::platform::draw::gdip {
 namespace {
 
 void AddStop(cairo_pattern_t* p, double offset, Argb c) {
-    cairo_pattern_add_color_stop_rgba(p, offset, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0, AlphaOf(c) / 255.0);
+    cairo_pattern_add_color_stop_rgba(p, offset, ArgbRed(c) / 255.0, ArgbGreen(c) / 255.0, ArgbBlue(c) / 255.0, ArgbAlpha(c) / 255.0);
 }
 
 cairo_extend_t Extend(WrapMode w) {
@@ -39,9 +39,9 @@ void AnglePoints(const RectF& r, double angleDeg, PointF& p1, PointF& p2) {
 
 std::uint32_t Lerp(Argb a, Argb b, double t) {
     auto ch = [t](int x, int y) { return static_cast<std::uint32_t>(std::lround(x + (y - x) * t)); };
-    const std::uint32_t al = ch(AlphaOf(a), AlphaOf(b));
+    const std::uint32_t al = ch(ArgbAlpha(a), ArgbAlpha(b));
     auto pm = [al](std::uint32_t c) { return (c * al + 127) / 255; };
-    return (al << 24) | (pm(ch(RedOf(a), RedOf(b))) << 16) | (pm(ch(GreenOf(a), GreenOf(b))) << 8) | pm(ch(BlueOf(a), BlueOf(b)));
+    return (al << 24) | (pm(ch(ArgbRed(a), ArgbRed(b))) << 16) | (pm(ch(ArgbGreen(a), ArgbGreen(b))) << 8) | pm(ch(ArgbBlue(a), ArgbBlue(b)));
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ Brush Brush::Texture(std::shared_ptr<Bitmap> image, WrapMode wrap) {
 cairo_pattern_t* Brush::MakePattern(cairo_t*) const {
     switch (kind_) {
         case Kind::Solid:
-            return cairo_pattern_create_rgba(RedOf(c1_) / 255.0, GreenOf(c1_) / 255.0, BlueOf(c1_) / 255.0, AlphaOf(c1_) / 255.0);
+            return cairo_pattern_create_rgba(ArgbRed(c1_) / 255.0, ArgbGreen(c1_) / 255.0, ArgbBlue(c1_) / 255.0, ArgbAlpha(c1_) / 255.0);
         case Kind::Linear: {
             cairo_pattern_t* p = cairo_pattern_create_linear(p1_.x, p1_.y, p2_.x, p2_.y);
             AddStop(p, 0, c1_);

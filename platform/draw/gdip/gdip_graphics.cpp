@@ -14,8 +14,8 @@ constexpr double kPi = 3.14159265358979323846;
 void SetPen(cairo_t* cr, const Pen& pen) {
     const double w = pen.width > 0 ? pen.width : 1.0;
     cairo_set_line_width(cr, w);
-    cairo_set_source_rgba(cr, RedOf(pen.color) / 255.0, GreenOf(pen.color) / 255.0, BlueOf(pen.color) / 255.0,
-                          AlphaOf(pen.color) / 255.0);
+    cairo_set_source_rgba(cr, ArgbRed(pen.color) / 255.0, ArgbGreen(pen.color) / 255.0, ArgbBlue(pen.color) / 255.0,
+                          ArgbAlpha(pen.color) / 255.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     std::vector<double> dash;
@@ -32,7 +32,7 @@ void SetPen(cairo_t* cr, const Pen& pen) {
 
 // Straight ARGB through a colour matrix (row vector times matrix).
 std::uint32_t ApplyMatrix(std::uint32_t v, const ColorMatrix& m) {
-    const float in[4] = {RedOf(v) / 255.0f, GreenOf(v) / 255.0f, BlueOf(v) / 255.0f, AlphaOf(v) / 255.0f};
+    const float in[4] = {ArgbRed(v) / 255.0f, ArgbGreen(v) / 255.0f, ArgbBlue(v) / 255.0f, ArgbAlpha(v) / 255.0f};
     float out[4];
     for (int c = 0; c < 4; ++c) {
         float s = m.m[4][c];
@@ -104,7 +104,7 @@ Status Graphics::Clear(Argb color) {
     return Run([&](cairo_t* cr) {
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0, AlphaOf(color) / 255.0);
+        cairo_set_source_rgba(cr, ArgbRed(color) / 255.0, ArgbGreen(color) / 255.0, ArgbBlue(color) / 255.0, ArgbAlpha(color) / 255.0);
         cairo_paint(cr);
     });
 }
@@ -181,8 +181,8 @@ Status Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& 
                 std::uint32_t v = image.GetPixel(x, y);
                 if (attrs->colorKey) {
                     const Argb lo = attrs->colorKey->first, hi = attrs->colorKey->second;
-                    if (RedOf(v) >= RedOf(lo) && RedOf(v) <= RedOf(hi) && GreenOf(v) >= GreenOf(lo) &&
-                        GreenOf(v) <= GreenOf(hi) && BlueOf(v) >= BlueOf(lo) && BlueOf(v) <= BlueOf(hi))
+                    if (ArgbRed(v) >= ArgbRed(lo) && ArgbRed(v) <= ArgbRed(hi) && ArgbGreen(v) >= ArgbGreen(lo) &&
+                        ArgbGreen(v) <= ArgbGreen(hi) && ArgbBlue(v) >= ArgbBlue(lo) && ArgbBlue(v) <= ArgbBlue(hi))
                         v = 0;
                 }
                 if (attrs->matrix && v != 0) v = ApplyMatrix(v, *attrs->matrix);

@@ -22,10 +22,10 @@ constexpr Argb MakeArgb(int a, int r, int g, int b) {
 constexpr Argb ArgbFromColorRef(int alpha, std::uint32_t colorRef) {
     return MakeArgb(alpha, colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
 }
-constexpr int AlphaOf(Argb c) { return static_cast<int>(c >> 24); }
-constexpr int RedOf(Argb c) { return static_cast<int>((c >> 16) & 0xFF); }
-constexpr int GreenOf(Argb c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(Argb c) { return static_cast<int>(c & 0xFF); }
+constexpr int ArgbAlpha(Argb c) { return static_cast<int>(c >> 24); }
+constexpr int ArgbRed(Argb c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int ArgbGreen(Argb c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int ArgbBlue(Argb c) { return static_cast<int>(c & 0xFF); }
 
 struct PointF {
     float x = 0, y = 0;

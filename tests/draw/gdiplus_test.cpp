@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/draw/draw_switches.h"
+#include "platform/draw/gdip/gdip_graphics.h"
+#include "draw_test_util.h"
+
+namespace vyx::platform::draw::gdip {
+namespace {
+
+using test::Canvas;
+
+TEST(GdiPlusTest, StartupAndTheUnavailableSwitch) {
+    std::uintptr_t token = 0;
+    ASSERT_EQ(Startup(token), Status::Ok);
+    EXPECT_NE(token, 0u);
+    EXPECT_EQ(OpenSessions(), 1);
+    Shutdown(token);
+    EXPECT_EQ(OpenSessions(), 0);
+    SetGdiPlusUnavailable(true);
+    EXPECT_NE(Startup(token), Status::Ok);
+    EXPECT_EQ(token, 0u);
+    Canvas c;
+    EXPECT_EQ(Graphics::FromDC(c.dc), nullptr);
+    EXPECT_EQ(Bitmap::Create(4, 4), nullptr);
+    EXPECT_EQ(FontFamily::FromName("Arial"), nullptr);
+    ResetDrawSwitches();
+    EXPECT_NE(Graphics::FromDC(c.dc), nullptr);
+}
+
+TEST(GdiPlusTest, FillWithoutSmoothingHitsWholePixels) {
+    Canvas c(20, 20);
+    auto g = Graphics::FromDC(c.dc);
+    g->SetSmoothingMode(SmoothingMode::None);
+    g->FillRectangle(Brush::Solid(MakeArgb(255, 255, 0, 0)), RectF{2, 3, 10, 5});
+    EXPECT_EQ(c.Count(Rgb(255, 0, 0)), 50);
+    EXPECT_EQ(c.InkBounds(Rgb(255, 255, 255)), (Rect{2, 3, 12, 8}));
+    // Half-transparent fill blends over the surface.
+    g->FillRectangle(Brush::Solid(MakeArgb(128, 0, 0, 255)), RectF{0, 15, 20, 5});
+    const ColorRef p = c.At(5, 17);
+    EXPECT_NEAR(draw::RedOf(p), 127, 1);
+    EXPECT_NEAR(draw::BlueOf(p), 255, 1);
+}
+
+TEST(GdiPlusTest, LinearGradientEndsAndMirroredWrap) {
+    Canvas c(100, 40);
+    auto g = Graphics::FromDC(c.dc);
+    const Argb red = MakeArgb(255, 255, 0, 0), blue = MakeArgb(255, 0, 0, 255);
+    g->FillRectangle(Brush::LinearFromRect(RectF{0, 0, 100, 20}, red, blue, LinearGradientMode::Horizontal),
+                     RectF{0, 0, 100, 20});
+    EXPECT_GE(draw::RedOf(c.At(0, 5)), 250);
+    EXPECT_GE(draw::BlueOf(c.At(99, 5)), 250);
+    EXPECT_NEAR(draw::RedOf(c.At(50, 5)), 127, 4);
+    // Vertical with TileFlipXY anchored at the origin: mirrored below the rectangle.
+    g->FillRectangle(Brush::LinearFromRect(RectF{0, 0, 10, 10}, red, blue, LinearGradientMode::Vertical, WrapMode::TileFlipXY),
+                     RectF{0, 20, 100, 20});
+    EXPECT_GE(draw::RedOf(c.At(5, 20)), 240);   // y 20 is a mirrored start
+    EXPECT_GE(draw::BlueOf(c.At(5, 29)), 230);  // y 30 is the end again
+    EXPECT_NEAR(draw::BlueOf(c.At(5, 31)), draw::BlueOf(c.At(5, 28)), 2);  // mirrored about y 30
+}
+
+TEST(GdiPlusTest, PathGradientCentreAndRim) {
+    Canvas c(60, 60, 0);
+    auto g = Graphics::FromDC(c.dc);
+    GraphicsPath ellipse;
+    ellipse.AddEllipse(RectF{0, 0, 60, 60});
+    g->SetSmoothingMode(SmoothingMode::AntiAlias);
+    g->FillPath(Brush::PathGradient(ellipse, MakeArgb(255, 255, 255, 255), MakeArgb(255, 0, 0, 0)), ellipse);
+    EXPECT_GE(draw::RedOf(c.At(30, 30)), 240);
+    EXPECT_LE(draw::RedOf(c.At(30, 1)), 40);
+    EXPECT_NEAR(draw::RedOf(c.At(30, 15)), 127, 20);
+    EXPECT_EQ(c.At(0, 0), 0u);  // outside the ellipse
+    // A transparent surround fades to the background.
+    Canvas glow(60, 60, 0);
+    auto g2 = Graphics::FromDC(glow.dc);
+    Brush b = Brush::PathGradient(ellipse, MakeArgb(150, 255, 255, 255), MakeArgb(0, 255, 255, 255));
+    g2->FillPath(b, ellipse);
+    EXPECT_NEAR(draw::RedOf(glow.At(30, 30)), 150, 6);
+    EXPECT_LE(draw::RedOf(glow.At(30, 1)), 20);
+}
+
+TEST(GdiPlusTest, RoundRectPathCornersAndStroke) {
+    Canvas c(40, 40);
+    auto g = Graphics::FromDC(c.dc);
+    GraphicsPath p(FillMode::Winding);
+    p.AddRoundRect(RectF{0, 0, 39, 39}, 0, 10, 0, 0);
+    g->FillPath(Brush::Solid(MakeArgb(255, 0, 0, 0)), p);
+    EXPECT_EQ(c.At(0, 0), 0u);                       // square corner filled
+    EXPECT_EQ(c.At(38, 0), Rgb(255, 255, 255));      // rounded corner left out
+    EXPECT_EQ(c.At(0, 38), 0u);
+    EXPECT_EQ(c.At(38, 38), 0u);
+    Canvas s(40, 40);
+    auto gs = Graphics::FromDC(s.dc);
+    GraphicsPath r;
+    r.AddRoundRect(RectF{5, 5, 20, 20}, 0, 0, 0, 0);
+    gs->DrawPath(Pen{MakeArgb(255, 0, 0, 0), 1, DashStyle::Solid}, r);
+    EXPECT_EQ(s.At(10, 5), 0u);   // a 1-pixel stroke on whole pixels
+    EXPECT_EQ(s.At(10, 6), Rgb(255, 255, 255));
+    EXPECT_EQ(s.At(25, 10), 0u);
+    EXPECT_EQ(s.InkBounds(Rgb(255, 255, 255)), (Rect{5, 5, 26, 26}));
+}
+
+TEST(GdiPlusTest, ArcsAndBeziersBuildClosedShapes) {
+    GraphicsPath p;
+    p.AddArc(0, 0, 20, 20, 180, 90);
+    p.AddLine(10, 0, 30, 0);
+    p.AddBezier({30, 0}, {40, 0}, {40, 10}, {40, 20});
+    p.CloseFigure();
+    const RectF b = p.GetBounds();
+    EXPECT_NEAR(b.x, 0, 0.01);
+    EXPECT_NEAR(b.y, 0, 0.01);
+    EXPECT_NEAR(b.width, 40, 0.01);
+    EXPECT_NEAR(b.height, 20, 0.01);
+    EXPECT_GT(p.PointCount(), 6);
+}
+
+TEST(GdiPlusTest, TextPathLaysOutInTheBox) {
+    auto family = FontFamily::FromName("Trebuchet MS");
+    ASSERT_NE(family, nullptr);
+    GraphicsPath centred(FillMode::Winding);
+    ASSERT_EQ(centred.AddString("Hello", *family, font_style::Bold, 20, RectF{0, 0, 200, 60}, StringFormat::FromKeypad(5)),
+              Status::Ok);
+    const RectF b = centred.GetBounds();
+    EXPECT_NEAR(b.x + b.width / 2, 100, 3);
+    EXPECT_NEAR(b.y + b.height / 2, 30, 5);
+    GraphicsPath topLeft;
+    topLeft.AddString("Hello", *family, 0, 20, RectF{10, 10, 200, 60}, StringFormat::FromKeypad(0));
+    EXPECT_NEAR(topLeft.GetBounds().x, 11, 2);
+    EXPECT_LT(topLeft.GetBounds().y, 20);
+    GraphicsPath bottomRight;
+    bottomRight.AddString("Hello", *family, 0, 20, RectF{0, 0, 200, 60}, StringFormat::FromKeypad(3));
+    EXPECT_NEAR(bottomRight.GetBounds().x + bottomRight.GetBounds().width, 199, 3);
+    Status st = Status::Ok;
+    EXPECT_EQ(FontFamily::FromName("No Such Font 123", &st), nullptr);
+    EXPECT_EQ(st, Status::FontFamilyNotFound);
+    // Drawn as a filled path.
+    Canvas c(200, 60);
+    auto g = Graphics::FromDC(c.dc);
+    g->SetSmoothingMode(SmoothingMode::AntiAlias);
+    g->DrawString("Hello", *family, 1, 20, RectF{0, 0, 200, 60}, StringFormat::FromKeypad(5),
+                  Brush::Solid(MakeArgb(255, 0, 0, 0)));
+    EXPECT_GT(c.Count(0), 30);
+}
+
+TEST(GdiPlusTest, DrawImageWithMatrixKeyAndScaling) {
+    auto img = Bitmap::Create(2, 2, pixel_format::Argb32);
+    ASSERT_NE(img, nullptr);
+    img->SetPixel(0, 0, MakeArgb(255, 255, 0, 0));
+    img->SetPixel(1, 0, MakeArgb(255, 0, 255, 0));
+    img->SetPixel(0, 1, MakeArgb(255, 255, 0, 255));
+    img->SetPixel(1, 1, MakeArgb(255, 0, 0, 255));
+    Canvas c(8, 8);
+    auto g = Graphics::FromDC(c.dc);
+    g->SetInterpolationMode(InterpolationMode::NearestNeighbor);
+    g->DrawImage(*img, RectF{0, 0, 8, 8}, RectF{0, 0, 2, 2});
+    EXPECT_EQ(c.At(1, 1), Rgb(255, 0, 0));
+    EXPECT_EQ(c.At(6, 1), Rgb(0, 255, 0));
+    EXPECT_EQ(c.At(6, 6), Rgb(0, 0, 255));
+    // Half alpha through the colour matrix, magenta keyed out.
+    Canvas k(8, 8);
+    auto gk = Graphics::FromDC(k.dc);
+    gk->SetInterpolationMode(InterpolationMode::NearestNeighbor);
+    ImageAttributes attrs = ImageAttributes::WithAlpha(0.5f);
+    attrs.colorKey = std::make_pair(MakeArgb(0, 250, 0, 250), MakeArgb(255, 255, 5, 255));
+    gk->DrawImage(*img, RectF{0, 0, 8, 8}, RectF{0, 0, 2, 2}, &attrs);
+    EXPECT_NEAR(draw::GreenOf(k.At(1, 1)), 127, 2);  // red at half over white
+    EXPECT_NEAR(draw::RedOf(k.At(1, 1)), 255, 1);
+    EXPECT_EQ(k.At(1, 6), Rgb(255, 255, 255));  // keyed
+}
+
+TEST(GdiPlusTest, BitmapPixelsLockBitsAndConversions) {
+    auto bmp = Bitmap::Create(3, 2, pixel_format::Argb32);
+    bmp->SetPixel(0, 0, MakeArgb(128, 255, 0, 0));
+    EXPECT_EQ(bmp->GetPixel(0, 0), MakeArgb(128, 255, 0, 0));
+    EXPECT_EQ(bmp->GetPixel(1, 1), 0u);
+    BitmapData data;
+    ASSERT_EQ(bmp->LockBits(0, 0, 3, 2, lock_mode::Read | lock_mode::Write, pixel_format::Argb32, data), Status::Ok);
+    EXPECT_EQ(data.stride, 12);
+    std::uint32_t first;
+    std::memcpy(&first, data.pixels.data(), 4);
+    EXPECT_EQ(first, MakeArgb(128, 255, 0, 0));
+    const std::uint32_t green = MakeArgb(255, 0, 255, 0);
+    std::memcpy(data.pixels.data() + 4, &green, 4);
+    ASSERT_EQ(bmp->UnlockBits(data), Status::Ok);
+    EXPECT_EQ(bmp->GetPixel(1, 0), green);
+    BitmapData rgb;
+    ASSERT_EQ(bmp->LockBits(0, 0, 3, 2, lock_mode::Read, pixel_format::Rgb24, rgb), Status::Ok);
+    EXPECT_EQ(rgb.stride, 12);  // 9 bytes rounded up to 4
+    EXPECT_EQ(rgb.pixels[4], 255);  // green of pixel 1
+    EXPECT_NE(bmp->LockBits(2, 0, 2, 2, lock_mode::Read, pixel_format::Argb32, rgb), Status::Ok);
+    // Over a white background half-transparent red becomes pink.
+    auto dib = bmp->ToDib(Rgb(255, 255, 255));
+    ASSERT_NE(dib, nullptr);
+    DeviceContext dc(dib);
+    EXPECT_EQ(dc.GetPixel(0, 0), Rgb(255, 127, 127));
+    auto back = Bitmap::FromDib(*dib);
+    EXPECT_EQ(back->GetPixel(0, 0), MakeArgb(255, 255, 127, 127));
+    EXPECT_EQ(back->PixelFormat(), pixel_format::Rgb32);
+    EXPECT_EQ(Bitmap::Create(0, 5), nullptr);
+    EXPECT_EQ(Bitmap::Create(100000, 100000), nullptr);
+    auto thumb = back->GetThumbnail(6, 4);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->Width(), 6);
+    EXPECT_EQ(thumb->GetPixel(5, 3), MakeArgb(255, 255, 255, 255));
+}
+
+TEST(GdiPlusTest, GraphicsOnABitmapAndRotation) {
+    auto bmp = Bitmap::Create(20, 20, pixel_format::Argb32);
+    auto g = Graphics::FromImage(*bmp);
+    g->Clear(MakeArgb(255, 255, 255, 255));
+    g->TranslateTransform(10, 10);
+    g->RotateTransform(90);
+    g->FillRectangle(Brush::Solid(MakeArgb(255, 0, 0, 0)), RectF{0, 0, 8, 2});
+    // The bar along +x turned to +y.
+    EXPECT_EQ(bmp->GetPixel(9, 15), MakeArgb(255, 0, 0, 0));
+    EXPECT_EQ(bmp->GetPixel(15, 10), MakeArgb(255, 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw::gdip

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "platform/draw/device_context.h"
+#include "platform/draw/draw_switches.h"
+#include "platform/draw/font.h"
+#include "platform/draw/glyph_fonts.h"
+#include "draw_test_util.h"
+
+namespace vyx::platform::draw {
+namespace {
+
+using test::Canvas;
+constexpr ColorRef kWhite = Rgb(255, 255, 255), kBlack = 0;
+
+Font Sans(int height, bool bold = false) {
+    LogFont lf;
+    lf.height = height;
+    lf.weight = bold ? font_weight::Bold : font_weight::Normal;
+    lf.faceName = "Trebuchet MS";
+    return Font(lf);
+}
+
+TEST(FontTest, SubstitutionTable) {
+    EXPECT_TRUE(LoadFontSubstitutions());
+    EXPECT_EQ(ResolveFontFamily("Trebuchet MS"), "DejaVu Sans");
+    EXPECT_EQ(ResolveFontFamily("verdana"), "DejaVu Sans");
+    EXPECT_EQ(ResolveFontFamily("Arial"), "DejaVu Sans");
+    EXPECT_EQ(ResolveFontFamily("黑体"), "WenQuanYi Zen Hei");
+    EXPECT_EQ(ResolveFontFamily("SimHei"), "WenQuanYi Zen Hei");
+    EXPECT_EQ(ResolveFontFamily("No Such Font 123"), "DejaVu Sans");
+    EXPECT_TRUE(FontInstalled("Trebuchet MS"));
+    EXPECT_TRUE(FontInstalled("Webdings"));
+    EXPECT_TRUE(FontInstalled("DejaVu Sans"));
+    EXPECT_FALSE(FontInstalled("No Such Font 123"));
+    SetFontsMissing(true);
+    EXPECT_FALSE(FontInstalled("Trebuchet MS"));
+    EXPECT_EQ(ResolveFontFamily("黑体"), "DejaVu Sans");
+    ResetDrawSwitches();
+}
+
+TEST(FontTest, MulDivRoundsHalvesAway) {
+    EXPECT_EQ(MulDiv(9, 96, 72), 12);
+    EXPECT_EQ(MulDiv(8, 96, 72), 11);
+    EXPECT_EQ(MulDiv(20, 96, 72), 27);
+    EXPECT_EQ(MulDiv(3, 1, 2), 2);
+    EXPECT_EQ(MulDiv(-3, 1, 2), -2);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+    EXPECT_EQ(Font::FromPoints("Arial", 9).Log().height, -12);
+    EXPECT_EQ(Font::FromPoints("Arial", 10.5).Log().height, -13);  // 10.5 points round to 10
+}
+
+TEST(FontTest, GlyphFontTable) {
+    EXPECT_EQ(MapGlyphText("Webdings", "4"), "\u25B6");
+    EXPECT_EQ(MapGlyphText("Webdings", "r"), "\u2716");
+    EXPECT_EQ(MapGlyphText("marlett", "a3"), "\u2713\u25C0");
+    EXPECT_EQ(MapGlyphText("Arial", "r"), "r");
+    EXPECT_TRUE(IsGlyphFont("WEBDINGS"));
+    EXPECT_FALSE(IsGlyphFont("Verdana"));
+}
+
+TEST(TextTest, ExtentsAreDeterministicAndScale) {
+    Canvas c;
+    c.dc.SelectFont(Sans(-12));
+    const Size a = c.dc.GetTextExtent("Hello");
+    EXPECT_EQ(a, c.dc.GetTextExtent("Hello"));
+    EXPECT_GT(a.cx, 10);
+    EXPECT_GE(a.cy, 12);
+    EXPECT_LE(a.cy, 16);
+    EXPECT_GT(c.dc.GetTextExtent("Hello Hello").cx, a.cx);
+    EXPECT_EQ(c.dc.GetTextExtent("").cx, 0);
+    c.dc.SelectFont(Sans(-24));
+    const Size big = c.dc.GetTextExtent("Hello");
+    EXPECT_NEAR(big.cx, 2 * a.cx, 3);
+    // Names served by the same family measure alike; unknown names fall back to it.
+    LogFont lf = Sans(-12).Log();
+    lf.faceName = "No Such Font 123";
+    c.dc.SelectFont(Font(lf));
+    EXPECT_EQ(c.dc.GetTextExtent("Hello"), a);
+    // A positive height is the cell height.
+    c.dc.SelectFont(Sans(20));
+    EXPECT_NEAR(c.dc.GetTextMetrics().height, 20, 1);
+    EXPECT_GT(c.dc.GetTextExtent("中文").cx, 0);
+}
+
+TEST(TextTest, CalcRectSingleLineAndWordBreak) {
+    Canvas c;
+    c.dc.SelectFont(Sans(-12));
+    const int lineH = c.dc.GetTextMetrics().height;
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    Rect one{5, 5, 6, 6};
+    EXPECT_EQ(c.dc.DrawText(text, one, dt::CalcRect | dt::SingleLine), lineH);
+    EXPECT_EQ(one.Width(), c.dc.GetTextExtent(text).cx);
+    EXPECT_EQ(one.Height(), lineH);
+    EXPECT_EQ(one.left, 5);
+    Rect wrapped{0, 0, 80, 0};
+    const int h = c.dc.DrawText(text, wrapped, dt::CalcRect | dt::WordBreak);
+    EXPECT_GE(h, 3 * lineH - 2);
+    EXPECT_EQ(wrapped.Height(), h);
+    EXPECT_LE(wrapped.right, 80);
+    EXPECT_EQ(c.Count(kWhite), 32 * 32);  // nothing drawn
+    // Line breaks count without the single-line flag.
+    Rect lines{0, 0, 200, 0};
+    EXPECT_NEAR(c.dc.DrawText("a\r\nb\nc", lines, dt::CalcRect), 3 * lineH, 3);
+    Rect single{0, 0, 200, 0};
+    EXPECT_EQ(c.dc.DrawText("a\r\nb\nc", single, dt::CalcRect | dt::SingleLine), lineH);
+}
+
+TEST(TextTest, PrefixCharacters) {
+    Canvas c;
+    Rect a{0, 0, 0, 0}, b{0, 0, 0, 0}, raw{0, 0, 0, 0};
+    c.dc.DrawText("&File", a, dt::CalcRect | dt::SingleLine);
+    c.dc.DrawText("File", b, dt::CalcRect | dt::SingleLine);
+    c.dc.DrawText("&File", raw, dt::CalcRect | dt::SingleLine | dt::NoPrefix);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(raw.Width(), b.Width());
+}
+
+TEST(TextTest, EndEllipsisStaysInsideTheRectangle) {
+    const std::string text = "An overly long caption that cannot fit";
+    Canvas plain(400, 30), cut(400, 30);
+    for (Canvas* c : {&plain, &cut}) {
+        c->dc.SelectFont(Sans(-12));
+        c->dc.SetBkMode(bk_mode::Transparent);
+    }
+    Rect r1{0, 0, 60, 30}, r2{0, 0, 60, 30};
+    plain.dc.DrawText(text, r1, dt::SingleLine | dt::NoClip);
+    cut.dc.DrawText(text, r2, dt::SingleLine | dt::NoClip | dt::EndEllipsis);
+    EXPECT_GT(plain.InkBounds(kWhite).right, 100);
+    EXPECT_LE(cut.InkBounds(kWhite).right, 61);
+    EXPECT_GT(cut.InkBounds(kWhite).right, 30);
+    // Clipping without the no-clip flag.
+    Canvas clipped(400, 30);
+    Rect r3{0, 0, 60, 30};
+    clipped.dc.SetBkMode(bk_mode::Transparent);
+    clipped.dc.DrawText(text, r3, dt::SingleLine);
+    EXPECT_LE(clipped.InkBounds(kWhite).right, 60);
+}
+
+TEST(TextTest, CentringBothWays) {
+    Canvas c(200, 60);
+    c.dc.SelectFont(Sans(-16));
+    c.dc.SetBkMode(bk_mode::Transparent);
+    Rect r{0, 0, 200, 60};
+    c.dc.DrawText("Centre", r, dt::SingleLine | dt::Center | dt::VCenter);
+    const Rect ink = c.InkBounds(kWhite);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 100.0, 2.0);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 30.0, 4.0);
+    Canvas right(200, 30);
+    right.dc.SetBkMode(bk_mode::Transparent);
+    Rect rr{0, 0, 200, 30};
+    right.dc.DrawText("Right", rr, dt::SingleLine | dt::Right);
+    EXPECT_GE(right.InkBounds(kWhite).right, 196);
+    EXPECT_LE(right.InkBounds(kWhite).right, 200);
+}
+
+TEST(TextTest, TextOutColourBackgroundAndBaseline) {
+    Canvas c(100, 40);
+    c.dc.SelectFont(Sans(-20));
+    c.dc.SetTextColor(Rgb(255, 0, 0));
+    c.dc.SetBkColor(Rgb(0, 0, 255));
+    c.dc.TextOut(2, 2, "HH");
+    const Size sz = c.dc.GetTextExtent("HH");
+    EXPECT_EQ(c.At(2, 2), Rgb(0, 0, 255));  // opaque background box
+    EXPECT_EQ(c.At(2 + sz.cx - 1, 2 + sz.cy - 1), Rgb(0, 0, 255));
+    EXPECT_GT(c.Count(Rgb(255, 0, 0)), 20);
+    Canvas t(100, 40);
+    t.dc.SelectFont(Sans(-20));
+    t.dc.SetBkMode(bk_mode::Transparent);
+    t.dc.SetTextAlign(text_align::Baseline);
+    t.dc.TextOut(2, 30, "H");
+    EXPECT_NEAR(t.InkBounds(kWhite).bottom, 30, 1);
+    EXPECT_NEAR(t.InkBounds(kWhite).top, 30 - 15, 2);  // cap height of a 20-pixel em
+}
+
+TEST(TextTest, ShadowTextDrawsBothColours) {
+    Canvas c(100, 30);
+    c.dc.SelectFont(Sans(-16, true));
+    c.dc.SetTextColor(kBlack);
+    Rect r{0, 0, 100, 30};
+    c.dc.DrawShadowText("Shadow", r, dt::SingleLine, Rgb(255, 255, 0), Rgb(0, 0, 255), 2, 2);
+    EXPECT_GT(c.Count(Rgb(255, 255, 0)), 10);
+    EXPECT_GT(c.Count(Rgb(0, 0, 255)), 5);
+    EXPECT_EQ(c.dc.TextColor(), kBlack);  // restored
+    EXPECT_EQ(c.dc.BkMode(), bk_mode::Opaque);
+}
+
+TEST(TextTest, GlyphFontDrawsSymbols) {
+    Canvas c(40, 40);
+    LogFont lf;
+    lf.height = -24;
+    lf.faceName = "Webdings";
+    lf.charSet = kSymbolCharset;
+    c.dc.SelectFont(Font(lf));
+    c.dc.SetBkMode(bk_mode::Transparent);
+    Rect r{0, 0, 40, 40};
+    c.dc.DrawText("4", r, dt::SingleLine | dt::Center | dt::VCenter);
+    EXPECT_GT(c.Count(kBlack), 40);  // a filled triangle, not a thin digit
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw
