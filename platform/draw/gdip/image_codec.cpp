@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -27,6 +28,35 @@ void OnSizePrepared(GdkPixbufLoader* loader, int w, int h, gpointer data) {
         guard->tooLarge = true;
         gdk_pixbuf_loader_set_size(loader, 1, 1);
     }
+}
+
+// GdkPixbuf hands out what it decoded of a cut-off PNG or JPEG without an
+// error; a picture whose closing marker is missing counts as truncated.
+bool LooksComplete(std::span<const std::uint8_t> b) {
+    if (b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+        std::size_t i = 8;
+        while (i + 12 <= b.size()) {
+            const std::uint32_t len = (std::uint32_t(b[i]) << 24) | (std::uint32_t(b[i + 1]) << 16) |
+                                      (std::uint32_t(b[i + 2]) << 8) | b[i + 3];
+            if (len > b.size() - i - 12) return false;
+            if (std::memcmp(&b[i + 4], "IEND", 4) == 0) return true;
+            i += 12 + len;
+        }
+        return false;
+    }
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        std::size_t sos = 0;
+        for (std::size_t i = 2; i + 1 < b.size(); ++i)
+            if (b[i] == 0xFF && b[i + 1] == 0xDA) {
+                sos = i;
+                break;
+            }
+        if (sos == 0) return false;
+        for (std::size_t i = b.size() - 1; i > sos + 1; --i)
+            if (b[i - 1] == 0xFF && b[i] == 0xD9) return true;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -56,7 +86,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 8) return std::nullopt;
+    if (bytes.size() < 8 || !LooksComplete(bytes)) return std::nullopt;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     SizeGuard guard;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &guard);
