@@ -31,6 +31,13 @@ Sampled Sample(const Dib& src, int sx, int sy, int sw, int sh, int w, int h, boo
         if (mirrorX) v = sw - 1 - v;
         mapX[static_cast<std::size_t>(i)] = sx + v;
     }
+    if (sw == w && sh == h && !mirrorX && !mirrorY && sx >= 0 && sy >= 0 && sx + w <= src.Width() && sy + h <= src.Height()) {
+        // One to one and inside the source: whole rows.
+        for (int j = 0; j < h; ++j)
+            std::memcpy(s.px.data() + static_cast<std::size_t>(j) * w, src.Row(sy + j) + sx, static_cast<std::size_t>(w) * 4);
+        std::fill(s.ok.begin(), s.ok.end(), 1);
+        return s;
+    }
     for (int j = 0; j < h; ++j) {
         int v = static_cast<int>((static_cast<long long>(2 * j + 1) * sh) / (2LL * h));
         if (mirrorY) v = sh - 1 - v;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "platform/draw/draw_switches.h"
 #include "platform/draw/glyph_fonts.h"
 
 namespace vyx::platform::draw::text {
@@ -87,6 +91,12 @@ PangoLayout* MakeLayout(const LogFont& font, std::string_view utf8) {
 }
 
 TextMetrics Metrics(const LogFont& font) {
+    // Painters ask for the same few fonts again and again.
+    // The "font missing" switch changes the family, so it is part of the key.
+    static std::vector<std::tuple<LogFont, bool, TextMetrics>> cache;
+    const bool missing = FontsMissing();
+    for (const auto& [f, miss, m] : cache)
+        if (f == font && miss == missing) return m;
     TextMetrics tm;
     PangoLayout* layout = MakeLayout(font, "x");
     PangoFontMetrics* m = pango_context_get_metrics(pango_layout_get_context(layout),
@@ -99,6 +109,8 @@ TextMetrics Metrics(const LogFont& font) {
     tm.maxCharWidth = tm.aveCharWidth * 2;
     pango_font_metrics_unref(m);
     g_object_unref(layout);
+    if (cache.size() >= 64) cache.erase(cache.begin());
+    cache.emplace_back(font, missing, tm);
     return tm;
 }
 
