@@ -99,7 +99,8 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
         s.swap(noCr);
     }
     PangoLayout* layout = text::MakeLayout(font_.Log(), s);
-    const int width = std::max(0, rect.Width());
+    // Pango measures in 1/1024 pixel ints: keep the box within that range.
+    const int width = std::clamp(rect.Width(), 0, 1 << 20);
     const bool calc = format & dt::CalcRect;
     const bool wrap = (format & dt::WordBreak) && !(format & dt::SingleLine);
     const bool ellipsis = (format & (dt::EndEllipsis | dt::PathEllipsis | dt::WordEllipsis)) && !calc;
@@ -107,7 +108,7 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
     if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (ellipsis) {
         pango_layout_set_ellipsize(layout, (format & dt::PathEllipsis) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
-        if (wrap) pango_layout_set_height(layout, std::max(1, rect.Height()) * PANGO_SCALE);
+        if (wrap) pango_layout_set_height(layout, std::clamp(rect.Height(), 1, 1 << 20) * PANGO_SCALE);
     }
     const unsigned halign = format & (dt::Center | dt::Right);
     pango_layout_set_alignment(layout, halign == dt::Center ? PANGO_ALIGN_CENTER

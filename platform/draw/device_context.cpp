@@ -214,6 +214,8 @@ private:
 Region DeviceContext::PenPixels(const std::vector<Point>& path, bool closed) const {
     RowSet set;
     if (pen_.IsNull() || path.empty()) return Region{};
+    // Pens wider than any surface draw nothing instead of stamping huge discs.
+    if (pen_.width > 4096) return Region{};
     const int width = std::max(1, pen_.width);
     const std::vector<int> dash = width == 1 ? DashPattern(pen_.style) : std::vector<int>{};
     int dashIndex = 0, dashLeft = dash.empty() ? 0 : dash[0];
@@ -243,8 +245,39 @@ Region DeviceContext::PenPixels(const std::vector<Point>& path, bool closed) con
     };
     const std::size_t segments = closed ? path.size() : path.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
-        Point a = path[i], b = path[(i + 1) % path.size()];
-        a.x += origin_.x; a.y += origin_.y; b.x += origin_.x; b.y += origin_.y;
+        double ax = static_cast<double>(path[i].x) + origin_.x, ay = static_cast<double>(path[i].y) + origin_.y;
+        double bx = static_cast<double>(path[(i + 1) % path.size()].x) + origin_.x;
+        double by = static_cast<double>(path[(i + 1) % path.size()].y) + origin_.y;
+        // Segments reaching far beyond the surface are cut to it first, so a
+        // line of a billion pixels costs no more than one across the bitmap.
+        const double margin = width + 2.0;
+        const double lo[2] = {-margin, -margin};
+        const double hi[2] = {(target_ ? target_->Width() : 0) + margin, (target_ ? target_->Height() : 0) + margin};
+        const bool inside = ax >= lo[0] && ax <= hi[0] && bx >= lo[0] && bx <= hi[0] && ay >= lo[1] && ay <= hi[1] &&
+                            by >= lo[1] && by <= hi[1];
+        if (!inside) {
+            double t0 = 0, t1 = 1;
+            const double d[2] = {bx - ax, by - ay}, p0[2] = {ax, ay};
+            bool visible = true;
+            for (int k = 0; k < 2 && visible; ++k) {
+                if (d[k] == 0) {
+                    visible = p0[k] >= lo[k] && p0[k] <= hi[k];
+                    continue;
+                }
+                double ta = (lo[k] - p0[k]) / d[k], tb = (hi[k] - p0[k]) / d[k];
+                if (ta > tb) std::swap(ta, tb);
+                t0 = std::max(t0, ta);
+                t1 = std::min(t1, tb);
+                visible = t0 <= t1;
+            }
+            if (!visible) continue;
+            const double nax = ax + d[0] * t0, nay = ay + d[1] * t0, nbx = ax + d[0] * t1, nby = ay + d[1] * t1;
+            ax = std::round(nax);
+            ay = std::round(nay);
+            bx = std::round(nbx);
+            by = std::round(nby);
+        }
+        const Point a{static_cast<int>(ax), static_cast<int>(ay)}, b{static_cast<int>(bx), static_cast<int>(by)};
         // Bresenham, leaving out the end point as GDI does.
         int x = a.x, y = a.y;
         const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);

@@ -4,7 +4,9 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,8 +38,7 @@ const char* Substituted(std::string_view face) {
     return nullptr;
 }
 
-bool FamilyInstalled(std::string_view family) {
-    if (family.empty()) return false;
+bool FamilyInstalledUncached(std::string_view family) {
     FcPattern* pat = FcPatternCreate();
     std::string fam(family);
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
@@ -47,6 +48,19 @@ bool FamilyInstalled(std::string_view family) {
     if (fs) FcFontSetDestroy(fs);
     FcObjectSetDestroy(os);
     FcPatternDestroy(pat);
+    return found;
+}
+
+// Fontconfig lists are slow; a face's answer does not change while we run.
+bool FamilyInstalled(std::string_view family) {
+    if (family.empty()) return false;
+    static std::map<std::string, bool> known;
+    std::string key(family);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+    const bool found = FamilyInstalledUncached(family);
+    known.emplace(std::move(key), found);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vyx::platform::draw {
 namespace {
@@ -70,6 +71,10 @@ const Spans* SpansAt(const std::vector<Region::Band>& bands, int y) {
     return &it->spans;
 }
 
+// Shapes are rasterised row by row; taller ones are refused (empty) rather
+// than allocating rows by the million.
+constexpr long long kMaxShapeRows = 1 << 18;
+
 }  // namespace
 
 Region Region::FromRect(const Rect& r) {
@@ -94,8 +99,9 @@ Region Region::RoundRect(int l, int t, int r, int b, int w, int h) {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     if (l == r || t == b) return Region{};
-    w = std::min(std::abs(w), r - l);
-    h = std::min(std::abs(h), b - t);
+    if (static_cast<long long>(b) - t > kMaxShapeRows || static_cast<long long>(r) - l > kMaxShapeRows * 64) return Region{};
+    w = static_cast<int>(std::min(std::llabs(static_cast<long long>(w)), static_cast<long long>(r) - l));
+    h = static_cast<int>(std::min(std::llabs(static_cast<long long>(h)), static_cast<long long>(b) - t));
     if (w <= 0 || h <= 0) return FromRect(Rect{l, t, r, b});
     const double rx = w / 2.0, ry = h / 2.0;
     std::vector<Spans> rows(static_cast<std::size_t>(b - t));
@@ -115,7 +121,11 @@ Region Region::RoundRect(int l, int t, int r, int b, int w, int h) {
     return FromRows(t, rows);
 }
 
-Region Region::Elliptic(int l, int t, int r, int b) { return RoundRect(l, t, r, b, std::abs(r - l), std::abs(b - t)); }
+Region Region::Elliptic(int l, int t, int r, int b) {
+    const long long w = std::llabs(static_cast<long long>(r) - l), h = std::llabs(static_cast<long long>(b) - t);
+    if (w > kMaxShapeRows * 64 || h > kMaxShapeRows) return Region{};
+    return RoundRect(l, t, r, b, static_cast<int>(w), static_cast<int>(h));
+}
 
 Region Region::Polygon(std::span<const Point> pts, int fillMode) {
     if (pts.size() < 3) return Region{};
@@ -124,7 +134,7 @@ Region Region::Polygon(std::span<const Point> pts, int fillMode) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    if (maxY <= minY) return Region{};
+    if (maxY <= minY || static_cast<long long>(maxY) - minY > kMaxShapeRows) return Region{};
     std::vector<Spans> rows(static_cast<std::size_t>(maxY - minY));
     struct Cross {
         double x;

@@ -230,3 +230,35 @@ TEST(DeviceContextTest, HatchedAndPatternBrushes) {
 
 }  // namespace
 }  // namespace vyx::platform::draw
+
+namespace vyx::platform::draw {
+namespace {
+
+TEST(DeviceContextTest, HugeShapesAreRefusedWithoutHarm) {
+    test::Canvas c(16, 16);
+    c.dc.SelectBrush(Brush::Solid(Rgb(255, 0, 0)));
+    EXPECT_TRUE(c.dc.Ellipse(-1000000000, -1000000000, 1000000000, 1000000000));
+    EXPECT_TRUE(c.dc.RoundRect(-1000000000, 0, 1000000000, 8, 2000000000, 4));
+    const Point tall[3] = {{0, -1000000000}, {10, 1000000000}, {0, 1000000000}};
+    EXPECT_EQ(c.Count(Rgb(255, 255, 255)), 256);
+    // The tall polygon's outline crosses the surface; its inside is refused.
+    EXPECT_TRUE(c.dc.Polygon(tall));
+    EXPECT_EQ(c.Count(Rgb(255, 0, 0)), 0);
+    EXPECT_EQ(c.At(0, 8), 0u);
+    test::Canvas p(16, 16);
+    p.dc.SelectPen(Pen::Solid(0, 1000000));
+    p.dc.MoveTo(0, 0);
+    p.dc.LineTo(10, 10);
+    EXPECT_EQ(p.Count(Rgb(255, 255, 255)), 256);
+    // A line a billion pixels long is cut to the surface.
+    test::Canvas l(16, 16);
+    l.dc.MoveTo(-1000000000, 5);
+    l.dc.LineTo(1000000000, 5);
+    EXPECT_EQ(l.Count(0), 16);
+    Rect wide{0, 0, 2000000000, 2000000000};
+    EXPECT_GT(c.dc.DrawText("wide", wide, dt::WordBreak | dt::EndEllipsis), 0);
+    EXPECT_EQ(Region::Elliptic(0, 0, 10, 2000000000).Type(), region_type::Null);
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw

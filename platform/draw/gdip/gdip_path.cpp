@@ -152,12 +152,12 @@ void GraphicsPath::AddRoundRect(const RectF& r, float tl, float tr, float bl, fl
 
 Status GraphicsPath::AddString(std::string_view textIn, const FontFamily& family, int style, float emSize,
                                const RectF& layoutRect, const StringFormat& format) {
-    if (emSize <= 0) return Status::InvalidParameter;
+    if (!(emSize > 0) || emSize > 1e5f) return Status::InvalidParameter;
     const std::string mapped = MapGlyphText(family.Name(), textIn);
     PangoLayout* layout = text::MakeLayout(family.Family(), emSize, (style & font_style::Bold) ? 700 : 400,
                                            style & font_style::Italic, style & font_style::Underline,
                                            style & font_style::Strikeout, true, mapped);
-    const bool bounded = layoutRect.width > 0;
+    const bool bounded = layoutRect.width > 0 && layoutRect.width < 1e6f;
     if (bounded) {
         pango_layout_set_width(layout, static_cast<int>(layoutRect.width * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
