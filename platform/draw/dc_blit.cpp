@@ -210,9 +210,7 @@ int DeviceContext::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int
     const int height = info.height < 0 ? -info.height : info.height;
     auto tmp = Dib::Create(info.width, -height);
     if (!tmp) return 0;
-    BitmapInfo topDown = info;
     if (SetDIBits(*tmp, 0, height, bits, info) == 0) return 0;
-    (void)topDown;
     DeviceContext srcDc(tmp);
     // Source rows of a bottom-up DIB count from its bottom edge.
     const int top = info.height > 0 ? height - sy - sh : sy;

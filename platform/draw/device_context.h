@@ -97,6 +97,8 @@ public:
     ~DeviceContext();
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
+    DeviceContext(DeviceContext&&) = default;
+    DeviceContext& operator=(DeviceContext&&) = default;
 
     // A top-down opaque bitmap for this context (CreateCompatibleBitmap).
     static DibPtr CreateCompatibleBitmap(int width, int height);

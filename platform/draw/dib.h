@@ -13,7 +13,7 @@ class Dib {
 public:
     // Refuses sizes that are zero, negative in width, or beyond kMaxPixels.
     static constexpr long long kMaxSide = 65535;
-    static constexpr long long kMaxPixels = 128LL * 1024 * 1024;
+    static constexpr long long kMaxPixels = 64LL * 1024 * 1024;  // 256 MB of pixels
 
     // perPixelAlpha: the fourth byte is premultiplied alpha (Cairo ARGB32);
     // otherwise the surface is opaque (Cairo RGB24) and drawing ignores it.

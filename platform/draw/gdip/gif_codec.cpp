@@ -75,7 +75,7 @@ std::optional<std::vector<std::uint32_t>> ReadPalette(std::span<const std::uint8
     if (!gif) return std::nullopt;
     std::optional<std::vector<std::uint32_t>> result;
     // A screen of gigapixels is refused before giflib allocates it.
-    const bool sane = static_cast<long long>(gif->SWidth) * gif->SHeight <= 128LL * 1024 * 1024;
+    const bool sane = static_cast<long long>(gif->SWidth) * gif->SHeight <= 64LL * 1024 * 1024;
     if (sane && DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0) {
         const ColorMapObject* map = gif->SavedImages[0].ImageDesc.ColorMap ? gif->SavedImages[0].ImageDesc.ColorMap : gif->SColorMap;
         if (map) {
