@@ -1,0 +1,99 @@
+// A single- or multi-line text box drawn by the layer: caret, selection by
+// keys and mouse, clipboard, Locked, MaxLength, PasswordChar, committed
+// input-method text, and the text box's events (Change, KeyDown, KeyPress,
+// KeyUp, GotFocus, LostFocus). Multi-line boxes break lines at CR LF only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/runtime/event.h"
+#include "platform/ui/edit_buffer.h"
+#include "platform/ui/window_system.h"
+
+namespace vyx::platform::ui {
+
+// The Shift argument of the key events.
+constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+class EditBox {
+public:
+    EditBox();
+    ~EditBox();
+    EditBox(const EditBox&) = delete;
+    EditBox& operator=(const EditBox&) = delete;
+
+    bool Create(Hwnd parent, int x, int y, int width, int height, bool multiLine = false);
+    Hwnd hWnd() const { return hwnd_; }
+
+    // ---- properties of the text box
+    std::string Text() const { return buf_.Text(); }
+    void SetText(std::string_view text);  // by code: MaxLength does not cut it
+    int SelStart() const { return buf_.SelStart(); }
+    void SetSelStart(int pos);
+    int SelLength() const { return buf_.SelLength(); }
+    void SetSelLength(int len);
+    std::string SelText() const { return CharsToUtf8(buf_.Selected()); }
+    void SetSelText(std::string_view text);
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+    bool Locked() const { return locked_; }
+    void SetLocked(bool v) { locked_ = v; }
+    // The character shown for every character of the text ("" shows the text).
+    std::string PasswordChar() const { return passwordChar_ ? CharsToUtf8(std::u32string(1, passwordChar_)) : ""; }
+    void SetPasswordChar(std::string_view c);
+    bool MultiLine() const { return multiLine_; }
+    bool Enabled() const;
+    void SetEnabled(bool v);
+    void SetFocus();
+
+    // ---- editing as the user does it
+    // Committed input-method text: each character goes through KeyPress.
+    void CommitText(std::string_view utf8);
+    void Copy();
+    void Cut();
+    void Paste();
+    void SelectAll();
+
+    // ---- geometry for tests and the input method
+    int FirstVisibleLine() const { return topLine_; }
+    Point CaretPoint() const;  // client pixels of the caret's top
+    int LineHeight() const { return lineHeight_; }
+    // The character position nearest to a client point.
+    int PositionFromPoint(Point client) const;
+
+    Event<> Change;
+    Event<int& /*KeyCode*/, int /*Shift*/> KeyDown;
+    Event<int& /*KeyAscii*/> KeyPress;
+    Event<int& /*KeyCode*/, int /*Shift*/> KeyUp;
+    Event<> GotFocus;
+    Event<> LostFocus;
+
+private:
+    LResult Proc(Hwnd h, MessageId m, WParam w, LParam l);
+    void OnKeyDown(int vk);
+    void OnChar(char32_t c);
+    bool Insert(std::u32string_view s);  // user input: MaxLength and Locked apply
+    void Changed();
+    void Moved();
+    void ScrollToCaret();
+    void Paint();
+    int ShiftState() const;
+    std::u32string Shown(int line) const;
+    int XOf(int line, int pos) const;  // client x of a position in a line, before scrolling
+
+    Hwnd hwnd_ = 0;
+    EditBuffer buf_;
+    bool multiLine_ = false;
+    bool locked_ = false;
+    int maxLength_ = 0;
+    char32_t passwordChar_ = 0;
+    int topLine_ = 0;
+    int scrollX_ = 0;
+    int lineHeight_ = 16;
+    bool dragging_ = false;
+    bool focused_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vyx::platform::ui

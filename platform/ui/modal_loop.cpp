@@ -1,0 +1,59 @@
+#include "platform/ui/modal_loop.h"
+
+#include <cstring>
+
+#include "platform/ui/headless_host.h"
+
+namespace vyx::platform::ui {
+
+namespace {
+constexpr int kHeadlessIdlePumps = 200;
+constexpr std::uint32_t kWaitSliceMs = 50;
+}  // namespace
+
+bool RunModalLoop(WindowSystem& sys, const std::function<bool()>& done) {
+    Host& host = sys.GetHost();
+    auto* headless = dynamic_cast<HeadlessHost*>(&host);
+    int idle = 0;
+    for (;;) {
+        sys.DoEvents();
+        if (done()) return true;
+        if (sys.QuitPosted()) return false;
+        if (headless) {
+            if (headless->InputPending()) {
+                idle = 0;
+            } else if (++idle > kHeadlessIdlePumps) {
+                return false;
+            }
+            continue;
+        }
+        std::uint32_t wait = kWaitSliceMs;
+        if (auto due = sys.NextTimerDue()) {
+            auto left = static_cast<std::int32_t>(*due - host.TickCount());
+            wait = left <= 0 ? 0 : std::min<std::uint32_t>(wait, static_cast<std::uint32_t>(left));
+        }
+        if (wait > 0) host.WaitForInput(wait);
+    }
+}
+
+void PaintSurface(Surface& s, const std::function<void(draw::DeviceContext&)>& paint) {
+    if (s.Empty()) return;
+    draw::DibPtr dib = draw::Dib::Create(s.Width(), -s.Height());
+    if (!dib) return;
+    for (int y = 0; y < s.Height(); ++y) std::memcpy(dib->Row(y), s.Row(y), static_cast<std::size_t>(s.Stride()));
+    dib->MarkDirty();
+    {
+        draw::DeviceContext dc(dib);
+        try {
+            paint(dc);
+        } catch (...) {
+        }
+    }
+    cairo_surface_flush(dib->Surface());
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) s.Set(x, y, dib->Row(y)[x] | 0xFF000000u);
+}
+
+Pixel SysPixel(int index) { return PixelFromColorRef(draw::GetSysColor(index)); }
+
+}  // namespace vyx::platform::ui
