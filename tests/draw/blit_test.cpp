@@ -194,6 +194,23 @@ TEST(BlitTest, StretchDIBitsHonoursOrientation) {
     }
 }
 
+TEST(BlitTest, StretchDIBitsSourceOriginOfBottomUpRowsIsTheBottom) {
+    const ColorRef rows[4] = {Rgb(1, 0, 0), Rgb(2, 0, 0), Rgb(3, 0, 0), Rgb(4, 0, 0)};  // storage order
+    std::uint32_t px[4];
+    for (int i = 0; i < 4; ++i) px[i] = ToPixel(rows[i]);
+    Canvas up(1, 1), down(1, 1);
+    up.dc.StretchDIBits(0, 0, 1, 1, 0, 0, 1, 1, px, BitmapInfo{1, 4, 32}, rop::SrcCopy);
+    down.dc.StretchDIBits(0, 0, 1, 1, 0, 0, 1, 1, px, BitmapInfo{1, -4, 32}, rop::SrcCopy);
+    EXPECT_EQ(up.At(0, 0), rows[0]);    // the bottom row, first in storage
+    EXPECT_EQ(down.At(0, 0), rows[0]);  // the top row, first in storage
+    Canvas two(1, 2);
+    two.dc.StretchDIBits(0, 0, 1, 2, 0, 1, 1, 2, px, BitmapInfo{1, 4, 32}, rop::SrcCopy);
+    EXPECT_EQ(two.At(0, 0), rows[2]);
+    EXPECT_EQ(two.At(0, 1), rows[1]);
+    EXPECT_EQ(two.dc.StretchDIBits(0, 0, 1, 1, 0, 0, 1, 1, nullptr, BitmapInfo{1, 4, 32}, rop::SrcCopy), 0);
+    EXPECT_EQ(two.dc.StretchDIBits(0, 0, 1, 1, 0, 0, 1, 1, px, BitmapInfo{1, 4, 8}, rop::SrcCopy), 0);
+}
+
 TEST(BlitTest, GetAndSetDIBitsRoundTrip) {
     Canvas c(3, 2);
     c.dc.SetPixel(0, 0, kRed);

@@ -154,6 +154,24 @@ TEST(TextTest, CentringBothWays) {
     EXPECT_LE(right.InkBounds(kWhite).right, 200);
 }
 
+TEST(TextTest, BottomAlignmentAndPathEllipsis) {
+    Canvas c(200, 60);
+    c.dc.SelectFont(Sans(-16));
+    c.dc.SetBkMode(bk_mode::Transparent);
+    Rect r{0, 0, 200, 60};
+    const int h = c.dc.DrawText("Bottom", r, dt::SingleLine | dt::Bottom);
+    EXPECT_EQ(h, 60);  // offset of the text's bottom from the rectangle's top
+    const Rect ink = c.InkBounds(kWhite);
+    EXPECT_GE(ink.top, 40);
+    EXPECT_LE(ink.bottom, 60);
+    Canvas p(300, 30);
+    p.dc.SetBkMode(bk_mode::Transparent);
+    Rect pr{0, 0, 80, 30};
+    p.dc.DrawText("/home/user/videos/a very long folder name/clip.mp4", pr, dt::SingleLine | dt::PathEllipsis | dt::NoClip);
+    EXPECT_LE(p.InkBounds(kWhite).right, 81);
+    EXPECT_GT(p.InkBounds(kWhite).right, 50);
+}
+
 TEST(TextTest, TextOutColourBackgroundAndBaseline) {
     Canvas c(100, 40);
     c.dc.SelectFont(Sans(-20));
