@@ -506,19 +506,24 @@ bool DeviceContext::DrawEdge(Rect& r, unsigned edgeType, unsigned flags) {
 
 // ---- Cairo drawing ----
 
-bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw) {
+bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw, FourthByte fourthByte) {
     if (!target_) return false;
     cairo_surface_flush(target_->Surface());
     const Rect dev = bounds.Offset(origin_.x, origin_.y).Intersect(Rect{0, 0, target_->Width(), target_->Height()});
-    // Opaque surfaces: keep the fourth byte, which Cairo would overwrite.
+    // Opaque surfaces: Cairo writes coverage into the fourth byte. Clear it
+    // first, so afterwards a non-zero byte tells where the drawing reached.
     std::vector<std::uint8_t> fourth;
-    const bool keep = !target_->PerPixelAlpha() && !dev.IsEmpty();
-    if (keep) {
+    const bool opaque = !target_->PerPixelAlpha() && !dev.IsEmpty();
+    if (opaque) {
         fourth.reserve(static_cast<std::size_t>(dev.Width()) * dev.Height());
         for (int y = dev.top; y < dev.bottom; ++y) {
-            const std::uint32_t* row = target_->Row(y);
-            for (int x = dev.left; x < dev.right; ++x) fourth.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+            std::uint32_t* row = target_->Row(y);
+            for (int x = dev.left; x < dev.right; ++x) {
+                fourth.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+                row[x] &= 0x00FFFFFFu;
+            }
         }
+        target_->MarkDirty();
     }
     cairo_t* cr = cairo_create(target_->Surface());
     if (clip_) {
@@ -533,12 +538,16 @@ bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo
     if (!dev.IsEmpty()) draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target_->Surface());
-    if (keep) {
+    if (opaque) {
+        const bool mark = fourthByte == FourthByte::MarkPainted;
         std::size_t i = 0;
         for (int y = dev.top; y < dev.bottom; ++y) {
             std::uint32_t* row = target_->Row(y);
-            for (int x = dev.left; x < dev.right; ++x, ++i)
-                row[x] = (row[x] & 0x00FFFFFFu) | (static_cast<std::uint32_t>(fourth[i]) << 24);
+            for (int x = dev.left; x < dev.right; ++x, ++i) {
+                const bool painted = (row[x] >> 24) != 0;
+                const std::uint32_t keep = (mark && painted) ? 0xFFu : fourth[i];
+                row[x] = (row[x] & 0x00FFFFFFu) | (keep << 24);
+            }
         }
         target_->MarkDirty();
     }

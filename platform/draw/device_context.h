@@ -195,10 +195,15 @@ public:
     Size GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
 
-    // Runs Cairo drawing clipped like this context, in logical coordinates,
-    // keeping the fourth byte of opaque surfaces where GDI leaves it alone.
-    // `bounds` (logical) limits the area whose fourth byte is kept.
-    bool WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw);
+    // What Cairo drawing on an opaque surface does to the fourth byte.
+    enum class FourthByte {
+        Keep,         // GDI: left as it was
+        MarkPainted,  // GDI+: 255 wherever the drawing reached
+    };
+    // Runs Cairo drawing clipped like this context, in logical coordinates.
+    // `bounds` (logical) limits the drawing and the fourth-byte treatment.
+    bool WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw,
+                   FourthByte fourthByte = FourthByte::Keep);
 
     // Paints a set of pixels (device coordinates) in a colour with the ROP2
     // mode, clipped. Used by the primitives.

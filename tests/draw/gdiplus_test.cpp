@@ -219,3 +219,23 @@ TEST(GdiPlusTest, GraphicsOnABitmapAndRotation) {
 
 }  // namespace
 }  // namespace vyx::platform::draw::gdip
+
+namespace vyx::platform::draw::gdip {
+namespace {
+
+TEST(GdiPlusTest, DrawingOnAContextMarksTheFourthByte) {
+    // GDI leaves the fourth byte 0; GDI+ sets it where it draws, so a filter
+    // that skips pixels whose fourth byte is 0 sees only the GDI+ pixels.
+    test::Canvas c(10, 10);
+    auto g = Graphics::FromDC(c.dc);
+    g->FillRectangle(Brush::Solid(MakeArgb(255, 10, 20, 30)), RectF{0, 0, 5, 10});
+    g->FillRectangle(Brush::Solid(MakeArgb(100, 10, 20, 30)), RectF{5, 0, 2, 10});
+    EXPECT_EQ(c.dib->Row(3)[2] >> 24, 0xFFu);
+    EXPECT_EQ(c.dib->Row(3)[6] >> 24, 0xFFu);
+    EXPECT_EQ(c.dib->Row(3)[8] >> 24, 0u);
+    c.dc.FillRect(Rect{0, 0, 10, 10}, draw::Brush::Solid(0));
+    EXPECT_EQ(c.dib->Row(3)[2] >> 24, 0xFFu);  // GDI keeps it
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw::gdip

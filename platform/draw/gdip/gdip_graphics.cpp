@@ -91,7 +91,8 @@ Status Graphics::Run(F&& f) {
     };
     if (dc_) {
         const Rect box = dc_->ClipBox();
-        return dc_->WithCairo(box, body) ? Status::Ok : Status::GenericError;
+        // GDI+ on a device context leaves an opaque fourth byte where it draws.
+        return dc_->WithCairo(box, body, DeviceContext::FourthByte::MarkPainted) ? Status::Ok : Status::GenericError;
     }
     if (!bitmap_) return Status::InvalidParameter;
     cairo_t* cr = cairo_create(bitmap_->Surface());
