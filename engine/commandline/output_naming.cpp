@@ -1,0 +1,93 @@
+// The output steps both option sets share: the extension rules, the output
+// name (passes 0 and 1; pass 2 writes what pass 1 named) and its folder.
+#include <filesystem>
+#include <system_error>
+
+#include "engine/commandline/command_line_build.h"
+#include "engine/engine_file_services.h"
+#include "engine/ffmpegx.h"
+#include "platform/runtime/path_separator.h"
+
+namespace vyx::engine {
+
+namespace {
+
+using platform::kPathSeparator;
+using platform::kPathSeparatorText;
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+bool IsSource(const std::string& path, const std::vector<std::string>& sources) {
+    for (const std::string& s : sources)
+        if (SameFile(path, s)) return true;
+    return false;
+}
+
+// The free name for `path`; a name that is one of the job's own sources is
+// never free, whatever Overwrite says: the tool would write over its input.
+std::string FreeOutputName(const std::string& path, bool overwrite, const std::vector<std::string>& sources) {
+    if (!IsSource(path, sources)) return engine::RenameExists(path, overwrite);
+    const std::int32_t dot = vb::InStrRev(path, ".");
+    const std::int32_t slash = vb::InStrRev(path, kPathSeparatorText);
+    const bool hasExt = dot > 0 && dot > slash;
+    const std::string stem = hasExt ? vb::Left(path, dot - 1) : path;
+    const std::string ext = hasExt ? "." + vb::Mid(path, dot + 1) : std::string();
+    for (int n = 1; n <= 99999; ++n) {
+        std::string candidate = stem + "(" + std::to_string(n) + ")" + ext;
+        if (!engine::FileExists(candidate) && !IsSource(candidate, sources)) return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FFmpegX::OutputExtension(std::string extension) const {
+    if (s_.UcaseNameSuffix) extension = vb::UCase(extension);
+    if (!s_.FileNameSuffix.empty()) extension = s_.FileNameSuffix;
+    // The extension is part of one file name in the output folder.
+    std::erase(extension, kPathSeparator);
+    return extension;
+}
+
+void FFmpegX::NameOutput(const CommandLineBuild& build, const std::string& extension) {
+    try {
+        if (build.pass != 2 || s_.OutputFileName.empty()) {
+            std::string name;
+            if (!s_.ForceOutputFileName.empty()) {
+                name = s_.ForceOutputFileName;
+            } else {
+                const std::string& first = build.firstSource;
+                const std::string folder = s_.OutputDir.empty()
+                                               ? engine::cPath(engine::GetFileString(first, kPathSeparatorText, 2))
+                                               : engine::cPath(s_.OutputDir);
+                const std::string base =
+                    s_.CustomFileName.empty() ? engine::GetFileString(first, ".", 0) : s_.CustomFileName;
+                const std::string& after = s_.FileNameAddStringAfter;
+                const bool afterInSource = !after.empty() && first.find(after) != std::string::npos;
+                // Texts before and after the base name, and the base, stay inside the folder.
+                std::string leaf = s_.FileNameAddStringBefore + base + (afterInSource ? std::string() : after);
+                std::erase(leaf, kPathSeparator);
+                name = folder + leaf + "." + extension;
+            }
+            s_.OutputFileName = FreeOutputName(name, s_.Overwrite, vb::Split(s_.Filename, "|"));
+        }
+    } catch (...) {
+        // the name stays as it was
+    }
+    try {
+        const std::string& out = s_.OutputFileName;
+        const auto slash = out.rfind(kPathSeparator);
+        if (slash != std::string::npos && slash > 0) {
+            const std::string folder = out.substr(0, slash);
+            if (!engine::DirectoryExists(folder)) engine::MakedPath(folder);
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace vyx::engine
