@@ -1,0 +1,129 @@
+// The caption file of the banner, logo and title captions (SubRip entries
+// whose lines begin with override tags), and the subtitle file found beside
+// a video.
+#include <unistd.h>
+
+#include <array>
+
+#include "engine/commandline/caption_font.h"
+#include "engine/engine_file_services.h"
+#include "engine/ffmpegx.h"
+#include "engine/subtitles/text_file.h"
+#include "platform/runtime/vb.h"
+
+namespace vyx::engine {
+
+namespace {
+
+constexpr std::string_view kEnd = "\r\n";
+
+// A line break inside a caption text would end the SubRip entry early; the
+// override form "\N" keeps the caption in one entry and still breaks it.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\\N";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string BoldItalic(const CaptionFont& f) {
+    return std::string(f.bold ? "\\b1" : "\\b0") + (f.italic ? "\\i1" : "\\i0");
+}
+
+std::string Entry(std::string_view start, std::string_view end, std::string_view captionLine) {
+    std::string e = "0";
+    e += kEnd;
+    e += start;
+    e += " --> ";
+    e += end;
+    e += kEnd;
+    e += captionLine;
+    e += kEnd;
+    e += kEnd;
+    return e;
+}
+
+// Logo and title share one form; their "\1c" colour has no closing "&".
+std::string PlacedCaption(const CaptionFont& f, std::string_view color, std::string_view border,
+                          std::int16_t align, std::string_view text) {
+    return "{" + BoldItalic(f) + "\\fad(300,300)\\1c&H" + std::string(color) + "\\3c&H" + std::string(border) +
+           "\\fn" + f.name + "\\fs" + vb::CStr(f.size) + "\\an" + vb::CStr(align) + "}" + OneLine(text);
+}
+
+}  // namespace
+
+
+void FFmpegX::WriteCaptionSubtitle(std::string_view path) const {
+    if (path.empty()) return;
+    const std::string file(path);
+    try {
+        std::string text;
+        if (s_.AVSSubtitleEnableBanner && !s_.AVSSubtitleStringBanner.empty()) {
+            const CaptionFont f = ReadCaptionFont(s_.AVSSubtitleFontBanner);
+            CaptionFont measured = f;
+            measured.weight = 700;
+            CaptionTextSize size;
+            try {
+                size = captionMeasurer_ ? captionMeasurer_(measured, s_.AVSSubtitleStringBanner)
+                                        : MeasureCaptionText(measured, s_.AVSSubtitleStringBanner);
+            } catch (...) {
+                size = {};
+            }
+            const std::string w = vb::CStr(vb::CLng(size.width));
+            const std::string h = vb::CStr(vb::CLng(size.height));
+            const std::string minusW = vb::CStr(-vb::CLng(size.width));
+            text += Entry(s_.AVSSubtitleTimeStartBanner, s_.AVSSubtitleTimeEndBanner,
+                          "{\\move(" + w + "," + h + "," + minusW + "," + h + ")" + BoldItalic(f) +
+                              "\\fad(1000,300)\\1c&H" + s_.AVSSubtitleColorBanner + "&\\3c&H" +
+                              s_.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(f.size) + "}" +
+                              OneLine(s_.AVSSubtitleStringBanner));
+        }
+        if (s_.AVSSubtitleEnableLogo && !s_.AVSSubtitleStringLogo.empty()) {
+            text += Entry(s_.AVSSubtitleTimeStartLogo, s_.AVSSubtitleTimeEndLogo,
+                          PlacedCaption(ReadCaptionFont(s_.AVSSubtitleFontLogo), s_.AVSSubtitleColorLogo,
+                                        s_.AVSSubtitleColorBorder, s_.AVSSubtitleAlignLogo,
+                                        s_.AVSSubtitleStringLogo));
+        }
+        if (s_.AVSSubtitleEnableTitle && !s_.AVSSubtitleStringTitle.empty()) {
+            text += Entry(s_.AVSSubtitleTimeStartTitle, s_.AVSSubtitleTimeEndTitle,
+                          PlacedCaption(ReadCaptionFont(s_.AVSSubtitleFontTitle), s_.AVSSubtitleColorTitle,
+                                        s_.AVSSubtitleColorBorder, s_.AVSSubtitleAlignTitle,
+                                        s_.AVSSubtitleStringTitle));
+        }
+        if (engine::FileExists(file)) ::unlink(file.c_str());
+        subtitles::UEFSaveTextFile(file, text, false, std::int32_t{subtitles::TextEncodingCode::Ansi});
+    } catch (...) {
+        // no caption file; the tool reports the missing file
+    }
+}
+
+std::string FFmpegX::CheckSubtitle(std::string_view path) const {
+    static constexpr std::array<std::string_view, 21> kEndings = {
+        ".srt",     ".ssa",     ".ass",     ".chs.srt", ".chs.ssa", ".chs.ass", ".chn.srt",
+        ".chn.ssa", ".chn.ass", ".cn.srt",  ".cn.ssa",  ".cn.ass",  ".gb.srt",  ".gb.ssa",
+        ".gb.ass",  ".cht.srt", ".cht.ssa", ".cht.ass", ".eng.srt", ".eng.ssa", ".eng.ass"};
+    std::string stem(path);
+    if (!stem.empty() && stem.back() == ':') {
+        stem.pop_back();
+    } else {
+        // Only a dot in the file name itself starts the extension.
+        const auto dot = stem.rfind('.');
+        const auto slash = stem.rfind('/');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.erase(dot);
+    }
+    if (stem.empty()) return {};
+    for (std::string_view ending : kEndings) {
+        std::string candidate = stem + std::string(ending);
+        if (engine::FileExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+}  // namespace vyx::engine
