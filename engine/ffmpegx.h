@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine_dialogs.h"
 #include "engine/engine_interface.h"
@@ -24,6 +25,8 @@ class ChildProcess;
 }
 
 namespace vyx::engine {
+
+struct CommandLineBuild;  // engine/commandline/command_line_build.h
 
 // Getter and setter of each property, by access and rule.
 #define VYX_FX_GET_RW(type, name, rule) VYX_FX_GETR_##rule(type, name)
@@ -139,6 +142,34 @@ public:
     // Lets pending window messages run; the engine calls it where the job
     // hands control to the windows.
     void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+    // ---- command-line builder (engine/commandline/)
+    // The command line of the current tool for the current settings and pass
+    // (0 only pass, 1 first, 2 second of two). Names the output, makes its
+    // folder, writes the AviSynth script when overlays are on.
+    std::string BuildCommandLine(std::int32_t pass, std::int32_t rotation = 0,
+                                 const std::string& extraAudio = {});
+    // The last built line as the argument vector to start the tool with.
+    const std::vector<std::string>& CommandLineArguments() const { return commandArguments_; }
+    // The file the tool reads: the AviSynth script, or the first source.
+    const std::string& ToolInputFile() const { return toolInputFile_; }
+    std::string ColorToHexRGB(std::int32_t color, std::string_view prefix) const;
+    std::string RGBToHex(std::int32_t red, std::int32_t green, std::int32_t blue) const;
+    std::string HexPad(std::int64_t value, std::int32_t digits) const;
+
+private:
+    void BuildFFmpegOptions(CommandLineBuild& build);
+    void BuildMEncoderOptions(CommandLineBuild& build);
+    // Writes the overlay script for `sources` (Filename with its "|").
+    void WriteAviSynthScript(const std::string& sources, const std::string& scriptPath,
+                             std::int32_t outputWidth, std::int32_t outputHeight);
+    // The shared output steps of the option sets: extension rules, naming
+    // (passes 0 and 1) and the output folder.
+    std::string OutputExtension(std::string extension) const;
+    void NameOutput(const CommandLineBuild& build, const std::string& extension);
+    std::vector<std::string> commandArguments_;
+    std::string AvsScriptFile, AvsSubtitleFile, AvsOverallSubtitleFile, AvsCaptionFile;
+    // ---- end of the command-line builder
 
 private:
     friend struct FFmpegXTestAccess;
