@@ -18,7 +18,14 @@ namespace {
 
 using platform::kPathSeparatorText;
 
-bool IsDiscDrive(const std::string& path) { return !path.empty() && path.back() == ':'; }
+bool IsDriveLetter(const std::string& path) { return !path.empty() && path.back() == ':'; }
+
+// A disc drive: the drive-letter form ("D:") or the drive's device path.
+bool IsDiscDrive(const std::string& path) { return IsDriveLetter(path) || path.starts_with("/dev/"); }
+
+// The drive as MEncoder's disc device: the letter form as the root of the
+// drive in lower case, a device path as it stands.
+std::string DvdDevice(const std::string& path) { return IsDriveLetter(path) ? vb::LCase(path) + "/" : path; }
 
 // The source's extension, lower case; "" when its name has no point.
 std::string SourceExtension(const std::string& path) {
@@ -187,7 +194,7 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
     if (disc) {
         const std::string tools = engine::cPath(engine::GetFileString(s_.Core, kPathSeparatorText, 2));
         line.Quoted("", tools + "mencoder.exe");
-        line.Options(" -dvd-device " + vb::LCase(b.firstSource) + "/ dvd://1 -really-quiet -oac copy -ovc copy -o -");
+        line.Options(" -dvd-device " + DvdDevice(b.firstSource) + " dvd://1 -really-quiet -oac copy -ovc copy -o -");
         // The two programs meet in a pipe: "|" stands alone between them.
         line.Word("|");
         line.Quoted("", s_.Core);

@@ -173,6 +173,13 @@ TEST(BuilderOptions, DiscDriveSourcePipesThroughMEncoder) {
     g.s().ForceFormat = "audio";
     g.Build();
     EXPECT_EQ(g.s().OutputFileName, g.Out("E.ac3"));
+
+    BuilderFixture h;  // the drive's device path
+    h.engine.SetFilename("/dev/sr0");
+    h.s().ForceFormat = "video";
+    const std::string device = h.Build();
+    EXPECT_EQ(device.rfind("\"/t/mencoder.exe\" -dvd-device /dev/sr0 dvd://1 -really-quiet", 0), 0u) << device;
+    EXPECT_EQ(h.s().OutputFileName, h.Out("devsr0.mpg"));
 }
 
 TEST(BuilderOptions, AviSynthInputHasNoTimeRange) {
