@@ -171,6 +171,23 @@ private:
     std::string AvsScriptFile, AvsSubtitleFile, AvsOverallSubtitleFile, AvsCaptionFile;
     // ---- end of the command-line builder
 
+    // ---- AviSynth overlay and karaoke scripts (engine/commandline/avisynth_*, karaoke_*)
+public:
+    struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
+    struct KaraokeSubtitleSettings;  // likewise
+    struct ScriptSubtitleConversion; // engine/commandline/avisynth_subtitle_conversion.h
+    // Writes the karaoke script and its picture list and converts the lyrics
+    // to SSA; sets SubtitleEncodeFormat when there are lyrics. False when a
+    // path cannot stand in the script; nothing is written then.
+    bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings);
+
+private:
+    void AppendSubtitleLines(const std::string& sources, std::string& body);
+    ScriptSubtitleConversion ScriptSubtitleStyle(const std::string& source, const std::string& target) const;
+    // Converts one subtitle to exactly `target`, replacing an older file.
+    bool ConvertScriptSubtitle(const ScriptSubtitleConversion& job);
+    // ---- end of the AviSynth scripts
+
 private:
     friend struct FFmpegXTestAccess;
 

@@ -1,0 +1,8 @@
+SetMemoryMax(256)
+
+DirectshowSource("@DIR@/a.mp4")
+FlipHorizontal()
+
+return last
+
+@FIXED@
