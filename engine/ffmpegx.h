@@ -23,6 +23,10 @@
 namespace vyx::platform::process {
 class ChildProcess;
 }
+namespace vyx::platform::draw {
+class DeviceContext;
+class Picture;
+}
 
 namespace vyx::engine {
 
@@ -138,6 +142,68 @@ public:
     // Whether the saved description changed since it was last written.
     bool DescriptionChanged() const { return descriptionChanged_; }
 
+    // ---- frames, screenshots, picture conversion and drawing (engine/pictures/)
+    std::shared_ptr<platform::draw::Picture> GetVideoFrame(const std::string& src_FileName,
+                                                           double cur_Position = -1, std::int32_t ImageMaxWidth = 0);
+    std::shared_ptr<platform::draw::Picture> hDCToPicture(platform::draw::DeviceContext& hdcSrc, std::int32_t LeftSrc,
+                                                          std::int32_t TopSrc, std::int32_t WidthSrc,
+                                                          std::int32_t HeightSrc);
+    bool Screenshot(std::string& out_FileName, const std::string& src_FileName = {}, double cur_Position = 5,
+                    const std::string& out_Format = "jpg", std::int32_t lngQuality = 100, std::int32_t ThumbX = 1,
+                    std::int32_t ThumbY = 1, std::int32_t ImageSpacing = 0, std::int32_t ImageMaxWidth = 0,
+                    std::int32_t ImageForceSizeW = 0, std::int32_t ImageForceSizeH = 0, std::uint32_t ForeColor = 0,
+                    std::uint32_t BackColor = 0xFFFFFF, const std::string& BottomString = {},
+                    bool ShowTimeString = true);
+    // Screenshot with the grid, spacing, width, colours, comment and time
+    // stamps of the Vistrel settings: the still-frame job passes its output,
+    // the source, TimeStartPoint, ForceFormat and ImageQuality; the sheet of
+    // a finished output is (output + ".Thumb.jpg", output, 5, "jpg", ImageQuality).
+    bool VistrelScreenshot(std::string& out_FileName, const std::string& src_FileName, double cur_Position,
+                           const std::string& out_Format, std::int32_t lngQuality);
+    bool ConvertImage(const std::string& inFileName, const std::string& outFileName,
+                      const std::string& encoderFormat = "jpg", const std::string& OutImageSize = {},
+                      std::int32_t lngQuality = 85, std::int32_t TIFF_ColorDepth = 24,
+                      std::int32_t TIFF_Compression = 6, float xDPI = 0, float yDPI = 0,
+                      bool s_RaiseCompleteEvent = true, bool s_Overwrite = false);
+    // The path ConvertImage wrote last ("" before the first success).
+    const std::string& LastImageOutput() const { return lastImageOutput_; }
+
+    static std::int32_t ColorARGB(std::uint8_t Alpha, std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue);
+    static void ColorToRGB(std::uint32_t colour, std::int32_t& red, std::int32_t& green, std::int32_t& blue);
+    static std::uint32_t RGBToColor(std::int32_t red, std::int32_t green, std::int32_t blue);
+    static std::uint32_t AdjustColorBrightness(std::uint32_t colour, float amount);
+    static std::string MSecsToClockText(double milliseconds, bool withMilliseconds, const std::string& separator);
+    void DrawCaptionEx(platform::draw::DeviceContext& lHDC, const std::string& lCaption, std::uint32_t lColor,
+                       std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                       std::int32_t wFormat = 16741, std::int32_t OffsetX = 0, std::int32_t OffsetY = 0,
+                       const std::string& wFontName = "Trebuchet MS", std::int32_t wFontSize = 8,
+                       bool wFontBold = false, bool wFontItalic = false, bool wFontUnderline = false,
+                       bool wFontStrikethrough = false, bool wAntiAliased = true, bool wShowShadow = false,
+                       std::int64_t lShadowColor = -1);
+    void DrawGradient(platform::draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
+                      std::int32_t height, float Angle = 270, std::uint32_t color1 = 0, std::uint32_t color2 = 0);
+    bool DrawTextGDIP(platform::draw::DeviceContext& hdc, const std::string& Text, float X1, float Y1, float X2,
+                      float Y2, const std::string& FontName = "Trebuchet MS", float FontSize = 20,
+                      std::int32_t* FontStyle = nullptr, std::int32_t GradientMode = 1,
+                      std::uint32_t color1 = 0xFFFFFF, std::uint32_t color2 = 0, std::uint32_t outlinecolor = 0xFFFFFF,
+                      std::uint32_t ShadowColor = 2, std::uint8_t Alpha1 = 255, std::uint8_t Alpha2 = 255,
+                      std::uint8_t OutlineAlpha = 255, std::uint8_t ShadowAlpha = 60, float outline = 0,
+                      bool showshadow = false, std::int32_t StringAlignment = 5, std::int32_t shadowoffset = 2,
+                      float AngleRotate = 0);
+    void DrawRectangleToHDC(platform::draw::DeviceContext& hdc, float X1, float Y1, float X2, float Y2,
+                            std::int32_t BrushType, const platform::draw::Picture* sImageFill = nullptr,
+                            float penWidth = 0, std::int32_t PenType = 0, std::uint32_t StartColor = 0,
+                            std::uint32_t EndColor = 0, std::uint32_t BorderColor = 0, std::uint32_t BorderColor3D = 0,
+                            std::int16_t RadiusTL = 0, std::int16_t RadiusTR = 0, std::int16_t RadiusBL = 0,
+                            std::int16_t RadiusBR = 0, std::int32_t LGMode = 1, std::uint8_t AlphaStartColor = 255,
+                            std::uint8_t AlphaEndColor = 255, std::uint8_t AlphaBorderColor = 255,
+                            std::uint8_t AlphaBorderColor3D = 255, bool Border3DEnabled = false,
+                            std::int32_t PenDashStyle = 0, std::int32_t ShadowDepth = 0, std::uint32_t ShadowColor = 0,
+                            std::uint32_t ShadowBackColor = 0, std::uint8_t AlphaShadowColor = 120,
+                            std::int32_t SmoothingMode = 4);
+    void DrawPathGradient(platform::draw::DeviceContext& lHDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
+                          std::int32_t Y2, std::uint32_t bColor = 0xFFFFFF);
+
     // ---- host hooks
     // Lets pending window messages run; the engine calls it where the job
     // hands control to the windows.
@@ -233,6 +299,7 @@ private:
     bool restored_ = false;
     bool terminated_ = false;
     mutable bool descriptionChanged_ = false;
+    std::string lastImageOutput_;  // engine/pictures/
 };
 
 }  // namespace vyx::engine

@@ -1,0 +1,25 @@
+// Writing picture files for screenshots and conversions: the encoder found
+// by MIME type (case-insensitive, as the encoder list is searched), and a
+// write that never leaves a half-written file under the final name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/draw/gdip/gdip_bitmap.h"
+
+namespace vyx::engine::pictures {
+
+// The MIME type of the first encoder that matches, ignoring case; "" when none.
+std::string FindEncoder(std::string_view mimeType);
+
+// Encodes the bitmap and writes it through a temporary file in the target's
+// folder that is renamed into place. False when no encoder matches, encoding
+// fails or the folder cannot be written; the target is then untouched.
+bool SavePicture(const platform::draw::gdip::Bitmap& bitmap, const std::string& path, std::string_view mimeType,
+                 const platform::draw::gdip::EncoderParameters& params);
+
+// Local clock time as "HH:MM:SS" (withColons) or "HHMMSS".
+std::string ClockText(bool withColons);
+
+}  // namespace vyx::engine::pictures

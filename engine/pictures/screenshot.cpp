@@ -1,0 +1,218 @@
+// One frame, or a thumbnail sheet of a video (header with file
+// information, a grid of frames with their times, an optional comment
+// band), written to a picture file.
+#include <optional>
+
+#include "engine/engine_file_services.h"
+#include "engine/ffmpegx.h"
+#include "engine/pictures/picture_files.h"
+#include "engine/pictures/thumbnail_layout.h"
+#include "engine/size_texts.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/gdip/gdip_bitmap.h"
+#include "platform/media/frame_grabber.h"
+
+namespace vyx::engine {
+
+namespace draw = platform::draw;
+namespace gdip = platform::draw::gdip;
+
+namespace {
+
+// The name beside an existing one: "clip.mp4.Thumb_143015.jpg".
+std::string TimedName(const std::string& path) {
+    const std::string stamp = pictures::ClockText(false);
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "_" + stamp;
+    return path.substr(0, dot) + "_" + stamp + path.substr(dot);
+}
+
+struct EncoderChoice {
+    std::string mime;
+    gdip::EncoderParameters params;
+};
+
+EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality) {
+    EncoderChoice c;
+    if (format == "jpg" || format == "jpeg") {
+        c.mime = "image/jpeg";
+        c.params.quality = quality;
+    } else if (format == "png") {
+        c.mime = "image/png";
+    } else if (format == "tif" || format == "tiff") {
+        c.mime = "image/tiff";
+        c.params.compression = gdip::tiff_compression::None;
+        c.params.colorDepth = 24;
+    } else {
+        c.mime = "image/bmp";
+    }
+    return c;
+}
+
+}  // namespace
+
+bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileName, double cur_Position,
+                         const std::string& out_Format, std::int32_t lngQuality, std::int32_t ThumbX,
+                         std::int32_t ThumbY, std::int32_t ImageSpacing, std::int32_t ImageMaxWidth,
+                         std::int32_t ImageForceSizeW, std::int32_t ImageForceSizeH, std::uint32_t ForeColor,
+                         std::uint32_t BackColor, const std::string& BottomString, bool ShowTimeString) {
+    // Every early way out leaves busy cleared and says why.
+    auto fail = [this](EngineMessage why) {
+        s_.EndTime = pictures::ClockText(true);
+        s_.Processing = false;
+        RaiseMessage(Error, why);
+        return false;
+    };
+    try {
+        Raise(Starting, sourceFile_);
+        Raise(EngineStatus::Processing, sourceFile_);
+        if (!engine::FileExists(src_FileName)) return fail(EngineMessage::SourceMissing);
+        s_.StartTime = pictures::ClockText(true);
+        s_.EndTime.clear();
+        Raise(CreateThumb, src_FileName);
+
+        auto grabber = platform::media::FrameGrabber::Open(src_FileName);
+        if (!grabber) return fail(EngineMessage::GrabFailed);
+        const std::int64_t cells = static_cast<std::int64_t>(ThumbX) * ThumbY;
+        const bool segment = pictures::HasSegment(s_.TimeStartPoint, s_.TimeEndPoint);
+        // Without a duration every cell would show the first frame.
+        if (cells != 1 && !segment && !(grabber->Duration() > 0)) return fail(EngineMessage::GrabFailed);
+        const int sw = grabber->Width(), sh = grabber->Height();
+        const pictures::SheetLayout layout = pictures::ComputeSheetLayout(
+            ThumbX, ThumbY, ImageSpacing, ImageMaxWidth, ImageForceSizeW, ImageForceSizeH, sw, sh, !BottomString.empty());
+        if (cells < 1 || !layout.Usable()) return fail(EngineMessage::OutputNotCreated);
+        const int W = static_cast<int>(layout.width), H = static_cast<int>(layout.height);
+        const int cw = static_cast<int>(layout.cellWidth), ch = static_cast<int>(layout.cellHeight);
+        auto sheet = draw::DeviceContext::CreateCompatibleBitmap(W, H);
+        if (!sheet) return fail(EngineMessage::OutputNotCreated);
+        draw::DeviceContext dc(sheet);
+        dc.FillRect(draw::Rect{0, 0, W, H}, draw::Brush::Solid(BackColor & 0xFFFFFF));
+
+        const std::vector<double> times = pictures::SheetFrameTimes(static_cast<int>(cells), cur_Position,
+                                                                    s_.TimeStartPoint, s_.TimeEndPoint,
+                                                                    grabber->Duration());
+        s_.Max = static_cast<float>(cells);
+        bool canceled = false;
+        int grabbed = 0;
+        for (int i = 1; i <= cells; ++i) {
+            if (cancelRequested_) {
+                s_.Processing = false;
+                Raise(Canceled, sourceFile_);
+                canceled = true;
+                break;
+            }
+            const int column = (i - 1) % ThumbX, row = (i - 1) / ThumbX;
+            const int x = static_cast<int>(layout.CellLeft(column)), y = static_cast<int>(layout.CellTop(row));
+            grabber->Seek(times[static_cast<std::size_t>(i - 1)]);
+            if (layout.spacing > 0) {
+                DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
+                                   static_cast<float>(x + cw + 1), static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0,
+                                   0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, BackColor, 120, 3);
+            }
+            const double position = grabber->Position();
+            if (auto frame = grabber->Grab(cw, ch)) {
+                draw::DeviceContext source(frame);
+                dc.BitBlt(x, y, cw, ch, &source, 0, 0, draw::rop::SrcCopy);
+                ++grabbed;
+            } else {
+                dc.FillRect(draw::Rect{x, y, x + cw, y + ch}, draw::Brush::Solid(0));
+                StatusChange(Error, MessageText(EngineMessage::GrabFailed));
+            }
+            if (ShowTimeString) {
+                std::int32_t bold = 1;
+                DrawTextGDIP(dc, MSecsToClockText(position * 1000, true, ","), static_cast<float>(x + 5),
+                             static_cast<float>(y + 5), static_cast<float>(x + cw - 5), static_cast<float>(y + ch - 5),
+                             "Trebuchet MS", 10, &bold, 1, 0xFFFFFF, 0xFFFFFF, 0, 2, 255, 255, 255, 60, 2.0f, true, 9,
+                             2, 0);
+            }
+            s_.Value = static_cast<float>(i);
+            ProgressChange(i, static_cast<std::int32_t>(cells), 0, s_.RemainderInfo, s_.OutputInfo, false);
+            DoEvents();
+        }
+
+        const std::uint32_t back = BackColor & 0xFFFFFF, fore = ForeColor & 0xFFFFFF;
+        const std::uint32_t darker = AdjustColorBrightness(back, -0.225f);
+        if (!BottomString.empty() && layout.footer > 0) {
+            const int top = static_cast<int>(layout.FooterTop()), ft = static_cast<int>(layout.footer);
+            DrawGradient(dc, 0, top, W, ft, 270, back, darker);
+            std::int32_t regular = 0;
+            DrawTextGDIP(dc, BottomString, 20, static_cast<float>(top), static_cast<float>(W - 20),
+                         static_cast<float>(top + ft - 5), "Trebuchet MS", 14, &regular, 1, fore, fore, 0xFFFFFF, 2,
+                         255, 255, 200, 60, 0, false, 6, 2, 0);
+        }
+        if (layout.header > 0) {
+            const int hd = static_cast<int>(layout.header);
+            DrawGradient(dc, 0, 0, W, hd, 270, darker, back);
+            std::string info = FormatFileSize(src_FileName, true) + ", " + std::to_string(sw) + "x" +
+                               std::to_string(sh) + ", " + MSecsToClockText(grabber->Duration() * 1000, true, ".");
+            if (segment) {
+                info += " (" + MSecsToClockText(static_cast<double>(s_.TimeStartPoint) * 1000, true, ".") + "-" +
+                        MSecsToClockText(static_cast<double>(s_.TimeEndPoint) * 1000, true, ".") + ")";
+            }
+            const auto slash = src_FileName.rfind('/');
+            const std::string name = slash == std::string::npos ? src_FileName : src_FileName.substr(slash + 1);
+            const float right = static_cast<float>(W - 30);
+            std::int32_t bold = 1, regular = 0, bold2 = 1;
+            DrawTextGDIP(dc, "VYX ScreenShot", 30, 30, right, static_cast<float>(hd - 30), "Trebuchet MS", 48, &bold,
+                         1, fore, fore, 0xFFFFFF, 2, 10, 10, 10, 60, 0, false, 4, 2, 0);
+            DrawTextGDIP(dc, info, 30, 30, right, static_cast<float>(hd - 25), "Trebuchet MS", 14, &regular, 1, fore,
+                         fore, 0xFFFFFF, 2, 200, 200, 200, 60, 0, false, 3, 2, 0);
+            DrawTextGDIP(dc, name, 30, 30, right, static_cast<float>(hd - 30), "Trebuchet MS", 32, &bold2, 1, fore,
+                         fore, 0xFFFFFF, 2, 200, 200, 200, 60, 0, false, 6, 2, 0);
+        }
+
+        // An existing picture is never overwritten, also after a cancel.
+        if (engine::FileExists(out_FileName)) {
+            std::string timed = TimedName(out_FileName);
+            if (engine::FileExists(timed)) timed = engine::RenameExists(timed, false);
+            out_FileName = timed;
+        }
+        grabber.reset();
+
+        bool result = false;
+        if (!cancelRequested_ && !canceled && grabbed > 0 && !out_FileName.empty()) {
+            uintptr_t token = 0;
+            if (gdip::Startup(token) == gdip::Status::Ok) {
+                if (auto bitmap = gdip::Bitmap::FromDib(*sheet)) {
+                    const EncoderChoice enc = ScreenshotEncoder(out_Format, lngQuality);
+                    result = pictures::SavePicture(*bitmap, out_FileName, enc.mime, enc.params) &&
+                             engine::GetFileSizeBytes(out_FileName) > 0;
+                }
+                gdip::Shutdown(token);
+            }
+        }
+
+        s_.EndTime = pictures::ClockText(true);
+        // Complete only for a file that was written.
+        if (result) Raise(Complete, out_FileName);
+        s_.Max = 100;
+        s_.Value = 0;
+        s_.RemainderInfo.clear();
+        s_.OutputInfo.clear();
+        ProgressChange(0, 100, 0, "", "", false);
+        s_.Processing = false;
+        if (!result && !canceled) RaiseMessage(Error, EngineMessage::OutputNotCreated);
+        return result;
+    } catch (...) {
+        s_.Processing = false;
+        return false;
+    }
+}
+
+bool FFmpegX::VistrelScreenshot(std::string& out_FileName, const std::string& src_FileName, double cur_Position,
+                                const std::string& out_Format, std::int32_t lngQuality) {
+    const std::string& grid = s_.VistrelThumbMatrix;
+    const auto x = grid.find('x');
+    const std::int32_t columns = vb::CLng(vb::Val(grid.substr(0, x)));
+    const std::int32_t rows = x == std::string::npos ? 0 : vb::CLng(vb::Val(grid.substr(x + 1)));
+    // Colour settings are hex digits in blue-green-red order.
+    const auto colour = [](const std::string& hex) {
+        return static_cast<std::uint32_t>(vb::CLngLng(vb::Val("&H" + hex))) & 0xFFFFFF;
+    };
+    return Screenshot(out_FileName, src_FileName, cur_Position, out_Format, lngQuality, columns, rows,
+                      s_.VistrelThumbSpacing, s_.VistrelMaxWidth, 0, 0, colour(s_.VistrelForeColor),
+                      colour(s_.VistrelBackColor), s_.VistrelCommentString, s_.VistrelShowTimeString);
+}
+
+}  // namespace vyx::engine

@@ -1,0 +1,254 @@
+#include "platform/media/frame_grabber.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+namespace vyx::platform::media {
+
+namespace {
+
+constexpr std::int64_t kNoPts = AV_NOPTS_VALUE;
+// A stream that keeps failing is given up instead of being read to its end.
+constexpr int kMaxDecodeErrors = 64;
+
+void QuietLibav() {
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)once;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+struct FrameGrabber::Impl {
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* dec = nullptr;
+    AVPacket* pkt = nullptr;
+    AVFrame* cur = nullptr;   // the frame showing at the last target
+    AVFrame* next = nullptr;  // a frame decoded past the last target, kept for the next one
+    AVFrame* tmp = nullptr;
+    SwsContext* sws = nullptr;
+    int stream = -1;
+    bool haveCur = false, haveNext = false;
+    bool eof = false;
+    std::int64_t lastPts = kNoPts;
+
+    ~Impl() {
+        sws_freeContext(sws);
+        av_frame_free(&cur);
+        av_frame_free(&next);
+        av_frame_free(&tmp);
+        av_packet_free(&pkt);
+        avcodec_free_context(&dec);
+        if (fmt) avformat_close_input(&fmt);
+    }
+
+    AVStream* St() const { return fmt->streams[stream]; }
+
+    std::int64_t PtsOf(const AVFrame* f) {
+        std::int64_t p = f->best_effort_timestamp;
+        if (p == kNoPts) p = f->pts;
+        if (p == kNoPts) p = lastPts == kNoPts ? 0 : lastPts + 1;
+        lastPts = p;
+        return p;
+    }
+
+    void Reset() {
+        av_frame_unref(cur);
+        av_frame_unref(next);
+        haveCur = haveNext = false;
+        eof = false;
+        lastPts = kNoPts;
+    }
+
+    bool SeekTo(std::int64_t ts) {
+        Reset();
+        const int r = av_seek_frame(fmt, stream, ts, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(dec);
+        return r >= 0;
+    }
+
+    // Whether decoding on from the frame held reaches `target` sooner than
+    // a seek would: the keyframe before the target is not after it.
+    bool CanContinue(std::int64_t target) {
+        if (!haveCur || eof) return haveCur && eof && cur->best_effort_timestamp <= target;
+        if (cur->best_effort_timestamp > target) return false;
+        const AVIndexEntry* e = avformat_index_get_entry_from_timestamp(St(), target, AVSEEK_FLAG_BACKWARD);
+        if (!e) return false;
+        return e->timestamp <= cur->best_effort_timestamp;
+    }
+
+    // Decodes on until the frame after `target` shows up (kept in `next`)
+    // or the stream ends; `cur` is then the frame showing at the target.
+    void Advance(std::int64_t target) {
+        if (haveNext) {
+            if (next->best_effort_timestamp > target) return;
+            av_frame_unref(cur);
+            av_frame_move_ref(cur, next);
+            haveCur = true;
+            haveNext = false;
+        }
+        int errors = 0;
+        bool flushing = eof;
+        while (!eof) {
+            const int r = avcodec_receive_frame(dec, tmp);
+            if (r == 0) {
+                tmp->best_effort_timestamp = PtsOf(tmp);
+                if (!haveCur || tmp->best_effort_timestamp <= target) {
+                    av_frame_unref(cur);
+                    av_frame_move_ref(cur, tmp);
+                    haveCur = true;
+                    if (cur->best_effort_timestamp >= target) return;
+                    continue;
+                }
+                av_frame_move_ref(next, tmp);
+                haveNext = true;
+                return;
+            }
+            if (r == AVERROR_EOF) {
+                eof = true;
+                break;
+            }
+            if (r != AVERROR(EAGAIN)) {
+                if (++errors > kMaxDecodeErrors) break;
+                continue;
+            }
+            if (flushing) {
+                eof = true;
+                break;
+            }
+            const int rr = av_read_frame(fmt, pkt);
+            if (rr < 0) {
+                avcodec_send_packet(dec, nullptr);
+                flushing = true;
+                continue;
+            }
+            if (pkt->stream_index == stream) {
+                const int s = avcodec_send_packet(dec, pkt);
+                if (s < 0 && s != AVERROR(EAGAIN) && ++errors > kMaxDecodeErrors) {
+                    av_packet_unref(pkt);
+                    break;
+                }
+            }
+            av_packet_unref(pkt);
+        }
+    }
+};
+
+std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path) {
+    QuietLibav();
+    if (path.empty() || !IsRegularFile(path)) return nullptr;
+    std::unique_ptr<FrameGrabber> g(new FrameGrabber());
+    g->impl_ = std::make_unique<Impl>();
+    Impl& m = *g->impl_;
+    if (avformat_open_input(&m.fmt, path.c_str(), nullptr, nullptr) < 0) {
+        m.fmt = nullptr;
+        return nullptr;
+    }
+    if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
+    // Cover art of sound files is no video.
+    for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {
+        const AVStream* s = m.fmt->streams[i];
+        if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
+        if (s->codecpar->width <= 0 || s->codecpar->height <= 0) continue;
+        if (!avcodec_find_decoder(s->codecpar->codec_id)) continue;
+        m.stream = static_cast<int>(i);
+        break;
+    }
+    if (m.stream < 0) return nullptr;
+    const AVStream* st = m.St();
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    m.dec = avcodec_alloc_context3(codec);
+    if (!m.dec || avcodec_parameters_to_context(m.dec, st->codecpar) < 0) return nullptr;
+    m.dec->thread_count = 0;
+    if (avcodec_open2(m.dec, codec, nullptr) < 0) return nullptr;
+    m.pkt = av_packet_alloc();
+    m.cur = av_frame_alloc();
+    m.next = av_frame_alloc();
+    m.tmp = av_frame_alloc();
+    if (!m.pkt || !m.cur || !m.next || !m.tmp) return nullptr;
+
+    g->width_ = st->codecpar->width;
+    g->height_ = st->codecpar->height;
+    if (m.fmt->duration != kNoPts && m.fmt->duration > 0) {
+        g->duration_ = static_cast<double>(m.fmt->duration) / AV_TIME_BASE;
+    } else if (st->duration != kNoPts && st->duration > 0) {
+        g->duration_ = static_cast<double>(st->duration) * av_q2d(st->time_base);
+    }
+    return g;
+}
+
+FrameGrabber::~FrameGrabber() = default;
+
+void FrameGrabber::Seek(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    if (duration_ > 0 && seconds > duration_) seconds = duration_;
+    position_ = seconds;
+}
+
+bool FrameGrabber::DecodeTo(std::int64_t target) {
+    Impl& m = *impl_;
+    if (!m.CanContinue(target)) {
+        m.SeekTo(target);
+    }
+    m.Advance(target);
+    if (!m.haveCur) {
+        // The seek may land past every keyframe before the target (files
+        // without an index): decode from the very start instead.
+        const AVStream* st = m.St();
+        m.SeekTo(st->start_time == kNoPts ? 0 : st->start_time);
+        m.Advance(target);
+    }
+    return m.haveCur;
+}
+
+draw::DibPtr FrameGrabber::Grab(int width, int height) {
+    if (!impl_) return nullptr;
+    Impl& m = *impl_;
+    const AVStream* st = m.St();
+    const double tb = av_q2d(st->time_base);
+    if (!(tb > 0)) return nullptr;
+    const std::int64_t start = st->start_time == kNoPts ? 0 : st->start_time;
+    const double ticks = std::floor(position_ / tb + 1e-6);
+    if (ticks > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return nullptr;
+    if (!DecodeTo(start + static_cast<std::int64_t>(ticks))) return nullptr;
+
+    const AVFrame* f = m.cur;
+    if (f->width <= 0 || f->height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) {
+        width = width_;
+        height = height_;
+    }
+    auto dib = draw::Dib::Create(width, -height);
+    if (!dib) return nullptr;
+    const int flags = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT;
+    m.sws = sws_getCachedContext(m.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width, height,
+                                 AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+    if (!m.sws) return nullptr;
+    std::uint8_t* dst[4] = {dib->Bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {dib->Stride(), 0, 0, 0};
+    const int rows = sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    if (rows <= 0) return nullptr;
+    dib->MarkDirty();
+    return dib;
+}
+
+}  // namespace vyx::platform::media

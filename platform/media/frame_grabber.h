@@ -1,0 +1,48 @@
+#pragma once
+// Still frames of a video file through libavformat, libavcodec and
+// libswscale: exact seeking (the frame showing at a time), deterministic
+// pixels, no player involved.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/draw/dib.h"
+
+namespace vyx::platform::media {
+
+class FrameGrabber {
+public:
+    // nullptr when the file is missing, no media, or holds no decodable
+    // video stream.
+    static std::unique_ptr<FrameGrabber> Open(const std::string& path);
+    ~FrameGrabber();
+    FrameGrabber(const FrameGrabber&) = delete;
+    FrameGrabber& operator=(const FrameGrabber&) = delete;
+
+    // Native frame size of the video stream in pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Seconds; 0 when the file states none.
+    double Duration() const { return duration_; }
+
+    // Moves to a time in seconds, kept within 0 .. duration; Position()
+    // then reports the time settled on.
+    void Seek(double seconds);
+    double Position() const { return position_; }
+
+    // The frame showing at Position() (the last frame at or past the end),
+    // scaled to width x height (0, 0: native size) as a top-down opaque
+    // 32-bit bitmap. nullptr when no frame can be decoded.
+    draw::DibPtr Grab(int width = 0, int height = 0);
+
+private:
+    FrameGrabber() = default;
+    struct Impl;
+    bool DecodeTo(std::int64_t target);
+    std::unique_ptr<Impl> impl_;
+    int width_ = 0, height_ = 0;
+    double duration_ = 0;
+    double position_ = 0;
+};
+
+}  // namespace vyx::platform::media

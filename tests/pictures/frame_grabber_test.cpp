@@ -1,0 +1,106 @@
+// Exact, deterministic frames of real clips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/media/frame_grabber.h"
+#include "tests/pictures/colour_clip.h"
+#include "tests/support/test_media.h"
+
+using vyx::platform::media::FrameGrabber;
+using vyx::testing::TempDir;
+using namespace vyx::testing::pictures;
+
+namespace {
+
+class FrameGrabberCodecs : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(FrameGrabberCodecs, FrameShowingAtEachTime) {
+    TempDir dir;
+    const std::string clip = dir.file("colours.mp4");
+    ASSERT_TRUE(MakeColourClip(clip, {"red", "lime", "blue"}, GetParam()));
+    auto g = FrameGrabber::Open(clip);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Width(), 64);
+    EXPECT_EQ(g->Height(), 48);
+    EXPECT_NEAR(g->Duration(), 3.0, 0.15);
+    // Forward, backward, on a frame boundary, and past the end.
+    const struct {
+        double t;
+        char colour;
+    } steps[] = {{0.5, 'r'}, {1.5, 'g'}, {2.5, 'b'}, {0.2, 'r'}, {0.95, 'r'}, {1.0, 'g'},
+                 {2.05, 'b'}, {1.95, 'g'}, {99, 'b'}, {0, 'r'}, {-4, 'r'}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.t);
+        g->Seek(s.t);
+        auto frame = g->Grab();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->Width(), 64);
+        EXPECT_EQ(frame->Height(), 48);
+        EXPECT_EQ(Dominant(frame->PixelAt(32, 24)), s.colour);
+    }
+    g->Seek(99);
+    EXPECT_DOUBLE_EQ(g->Position(), g->Duration());
+    g->Seek(-4);
+    EXPECT_EQ(g->Position(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, FrameGrabberCodecs,
+                         ::testing::Values(std::vector<std::string>{"-c:v", "mpeg4", "-q:v", "2", "-g", "7"},
+                                           std::vector<std::string>{"-c:v", "libx264", "-bf", "3", "-g", "12"},
+                                           std::vector<std::string>{"-c:v", "mjpeg", "-q:v", "2"}));
+
+TEST(FrameGrabber, SameTimeSamePixelsAndScaling) {
+    TempDir dir;
+    const std::string clip = dir.file("test.mkv");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 3, .width = 160, .height = 120}));
+    auto a = FrameGrabber::Open(clip);
+    auto b = FrameGrabber::Open(clip);
+    ASSERT_TRUE(a && b);
+    a->Seek(2.0);
+    auto fa = a->Grab();
+    b->Seek(0.3);
+    ASSERT_TRUE(b->Grab());
+    b->Seek(2.0);  // reached by decoding on rather than by a seek
+    auto fb = b->Grab();
+    ASSERT_TRUE(fa && fb);
+    EXPECT_EQ(std::memcmp(fa->Bits(), fb->Bits(), fa->ByteSize()), 0);
+    auto small = a->Grab(40, 30);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->Width(), 40);
+    EXPECT_EQ(small->Height(), 30);
+}
+
+TEST(FrameGrabber, NoVideoNoFrames) {
+    TempDir dir;
+    const std::string audio = dir.file("tone.wav");
+    ASSERT_TRUE(vyx::testing::MakeClip(audio, {.seconds = 1, .video = false}));
+    EXPECT_FALSE(FrameGrabber::Open(audio));
+    EXPECT_FALSE(FrameGrabber::Open(dir.file("missing.mp4")));
+    EXPECT_FALSE(FrameGrabber::Open(dir.path()));
+    EXPECT_FALSE(FrameGrabber::Open(""));
+    {
+        std::ofstream junk(dir.file("junk.mp4"), std::ios::binary);
+        for (int i = 0; i < 5000; ++i) junk.put(static_cast<char>((i * 7919) & 0xFF));
+    }
+    EXPECT_FALSE(FrameGrabber::Open(dir.file("junk.mp4")));
+}
+
+TEST(FrameGrabber, TruncatedClipNeverCrashes) {
+    TempDir dir;
+    const std::string clip = dir.file("whole.avi");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 4, .width = 160, .height = 120}));
+    std::ifstream in(clip, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = dir.file("cut.avi");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    auto g = FrameGrabber::Open(cut);
+    if (!g) return;  // refusing the file is as good as a frame
+    for (double t : {0.0, 1.0, 3.5, 10.0}) {
+        g->Seek(t);
+        if (auto f = g->Grab()) EXPECT_EQ(f->Width(), 160);
+    }
+}
+
+}  // namespace
