@@ -136,3 +136,5 @@ extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
            "leak:libpangocairo-1.0.so\n"
            "leak:libharfbuzz.so\n";
 }
+
+extern "C" __attribute__((weak, used)) const char* __lsan_default_options() { return "print_suppressions=0"; }
