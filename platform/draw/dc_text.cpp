@@ -50,6 +50,15 @@ Size DeviceContext::GetTextExtent(std::string_view s) const {
     return sz;
 }
 
+std::pair<double, double> DeviceContext::MeasureText(std::string_view s) const {
+    PangoLayout* layout = text::MakeLayout(font_.Log(), s);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double lines = std::max(1, pango_layout_get_line_count(layout));
+    g_object_unref(layout);
+    return {logical.width / double(PANGO_SCALE), lines * text::Metrics(font_.Log()).height};
+}
+
 TextMetrics DeviceContext::GetTextMetrics() const { return text::Metrics(font_.Log()); }
 
 bool DeviceContext::TextOut(int x, int y, std::string_view s) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/draw/brush.h"
 #include "platform/draw/color.h"
@@ -193,6 +194,8 @@ public:
     int DrawShadowText(std::string_view text, const Rect& rect, unsigned format, ColorRef textColor,
                        ColorRef shadow, int ox, int oy);
     Size GetTextExtent(std::string_view text) const;
+    // Unrounded advance width and line height in pixels (TextWidth/TextHeight).
+    std::pair<double, double> MeasureText(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
 
     // What Cairo drawing on an opaque surface does to the fourth byte.

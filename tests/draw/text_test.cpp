@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/draw/device_context.h"
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/font.h"
@@ -80,6 +82,12 @@ TEST(TextTest, ExtentsAreDeterministicAndScale) {
     c.dc.SelectFont(Sans(20));
     EXPECT_NEAR(c.dc.GetTextMetrics().height, 20, 1);
     EXPECT_GT(c.dc.GetTextExtent("中文").cx, 0);
+    // The unrounded width rounds up to the extent.
+    c.dc.SelectFont(Sans(-12));
+    const auto [w, h] = c.dc.MeasureText("Hello");
+    EXPECT_EQ(static_cast<int>(std::ceil(w)), a.cx);
+    EXPECT_EQ(h, a.cy);
+    EXPECT_EQ(c.dc.MeasureText("a\nb").second, 2 * a.cy);
 }
 
 TEST(TextTest, CalcRectSingleLineAndWordBreak) {
