@@ -40,8 +40,9 @@ protected:
 
 TEST_F(MencoderRealRun, RowsItCanEncode) {
     // Debian's MEncoder has no faac, and its libavcodec audio encoders other
-    // than wmav2 refuse the channel layout it passes; x264 crashes in it.
-    for (const char* keyword : {"avi", "divx", "xvid", "svi", "wmv", "asf", "flv", "mp3", "wav", "copy", "video"}) {
+    // than wmav2 refuse the channel layout it passes; x264 crashes in it;
+    // its MJPEG encoder hangs.
+    for (const char* keyword : {"avi", "divx", "xvid", "svi", "wmv", "asf", "flv", "mp3", "wma", "wav", "copy", "video", "audio"}) {
         FFmpegX e;
         FFmpegXTestAccess::Settings(e).Core = "/usr/bin/mencoder";
         FFmpegXTestAccess::Settings(e).CoreStatus = 2;
