@@ -166,7 +166,7 @@ TEST_F(OverlayScript, SubtitlesWithThePlugInAreConvertedToTheFixedNames) {
     ExpectGolden("subtitles_plugin.avs", Write(Path("a.mp4")));
     EXPECT_EQ(FFmpegXTestAccess::SubtitleFile(engine), Base() + "1.ssa");
     EXPECT_EQ(FFmpegXTestAccess::OverallSubtitleFile(engine), Base() + "2.ssa");
-    for (const std::string f : {Base() + "1.ssa", Base() + "2.ssa"}) {
+    for (const std::string& f : {Base() + "1.ssa", Base() + "2.ssa"}) {
         const std::string ssa = ReadBytes(f);
         EXPECT_NE(ssa.find("[Script Info]"), std::string::npos) << f;
         EXPECT_NE(ssa.find("Hello"), std::string::npos) << f;
@@ -226,7 +226,7 @@ TEST_F(OverlayScript, SubtitlesWithoutThePlugInAreLeftOut) {
     s().AVSOverallSubtitle = Path("all.srt");
     s().AVSSubtitleEnableLogo = true;
     s().AVSSubtitleStringLogo = "logo";
-    for (const std::string plugin : {std::string(), Path("VSFilter.dll")}) {
+    for (const std::string& plugin : {std::string(), Path("VSFilter.dll")}) {
         s().AVSVSFilterPath = plugin;
         ExpectGolden("plain_source.avs", Write(Path("a.mp4")));
         EXPECT_FALSE(Exists(Base() + "3.ssa"));
@@ -260,8 +260,12 @@ TEST_F(OverlayScript, EachCaptionKind) {
             EXPECT_EQ(FFmpegXTestAccess::CaptionFile(engine), Base() + "3.ssa");
             const std::string caption = ReadBytes(Base() + "3.ssa");
             EXPECT_EQ(caption.rfind("0\r\n", 0), 0u);
-            if (r.logo) EXPECT_NE(caption.find("logo"), std::string::npos);
-            if (r.banner) EXPECT_NE(caption.find("banner"), std::string::npos);
+            if (r.logo) {
+                EXPECT_NE(caption.find("logo"), std::string::npos);
+            }
+            if (r.banner) {
+                EXPECT_NE(caption.find("banner"), std::string::npos);
+            }
         } else {
             ExpectGolden("plain_source.avs", lines);
         }
