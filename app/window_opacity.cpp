@@ -51,7 +51,9 @@ std::int32_t SetWindowOpacity(Hwnd window, std::int16_t percent, bool fade, std:
         if (!sys || !sys->IsWindow(window)) return 2;
         if (percent < 0 || percent > 100) percent = 100;
         const std::int32_t current = GetWindowOpacity(window);
-        const double exact = percent * 2.55;
+        // percent × 2.55 taken exactly (50 % is 127.5, so alpha 128), not
+        // through the binary 2.55 that falls just short of it.
+        const double exact = percent * 255 / 100.0;
         const std::uint8_t target = RoundAlpha(exact);
         if (target == current) return 0;
         sys->SetWindowLong(window, ui::GWL_EXSTYLE, sys->GetWindowLong(window, ui::GWL_EXSTYLE) | ui::WS_EX_LAYERED);
@@ -60,7 +62,7 @@ std::int32_t SetWindowOpacity(Hwnd window, std::int16_t percent, bool fade, std:
             // A step below 1 would never end the loop.
             const std::int32_t by = std::max<std::int32_t>(step, 1);
             for (std::int32_t i = 0; i <= 100; i += by) {
-                ok = sys->SetLayeredAttributes(window, 0, RoundAlpha(current + (exact - current) / 100.0 * i),
+                ok = sys->SetLayeredAttributes(window, 0, RoundAlpha(current + (exact - current) * i / 100.0),
                                                ui::LWA_ALPHA) && ok;
                 sys->DoEvents();
                 if (FadePause()) FadePause()(2);
