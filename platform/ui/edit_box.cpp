@@ -34,7 +34,7 @@ bool IsWordChar(char32_t c) { return c > U' ' && c != U'\r' && c != U'\n'; }
 EditBox::EditBox() = default;
 
 EditBox::~EditBox() {
-    *alive_ = false;
+    alive_.reset();  // handlers still running see the object gone
     WindowSystem* sys = WindowSystem::Current();
     if (sys && hwnd_ && sys->IsWindow(hwnd_)) sys->DestroyWindow(hwnd_);
 }

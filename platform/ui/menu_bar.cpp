@@ -15,7 +15,7 @@ constexpr char kBarClass[] = "VyxMenuBar";
 MenuBar::MenuBar() = default;
 
 MenuBar::~MenuBar() {
-    *alive_ = false;
+    alive_.reset();  // handlers still running see the object gone
     WindowSystem* sys = WindowSystem::Current();
     if (sys && hwnd_ && sys->IsWindow(hwnd_)) sys->DestroyWindow(hwnd_);
 }

@@ -320,7 +320,7 @@ private:
     void MoveHot(int level, int dir, bool fromStart = false) {
         Level& lv = levels_[level];
         int n = static_cast<int>(lv.items.size());
-        int i = fromStart ? (dir > 0 ? -1 : n) : lv.hot;
+        int i = fromStart || lv.hot < 0 ? (dir > 0 ? -1 : n) : lv.hot;
         for (int step = 0; step < n; ++step) {
             i = ((i + dir) % n + n) % n;
             if (!lv.items[i]->IsSeparator()) {

@@ -19,7 +19,7 @@ constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24;
 ScrollBar::ScrollBar() = default;
 
 ScrollBar::~ScrollBar() {
-    *alive_ = false;
+    alive_.reset();  // handlers still running see the object gone
     WindowSystem* sys = WindowSystem::Current();
     if (sys && hwnd_ && sys->IsWindow(hwnd_)) sys->DestroyWindow(hwnd_);
 }

@@ -1,0 +1,279 @@
+#include "platform/ui/single_instance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace vyx::platform::ui {
+
+namespace {
+
+constexpr std::uintptr_t kPollTimer = 0x51A7;
+constexpr std::uint32_t kPollMs = 50;
+constexpr int kIoTimeoutMs = 3000;
+constexpr std::uint32_t kMaxHandOver = 1u << 20;  // a command line, not a file
+
+bool IsDir(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+// Waits for `events` on fd; false on time-out or error.
+bool WaitFd(int fd, short events, int ms) {
+    pollfd p{fd, events, 0};
+    for (;;) {
+        int r = ::poll(&p, 1, ms);
+        if (r > 0) return true;
+        if (r == 0) return false;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        if (!WaitFd(fd, POLLOUT, kIoTimeoutMs)) return false;
+        ssize_t w = ::send(fd, data, n, MSG_NOSIGNAL);
+        if (w < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, char* data, std::size_t n) {
+    while (n > 0) {
+        if (!WaitFd(fd, POLLIN, kIoTimeoutMs)) return false;
+        ssize_t r = ::recv(fd, data, n, 0);
+        if (r == 0) return false;
+        if (r < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        data += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+bool MakeAddress(const std::string& path, sockaddr_un& addr) {
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// A connected socket to a listening instance; -1 when nobody listens.
+int ConnectTo(const std::string& path, bool& refused) {
+    refused = false;
+    sockaddr_un addr;
+    if (!MakeAddress(path, addr)) return -1;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    int e = errno;
+    if (e == EAGAIN || e == EINPROGRESS) {
+        // The listener's backlog is full: it is alive but busy.
+        if (WaitFd(fd, POLLOUT, kIoTimeoutMs)) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) return fd;
+        }
+        ::close(fd);
+        return -2;
+    }
+    ::close(fd);
+    refused = e == ECONNREFUSED || e == ENOENT;
+    return -1;
+}
+
+}  // namespace
+
+std::string DefaultInstanceId(const std::string& programName, int major, int minor) {
+    return programName + std::to_string(major) + std::to_string(minor);
+}
+
+std::string CommandTextFromArgs(const std::vector<std::string>& args, const std::string& cwd) {
+    std::string out;
+    for (auto a : args) {
+        if (!a.empty() && a[0] != '/' && !cwd.empty()) {
+            std::string full = cwd + (cwd.back() == '/' ? "" : "/") + a;
+            if (Exists(full)) a = full;
+        }
+        if (!out.empty()) out += ' ';
+        out += '"' + a + '"';
+    }
+    return out;
+}
+
+std::string InstanceRuntimeFolder() {
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x && IsDir(x)) return x;
+    std::string dir = "/tmp/vyx-" + std::to_string(::getuid());
+    ::mkdir(dir.c_str(), 0700);
+    struct stat st {};
+    // Only a folder of our own that nobody else can write into.
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 0077) != 0)
+        return "";
+    return dir;
+}
+
+SingleInstance::SingleInstance(std::string instanceId, std::string folder)
+    : id_(std::move(instanceId)), folder_(std::move(folder)) {
+    if (!folder_.empty() && !id_.empty()) path_ = folder_ + "/" + id_ + ".instance";
+}
+
+SingleInstance::~SingleInstance() {
+    alive_.reset();  // handlers still running see the object gone
+    if (sys_ && hidden_ && sys_->IsWindow(hidden_)) {
+        sys_->KillTimer(hidden_, kPollTimer);
+        if (hook_) sys_->RemoveHook(hidden_, hook_);
+    }
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        // Only our own socket goes; a successor may have taken the name over.
+        ::unlink(path_.c_str());
+    }
+}
+
+SingleInstance::Role SingleInstance::Claim(const std::string& commandText) {
+    if (role_ != Role::Undecided) return role_;
+    sockaddr_un addr;
+    if (!MakeAddress(path_, addr)) return role_ = Role::Alone;
+
+    // Everything between the test for a running instance and listen() happens
+    // under one lock, so two starts at once leave exactly one listener, and
+    // a socket nobody listens on is stale.
+    std::string lockPath = path_ + ".lock";
+    int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    bool locked = false;
+    if (lockFd >= 0) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(locked = ::flock(lockFd, LOCK_EX | LOCK_NB) == 0) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto unlock = [&] {
+        if (lockFd >= 0) {
+            if (locked) ::flock(lockFd, LOCK_UN);
+            ::close(lockFd);
+            lockFd = -1;
+        }
+    };
+
+    bool refused = false;
+    int fd = ConnectTo(path_, refused);
+    if (fd == -2) {
+        unlock();
+        return role_ = Role::Second;  // alive but not taking anything: the hand-over is lost
+    }
+    if (fd >= 0) {
+        unlock();
+        std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(commandText.size(), kMaxHandOver));
+        unsigned char head[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+        char ack = 0;
+        if (WriteAll(fd, reinterpret_cast<char*>(head), 4) && WriteAll(fd, commandText.data(), n))
+            ReadAll(fd, &ack, 1);
+        ::close(fd);
+        return role_ = Role::Second;
+    }
+
+    // Nobody listens: a stale socket of a crashed instance, or none at all.
+    ::unlink(path_.c_str());
+    int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s < 0) {
+        unlock();
+        return role_ = Role::Alone;
+    }
+    mode_t old = ::umask(0077);
+    bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::umask(old);
+    if (!bound || ::listen(s, 64) != 0) {
+        ::close(s);
+        unlock();
+        return role_ = Role::Alone;
+    }
+    listenFd_ = s;
+    unlock();
+    return role_ = Role::First;
+}
+
+bool SingleInstance::Attach(WindowSystem& sys, Hwnd hidden) {
+    if (!sys.IsWindow(hidden)) return false;
+    sys_ = &sys;
+    hidden_ = hidden;
+    instanceMessage_ = sys.RegisterWindowMessage("PREV_INSTANCE");
+    nextMessage_ = sys.RegisterWindowMessage("VYX_NEXT_HANDOVER");
+    std::weak_ptr<bool> alive = alive_;
+    hook_ = sys.AddHook(hidden, [this, alive](Hwnd h, MessageId m, WParam w, LParam l, const NextProc& next) -> LResult {
+        if (alive.expired()) return next(h, m, w, l);
+        if (m == nextMessage_) {
+            DeliverNext();
+            return 0;
+        }
+        LResult r = next(h, m, w, l);
+        if (m == instanceMessage_ && !alive.expired() && awaiting_) {
+            awaiting_ = false;
+            // The next hand-over waits until the hooks outside this one read this one.
+            if (!queue_.empty() && sys_->IsWindow(hidden_)) sys_->PostMessage(hidden_, nextMessage_);
+        }
+        return r;
+    });
+    sys.SetTimer(hidden, kPollTimer, kPollMs, [this, alive](Hwnd, MessageId, std::uintptr_t, std::uint32_t) {
+        if (!alive.expired()) Poll();
+    });
+    DeliverNext();
+    return true;
+}
+
+void SingleInstance::ReadConnection(int fd) {
+    unsigned char head[4];
+    if (!ReadAll(fd, reinterpret_cast<char*>(head), 4)) return;
+    std::uint32_t n = head[0] | (head[1] << 8) | (head[2] << 16) | (static_cast<std::uint32_t>(head[3]) << 24);
+    if (n > kMaxHandOver) return;
+    std::string text(n, '\0');
+    if (n && !ReadAll(fd, text.data(), n)) return;
+    queue_.push_back(std::move(text));
+    char ack = 'K';
+    WriteAll(fd, &ack, 1);
+}
+
+void SingleInstance::Poll() {
+    if (listenFd_ < 0) return;
+    for (;;) {
+        int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) break;
+        ReadConnection(c);
+        ::close(c);
+    }
+    if (!awaiting_) DeliverNext();
+}
+
+void SingleInstance::DeliverNext() {
+    if (!sys_ || !sys_->IsWindow(hidden_) || awaiting_ || queue_.empty()) return;
+    std::string text = std::move(queue_.front());
+    queue_.pop_front();
+    awaiting_ = true;
+    // An empty hand-over leaves the window text alone, as the sender's side does.
+    if (!text.empty()) sys_->SetWindowText(hidden_, text);
+    sys_->PostMessage(hidden_, instanceMessage_, 0, 0);
+}
+
+}  // namespace vyx::platform::ui
