@@ -1,0 +1,221 @@
+#include "platform/tools/ffmpeg_output_translator.h"
+
+#include <cctype>
+#include <vector>
+
+namespace vyx::platform::tools {
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// " #0:1[0x2](und)" -> " #0.1(und)"
+std::string OldStreamIds(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ')) {
+            std::size_t j = i + 1;
+            while (j < line.size() && IsDigit(line[j])) ++j;
+            if (j > i + 1 && j < line.size() && line[j] == ':' && j + 1 < line.size() && IsDigit(line[j + 1])) {
+                std::size_t k = j + 1;
+                while (k < line.size() && IsDigit(line[k])) ++k;
+                out += line.substr(i, j - i);
+                out += '.';
+                out += line.substr(j + 1, k - j - 1);
+                // the old ids carried no container id
+                if (k + 3 < line.size() && line[k] == '[' && line[k + 1] == '0' && line[k + 2] == 'x') {
+                    std::size_t e = k + 3;
+                    while (e < line.size() && IsHex(line[e])) ++e;
+                    if (e < line.size() && line[e] == ']') k = e + 1;
+                }
+                i = k;
+                continue;
+            }
+        }
+        out += line[i++];
+    }
+    return out;
+}
+
+// " (avc1 / 0x31637661)" after a codec name: the old tool did not print it.
+std::string WithoutCodecTags(const std::string& text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == '(') {
+            const auto close = text.find(')', i + 2);
+            if (close != std::string::npos) {
+                const std::string inner = text.substr(i + 2, close - i - 2);
+                const auto slash = inner.find(" / 0x");
+                if (slash != std::string::npos && inner.find('(') == std::string::npos) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+// In the fields after the codec, "yuv420p(tv, bt709)" and "5.1(side)" were
+// "yuv420p" and "5.1" in the old layout.
+std::string WithoutFieldDetails(const std::string& text) {
+    std::vector<std::string> fields;
+    std::string field;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (c == ',' && depth == 0) {
+            fields.push_back(field);
+            field.clear();
+            continue;
+        }
+        field += c;
+    }
+    fields.push_back(field);
+    std::string out;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        std::string& part = fields[f];
+        if (f > 0) {
+            const auto open = part.find('(');
+            const auto first = part.find_first_not_of(' ');
+            if (open != std::string::npos && open > first && part.back() == ')' && part[open - 1] != ' ' &&
+                part.find(' ', first) > open)
+                part.erase(open);
+        }
+        out += (f ? "," : "") + part;
+    }
+    return out;
+}
+
+std::string OldStreamLine(const std::string& line) {
+    for (const char* kind : {": Video: ", ": Audio: ", ": Subtitle: "}) {
+        const auto at = line.find(kind);
+        if (at == std::string::npos) continue;
+        const auto body = at + std::char_traits<char>::length(kind);
+        return line.substr(0, body) + WithoutFieldDetails(WithoutCodecTags(line.substr(body)));
+    }
+    return line;
+}
+
+// "ffmpeg version 5.1.2-3 Copyright" -> "ffmpeg version 5.1.2-3, Copyright":
+// the version is cut up to the first comma.
+std::string OldBanner(const std::string& line) {
+    const std::string head = "ffmpeg version ";
+    if (line.rfind(head, 0) != 0 || line.find(',') != std::string::npos) return line;
+    const auto end = line.find(' ', head.size());
+    if (end == std::string::npos) return line + ",";
+    return line.substr(0, end) + "," + line.substr(end);
+}
+
+struct MessageRule {
+    const char* prefix;   // the modern text up to a quoted name
+    const char* suffix;   // what follows the name
+    const char* before;   // the old text before the name
+    const char* after;    // and after it
+};
+
+// Error texts whose old wording the engine's parser looks for.
+const MessageRule kMessageRules[] = {
+    {"Unknown encoder '", "'", "Encoder ", " not found for output stream"},
+    {"Requested output format '", "' is not a suitable output format", "Unknown input or output format: ", ""},
+    {"Unknown input format: '", "'", "Unknown input or output format: ", ""},
+};
+
+std::string OldMessage(const std::string& line) {
+    for (const auto& rule : kMessageRules) {
+        const auto at = line.find(rule.prefix);
+        if (at == std::string::npos) continue;
+        const auto nameAt = at + std::char_traits<char>::length(rule.prefix);
+        const auto end = line.find(rule.suffix, nameAt);
+        if (end == std::string::npos) continue;
+        return line.substr(0, at) + rule.before + line.substr(nameAt, end - nameAt) + rule.after +
+               line.substr(end + std::char_traits<char>::length(rule.suffix));
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string TranslateFfmpegConsoleLine(std::string_view line) {
+    try {
+        std::string out = OldStreamIds(line);
+        if (out.find("Stream #") != std::string::npos) out = OldStreamLine(out);
+        out = OldBanner(out);
+        return OldMessage(out);
+    } catch (...) {
+        return std::string(line);
+    }
+}
+
+std::string FfmpegOutputTranslator::Feed(std::string_view chunk) {
+    std::string out;
+    try {
+        pending_.append(chunk);
+        std::size_t start = 0;
+        while (start < pending_.size()) {
+            if (afterCarriageReturn_ && start == 0 && pending_[0] == '\n') {
+                // the LF of a CR LF that a chunk boundary split
+                out += '\n';
+                afterCarriageReturn_ = false;
+                start = 1;
+                continue;
+            }
+            const auto end = pending_.find_first_of("\r\n", start);
+            if (end == std::string::npos) break;
+            const std::string_view line(pending_.data() + start, end - start);
+            out += TranslateFfmpegConsoleLine(line);
+            if (pending_[end] == '\n') {
+                out += "\r\n";
+                afterCarriageReturn_ = false;
+                start = end + 1;
+            } else if (end + 1 < pending_.size()) {
+                out += pending_[end + 1] == '\n' ? "\r\n" : "\r";
+                afterCarriageReturn_ = false;
+                start = end + (pending_[end + 1] == '\n' ? 2 : 1);
+            } else {
+                // a progress line ends with CR alone; hand it out now
+                out += '\r';
+                afterCarriageReturn_ = true;
+                start = end + 1;
+            }
+        }
+        pending_.erase(0, start);
+    } catch (...) {
+        pending_.clear();
+    }
+    return out;
+}
+
+std::string FfmpegOutputTranslator::Flush() {
+    std::string out;
+    try {
+        if (!pending_.empty()) out = TranslateFfmpegConsoleLine(pending_);
+    } catch (...) {
+    }
+    pending_.clear();
+    afterCarriageReturn_ = false;
+    return out;
+}
+
+bool IsModernFfmpegBanner(std::string_view banner) {
+    std::string lower(banner.substr(0, 4096));
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string head = "ffmpeg version ";
+    const auto at = lower.find(head);
+    if (at == std::string::npos) return false;
+    std::size_t i = at + head.size();
+    if (i < lower.size() && lower[i] == 'n' && i + 1 < lower.size() && IsDigit(lower[i + 1])) ++i;  // "n5.1"
+    if (i < lower.size() && IsDigit(lower[i])) {
+        int major = 0;
+        while (i < lower.size() && IsDigit(lower[i])) major = major * 10 + (lower[i++] - '0');
+        return major >= 1;
+    }
+    return lower.compare(i, 2, "n-") == 0 || lower.compare(i, 3, "git") == 0;
+}
+
+}  // namespace vyx::platform::tools
