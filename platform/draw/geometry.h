@@ -1,3 +1,4 @@
+// Points, sizes and rectangles shared by the drawing and the window layer.
 #pragma once
 #include <algorithm>
 
@@ -25,6 +26,8 @@ struct Rect {
     int Height() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool Contains(Point p) const { return Contains(p.x, p.y); }
+    static Rect FromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
     Rect Intersect(const Rect& o) const {
         Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
         if (r.IsEmpty()) return Rect{};

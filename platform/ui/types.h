@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/draw/geometry.h"
+
 namespace vyx::platform::ui {
 
 // Window handles are small integers, never reused within one window system.
@@ -13,38 +15,10 @@ using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    int cx = 0;
-    int cy = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
-// Right and bottom edges are outside the rectangle, as on Windows.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    Rect Intersect(const Rect& o) const {
-        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
-        if (r.IsEmpty()) return {};
-        return r;
-    }
-    static Rect FromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+// One geometry for drawing and windows: right and bottom edges are outside.
+using Point = draw::Point;
+using Size = draw::Size;
+using Rect = draw::Rect;
 
 // Laid out as the platform record of the size query (five points, 40 bytes):
 // controls copy it byte for byte.
