@@ -1,0 +1,272 @@
+#include "platform/gtk/gtk_desktop.h"
+
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/window_system.h"
+
+#include <algorithm>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // GtkStatusIcon is the tray icon GTK 3 has
+
+namespace vyx::platform::gtk {
+
+using namespace vyx::platform::ui;
+
+namespace {
+
+GtkWindow* Parent(GtkHost& host, Hwnd owner) {
+    WindowSystem* s = WindowSystem::Current();
+    if (!owner || !s || !s->IsWindow(owner)) return nullptr;
+    return host.NativeWindow(s->RootWindow(owner));
+}
+
+void AddFilters(GtkFileChooser* fc, const FileDialogRequest& r) {
+    int index = 1;
+    for (auto& f : r.filters) {
+        GtkFileFilter* ff = gtk_file_filter_new();
+        gtk_file_filter_set_name(ff, f.description.c_str());
+        for (auto& p : f.patterns) gtk_file_filter_add_pattern(ff, p.c_str());
+        gtk_file_chooser_add_filter(fc, ff);
+        if (index++ == r.filterIndex) gtk_file_chooser_set_filter(fc, ff);
+    }
+}
+
+int ChosenFilter(GtkFileChooser* fc) {
+    GtkFileFilter* cur = gtk_file_chooser_get_filter(fc);
+    GSList* all = gtk_file_chooser_list_filters(fc);
+    int i = 1, found = 1;
+    for (GSList* l = all; l; l = l->next, ++i)
+        if (l->data == cur) found = i;
+    g_slist_free(all);
+    return found;
+}
+
+std::optional<FileDialogResult> RunChooser(GtkHost& host, const FileDialogRequest& r, GtkFileChooserAction action) {
+    bool save = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+    GtkWidget* d = gtk_file_chooser_dialog_new(r.title.empty() ? (save ? "保存" : "打开") : r.title.c_str(),
+                                               Parent(host, r.owner), action, "取消", GTK_RESPONSE_CANCEL,
+                                               save ? "保存" : "打开", GTK_RESPONSE_ACCEPT, nullptr);
+    auto* fc = GTK_FILE_CHOOSER(d);
+    gtk_file_chooser_set_select_multiple(fc, !save && r.multiSelect);
+    if (save) {
+        gtk_file_chooser_set_do_overwrite_confirmation(fc, r.overwritePrompt);
+        if (!r.fileName.empty()) gtk_file_chooser_set_current_name(fc, r.fileName.c_str());
+    }
+    if (!r.initialFolder.empty()) gtk_file_chooser_set_current_folder(fc, r.initialFolder.c_str());
+    AddFilters(fc, r);
+    std::optional<FileDialogResult> out;
+    if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
+        FileDialogResult res;
+        GSList* files = gtk_file_chooser_get_filenames(fc);
+        for (GSList* l = files; l; l = l->next) {
+            res.files.emplace_back(static_cast<char*>(l->data));
+            g_free(l->data);
+        }
+        g_slist_free(files);
+        res.filterIndex = ChosenFilter(fc);
+        if (!res.files.empty()) out = std::move(res);
+    }
+    gtk_widget_destroy(d);
+    return out;
+}
+
+GdkRGBA ToRgba(std::uint32_t c) {
+    return GdkRGBA{(c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0, 1.0};
+}
+std::uint32_t FromRgba(const GdkRGBA& c) {
+    auto ch = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return ch(c.red) | (ch(c.green) << 8) | (ch(c.blue) << 16);
+}
+
+}  // namespace
+
+GtkDesktop::GtkDesktop(GtkHost& host, std::string desktopFile) : host_(host), desktopFile_(std::move(desktopFile)) {}
+
+GtkDesktop::~GtkDesktop() {
+    RemoveTrayIcon();
+    if (bus_) g_object_unref(bus_);
+}
+
+std::optional<FileDialogResult> GtkDesktop::OpenFile(const FileDialogRequest& r) {
+    return RunChooser(host_, r, GTK_FILE_CHOOSER_ACTION_OPEN);
+}
+std::optional<FileDialogResult> GtkDesktop::SaveFile(const FileDialogRequest& r) {
+    return RunChooser(host_, r, GTK_FILE_CHOOSER_ACTION_SAVE);
+}
+
+std::optional<std::string> GtkDesktop::BrowseFolder(const FolderDialogRequest& r) {
+    FileDialogRequest fr;
+    fr.owner = r.owner;
+    fr.title = r.prompt.empty() ? "选择文件夹" : r.prompt;
+    fr.initialFolder = r.initialFolder;
+    auto res = RunChooser(host_, fr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+    if (!res) return std::nullopt;
+    return res->files[0];
+}
+
+std::optional<std::uint32_t> GtkDesktop::ChooseColor(const ColorDialogRequest& r, CustomColors& custom) {
+    GtkWidget* d = gtk_color_chooser_dialog_new("颜色", Parent(host_, r.owner));
+    auto* cc = GTK_COLOR_CHOOSER(d);
+    gtk_color_chooser_set_use_alpha(cc, FALSE);
+    GdkRGBA palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = ToRgba(custom[i]);
+    gtk_color_chooser_add_palette(cc, GTK_ORIENTATION_HORIZONTAL, 8, 16, palette);
+    GdkRGBA init = ToRgba(r.initial);
+    gtk_color_chooser_set_rgba(cc, &init);
+    if (r.fullOpen) g_object_set(d, "show-editor", TRUE, nullptr);
+    std::optional<std::uint32_t> out;
+    if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK) {
+        GdkRGBA c;
+        gtk_color_chooser_get_rgba(cc, &c);
+        out = FromRgba(c);
+        // The chosen colour joins the custom colours, newest first.
+        if (std::find(custom.begin(), custom.end(), *out) == custom.end()) {
+            std::move_backward(custom.begin(), custom.end() - 1, custom.end());
+            custom[0] = *out;
+        }
+    }
+    gtk_widget_destroy(d);
+    return out;
+}
+
+std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& r) {
+    GtkWidget* d = gtk_font_chooser_dialog_new("字体", Parent(host_, r.owner));
+    auto* fc = GTK_FONT_CHOOSER(d);
+    const FontChoice& f = r.initial;
+    std::string desc = f.name + (f.bold || f.weight >= 700 ? " Bold" : "") + (f.italic ? " Italic" : "") + " " +
+                       std::to_string(f.size > 0 ? f.size : 9);
+    gtk_font_chooser_set_font(fc, desc.c_str());
+    std::optional<FontDialogResult> out;
+    if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK) {
+        if (PangoFontDescription* pd = gtk_font_chooser_get_font_desc(fc)) {
+            FontDialogResult res;
+            res.color = r.color;
+            res.font = f;  // character set, underline and strikethrough are not offered: kept
+            if (const char* fam = pango_font_description_get_family(pd)) res.font.name = fam;
+            int size = pango_font_description_get_size(pd);
+            res.font.size = static_cast<int>(std::lround(size / static_cast<double>(PANGO_SCALE)));
+            res.font.weight = static_cast<int>(pango_font_description_get_weight(pd));
+            res.font.bold = res.font.weight == 700;
+            res.font.italic = pango_font_description_get_style(pd) != PANGO_STYLE_NORMAL;
+            pango_font_description_free(pd);
+            out = res;
+        }
+    }
+    gtk_widget_destroy(d);
+    return out;
+}
+
+std::optional<std::string> GtkDesktop::ClipboardText() {
+    GtkClipboard* cb = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    gchar* t = gtk_clipboard_wait_for_text(cb);
+    if (!t) return std::nullopt;
+    std::string s(t);
+    g_free(t);
+    return s;
+}
+
+void GtkDesktop::SetClipboardText(std::string text) {
+    GtkClipboard* cb = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(cb, text.c_str(), static_cast<gint>(text.size()));
+    gtk_clipboard_store(cb);
+}
+
+namespace {
+void TrayActivate(GtkStatusIcon*, gpointer p) {
+    auto* d = static_cast<GtkDesktop*>(p);
+    if (d->trayClick) d->trayClick(TrayClick::Left);
+}
+void TrayPopup(GtkStatusIcon*, guint, guint, gpointer p) {
+    auto* d = static_cast<GtkDesktop*>(p);
+    if (d->trayClick) d->trayClick(TrayClick::Right);
+}
+}  // namespace
+
+bool GtkDesktop::AddTrayIcon(const TrayIconSpec& spec, std::function<void(TrayClick)> onClick) {
+    if (!tray_) {
+        tray_ = gtk_status_icon_new_from_icon_name(spec.iconName.c_str());
+        g_signal_connect(tray_, "activate", G_CALLBACK(&TrayActivate), this);
+        g_signal_connect(tray_, "popup-menu", G_CALLBACK(&TrayPopup), this);
+    }
+    trayClick = std::move(onClick);
+    ModifyTrayIcon(spec);
+    gtk_status_icon_set_visible(tray_, TRUE);
+    // A tray, where there is one, takes the icon within a moment.
+    gint64 until = g_get_monotonic_time() + 300 * 1000;
+    while (!gtk_status_icon_is_embedded(tray_) && g_get_monotonic_time() < until) {
+        if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(10 * 1000);
+    }
+    return TrayIconShown();
+}
+
+void GtkDesktop::ModifyTrayIcon(const TrayIconSpec& spec) {
+    if (!tray_) return;
+    gtk_status_icon_set_from_icon_name(tray_, spec.iconName.c_str());
+    gtk_status_icon_set_tooltip_text(tray_, spec.tip.c_str());
+}
+
+void GtkDesktop::RemoveTrayIcon() {
+    if (!tray_) return;
+    gtk_status_icon_set_visible(tray_, FALSE);
+    g_object_unref(tray_);
+    tray_ = nullptr;
+    trayClick = {};
+}
+
+bool GtkDesktop::TrayIconShown() { return tray_ && gtk_status_icon_is_embedded(tray_); }
+
+GDBusConnection* GtkDesktop::Bus() {
+    if (busTried_) return bus_;
+    busTried_ = true;
+    // Only a running session bus: never start one (autolaunch) from here.
+    const char* addr = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::string fallback;
+    if (!addr || !*addr) {
+        const char* rt = std::getenv("XDG_RUNTIME_DIR");
+        struct stat st {};
+        if (!rt || ::stat((std::string(rt) + "/bus").c_str(), &st) != 0) return nullptr;
+        fallback = "unix:path=" + std::string(rt) + "/bus";
+        addr = fallback.c_str();
+    }
+    bus_ = g_dbus_connection_new_for_address_sync(
+        addr, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    return bus_;
+}
+
+void GtkDesktop::ShowBalloon(const std::string& title, const std::string& text, BalloonIcon icon, int timeoutMs) {
+    GDBusConnection* bus = Bus();
+    if (!bus) return;
+    const char* iconName = icon == BalloonIcon::Error     ? "dialog-error"
+                           : icon == BalloonIcon::Warning ? "dialog-warning"
+                           : icon == BalloonIcon::Info    ? "dialog-information"
+                                                          : "";
+    GVariantBuilder actions, hints;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    g_dbus_connection_call(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                           "org.freedesktop.Notifications", "Notify",
+                           g_variant_new("(susssasa{sv}i)", "VYX", 0u, iconName, title.c_str(), text.c_str(), &actions,
+                                         &hints, timeoutMs > 0 ? timeoutMs : -1),
+                           nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr, nullptr);
+}
+
+void GtkDesktop::SetTaskbarProgress(Hwnd, double value, bool visible) {
+    GDBusConnection* bus = Bus();
+    if (!bus) return;
+    GVariantBuilder props;
+    g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&props, "{sv}", "progress", g_variant_new_double(std::clamp(value, 0.0, 1.0)));
+    g_variant_builder_add(&props, "{sv}", "progress-visible", g_variant_new_boolean(visible));
+    std::string app = "application://" + desktopFile_;
+    g_dbus_connection_emit_signal(bus, nullptr, "/com/canonical/unity/launcherentry/1",
+                                  "com.canonical.Unity.LauncherEntry", "Update",
+                                  g_variant_new("(sa{sv})", app.c_str(), &props), nullptr);
+}
+
+}  // namespace vyx::platform::gtk

@@ -1,0 +1,50 @@
+// The desktop services on GTK: native file, folder, colour and font
+// dialogs, the clipboard, a status icon with desktop notifications as
+// balloons, and taskbar progress through the launcher-entry signal
+// (skipped quietly without a session bus).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/desktop_services.h"
+
+typedef struct _GtkStatusIcon GtkStatusIcon;
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace vyx::platform::gtk {
+
+class GtkHost;
+
+class GtkDesktop : public ui::DesktopServices {
+public:
+    // `desktopFile` names the program's .desktop entry for the launcher signal.
+    explicit GtkDesktop(GtkHost& host, std::string desktopFile = "vyx.desktop");
+    ~GtkDesktop() override;
+
+    std::optional<ui::FileDialogResult> OpenFile(const ui::FileDialogRequest& r) override;
+    std::optional<ui::FileDialogResult> SaveFile(const ui::FileDialogRequest& r) override;
+    std::optional<std::string> BrowseFolder(const ui::FolderDialogRequest& r) override;
+    std::optional<std::uint32_t> ChooseColor(const ui::ColorDialogRequest& r, ui::CustomColors& custom) override;
+    std::optional<ui::FontDialogResult> ChooseFont(const ui::FontDialogRequest& r) override;
+    std::optional<std::string> ClipboardText() override;
+    void SetClipboardText(std::string text) override;
+    bool AddTrayIcon(const ui::TrayIconSpec& spec, std::function<void(ui::TrayClick)> onClick) override;
+    void ModifyTrayIcon(const ui::TrayIconSpec& spec) override;
+    void RemoveTrayIcon() override;
+    bool TrayIconShown() override;
+    void ShowBalloon(const std::string& title, const std::string& text, ui::BalloonIcon icon, int timeoutMs) override;
+    void SetTaskbarProgress(ui::Hwnd h, double value, bool visible) override;
+
+    std::function<void(ui::TrayClick)> trayClick;
+
+private:
+    GDBusConnection* Bus();
+    GtkHost& host_;
+    std::string desktopFile_;
+    GtkStatusIcon* tray_ = nullptr;
+    GDBusConnection* bus_ = nullptr;
+    bool busTried_ = false;
+};
+
+}  // namespace vyx::platform::gtk

@@ -1,0 +1,465 @@
+#include "platform/gtk/gtk_host.h"
+
+#include <cstring>
+
+#include "platform/gtk/gtk_keys.h"
+#include "platform/ui/window_system.h"
+
+namespace vyx::platform::gtk {
+
+using namespace vyx::platform::ui;
+
+bool DisplayAvailable(int* argc, char*** argv) {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    if ((!d || !*d) && (!w || !*w)) return false;
+    static int known = -1;
+    if (known >= 0) return known == 1;
+    known = gtk_init_check(argc, argv) ? 1 : 0;
+    return known == 1;
+}
+
+struct GtkHost::Native {
+    GtkHost* host = nullptr;
+    Hwnd hwnd = 0;
+    GtkWidget* window = nullptr;
+    GtkWidget* area = nullptr;
+    GtkIMContext* im = nullptr;
+    cairo_surface_t* image = nullptr;
+    Rect rect;                // where we last put it
+    bool shown = false;
+    bool popup = false;
+    bool inSizeMove = false;  // a window-manager move or resize is going on
+    guint quietTimer = 0;
+    std::uint8_t alpha = 255;
+    bool shaped = false;
+};
+
+namespace {
+
+WindowSystem* Sys() { return WindowSystem::Current(); }
+
+void ToSurface(GtkHost::Native* n, const Surface& s) {
+    if (n->image && (cairo_image_surface_get_width(n->image) != s.Width() ||
+                     cairo_image_surface_get_height(n->image) != s.Height())) {
+        cairo_surface_destroy(n->image);
+        n->image = nullptr;
+    }
+    if (!n->image) n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.Width(), s.Height());
+    cairo_surface_flush(n->image);
+    unsigned char* data = cairo_image_surface_get_data(n->image);
+    int stride = cairo_image_surface_get_stride(n->image);
+    for (int y = 0; y < s.Height(); ++y) std::memcpy(data + y * stride, s.Row(y), static_cast<std::size_t>(s.Stride()));
+    cairo_surface_mark_dirty(n->image);
+}
+
+cairo_region_t* ShapeOf(const Region& r) {
+    cairo_region_t* reg = cairo_region_create();
+    const Rect& b = r.Bounds();
+    for (int y = b.top; y < b.bottom; ++y) {
+        int x = b.left;
+        while (x < b.right) {
+            while (x < b.right && !r.Contains(x, y)) ++x;
+            int start = x;
+            while (x < b.right && r.Contains(x, y)) ++x;
+            if (x > start) {
+                cairo_rectangle_int_t run{start, y, x - start, 1};
+                cairo_region_union_rectangle(reg, &run);
+            }
+        }
+    }
+    return reg;
+}
+
+}  // namespace
+
+struct Callbacks {
+    static gboolean Draw(GtkWidget*, cairo_t* cr, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        if (n->image) {
+            cairo_set_source_surface(cr, n->image, 0, 0);
+            cairo_paint(cr);
+        }
+        return TRUE;
+    }
+    static MouseButton Button(guint b) {
+        return b == 3 ? MouseButton::Right : b == 2 ? MouseButton::Middle : MouseButton::Left;
+    }
+    static gboolean Press(GtkWidget*, GdkEventButton* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        if (e->type != GDK_BUTTON_PRESS || e->button > 3) return TRUE;  // the layer pairs double clicks itself
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::ButtonDown;
+        ev.button = Button(e->button);
+        ev.pt = n->host->ScreenPoint(n->hwnd, e->x, e->y);
+        n->host->Queue(ev);
+        return TRUE;
+    }
+    static gboolean Release(GtkWidget*, GdkEventButton* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        if (e->button > 3) return TRUE;
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::ButtonUp;
+        ev.button = Button(e->button);
+        ev.pt = n->host->ScreenPoint(n->hwnd, e->x, e->y);
+        n->host->Queue(ev);
+        return TRUE;
+    }
+    static gboolean Motion(GtkWidget*, GdkEventMotion* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::MouseMove;
+        ev.pt = n->host->ScreenPoint(n->hwnd, e->x, e->y);
+        n->host->Queue(ev);
+        return TRUE;
+    }
+    static gboolean Scroll(GtkWidget*, GdkEventScroll* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        int delta = 0;
+        if (e->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+        else if (e->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
+        else if (e->direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-e->delta_y * WHEEL_DELTA);
+        if (!delta) return TRUE;
+        InputEvent mv;
+        mv.kind = InputEvent::Kind::MouseMove;
+        mv.pt = n->host->ScreenPoint(n->hwnd, e->x, e->y);
+        n->host->Queue(mv);
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Wheel;
+        ev.wheelDelta = delta;
+        ev.pt = mv.pt;
+        n->host->Queue(ev);
+        return TRUE;
+    }
+    static gboolean Key(GtkWidget*, GdkEventKey* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        bool down = e->type == GDK_KEY_PRESS;
+        int vk = VirtualKeyFromKeyval(e->keyval);
+        if (vk) {
+            InputEvent ev;
+            ev.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            ev.key = vk;
+            n->host->Queue(ev);
+        }
+        bool ctrlOrAlt = (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+        if (!ctrlOrAlt && n->im && gtk_im_context_filter_keypress(n->im, e)) return TRUE;
+        if (down) {
+            if (int c = ControlCharFromKeyval(e->keyval)) {
+                InputEvent ch;
+                ch.kind = InputEvent::Kind::Char;
+                ch.key = c;
+                n->host->Queue(ch);
+            }
+        }
+        return TRUE;
+    }
+    static void Commit(GtkIMContext*, gchar* text, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        for (const gchar* s = text; s && *s; s = g_utf8_next_char(s)) {
+            gunichar c = g_utf8_get_char_validated(s, -1);
+            if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;
+            InputEvent ch;
+            ch.kind = InputEvent::Kind::Char;
+            ch.key = static_cast<int>(c);
+            n->host->Queue(ch);
+        }
+    }
+    static gboolean Focus(GtkWidget*, GdkEventFocus* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        if (n->im) {
+            if (e->in) gtk_im_context_focus_in(n->im);
+            else gtk_im_context_focus_out(n->im);
+        }
+        if (e->in && !n->popup) {
+            Hwnd h = n->hwnd;
+            n->host->Later([h] {
+                WindowSystem* s = Sys();
+                if (s && s->IsWindow(h) && s->GetActiveWindow() != h && s->IsEnabled(h)) s->SetActiveWindow(h);
+            });
+        }
+        return FALSE;
+    }
+    static gboolean Delete(GtkWidget*, GdkEvent*, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        Hwnd h = n->hwnd;
+        n->host->Later([h] {
+            if (WindowSystem* s = Sys(); s && s->IsWindow(h)) s->PostMessage(h, WM_SYSCOMMAND, SC_CLOSE);
+        });
+        return TRUE;  // the program decides
+    }
+    static gboolean Quiet(gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        n->quietTimer = 0;
+        Hwnd h = n->hwnd;
+        n->inSizeMove = false;
+        n->host->Later([h] {
+            if (WindowSystem* s = Sys(); s && s->IsWindow(h)) s->SendMessage(h, WM_EXITSIZEMOVE);
+        });
+        return G_SOURCE_REMOVE;
+    }
+    static gboolean Configure(GtkWidget*, GdkEventConfigure* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        Rect now = Rect::FromSize(e->x, e->y, e->width, e->height);
+        if (!n->shown || n->popup || now == n->rect) return FALSE;
+        // The window manager moved or sized the window: the program sees a
+        // move or size loop, ended by a short quiet period.
+        bool sized = now.Width() != n->rect.Width() || now.Height() != n->rect.Height();
+        bool starting = !n->inSizeMove;
+        n->inSizeMove = true;
+        n->rect = now;
+        Hwnd h = n->hwnd;
+        n->host->Later([h, now, sized, starting] {
+            WindowSystem* s = Sys();
+            if (!s || !s->IsWindow(h)) return;
+            if (starting) s->SendMessage(h, WM_ENTERSIZEMOVE);
+            Rect r = now;
+            s->SendMessage(h, sized ? WM_SIZING : WM_MOVING, sized ? WMSZ_BOTTOMRIGHT : 0, reinterpret_cast<LParam>(&r));
+            s->SetWindowPos(h, 0, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        if (n->quietTimer) g_source_remove(n->quietTimer);
+        n->quietTimer = g_timeout_add(GtkHost::kSizeMoveQuietMs, &Callbacks::Quiet, n);
+        return FALSE;
+    }
+    static void Drop(GtkWidget*, GdkDragContext* ctx, gint x, gint y, GtkSelectionData* data, guint, guint time,
+                     gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        gchar** uris = gtk_selection_data_get_uris(data);
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::DropFiles;
+        ev.pt = n->host->ScreenPoint(n->hwnd, x, y);
+        for (gchar** u = uris; u && *u; ++u)
+            if (gchar* f = g_filename_from_uri(*u, nullptr, nullptr)) {
+                ev.files.emplace_back(f);
+                g_free(f);
+            }
+        g_strfreev(uris);
+        if (!ev.files.empty()) n->host->Queue(ev);
+        gtk_drag_finish(ctx, !ev.files.empty(), FALSE, time);
+    }
+};
+
+GtkHost::GtkHost() = default;
+
+GtkHost::~GtkHost() {
+    for (auto& [h, n] : natives_) {
+        if (n->quietTimer) g_source_remove(n->quietTimer);
+        if (n->im) g_object_unref(n->im);
+        if (n->window) gtk_widget_destroy(n->window);
+        if (n->image) cairo_surface_destroy(n->image);
+        delete n;
+    }
+    natives_.clear();
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+std::uint32_t GtkHost::TickCount() { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
+
+namespace {
+GdkMonitor* Primary() {
+    GdkDisplay* d = gdk_display_get_default();
+    if (!d) return nullptr;
+    GdkMonitor* m = gdk_display_get_primary_monitor(d);
+    return m ? m : gdk_display_get_monitor(d, 0);
+}
+}  // namespace
+
+Size GtkHost::ScreenSize() {
+    GdkMonitor* m = Primary();
+    if (!m) return {1024, 768};
+    GdkRectangle g;
+    gdk_monitor_get_geometry(m, &g);
+    return {g.x + g.width, g.y + g.height};
+}
+
+Rect GtkHost::WorkArea() {
+    GdkMonitor* m = Primary();
+    if (!m) return {0, 0, 1024, 768};
+    GdkRectangle g;
+    gdk_monitor_get_workarea(m, &g);
+    return Rect::FromSize(g.x, g.y, g.width, g.height);
+}
+
+std::optional<InputEvent> GtkHost::NextInput() {
+    if (input_.empty()) return std::nullopt;
+    InputEvent e = std::move(input_.front());
+    input_.pop_front();
+    return e;
+}
+
+void GtkHost::Iterate(bool block) { g_main_context_iteration(nullptr, block ? TRUE : FALSE); }
+
+namespace {
+gboolean Wake(gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+}
+}  // namespace
+
+void GtkHost::WaitUntil(std::uint32_t tick) {
+    auto left = static_cast<std::int32_t>(tick - TickCount());
+    if (left <= 0 || Pending()) {
+        Iterate(false);
+        return;
+    }
+    bool woke = false;
+    guint id = g_timeout_add(static_cast<guint>(left), &Wake, &woke);
+    while (!woke && !Pending()) Iterate(true);
+    if (!woke) g_source_remove(id);
+}
+
+bool GtkHost::WaitForInput(std::uint32_t timeoutMs) {
+    WaitUntil(TickCount() + timeoutMs);
+    return Pending();
+}
+
+void GtkHost::OnPump() {
+    for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    // Window-manager events become the layer's calls here, inside the pump.
+    std::deque<std::function<void()>> run;
+    run.swap(later_);
+    for (auto& fn : run) {
+        try {
+            fn();
+        } catch (...) {
+        }
+    }
+}
+
+Point GtkHost::ScreenPoint(Hwnd h, double x, double y) const {
+    WindowSystem* s = Sys();
+    Rect r = s && s->IsWindow(h) ? s->WindowRect(h) : Rect{};
+    return {r.left + static_cast<int>(x), r.top + static_cast<int>(y)};
+}
+
+void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, std::uint8_t alpha) {
+    WindowSystem* s = Sys();
+    if (!s || composed.Empty()) return;
+    Native* n = natives_[h];
+    if (!n) {
+        n = natives_[h] = new Native;
+        n->host = this;
+        n->hwnd = h;
+        std::uint32_t style = s->GetWindowLong(h, GWL_STYLE), ex = s->GetWindowLong(h, GWL_EXSTYLE);
+        n->popup = (ex & WS_EX_TOOLWINDOW) && !(style & WS_CAPTION);
+        n->window = gtk_window_new(n->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_decorated(GTK_WINDOW(n->window), (style & WS_CAPTION) == WS_CAPTION);
+        gtk_window_set_resizable(GTK_WINDOW(n->window), TRUE);
+        if (ex & WS_EX_TOPMOST) gtk_window_set_keep_above(GTK_WINDOW(n->window), TRUE);
+        if (ex & WS_EX_TOOLWINDOW) gtk_window_set_skip_taskbar_hint(GTK_WINDOW(n->window), TRUE);
+        if (Hwnd owner = s->GetOwner(h)) {
+            auto it = natives_.find(owner);
+            if (it != natives_.end() && it->second && it->second->window)
+                gtk_window_set_transient_for(GTK_WINDOW(n->window), GTK_WINDOW(it->second->window));
+        }
+        n->area = gtk_drawing_area_new();
+        gtk_widget_set_can_focus(n->area, TRUE);
+        gtk_container_add(GTK_CONTAINER(n->window), n->area);
+        gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                           GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+        gtk_widget_add_events(n->window, GDK_STRUCTURE_MASK | GDK_FOCUS_CHANGE_MASK);
+        g_signal_connect(n->area, "draw", G_CALLBACK(&Callbacks::Draw), n);
+        g_signal_connect(n->area, "button-press-event", G_CALLBACK(&Callbacks::Press), n);
+        g_signal_connect(n->area, "button-release-event", G_CALLBACK(&Callbacks::Release), n);
+        g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(&Callbacks::Motion), n);
+        g_signal_connect(n->area, "scroll-event", G_CALLBACK(&Callbacks::Scroll), n);
+        g_signal_connect(n->window, "key-press-event", G_CALLBACK(&Callbacks::Key), n);
+        g_signal_connect(n->window, "key-release-event", G_CALLBACK(&Callbacks::Key), n);
+        g_signal_connect(n->window, "focus-in-event", G_CALLBACK(&Callbacks::Focus), n);
+        g_signal_connect(n->window, "focus-out-event", G_CALLBACK(&Callbacks::Focus), n);
+        g_signal_connect(n->window, "delete-event", G_CALLBACK(&Callbacks::Delete), n);
+        g_signal_connect(n->window, "configure-event", G_CALLBACK(&Callbacks::Configure), n);
+        static GtkTargetEntry uriTarget{const_cast<gchar*>("text/uri-list"), 0, 0};
+        gtk_drag_dest_set(n->area, GTK_DEST_DEFAULT_ALL, &uriTarget, 1, GDK_ACTION_COPY);
+        g_signal_connect(n->area, "drag-data-received", G_CALLBACK(&Callbacks::Drop), n);
+        n->im = gtk_im_multicontext_new();
+        g_signal_connect(n->im, "commit", G_CALLBACK(&Callbacks::Commit), n);
+    }
+    gtk_window_set_title(GTK_WINDOW(n->window), s->GetWindowText(h).c_str());
+    ToSurface(n, composed);
+    if (!n->inSizeMove && !(screenRect == n->rect)) {
+        n->rect = screenRect;
+        gtk_widget_set_size_request(n->area, screenRect.Width(), screenRect.Height());
+        gtk_window_resize(GTK_WINDOW(n->window), screenRect.Width(), screenRect.Height());
+        gtk_window_move(GTK_WINDOW(n->window), screenRect.left, screenRect.top);
+    }
+    if (alpha != n->alpha) {
+        n->alpha = alpha;
+        gtk_widget_set_opacity(n->window, alpha / 255.0);
+    }
+    const Region* region = s->WindowRegion(h);
+    if (region || n->shaped) {
+        cairo_region_t* shape = region ? ShapeOf(*region) : nullptr;
+        gtk_widget_shape_combine_region(n->window, shape);
+        if (shape) cairo_region_destroy(shape);
+        n->shaped = region != nullptr;
+    }
+    if (!n->shown) {
+        n->shown = true;
+        gtk_widget_show_all(n->window);
+        if (!n->popup) gtk_widget_grab_focus(n->area);
+        gtk_im_context_set_client_window(n->im, gtk_widget_get_window(n->area));
+        CursorChanged(cursor_);
+    }
+    gtk_widget_queue_draw(n->area);
+}
+
+void GtkHost::WindowHidden(Hwnd h) {
+    auto it = natives_.find(h);
+    if (it == natives_.end() || !it->second) return;
+    it->second->shown = false;
+    gtk_widget_hide(it->second->window);
+}
+
+void GtkHost::WindowDestroyed(Hwnd h) {
+    auto it = natives_.find(h);
+    if (it == natives_.end()) return;
+    Native* n = it->second;
+    natives_.erase(it);
+    if (!n) return;
+    if (n->quietTimer) g_source_remove(n->quietTimer);
+    if (n->im) {
+        gtk_im_context_set_client_window(n->im, nullptr);
+        g_object_unref(n->im);
+    }
+    if (n->window) gtk_widget_destroy(n->window);
+    if (n->image) cairo_surface_destroy(n->image);
+    delete n;
+}
+
+void GtkHost::CursorChanged(int cursorId) {
+    cursor_ = cursorId;
+    GdkDisplay* d = gdk_display_get_default();
+    if (!d) return;
+    GdkCursorType t = GDK_LEFT_PTR;
+    switch (cursorId) {
+    case IDC_IBEAM: t = GDK_XTERM; break;
+    case IDC_WAIT: t = GDK_WATCH; break;
+    case IDC_HAND: t = GDK_HAND2; break;
+    case IDC_SIZEALL: t = GDK_FLEUR; break;
+    case IDC_SIZENWSE: t = GDK_BOTTOM_RIGHT_CORNER; break;
+    default: break;
+    }
+    GdkCursor* c = gdk_cursor_new_for_display(d, t);
+    for (auto& [h, n] : natives_)
+        if (n && n->area && gtk_widget_get_window(n->area)) gdk_window_set_cursor(gtk_widget_get_window(n->area), c);
+    if (c) g_object_unref(c);
+}
+
+GtkWindow* GtkHost::NativeWindow(Hwnd h) const {
+    auto it = natives_.find(h);
+    return it == natives_.end() || !it->second ? nullptr : GTK_WINDOW(it->second->window);
+}
+
+bool GtkHost::SaveScreenPng(const Rect& r, const std::string& path) {
+    GdkWindow* root = gdk_get_default_root_window();
+    if (!root || r.IsEmpty()) return false;
+    GdkPixbuf* pb = gdk_pixbuf_get_from_window(root, r.left, r.top, r.Width(), r.Height());
+    if (!pb) return false;
+    bool ok = gdk_pixbuf_save(pb, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(pb);
+    return ok;
+}
+
+}  // namespace vyx::platform::gtk

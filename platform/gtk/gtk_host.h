@@ -1,0 +1,71 @@
+// The real desktop host: GTK 3. One GtkWindow per top-level window showing
+// its composed surface (undecorated unless the window has a caption),
+// pointer, keys and input-method text turned into input, configure events
+// of the window manager turned into the move and size loop messages,
+// g_timeout waits, nested pumps through g_main_context_iteration, file
+// drops, per-window alpha and shape.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/ui/host.h"
+#include "platform/ui/types.h"
+
+namespace vyx::platform::gtk {
+
+// Whether a display can be opened (initialises GTK on success).
+bool DisplayAvailable(int* argc = nullptr, char*** argv = nullptr);
+
+class GtkHost : public ui::Host {
+public:
+    GtkHost();
+    ~GtkHost() override;
+    GtkHost(const GtkHost&) = delete;
+    GtkHost& operator=(const GtkHost&) = delete;
+
+    std::uint32_t TickCount() override;
+    ui::Size ScreenSize() override;
+    ui::Rect WorkArea() override;
+    float TwipsPerPixelX() override { return 15.0f; }
+    float TwipsPerPixelY() override { return 15.0f; }
+
+    std::optional<ui::InputEvent> NextInput() override;
+    void WaitUntil(std::uint32_t tick) override;
+    bool WaitForInput(std::uint32_t timeoutMs) override;
+    void OnPump() override;
+
+    bool WantsPresentation() override { return true; }
+    void Present(ui::Hwnd h, const ui::Surface& composed, const ui::Rect& screenRect, std::uint8_t alpha) override;
+    void WindowHidden(ui::Hwnd h) override;
+    void WindowDestroyed(ui::Hwnd h) override;
+    void CursorChanged(int cursorId) override;
+
+    // The GTK window showing a top-level window (nullptr when none).
+    GtkWindow* NativeWindow(ui::Hwnd h) const;
+    // Saves what the X server shows inside `screenRect` as a PNG.
+    static bool SaveScreenPng(const ui::Rect& screenRect, const std::string& path);
+    // Milliseconds of quiet after a window-manager move or resize that end the loop.
+    static constexpr unsigned kSizeMoveQuietMs = 300;
+
+    struct Native;
+
+private:
+    friend struct Callbacks;
+    void Queue(ui::InputEvent e) { input_.push_back(std::move(e)); }
+    void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
+    bool Pending() const { return !input_.empty() || !later_.empty(); }
+    void Iterate(bool block);
+    ui::Point ScreenPoint(ui::Hwnd h, double x, double y) const;
+
+    std::map<ui::Hwnd, Native*> natives_;
+    std::deque<ui::InputEvent> input_;
+    std::deque<std::function<void()>> later_;
+    int cursor_ = 0;
+};
+
+}  // namespace vyx::platform::gtk
