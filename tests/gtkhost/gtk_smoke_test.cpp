@@ -1,0 +1,260 @@
+// Smoke tests of the GTK host under a real (virtual) X server. Without a
+// display the test runs itself again under `xvfb-run -a`, or skips.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/gtk/desktop_start.h"
+#include "platform/gtk/gtk_desktop.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/ui/single_instance.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+
+extern char** environ;
+
+// GTK, GLib and fontconfig keep caches until exit; only those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libatk\nleak:libdbus\n";
+}
+
+namespace vyx::platform::gtk {
+namespace {
+
+using namespace vyx::platform::ui;
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+// Runs this test again under xvfb-run; returns its exit code, -1 when xvfb-run is missing.
+int RerunUnderXvfb(const std::string& filter) {
+    if (!vyx::testing::HaveTool("xvfb-run")) return -1;
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    std::string f = "--gtest_filter=" + filter;
+    std::vector<char*> argv = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24"), self,
+                               f.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+#define NEED_DISPLAY(name)                                                                  \
+    if (!HaveDisplay()) {                                                                   \
+        int rc = RerunUnderXvfb(std::string("GtkSmoke.") + name);                          \
+        if (rc < 0) GTEST_SKIP() << "no display and no xvfb-run";                           \
+        EXPECT_EQ(rc, 0) << "the run under xvfb-run failed";                                \
+        return;                                                                             \
+    }                                                                                       \
+    if (!DisplayAvailable()) GTEST_SKIP() << "the display cannot be opened";
+
+void PumpFor(WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(20);
+}
+
+void SendKey(GtkWindow* w, guint keyval, bool press) {
+    GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(w));
+    ASSERT_NE(gw, nullptr);
+    GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+    e->key.window = GDK_WINDOW(g_object_ref(gw));
+    e->key.send_event = TRUE;
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint nkeys = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &nkeys) &&
+        nkeys > 0)
+        e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+}
+
+void SendClick(GtkWindow* w, double x, double y) {
+    GtkWidget* area = gtk_bin_get_child(GTK_BIN(w));
+    GdkWindow* gw = gtk_widget_get_window(area);
+    for (GdkEventType t : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* e = gdk_event_new(t);
+        e->button.window = GDK_WINDOW(g_object_ref(gw));
+        e->button.send_event = TRUE;
+        e->button.x = x;
+        e->button.y = y;
+        e->button.button = 1;
+        gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+        gtk_main_do_event(e);
+        gdk_event_free(e);
+    }
+}
+
+TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
+    NEED_DISPLAY("WindowMenuEditAndScreenshot");
+    GtkHost host;
+    GtkDesktop desktop(host);
+    ScopedDesktop scoped(desktop);
+    WindowSystem sys(host);
+    sys.RegisterClass({"SmokeForm", 0, {}, 0xFFF0F0F0u});
+    CreateParams fp;
+    fp.className = "SmokeForm";
+    fp.text = "VYX 冒烟测试";
+    fp.style = WS_POPUP;
+    fp.x = 100, fp.y = 100, fp.width = 400, fp.height = 300;
+    Hwnd form = sys.CreateWindow(fp);
+    ASSERT_NE(form, 0);
+    // A drawn surface: a child painting itself red.
+    CreateParams cp;
+    cp.className = "SmokeForm";
+    cp.style = WS_CHILD | WS_VISIBLE;
+    cp.parent = form;
+    cp.x = 200, cp.y = 150, cp.width = 100, cp.height = 80;
+    cp.proc = [&sys](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
+        if (m == WM_PAINT) {
+            PaintContext pc = sys.BeginPaint(h);
+            if (pc.surface) pc.surface->Fill(0xFFFF0000u);
+            sys.EndPaint(h);
+            return 0;
+        }
+        return sys.DefWindowProc(h, m, w, l);
+    };
+    Hwnd red = sys.CreateWindow(cp);
+    MenuBar bar;
+    ASSERT_TRUE(bar.Create(form, 0, 0, 400));
+    auto file = Menu::Create();
+    file->Append("打开(&O)", 1);
+    bar.Menus().AppendSubmenu("文件(&F)", file);
+    bar.Refresh();
+    EditBox edit;
+    ASSERT_TRUE(edit.Create(form, 10, 40, 200, 24));
+    sys.ShowWindow(form, SW_SHOW);
+    edit.SetFocus();
+    PumpFor(sys, 500);
+    GtkWindow* native = host.NativeWindow(form);
+    ASSERT_NE(native, nullptr);
+    EXPECT_FALSE(gtk_window_get_decorated(native)) << "the program draws its own caption";
+
+    for (guint k : {GDK_KEY_v, GDK_KEY_y, GDK_KEY_x}) {
+        SendKey(native, k, true);
+        SendKey(native, k, false);
+    }
+    PumpFor(sys, 200);
+    EXPECT_EQ(edit.Text(), "vyx");
+
+    // Open the File menu with a click and close it with Esc.
+    bool menuWasShown = false;
+    struct Ctx {
+        WindowSystem* sys;
+        GtkHost* host;
+        GtkWindow* form;
+        bool* shown;
+    } ctx{&sys, &host, native, &menuWasShown};
+    g_timeout_add(400, [](gpointer p) -> gboolean {
+        auto* c = static_cast<Ctx*>(p);
+        for (Hwnd h : c->sys->TopLevelWindows())
+            if (c->sys->ClassName(h) == "#32768" && c->host->NativeWindow(h)) *c->shown = true;
+        SendKey(c->form, GDK_KEY_Escape, true);
+        return G_SOURCE_REMOVE;
+    }, &ctx);
+    Rect entry = bar.EntryRect(0);
+    Rect formRect = sys.WindowRect(form);
+    SendClick(native, entry.left - formRect.left + 5, entry.top - formRect.top + 5);
+    PumpFor(sys, 800);
+    EXPECT_TRUE(menuWasShown);
+    for (Hwnd h : sys.TopLevelWindows()) EXPECT_NE(sys.ClassName(h), "#32768") << "the menu closed";
+
+    vyx::testing::TempDir dir;
+    std::string png = dir.file("shot.png");
+    ASSERT_TRUE(GtkHost::SaveScreenPng(formRect, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto px = [&](int x, int y) {
+        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(px(250, 190), (std::array<int, 3>{255, 0, 0})) << "the drawn surface";
+    EXPECT_EQ(px(390, 290), (std::array<int, 3>{0xF0, 0xF0, 0xF0})) << "the form's background";
+    auto inEdit = px(180, 52);
+    EXPECT_EQ(inEdit, (std::array<int, 3>{255, 255, 255})) << "the edit box beyond its text";
+    int dark = 0;
+    for (int x = 13; x < 60; ++x)
+        for (int y = 44; y < 60; ++y) dark += px(x, y)[0] < 100 ? 1 : 0;
+    EXPECT_GT(dark, 5) << "the typed text is visible";
+    g_object_unref(pb);
+    sys.DestroyWindow(red);
+    sys.DestroyWindow(form);
+    PumpFor(sys, 50);
+}
+
+TEST(GtkSmoke, SecondProcessHandsItsCommandLineToTheFirst) {
+    NEED_DISPLAY("SecondProcessHandsItsCommandLineToTheFirst");
+    GtkHost host;
+    WindowSystem sys(host);
+    vyx::testing::TempDir dir;
+    SingleInstance first("vyxsmoke10", dir.path());
+    ASSERT_EQ(first.Claim(""), SingleInstance::Role::First);
+    Hwnd hidden = sys.CreateWindow({"STATIC", "", 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(first.Attach(sys, hidden));
+    std::string got;
+    MessageId msg = sys.RegisterWindowMessage("PREV_INSTANCE");
+    sys.AddHook(hidden, [&](Hwnd h, MessageId m, WParam w, LParam l, const NextProc& next) {
+        LResult r = next(h, m, w, l);
+        if (m == msg) got = sys.GetWindowText(h);
+        return r;
+    });
+    std::ofstream(dir.file("clip.mp4")) << "x";
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(9);
+        SingleInstance second("vyxsmoke10", dir.path());
+        auto role = second.Claim(CommandTextFromArgs({"clip.mp4", "-x"}, dir.path()));
+        ::_exit(static_cast<int>(role));
+    }
+    EXPECT_TRUE(sys.RunUntil([&] { return !got.empty(); }, 5000));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(SingleInstance::Role::Second));
+    EXPECT_EQ(got, "\"" + dir.file("clip.mp4") + "\" \"-x\"");
+}
+
+TEST(DesktopStart, WithoutADisplayTheProgramSaysSoAndFails) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        int argc = 1;
+        char name[] = "vyx";
+        char* args[] = {name, nullptr};
+        char** argv = args;
+        bool ran = false;
+        int rc = RunOnDesktop(argc, argv, [&](WindowSystem&) {
+            ran = true;
+            return 0;
+        });
+        ::_exit(ran ? 50 : rc);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), kNoDisplayExitCode);
+    EXPECT_NE(std::string(kNoDisplayNotice).find("图形桌面"), std::string::npos);
+    EXPECT_NE(std::string(kNoDisplayNotice).find("graphical desktop"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyx::platform::gtk
