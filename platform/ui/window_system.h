@@ -116,6 +116,8 @@ public:
     std::uint32_t GetWindowLong(Hwnd h, int index) const;  // GWL_STYLE, GWL_EXSTYLE
     std::uint32_t SetWindowLong(Hwnd h, int index, std::uint32_t value);  // returns the old value
     bool SetLayeredAttributes(Hwnd h, std::uint32_t colorKey, std::uint8_t alpha, std::uint32_t flags);
+    // False for a dead handle or a window without the layered style.
+    bool GetLayeredAttributes(Hwnd h, std::uint32_t* colorKey, std::uint8_t* alpha, std::uint32_t* flags) const;
     // Per-pixel alpha: the surface's fourth byte is premultiplied alpha.
     bool SetPerPixelAlpha(Hwnd h, bool on);
     // Region in window coordinates; nullopt removes it.

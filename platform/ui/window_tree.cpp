@@ -318,6 +318,15 @@ bool WindowSystem::SetLayeredAttributes(Hwnd h, std::uint32_t colorKey, std::uin
     impl_->screenDirty = true;
     return true;
 }
+bool WindowSystem::GetLayeredAttributes(Hwnd h, std::uint32_t* colorKey, std::uint8_t* alpha,
+                                        std::uint32_t* flags) const {
+    const Window* w = impl_->Get(h);
+    if (!w || !(w->exStyle & WS_EX_LAYERED)) return false;
+    if (colorKey) *colorKey = w->colorKey;
+    if (alpha) *alpha = w->alpha;
+    if (flags) *flags = w->layeredFlags;
+    return true;
+}
 bool WindowSystem::SetPerPixelAlpha(Hwnd h, bool on) {
     Window* w = impl_->Get(h);
     if (!w) return false;
