@@ -1,15 +1,20 @@
 // The program's entry: picks the product variant and the host, then hands
 // over to the start routine and runs the message loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/msgbox_platform.h"
 #include "app/program_state.h"
 #include "app/splash_window.h"
 #include "app/start_sequence.h"
 #include "mainwindow/frm_main.h"
+#include "platform/draw/font.h"
+#include "platform/files/temp_files.h"
+#include "platform/gtk/desktop_start.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
@@ -53,6 +58,25 @@ modMain::StartHooks WindowHooks() {
     return hooks;
 }
 
+// Runs the start sequence on the given window system; with `loop` the
+// message loop then runs until the last window posts quit.
+int RunProgram(vyx::platform::ui::WindowSystem& windows, modMain::BuildValues build,
+               const std::vector<std::string>& args, bool loop) {
+    vyx::platform::draw::LoadFontSubstitutions();
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    modMain::StartOutcome outcome = modMain::Main(build, args, WindowHooks());
+    windows.DoEvents();
+    int code = outcome == modMain::StartOutcome::CoreToolMissing ? 1 : 0;
+    if (code == 0 && loop) {
+        while (!windows.QuitPosted()) windows.RunUntil([] { return false; }, 3600u * 1000u);
+    }
+    frmMain::Release();
+    frmCreateSubtitle::Release();
+    modMain::frmStartUp::CloseSplash();
+    vyx::platform::files::RemovePrivateTempFolder();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,21 +85,17 @@ int main(int argc, char** argv) {
         modMain::BuildValues build = modMain::DefaultBuildValues();
         build.ProductVariant = ChooseVariant(args, build.ProductVariant);
 
-        // No desktop host is built into this program yet: the start runs on
-        // the headless host and the program ends once the first window is open.
-        vyx::platform::ui::HeadlessHost host;
-        vyx::platform::ui::WindowSystem windows(host);
-        modMain::StartOutcome outcome = modMain::Main(build, args, WindowHooks());
-        windows.DoEvents();
-        int code = outcome == modMain::StartOutcome::CoreToolMissing ? 1 : 0;
-        if (code == 0) {
-            std::fprintf(stderr, "vyx: %s started without a desktop host; ending after the start sequence\n",
-                         modMain::Program().WindowTitle.c_str());
+        // "--headless" runs the start sequence without a desktop and ends
+        // once the first window is open (for scripted checks).
+        if (auto it = std::find(args.begin(), args.end(), "--headless"); it != args.end()) {
+            args.erase(it);
+            vyx::platform::ui::HeadlessHost host;
+            vyx::platform::ui::WindowSystem windows(host);
+            return RunProgram(windows, build, args, false);
         }
-        frmMain::Release();
-        frmCreateSubtitle::Release();
-        modMain::frmStartUp::CloseSplash();
-        return code;
+        return vyx::platform::gtk::RunOnDesktop(argc, argv, [&](vyx::platform::ui::WindowSystem& windows) {
+            return RunProgram(windows, build, args, true);
+        });
     } catch (...) {
         return 2;
     }
