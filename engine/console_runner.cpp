@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -13,7 +14,6 @@
 #include "engine/tool_io.h"
 #include "platform/process/child_process.h"
 #include "platform/process/priority.h"
-#include "platform/text/console_decoder.h"
 
 namespace vyx::engine {
 
@@ -32,7 +32,7 @@ std::time_t ModifiedAt(const std::string& path) {
 
 }  // namespace
 
-void FFmpegX::RunConsoleProcess(const std::string& commandLine) {
+void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     Raise(Starting, sourceFile_);
     Raise(EngineStatus::Processing, sourceFile_);
 
@@ -46,7 +46,10 @@ void FFmpegX::RunConsoleProcess(const std::string& commandLine) {
         opt.nice = proc::NiceForPriority(*cls);
     bool started = false;
     try {
-        started = child.Start(ToolArguments(commandLine), opt);
+        // A line of two programs joined by a lone "|" would need a pipe
+        // between two children; it is refused as a start that failed.
+        const bool twoPrograms = std::find(designArgs.begin(), designArgs.end(), "|") != designArgs.end();
+        if (!twoPrograms) started = child.Start(LaunchArguments(designArgs), opt);
     } catch (...) {
         started = false;
     }
@@ -57,31 +60,10 @@ void FFmpegX::RunConsoleProcess(const std::string& commandLine) {
     } else {
         tool_ = &child;
         EnableProgressTimer(true);
-        platform::text::ConsoleDecoder decoder;
-        bool lastWasCR = false;
-        for (;;) {
-            if (s_.Refresh) DoEvents();
-            if (cancelRequested_) break;
-            proc::ReadResult r = child.Read(256, std::chrono::milliseconds(50));
-            if (r.state == proc::ReadState::Timeout) {
-                // While the tool is silent the windows stay alive and a cancel acts.
-                DoEvents();
-                continue;
-            }
-            if (r.state != proc::ReadState::Data) {
-                pipeOk_ = false;
-                break;
-            }
-            std::string text = decoder.Feed(r.bytes);
-            if (text.empty()) continue;
-            // LF alone becomes CR LF, also across chunk boundaries.
-            std::string normalised;
-            for (char c : text) {
-                if (c == '\n' && !lastWasCR) normalised += '\r';
-                normalised += c;
-                lastWasCR = c == '\r';
-            }
-            consoleChunk_ = normalised;
+        ConsoleText console(TranslatesCore(designArgs));
+        // One chunk of console text: to the host, the log, the parser.
+        auto handle = [&](std::string text) {
+            consoleChunk_ = std::move(text);
             PipeChange(consoleChunk_ + "\r\n");
             if (s_.Log) {
                 std::string line = vb::Replace(consoleChunk_, toolInputFile_, sourceFile_);
@@ -97,6 +79,24 @@ void FFmpegX::RunConsoleProcess(const std::string& commandLine) {
                     PriorityChanged(cls);
                 }
             }
+        };
+        for (;;) {
+            if (s_.Refresh) DoEvents();
+            if (cancelRequested_) break;
+            proc::ReadResult r = child.Read(256, std::chrono::milliseconds(50));
+            if (r.state == proc::ReadState::Timeout) {
+                // While the tool is silent the windows stay alive and a cancel acts.
+                DoEvents();
+                continue;
+            }
+            if (r.state != proc::ReadState::Data) {
+                pipeOk_ = false;
+                if (std::string rest = console.Flush(); !rest.empty()) handle(std::move(rest));
+                break;
+            }
+            std::string text = console.Feed(r.bytes);
+            if (text.empty()) continue;  // a partial line or character waits for the rest
+            handle(std::move(text));
             if (s_.Refresh) DoEvents();
         }
 
@@ -115,6 +115,16 @@ void FFmpegX::RunConsoleProcess(const std::string& commandLine) {
                 Raise(Canceled, sourceFile_);
         } else {
             child.Wait(std::chrono::milliseconds(5000));
+            const std::string& out = s_.OutputFileName;
+            if (s_.Vistrel && !s_.DisableVideo && !out.empty() && engine::FileExists(out) &&
+                GetFileSizeBytes(out) > 0) {
+                try {
+                    std::string sheet = out + ".Thumb.jpg";
+                    VistrelScreenshot(sheet, out, 5, "jpg", s_.ImageQuality);
+                    s_.Processing = true;  // the run is not over yet
+                } catch (...) {
+                }
+            }
         }
         tool_ = nullptr;
     }

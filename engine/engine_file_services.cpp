@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/files/temp_files.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 #include "platform/text/codec.h"
@@ -166,15 +167,10 @@ bool IsFileOfKind(std::string_view path, std::int16_t kind) {
 }
 
 std::string TempDirectory() {
-    // One private folder per run of the program, made on first use.
-    static std::once_flag once;
-    static std::string folder;
-    std::call_once(once, [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-XXXXXX";
-        if (::mkdtemp(tmpl.data())) folder = cPath(tmpl);
-    });
-    return folder;
+    // The program's private folder, shared with the other subsystems and
+    // removed when the program ends.
+    const std::string folder = platform::files::PrivateTempFolder();
+    return folder.empty() ? std::string() : cPath(folder);
 }
 
 std::string WindowsBaseDirectory() { return "/usr/share/"; }
@@ -189,11 +185,8 @@ std::string CreateTempFile(std::string_view prefix, std::string& directory) {
     // prefix are used, and a separator in them is dropped.
     std::string head = vb::Left(pre, 3);
     std::erase(head, kPathSeparator);
-    std::string tmpl = cPath(directory) + head + "XXXXXX.tmp";
-    const int fd = ::mkstemps(tmpl.data(), 4);
-    if (fd < 0) return {};
-    ::close(fd);
-    return tmpl;
+    const auto made = platform::files::CreateUniqueFile(cPath(directory), head, ".tmp");
+    return made ? *made : std::string();
 }
 
 std::string DefaultMencSubtitleFontFile() {

@@ -5,6 +5,7 @@
 
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/tool_io.h"
 
 namespace vyx::engine {
 
@@ -72,9 +73,15 @@ void FFmpegX::StartProcess() {
 
     const bool picture = IsPictureFormat();
     if (picture && IsFileOfKind(sourceFile_, ImageFile)) {
-        // The picture conversion service is not part of this engine build.
         s_.OutputFileName = PictureOutputName();
-        RaiseMessage(Error, EngineMessage::NoPictureLibrary);
+        try {
+            ConvertImage(sourceFile_, s_.OutputFileName, s_.ForceFormat, s_.ImageSize, s_.ImageQuality, 24, 6, 0, 0,
+                         true, false);
+        } catch (...) {
+        }
+        if (!engine::FileExists(s_.OutputFileName)) RaiseMessage(Error, EngineMessage::OutputNotCreated);
+        else if (GetFileSizeBytes(s_.OutputFileName) >= 1) Raise(Complete, s_.OutputFileName);
+        else RaiseMessage(Error, EngineMessage::OutputTooSmall);
         s_.Processing = false;
         return;
     }
@@ -102,40 +109,47 @@ void FFmpegX::StartProcess() {
     }
 
     if (picture && s_.VideoWidth >= 1 && s_.VideoHeight >= 1) {
-        // Still frames and sheets come from the screenshot service, which is
-        // not part of this engine build.
         cancelRequested_ = false;
         s_.OutputFileName = PictureOutputName();
-        RaiseMessage(Error, EngineMessage::GrabFailed);
+        try {
+            std::string out = s_.OutputFileName;
+            VistrelScreenshot(out, sourceFile_, s_.TimeStartPoint, s_.ForceFormat, s_.ImageQuality);
+        } catch (...) {
+        }
         s_.Processing = false;
         return;
     }
 
     cancelRequested_ = false;
     if (s_.OnlyUseExtCommandLine) {
-        RunConsoleProcess(s_.CommandLine);
+        // The user's line runs as written: its own words, no placeholders filled.
+        RunConsoleProcess(ToolArguments(s_.CommandLine));
         return;
     }
 
-    // Until the command-line builder is attached, a tool job runs the user's
-    // command line as given.
-    if (s_.CommandLine.empty()) {
-        RaiseMessage(Error, EngineMessage::OutputNotCreated);
-        s_.Processing = false;
-        return;
-    }
-    s_.OutputFileName = s_.ForceOutputFileName;
+    // A failing build leaves the line as far as it got; the run reports.
+    auto runPass = [this](std::int32_t pass) {
+        try {
+            BuildCommandLine(pass, 0, "");
+        } catch (...) {
+        }
+        RunConsoleProcess(CommandLineArguments());
+    };
     if (!s_.Twopass) {
-        RunConsoleProcess(s_.CommandLine);
+        runPass(0);
     } else {
-        passNumber_ = 1;
-        RunConsoleProcess(s_.CommandLine);
+        runPass(1);
         if (engine::FileExists(s_.OutputFileName)) ::unlink(s_.OutputFileName.c_str());
         DoEvents();
-        if (!cancelRequested_) {
-            passNumber_ = 2;
-            s_.Processing = true;
-            RunConsoleProcess(s_.CommandLine);
+        if (!cancelRequested_) runPass(2);
+    }
+
+    if (s_.ForceFormat == "psp" && s_.CoreStatus == 1) {
+        // The portable player shows this picture beside the video.
+        try {
+            std::string thumb = GetFileString(s_.OutputFileName, ".", 2) + ".thm";
+            Screenshot(thumb, s_.OutputFileName, 5, "jpg", 100, 1, 1, 0, 0, 160, 120, 0, 0xFFFFFF, "", false);
+        } catch (...) {
         }
     }
     s_.Processing = false;

@@ -5,10 +5,13 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "app/diagnostics_log.h"
 #include "engine/engine_file_services.h"
+#include "engine/subtitles/subtitle_converter.h"
 #include "engine/text_cuts.h"
 #include "platform/process/priority.h"
 #include "platform/process/child_process.h"
+#include "platform/tools/tool_log.h"
 
 namespace vyx::engine {
 
@@ -18,6 +21,8 @@ FFmpegX::FFmpegX() {
     isNTPlatform_ = ::uname(&u) == 0;
     std::string folder;
     tempFileBase_ = engine::CreateTempFile("", folder);
+    // What the translators change in a tool's lines goes to the diagnostics log.
+    platform::tools::SetToolLogger([](const std::string& text) { modMain::WriteDiagnosticsLog(text, true); });
 }
 
 FFmpegX::~FFmpegX() { Terminate(); }

@@ -18,10 +18,14 @@
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
 #include "engine/commandline/caption_font.h"
+#include "engine/subtitles/subtitle_options.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::platform::process {
 class ChildProcess;
+}
+namespace vyx::subtitles {
+class SubtitleConverter;
 }
 namespace vyx::platform::draw {
 class DeviceContext;
@@ -204,6 +208,16 @@ public:
     void DrawPathGradient(platform::draw::DeviceContext& lHDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
                           std::int32_t Y2, std::uint32_t bColor = 0xFFFFFF);
 
+    // ---- subtitle conversion (ffmpegx_subtitles.cpp)
+    // Converts subtitle or lyric files into one output with the engine's
+    // SubtitleEncodeFormat, FileNameSuffix, Overwrite and texts; the
+    // converter's events are the engine's, and the engine is busy meanwhile.
+    bool ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,
+                         const subtitles::SubtitleOptions& options = {});
+private:
+    std::unique_ptr<subtitles::SubtitleConverter> subtitleConverter_;
+public:
+
     // ---- host hooks
     // Lets pending window messages run; the engine calls it where the job
     // hands control to the windows.
@@ -267,7 +281,16 @@ private:
     bool IsPictureFormat() const;
 
     // runner and timer (console_runner.cpp, progress_timer.cpp)
-    void RunConsoleProcess(const std::string& commandLine);
+    // Runs the tool from the design argument vector (tool first).
+    void RunConsoleProcess(const std::vector<std::string>& designArgs);
+    // the installed tools' dialects (tool_translation.cpp)
+    // Whether `designArgs` start the current Core and it is a modern ffmpeg,
+    // whose lines and console text go through the platform's translator.
+    bool TranslatesCore(const std::vector<std::string>& designArgs) const;
+    // The vector the installed tool is started with.
+    std::vector<std::string> LaunchArguments(const std::vector<std::string>& designArgs) const;
+    // Everything the tool printed, as the engine reads console text.
+    std::string CaptureCore(const std::vector<std::string>& designArgs) const;
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
@@ -283,6 +306,7 @@ private:
     bool cancelRequested_ = false;
     std::string consoleChunk_;
     bool pipeOk_ = false;
+    bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator
     std::string tempFileBase_;
     bool isNTPlatform_ = false;
 

@@ -1,6 +1,6 @@
 // The media probe: duration, container, streams and codecs of a source, from
 // the tool's description of its input.
-#include <regex>
+#include <optional>
 
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
@@ -18,12 +18,6 @@ std::string Compact(const std::string& line) {
     for (char c : line)
         if (c != ' ') out += c;
     return out;
-}
-
-// The installed ffmpeg writes stream ids as "#0:1[0x2]"; the engine reads "#0.1".
-std::string NormaliseStreamId(const std::string& compactLine) {
-    static const std::regex id(R"(^Stream#(\d+):(\d+)(\[0x[0-9a-fA-F]+\])?)");
-    return std::regex_replace(compactLine, id, "Stream#$1.$2", std::regex_constants::format_first_only);
 }
 
 void AppendLine(std::string& text, const std::string& line) {
@@ -67,13 +61,13 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
     s_.SourceFormat = s_.SourceSuffix = vb::LCase(GetFileString(path, ".", 1));
 
     std::string output;
-    if (engine::FileExists(s_.Core)) output = CaptureTool({s_.Core, "-i", path});
+    if (engine::FileExists(s_.Core)) output = CaptureCore({s_.Core, "-i", path});
     std::erase(output, '\r');
 
     std::string result;
     if (output.find('\n') != std::string::npos) {
         for (const std::string& raw : vb::Split(output, "\n")) {
-            const std::string l = NormaliseStreamId(Compact(raw));
+            const std::string l = Compact(raw);
             if (l.rfind("Duration:", 0) == 0) {
                 s_.Duration = vb::CSng(subtitles::TimeToSec(GetString(l, "Duration:", ","), true, "."));
             } else if (l.rfind("Stream", 0) == 0) {

@@ -3,7 +3,6 @@
 #include "platform/process/capture.h"
 #include "platform/process/command_line.h"
 #include "platform/process/priority.h"
-#include "platform/text/codec.h"
 
 namespace vyx::engine {
 
@@ -11,14 +10,33 @@ std::vector<std::string> ToolArguments(std::string_view commandLine) {
     return platform::process::SplitCommandLine(commandLine);
 }
 
-std::string NormaliseConsoleText(std::string_view text) {
+std::string ConsoleText::LineEnds(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
+    for (char c : text) {
+        if (c == '\n' && !lastWasCR_) out += '\r';
+        out += c;
+        lastWasCR_ = c == '\r';
     }
     return out;
+}
+
+std::string ConsoleText::Feed(std::string_view bytes) {
+    try {
+        const std::string text = decoder_.Feed(bytes);
+        return ffmpeg_ ? translator_.Feed(text) : LineEnds(text);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string ConsoleText::Flush() {
+    try {
+        const std::string text = decoder_.Flush();
+        return ffmpeg_ ? translator_.Feed(text) + translator_.Flush() : LineEnds(text);
+    } catch (...) {
+        return {};
+    }
 }
 
 std::string CaptureTool(const std::vector<std::string>& args) {
@@ -29,7 +47,7 @@ std::string CaptureTool(const std::vector<std::string>& args) {
         opt.spawn.stdinPipe = false;
         const auto r = platform::process::CaptureOutput(args, opt);
         if (!r.started) return {};
-        return NormaliseConsoleText(platform::text::SanitizeUtf8(r.output));
+        return r.output;
     } catch (...) {
         return {};
     }

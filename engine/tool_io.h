@@ -7,16 +7,36 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/console_decoder.h"
+#include "platform/tools/ffmpeg_output_translator.h"
+
 namespace vyx::engine {
 
 // The argument vector of a Windows-style command line.
 std::vector<std::string> ToolArguments(std::string_view commandLine);
 
-// Console text as the parser expects it: valid UTF-8, a lone LF made CR LF.
-std::string NormaliseConsoleText(std::string_view text);
+// A tool's console bytes, chunk by chunk, as the parser reads them: UTF-8
+// text with CR LF line ends. A modern ffmpeg's output goes through the
+// platform's translator (old stream ids, banner and messages, whole lines);
+// any other tool only has a lone LF made CR LF.
+class ConsoleText {
+public:
+    explicit ConsoleText(bool modernFfmpeg) : ffmpeg_(modernFfmpeg) {}
+    std::string Feed(std::string_view bytes);
+    // The end of the output: what was held back.
+    std::string Flush();
 
-// Runs the tool at idle priority and returns all it printed; "" when it
-// cannot be started. Killed after 15 s.
+private:
+    std::string LineEnds(std::string_view text);
+
+    bool ffmpeg_;
+    platform::text::ConsoleDecoder decoder_;
+    platform::tools::FfmpegOutputTranslator translator_;
+    bool lastWasCR_ = false;
+};
+
+// Runs the tool at idle priority and returns all it printed as undecoded
+// bytes; "" when it cannot be started. Killed after 15 s.
 std::string CaptureTool(const std::vector<std::string>& args);
 
 }  // namespace vyx::engine

@@ -3,6 +3,9 @@
 #include "engine/ffmpegx.h"
 #include "engine/text_cuts.h"
 #include "engine/tool_io.h"
+#include "platform/text/codec.h"
+#include "platform/tools/ffmpeg_listing_translator.h"
+#include "platform/tools/ffmpeg_output_translator.h"
 
 namespace vyx::engine {
 
@@ -20,10 +23,17 @@ void FFmpegX::SetCore(prop::Text v) {
         return;
     }
     s_.Core = v;
-    const std::string banner = RunCoreAndCapture("");
+    modernFfmpeg_ = false;
+    std::string banner = RunCoreAndCapture("");
     std::int32_t kind = 0;
     std::string name, version;
     if (vb::InStr(banner, "FFmpeg version", 1, vb::Compare::Text) > 0) {
+        // A modern ffmpeg is read through the translator from now on.
+        if (platform::tools::IsModernFfmpegBanner(banner)) {
+            modernFfmpeg_ = true;
+            ConsoleText text(true);
+            banner = text.Feed(banner) + text.Flush();
+        }
         kind = 1, name = "FFmpeg", version = GetString(banner, "FFmpeg version", ",");
     } else if (Begins(banner, "MEncoder")) {
         kind = 2, name = "MEncoder", version = GetString(banner, "MEncoder", "(");
@@ -52,7 +62,7 @@ std::string FFmpegX::RunCoreAndCapture(std::string_view arguments) {
     if (s_.Processing) return {};
     std::vector<std::string> args{s_.Core};
     for (std::string& a : ToolArguments(arguments)) args.push_back(std::move(a));
-    return CaptureTool(args);
+    return CaptureCore(args);
 }
 
 void FFmpegX::LoadCoreCapabilities(std::string_view sep) {
@@ -62,8 +72,15 @@ void FFmpegX::LoadCoreCapabilities(std::string_view sep) {
     s_.CoreVideoCodec = "COPY" + d;
     s_.CoreAudioCodec = "COPY" + d;
     s_.CoreSubtitleCodec = "COPY" + d;
-    const std::string formats = CaptureTool({s_.Core, "-formats"});
-    const std::string codecs = CaptureTool({s_.Core, "-codecs"});
+    // A modern ffmpeg's listings are turned into the old layout first.
+    const auto listing = [this](const char* option, platform::tools::FfmpegListingKind kind) {
+        const std::vector<std::string> design{s_.Core, option};
+        if (!TranslatesCore(design)) return CaptureCore(design);
+        const std::string raw = CaptureTool(LaunchArguments(design));
+        return raw.empty() ? raw : platform::tools::TranslateFfmpegListing(kind, platform::text::SanitizeUtf8(raw));
+    };
+    const std::string formats = listing("-formats", platform::tools::FfmpegListingKind::Formats);
+    const std::string codecs = listing("-codecs", platform::tools::FfmpegListingKind::Codecs);
     if (formats.empty() || codecs.empty()) return;
     const std::string text = formats + codecs;
     if (text.find("\r\n") == std::string::npos) return;

@@ -115,7 +115,12 @@ TEST(ToolRecognition, InstalledFfmpeg) {
     e.SetCore(Ffmpeg());
     EXPECT_EQ(e.CoreStatus(), 1);
     EXPECT_EQ(e.CoreName(), "FFmpeg");
+    // The translated banner ends the version with a comma, as the old tool did.
+    EXPECT_FALSE(e.CoreVersion().empty());
+    EXPECT_EQ(e.CoreVersion().find(' '), std::string::npos) << e.CoreVersion();
     EXPECT_NE(e.CoreFormats().find("MP4"), std::string::npos);
+    EXPECT_EQ(e.CoreFormats().find("PIPE"), std::string::npos);
+    EXPECT_NE(e.CoreVideoCodec().find("|LIBX264"), std::string::npos) << e.CoreVideoCodec();
     EXPECT_EQ(e.CoreVideoCodec().rfind("COPY|", 0), 0u);
 }
 
@@ -190,9 +195,10 @@ TEST(EngineRun, RealConversionEventOrder) {
     e.SetStatusRefreshInterval(1);
     Log log(e);
     e.StartProcess();
-    ASSERT_GE(log.lines.size(), 4u);
-    EXPECT_EQ(log.lines[0], "Starting:" + in);
-    EXPECT_EQ(log.lines[1], "Processing:" + in);
+    ASSERT_GE(log.lines.size(), 5u);
+    EXPECT_EQ(log.lines[0], "FileInfoChange");  // the build probes what the tool reads
+    EXPECT_EQ(log.lines[1], "Starting:" + in);
+    EXPECT_EQ(log.lines[2], "Processing:" + in);
     EXPECT_GT(log.pipes, 0);
     EXPECT_EQ(log.lines[log.lines.size() - 2], "Complete:" + out);
     EXPECT_EQ(log.lines.back(), "Progress:0,0,0,,,T");

@@ -1,0 +1,46 @@
+// The engine's designs speak to the old generation of ffmpeg and MEncoder;
+// the installed ones are reached through the platform's translators.
+#include "engine/ffmpegx.h"
+#include "engine/tool_io.h"
+#include "platform/tools/ffmpeg_capabilities.h"
+#include "platform/tools/ffmpeg_command_translator.h"
+#include "platform/tools/mencoder_arguments_translator.h"
+
+namespace vyx::engine {
+
+namespace {
+
+constexpr std::int32_t kFfmpegCore = 1;
+constexpr std::int32_t kMEncoderCore = 2;
+
+bool StartsCore(const std::vector<std::string>& args, const std::string& core) {
+    return !args.empty() && !core.empty() && args[0] == core;
+}
+
+}  // namespace
+
+bool FFmpegX::TranslatesCore(const std::vector<std::string>& designArgs) const {
+    return s_.CoreStatus == kFfmpegCore && modernFfmpeg_ && StartsCore(designArgs, s_.Core);
+}
+
+std::vector<std::string> FFmpegX::LaunchArguments(const std::vector<std::string>& designArgs) const {
+    try {
+        if (TranslatesCore(designArgs)) {
+            auto args = platform::tools::TranslateFfmpegArguments(
+                designArgs, platform::tools::FfmpegCapabilitiesOf(s_.Core));
+            if (!args.empty()) return args;
+        } else if (s_.CoreStatus == kMEncoderCore && StartsCore(designArgs, s_.Core)) {
+            return platform::tools::TranslateMencoderArguments(designArgs);
+        }
+    } catch (...) {
+    }
+    return designArgs;
+}
+
+std::string FFmpegX::CaptureCore(const std::vector<std::string>& designArgs) const {
+    ConsoleText text(TranslatesCore(designArgs));
+    const std::string raw = CaptureTool(LaunchArguments(designArgs));
+    return text.Feed(raw) + text.Flush();
+}
+
+}  // namespace vyx::engine
