@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/diagnostics_log.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "tests/engine/engine_test_access.h"
@@ -212,8 +213,15 @@ TEST(BuiltJob, UserCommandLineFilledPerArgumentAndRunThroughTheTranslator) {
     // Old option words (-vcodec, -acodec, -ab) that the installed tool spells differently.
     e.SetCommandLine("\"/usr/bin/ffmpeg\" -y -i \"#InputFileName#\" -vcodec mpeg4 -acodec mp2 -ab 64k "
                      "\"#OutputFileName#\"");
+    // The translator's changes are written to the diagnostics log while it exists.
+    const std::string logPath = modMain::DiagnosticsLogPath();
+    const bool hadLog = FileExists(logPath);
+    if (!hadLog) std::ofstream(logPath) << "";
     Journal j(e);
     e.StartProcess();
+    const std::string logText = ReadText(logPath);
+    if (!hadLog) ::unlink(logPath.c_str());
+    EXPECT_NE(logText.find("ffmpeg command line translated"), std::string::npos) << logText;
     const std::string out = dir.file("it's \"mine\".AVI");
     EXPECT_EQ(j.Only("Complete"), std::vector<std::string>{"Complete:" + out}) << ::testing::PrintToString(j.lines);
     EXPECT_GT(GetFileSizeBytes(out), 1024u);
