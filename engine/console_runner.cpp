@@ -75,7 +75,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 const auto cls = static_cast<std::int32_t>(proc::PriorityForNice(*nice));
                 if (cls != s_.Priority) {
                     s_.Priority = cls;
-                    MarkDescriptionChanged();
+                    MarkDescriptionChanged("Priority");
                     PriorityChanged(cls);
                 }
             }

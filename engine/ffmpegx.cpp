@@ -7,15 +7,17 @@
 
 #include "app/diagnostics_log.h"
 #include "engine/engine_file_services.h"
+#include "engine/engine_window.h"
 #include "engine/subtitles/subtitle_converter.h"
 #include "engine/text_cuts.h"
 #include "platform/process/priority.h"
 #include "platform/process/child_process.h"
 #include "platform/tools/tool_log.h"
+#include "platform/ui/window_system.h"
 
 namespace vyx::engine {
 
-FFmpegX::FFmpegX() {
+FFmpegX::FFmpegX() : window_(std::make_unique<EngineWindow>(*this)) {
     // Every Linux system counts as the NT family: wide-character text is drawn.
     struct utsname u {};
     isNTPlatform_ = ::uname(&u) == 0;
@@ -25,7 +27,14 @@ FFmpegX::FFmpegX() {
     platform::tools::SetToolLogger([](const std::string& text) { modMain::WriteDiagnosticsLog(text, true); });
 }
 
-FFmpegX::~FFmpegX() { Terminate(); }
+FFmpegX::~FFmpegX() {
+    *alive_ = false;
+    Terminate();
+    try {
+        window_->Release();
+    } catch (...) {
+    }
+}
 
 void FFmpegX::Raise(std::int32_t status, const std::string& text) {
     s_.Status = status;
@@ -33,6 +42,12 @@ void FFmpegX::Raise(std::int32_t status, const std::string& text) {
 }
 
 void FFmpegX::DoEvents() {
+    if (platform::ui::WindowSystem* sys = platform::ui::WindowSystem::Current()) {
+        try {
+            sys->DoEvents();
+        } catch (...) {
+        }
+    }
     if (pump_) {
         try {
             pump_();
@@ -90,7 +105,7 @@ void FFmpegX::SetOutputDir(prop::Text v) {
 void FFmpegX::SetPriority(prop::Long v) {
     if (v == s_.Priority) return;
     s_.Priority = v;
-    MarkDescriptionChanged();
+    MarkDescriptionChanged("Priority");
     if (s_.Processing && tool_ && tool_->Started()) {
         if (auto cls = platform::process::PriorityFromNumber(static_cast<std::uint32_t>(v)))
             platform::process::SetProcessNice(tool_->Pid(), platform::process::NiceForPriority(*cls));
@@ -103,7 +118,7 @@ void FFmpegX::SetStatusRefreshInterval(prop::Long v) {
         EnableProgressTimer(false);
         EnableProgressTimer(true);
     }
-    MarkDescriptionChanged();
+    MarkDescriptionChanged("StatusRefreshInterval");
 }
 
 // ---- services

@@ -14,12 +14,14 @@
 
 #include "engine/engine_dialogs.h"
 #include "engine/engine_interface.h"
-#include "engine/engine_property_bag.h"
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/subtitles/subtitle_options.h"
 #include "platform/runtime/vb.h"
+#include "platform/ui/property_bag.h"
+#include "platform/ui/types.h"
+#include "platform/ui/window_hooks.h"
 
 namespace vyx::platform::process {
 class ChildProcess;
@@ -31,10 +33,19 @@ namespace vyx::platform::draw {
 class DeviceContext;
 class Picture;
 }
+namespace vyx::platform::ui {
+class Form;
+class UserControl;
+struct AmbientProperties;
+}
 
 namespace vyx::engine {
 
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
+class EngineWindow;       // engine/engine_window.h
+
+// The saved description of an engine: the control host's property bag.
+using PropertyBag = platform::ui::PropertyBag;
 
 // Getter and setter of each property, by access and rule.
 #define VYX_FX_GET_RW(type, name, rule) VYX_FX_GETR_##rule(type, name)
@@ -131,14 +142,34 @@ public:
     void SelectFile();
     void SelectFolder(const std::string& info = {});
 
+    // ---- the engine's window on its form (engine/ffmpegx_lifecycle.cpp)
+    // Places the engine's window on `container`, a form's window or a
+    // control's; false when no window system runs. Without a window the
+    // engine works as well, its progress timer then checked in its pumps.
+    bool Create(platform::ui::Hwnd container, platform::ui::Form* form, std::string name, float left = 0,
+                float top = 0, int index = -1);
+    // A newly placed engine (InitProperties) or a saved one (ReadProperties), then Show.
+    void LoadNew();
+    void Load(const PropertyBag& stored);
+    // The saved description, through WriteProperties.
+    PropertyBag Save();
+    // Terminate, then the window goes (idempotent).
+    void Release();
+    platform::ui::Hwnd hWnd() const;
+    platform::ui::UserControl& Window();
+    platform::ui::AmbientProperties& Ambient();
+    // Whether the progress timer reaches the engine through its hooked window.
+    bool WindowHooked() const { return !hooks_.empty(); }
+
     // ---- lifecycle and persistence
+    void InitProperties();
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
     void Show();
     void Resize(std::int32_t widthTwips, std::int32_t heightTwips);
     void Terminate();
     bool Visible() const { return visible_; }
-    void SetVisible(bool v) { visible_ = v; }
+    void SetVisible(bool v);
     std::int32_t Width() const { return widthTwips_; }
     std::int32_t Height() const { return heightTwips_; }
     bool IsNTPlatform() const { return isNTPlatform_; }
@@ -274,7 +305,7 @@ private:
     void Raise(std::int32_t status, const std::string& text);
     void RaiseMessage(std::int32_t status, EngineMessage m) { Raise(status, MessageText(m)); }
     void DoEvents();
-    void MarkDescriptionChanged() { descriptionChanged_ = true; }
+    void MarkDescriptionChanged(std::string_view name);
     void ResetProgress();
     void DeleteScriptFiles();
     std::string PictureOutputName() const;
@@ -294,6 +325,16 @@ private:
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
+    // The engine's window-message hook: one entry per hooked window, with
+    // the messages handed to zSubclass_Proc (when: 1 after the window's own
+    // procedure, 2 before it, 3 both).
+    std::int32_t AttachSubclass(platform::ui::Hwnd h);
+    void AddSubclassMessage(platform::ui::Hwnd h, platform::ui::MessageId m, std::int32_t when);
+    void DetachAllSubclasses();
+    void zSubclass_Proc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, platform::ui::Hwnd hWnd,
+                        platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
+    // Hooks the engine's own window for the progress timer.
+    void HookOwnWindow();
     // parser (console_parser.cpp)
     void ParseConsoleOutput(std::string& chunk);
 
@@ -311,6 +352,15 @@ private:
     bool isNTPlatform_ = false;
 
     platform::process::ChildProcess* tool_ = nullptr;  // the running tool, owned by the runner
+    struct HookedWindow {
+        platform::ui::Hwnd hwnd = 0;
+        std::uint64_t hook = 0;
+        std::vector<std::pair<platform::ui::MessageId, std::int32_t>> messages;
+    };
+    std::vector<HookedWindow> hooks_;
+    std::uintptr_t timerId_ = 0;        // the window timer: the place of the engine's window in the hook table
+    platform::ui::Hwnd timerWindow_ = 0;
+    // Without a hooked window the timer is a clock checked in the engine's pumps.
     bool timerOn_ = false;
     std::chrono::steady_clock::time_point timerDue_{};
     bool inTick_ = false;
@@ -324,6 +374,9 @@ private:
     bool terminated_ = false;
     mutable bool descriptionChanged_ = false;
     std::string lastImageOutput_;  // engine/pictures/
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last: it calls back into the engine while it goes.
+    std::unique_ptr<EngineWindow> window_;
 };
 
 }  // namespace vyx::engine

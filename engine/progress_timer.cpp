@@ -1,6 +1,9 @@
 // The progress timer: while a tool runs, reports elapsed, remaining and total
-// time and the current and estimated output size. It is checked wherever the
-// engine lets window messages run, so its reports come on the job's thread.
+// time and the current and estimated output size. It is a timer on the
+// engine's window, whose ticks reach the engine through its hook on that
+// window; an engine without a window checks a clock wherever it lets window
+// messages run. Either way the reports come on the job's thread.
+#include <algorithm>
 #include <ctime>
 
 #include "engine/engine_file_services.h"
@@ -8,10 +11,13 @@
 #include "engine/progress_timer.h"
 #include "engine/size_texts.h"
 #include "engine/subtitles/time_text.h"
+#include "platform/ui/window_system.h"
 
 namespace vyx::engine {
 
 namespace {
+
+namespace ui = platform::ui;
 
 double NowMsOfDay() {
     const std::time_t t = std::time(nullptr);
@@ -41,6 +47,18 @@ std::string RemainderText(double elapsedMs, double value, double max, const std:
 }
 
 void FFmpegX::EnableProgressTimer(bool on) {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (sys && !hooks_.empty() && sys->IsWindow(timerWindow_)) {
+        timerOn_ = false;
+        if (on) {
+            // An interval of 0 or less never fires.
+            const auto period = static_cast<std::uint32_t>(std::max<std::int32_t>(s_.StatusRefreshInterval, 0));
+            sys->SetTimer(timerWindow_, timerId_, period);
+        } else {
+            sys->KillTimer(timerWindow_, timerId_);
+        }
+        return;
+    }
     timerOn_ = on;
     if (on) timerDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_.StatusRefreshInterval);
 }
@@ -52,7 +70,68 @@ void FFmpegX::PollProgressTimer() {
     if (now < timerDue_) return;
     timerDue_ = now + std::chrono::milliseconds(s_.StatusRefreshInterval);
     inTick_ = true;
-    ProgressTimerTick();
+    try {
+        ProgressTimerTick();
+    } catch (...) {
+    }
+    inTick_ = false;
+}
+
+// ---- the window-message hook
+
+std::int32_t FFmpegX::AttachSubclass(ui::Hwnd h) {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!sys || !sys->IsWindow(h)) return -1;
+    for (std::size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].hwnd == h) return static_cast<std::int32_t>(i);
+    const auto place = hooks_.size();
+    std::weak_ptr<bool> alive = alive_;
+    auto wants = [this, alive, h](ui::MessageId m, std::int32_t when) {
+        auto a = alive.lock();
+        if (!a || !*a) return false;
+        for (const HookedWindow& w : hooks_)
+            if (w.hwnd == h)
+                for (const auto& [msg, registered] : w.messages)
+                    if (msg == m && (registered & when) != 0) return true;
+        return false;
+    };
+    ui::WindowHook hook = ui::MakeBeforeAfterHook(
+        [this, alive](bool before, bool& handled, ui::LResult& ret, ui::Hwnd w, ui::MessageId& m, ui::WParam& wp,
+                      ui::LParam& lp) {
+            auto a = alive.lock();
+            if (!a || !*a) return;
+            try {
+                zSubclass_Proc(before, handled, ret, w, m, wp, lp);
+            } catch (...) {
+            }
+        },
+        [wants](ui::MessageId m) { return wants(m, 2); }, [wants](ui::MessageId m) { return wants(m, 1); });
+    const ui::HookId id = sys->AddHook(h, std::move(hook));
+    hooks_.push_back({h, id, {}});
+    return static_cast<std::int32_t>(place);
+}
+
+void FFmpegX::AddSubclassMessage(ui::Hwnd h, ui::MessageId m, std::int32_t when) {
+    for (HookedWindow& w : hooks_)
+        if (w.hwnd == h) w.messages.emplace_back(m, when);
+}
+
+void FFmpegX::DetachAllSubclasses() {
+    if (ui::WindowSystem* sys = ui::WindowSystem::Current())
+        for (const HookedWindow& w : hooks_)
+            if (sys->IsWindow(w.hwnd)) sys->RemoveHook(w.hwnd, w.hook);
+    hooks_.clear();
+    timerWindow_ = 0;
+}
+
+void FFmpegX::zSubclass_Proc(bool bBefore, bool&, ui::LResult&, ui::Hwnd, ui::MessageId uMsg, ui::WParam,
+                             ui::LParam) {
+    if (bBefore || uMsg != ui::WM_TIMER || inTick_) return;
+    inTick_ = true;
+    try {
+        ProgressTimerTick();
+    } catch (...) {
+    }
     inTick_ = false;
 }
 
@@ -66,12 +145,7 @@ void FFmpegX::ProgressTimerTick() {
         ProgressChange(vb::CLng(s_.Value), vb::CLng(s_.Max), fpsSpeed_, s_.RemainderInfo, s_.OutputInfo,
                        !pipeOk_);
     }
-    if (pump_) {
-        try {
-            pump_();
-        } catch (...) {
-        }
-    }
+    DoEvents();
 }
 
 }  // namespace vyx::engine

@@ -141,7 +141,7 @@ TEST(EngineProperties, PriorityAndIntervalMarkTheDescription) {
     e.SetPriority(32);
     EXPECT_TRUE(e.DescriptionChanged());
     EXPECT_EQ(e.Priority(), 32);
-    MemoryPropertyBag bag;
+    PropertyBag bag;
     e.WriteProperties(bag);
     EXPECT_FALSE(e.DescriptionChanged());
     e.SetStatusRefreshInterval(250);
@@ -165,7 +165,7 @@ TEST(EngineLifecycle, ConstructionAgainstRestoredDefaults) {
     EXPECT_FALSE(built.Processing());
 
     FFmpegX restored;
-    MemoryPropertyBag empty;
+    PropertyBag empty;
     restored.ReadProperties(empty);
     EXPECT_EQ(restored.VideoPadColor(), "FFFFFF");
     EXPECT_EQ(restored.MencSubtitleFontSize(), 4);
@@ -178,7 +178,7 @@ TEST(EngineLifecycle, ConstructionAgainstRestoredDefaults) {
 
 TEST(EngineLifecycle, SaveRestoreRoundTrip) {
     FFmpegX a;
-    MemoryPropertyBag none;
+    PropertyBag none;
     a.ReadProperties(none);
     a.SetSubtitleEncodeFormat(1);
     a.SetPadBorder(1.7777f);
@@ -189,12 +189,13 @@ TEST(EngineLifecycle, SaveRestoreRoundTrip) {
     a.SetAVSSubtitleAlignTitle(7);
     a.SetAVSSubtitleStringBanner("横幅|text");
     a.SetVideoCodec("libx264");  // not saved
-    MemoryPropertyBag bag;
+    PropertyBag bag;
     a.WriteProperties(bag);
     // Values equal to their default are not kept in the description.
-    EXPECT_EQ(bag.Entries().count("VideoPadColor"), 0u);
-    EXPECT_EQ(bag.Entries().count("VideoCodec"), 0u);
-    EXPECT_EQ(bag.Entries().at("SubtitleEncodeFormat"), "1");
+    EXPECT_FALSE(bag.Contains("VideoPadColor"));
+    EXPECT_FALSE(bag.Contains("VideoCodec"));
+    ASSERT_TRUE(bag.Contains("SubtitleEncodeFormat"));
+    EXPECT_EQ(*bag.Find("SubtitleEncodeFormat"), vyx::platform::ui::PropertyValue(std::int32_t{1}));
 
     FFmpegX b;
     b.ReadProperties(bag);
@@ -212,11 +213,11 @@ TEST(EngineLifecycle, SaveRestoreRoundTrip) {
 }
 
 TEST(EngineLifecycle, BadStoredEntriesFallBackSafely) {
-    MemoryPropertyBag bag;
-    bag.Set("Priority", "abc");
-    bag.Set("MencSubtitleAlign", " 5 ");
-    bag.Set("Refresh", "True");
-    bag.Set("PadBorder", "1.5x");
+    PropertyBag bag;
+    bag.WriteProperty("Priority", std::string("abc"), std::string());
+    bag.WriteProperty("MencSubtitleAlign", std::string(" 5 "), std::string());
+    bag.WriteProperty("Refresh", std::string("True"), std::string());
+    bag.WriteProperty("PadBorder", std::string("1.5x"), std::string());
     FFmpegX e;
     e.ReadProperties(bag);
     EXPECT_EQ(e.Priority(), 0);  // no number
