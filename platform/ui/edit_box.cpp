@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/draw/device_context.h"
+#include "platform/ui/control_window.h"
 #include "platform/ui/desktop_services.h"
 #include "platform/ui/modal_loop.h"
 
@@ -34,32 +35,16 @@ bool IsWordChar(char32_t c) { return c > U' ' && c != U'\r' && c != U'\n'; }
 EditBox::EditBox() = default;
 
 EditBox::~EditBox() {
-    alive_.reset();  // handlers still running see the object gone
-    WindowSystem* sys = WindowSystem::Current();
-    if (sys && hwnd_ && sys->IsWindow(hwnd_)) sys->DestroyWindow(hwnd_);
+    DestroyControlWindow(alive_, hwnd_);
 }
 
 bool EditBox::Create(Hwnd parent, int x, int y, int width, int height, bool multiLine) {
     WindowSystem* sys = WindowSystem::Current();
     if (!sys || hwnd_) return false;
-    sys->RegisterClass({kEditClass, 0, {}, SysPixel(sys_color::Window)});
     multiLine_ = multiLine;
     lineHeight_ = std::max(1, Measurer().GetTextMetrics().height);
-    CreateParams p;
-    p.className = kEditClass;
-    p.style = WS_CHILD | WS_VISIBLE;
-    p.parent = parent;
-    p.x = x, p.y = y, p.width = width, p.height = height;
-    std::weak_ptr<bool> alive = alive_;
-    p.proc = [this, alive](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        if (alive.expired()) return WindowSystem::Current()->DefWindowProc(h, m, w, l);
-        try {
-            return Proc(h, m, w, l);
-        } catch (...) {
-            return 0;
-        }
-    };
-    hwnd_ = sys->CreateWindow(p);
+    hwnd_ = CreateControlWindow(*sys, {kEditClass, SysPixel(sys_color::Window), parent, x, y, width, height}, alive_,
+                                [this](Hwnd h, MessageId m, WParam w, LParam l) { return Proc(h, m, w, l); });
     return hwnd_ != 0;
 }
 

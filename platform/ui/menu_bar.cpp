@@ -1,6 +1,7 @@
 #include "platform/ui/menu_bar.h"
 
 #include "platform/draw/device_context.h"
+#include "platform/ui/control_window.h"
 #include "platform/ui/modal_loop.h"
 
 namespace vyx::platform::ui {
@@ -15,27 +16,15 @@ constexpr char kBarClass[] = "VyxMenuBar";
 MenuBar::MenuBar() = default;
 
 MenuBar::~MenuBar() {
-    alive_.reset();  // handlers still running see the object gone
-    WindowSystem* sys = WindowSystem::Current();
-    if (sys && hwnd_ && sys->IsWindow(hwnd_)) sys->DestroyWindow(hwnd_);
+    DestroyControlWindow(alive_, hwnd_);
 }
 
 bool MenuBar::Create(Hwnd parent, int x, int y, int width) {
     WindowSystem* sys = WindowSystem::Current();
     if (!sys || hwnd_) return false;
-    sys->RegisterClass({kBarClass, 0, {}, SysPixel(sys_color::MenuBar)});
-    CreateParams p;
-    p.className = kBarClass;
-    p.style = WS_CHILD | WS_VISIBLE;
-    p.parent = parent;
-    p.x = x, p.y = y, p.width = width, p.height = kHeight;
-    std::weak_ptr<bool> alive = alive_;
-    p.proc = [this, alive](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        if (alive.expired()) return WindowSystem::Current()->DefWindowProc(h, m, w, l);
-        return Proc(h, m, w, l);
-    };
     parent_ = parent;
-    hwnd_ = sys->CreateWindow(p);
+    hwnd_ = CreateControlWindow(*sys, {kBarClass, SysPixel(sys_color::MenuBar), parent, x, y, width, kHeight}, alive_,
+                                [this](Hwnd h, MessageId m, WParam w, LParam l) { return Proc(h, m, w, l); });
     return hwnd_ != 0;
 }
 

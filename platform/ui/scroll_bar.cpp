@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/draw/device_context.h"
+#include "platform/ui/control_window.h"
 #include "platform/ui/modal_loop.h"
 
 namespace vyx::platform::ui {
@@ -19,31 +20,15 @@ constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24;
 ScrollBar::ScrollBar() = default;
 
 ScrollBar::~ScrollBar() {
-    alive_.reset();  // handlers still running see the object gone
-    WindowSystem* sys = WindowSystem::Current();
-    if (sys && hwnd_ && sys->IsWindow(hwnd_)) sys->DestroyWindow(hwnd_);
+    DestroyControlWindow(alive_, hwnd_);
 }
 
 bool ScrollBar::Create(Hwnd parent, int x, int y, int width, int height, bool vertical) {
     WindowSystem* sys = WindowSystem::Current();
     if (!sys || hwnd_) return false;
-    sys->RegisterClass({kScrollClass, 0, {}, SysPixel(sys_color::ScrollBar)});
     vertical_ = vertical;
-    CreateParams p;
-    p.className = kScrollClass;
-    p.style = WS_CHILD | WS_VISIBLE;
-    p.parent = parent;
-    p.x = x, p.y = y, p.width = width, p.height = height;
-    std::weak_ptr<bool> alive = alive_;
-    p.proc = [this, alive](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        if (alive.expired()) return WindowSystem::Current()->DefWindowProc(h, m, w, l);
-        try {
-            return Proc(h, m, w, l);
-        } catch (...) {
-            return 0;
-        }
-    };
-    hwnd_ = sys->CreateWindow(p);
+    hwnd_ = CreateControlWindow(*sys, {kScrollClass, SysPixel(sys_color::ScrollBar), parent, x, y, width, height},
+                                alive_, [this](Hwnd h, MessageId m, WParam w, LParam l) { return Proc(h, m, w, l); });
     return hwnd_ != 0;
 }
 
