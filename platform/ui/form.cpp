@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/owned_window_proc.h"
 #include "platform/ui/user_control.h"
 
 namespace vyx::platform::ui {
@@ -35,16 +36,8 @@ bool Form::Create(std::string caption, int x, int y, int width, int height, std:
     p.width = width;
     p.height = height;
     p.owner = owner;
-    std::weak_ptr<bool> alive = alive_;
-    p.proc = [this, alive](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        auto a = alive.lock();
-        WindowSystem* s = WindowSystem::Current();
-        if (!a || !*a) return s ? s->DefWindowProc(h, m, w, l) : 0;
-        if (m == WM_CREATE) hwnd_ = h;
-        LResult r = WindowProc(h, m, w, l);
-        if (m == WM_NCDESTROY && *a && hwnd_ == h) hwnd_ = 0;
-        return r;
-    };
+    p.proc = OwnedWindowProc(alive_, hwnd_,
+                             [this](Hwnd h, MessageId m, WParam w, LParam l) { return WindowProc(h, m, w, l); });
     hwnd_ = sys->CreateWindow(p);
     if (!hwnd_) return false;
     sys->SetProp(hwnd_, kScaleModeProp, static_cast<std::intptr_t>(scaleMode_));

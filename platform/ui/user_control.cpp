@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/form.h"
+#include "platform/ui/owned_window_proc.h"
 
 namespace vyx::platform::ui {
 
@@ -38,15 +39,8 @@ bool UserControl::Create(Hwnd container, Form* form, std::string name, float lef
     p.width = UnitsToPixelsX(width, mode);
     p.height = UnitsToPixelsY(height, mode);
     std::weak_ptr<bool> alive = alive_;
-    p.proc = [this, alive](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        auto a = alive.lock();
-        WindowSystem* s = WindowSystem::Current();
-        if (!a || !*a) return s ? s->DefWindowProc(h, m, w, l) : 0;
-        if (m == WM_CREATE) hwnd_ = h;
-        LResult r = WindowProc(h, m, w, l);
-        if (m == WM_NCDESTROY && *a && hwnd_ == h) hwnd_ = 0;
-        return r;
-    };
+    p.proc = OwnedWindowProc(alive, hwnd_,
+                             [this](Hwnd h, MessageId m, WParam w, LParam l) { return WindowProc(h, m, w, l); });
     hwnd_ = sys->CreateWindow(p);
     if (!hwnd_) return false;
     if (form) {
