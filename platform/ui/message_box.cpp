@@ -114,6 +114,21 @@ struct Box {
         return false;
     }
 
+    // The keys the box and its buttons answer alike; anything else gets the
+    // default answer.
+    LResult KeysOrDefault(Hwnd h, MessageId m, WParam w, LParam l) {
+        switch (m) {
+        case WM_KEYDOWN:
+            KeyDown(h, static_cast<int>(w));
+            return 0;
+        case WM_CHAR:
+            AccessKeyAnswer(static_cast<int>(w));
+            return 0;
+        default:
+            return sys.DefWindowProc(h, m, w, l);
+        }
+    }
+
     void KeyDown(Hwnd from, int vk) {
         switch (vk) {
         case VK_RETURN:
@@ -178,14 +193,8 @@ struct Box {
             if (mine && sys.ClientRect(h).Contains(p)) Answer(buttons[index]);
             return 0;
         }
-        case WM_KEYDOWN:
-            KeyDown(h, static_cast<int>(w));
-            return 0;
-        case WM_CHAR:
-            AccessKeyAnswer(static_cast<int>(w));
-            return 0;
         default:
-            return sys.DefWindowProc(h, m, w, l);
+            return KeysOrDefault(h, m, w, l);
         }
     }
 
@@ -227,14 +236,8 @@ struct Box {
         case WM_CLOSE:
             Answer(Escape());
             return 0;
-        case WM_KEYDOWN:
-            KeyDown(h, static_cast<int>(w));
-            return 0;
-        case WM_CHAR:
-            AccessKeyAnswer(static_cast<int>(w));
-            return 0;
         default:
-            return sys.DefWindowProc(h, m, w, l);
+            return KeysOrDefault(h, m, w, l);
         }
     }
 };
