@@ -1,6 +1,7 @@
 #include "platform/system/desktop_entry.h"
 
 #include "platform/files/whole_file.h"
+#include "platform/text/text_lines.h"
 
 #include <sys/stat.h>
 
@@ -158,13 +159,8 @@ std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text) {
     DesktopEntry e;
     bool inGroup = false, sawGroup = false;
     std::string type;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find('\n', i);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(i, end - i);
-        i = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view rest = text, line;
+    while (platform::text::NextLine(rest, line)) {
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
             inGroup = line == "[Desktop Entry]";

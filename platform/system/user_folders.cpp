@@ -1,6 +1,7 @@
 #include "platform/system/user_folders.h"
 
 #include "platform/files/whole_file.h"
+#include "platform/text/text_lines.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -63,14 +64,9 @@ std::optional<SpecialFolder> SpecialFolderFromNumber(int csidl) {
 
 std::map<std::string, std::string> ParseUserDirs(std::string_view text, std::string_view home) {
     std::map<std::string, std::string> dirs;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find('\n', i);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(i, end - i);
-        i = end + 1;
+    std::string_view rest = text, line;
+    while (platform::text::NextLine(rest, line)) {
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.rfind("XDG_", 0) != 0) continue;
         auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/runtime/vb.h"
+#include "platform/text/text_lines.h"
 
 namespace vyx::platform::ui {
 
@@ -177,13 +178,8 @@ std::string PropertyBag::Serialize() const {
 
 std::optional<PropertyBag> PropertyBag::Parse(std::string_view text) {
     PropertyBag bag;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view rest = text, line;
+    while (platform::text::NextLine(rest, line)) {
         if (line.empty()) continue;
         std::size_t eq = line.find(" = ");
         if (eq == std::string_view::npos || eq == 0 || line.size() < eq + 5 || line[eq + 4] != ':')
