@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/files/whole_file.h"
 #include "platform/text/codec.h"
 
 namespace vyx::subtitles {
@@ -22,29 +23,12 @@ std::uint32_t FirstFour(std::string_view b) {
     return v;
 }
 
-// Reads the whole file; false when it cannot be opened or is 2 GiB or more.
-bool ReadAll(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// The whole file; none when it is no regular file, cannot be read or is
+// 2 GiB or more.
+std::optional<std::string> ReadAll(const std::string& path) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= kMaxFileSize) {
-        ::close(fd);
-        return false;
-    }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= kMaxFileSize) return std::nullopt;
+    return platform::files::ReadFileBytes(path, static_cast<std::size_t>(kMaxFileSize - 1));
 }
 
 bool WriteAll(int fd, std::string_view b) {
@@ -112,16 +96,12 @@ std::string DecodeTextBytes(std::string_view bytes, std::int32_t& fmt) {
 
 std::string UEFLoadTextFile(const std::string& Filename, std::int32_t& fmt) {
     if (fmt != -1 && !ValidCode(fmt)) return {};
-    std::string bytes;
-    if (!ReadAll(Filename, bytes)) return {};
-    return DecodeTextBytes(bytes, fmt);
+    const auto bytes = ReadAll(Filename);
+    if (!bytes) return {};
+    return DecodeTextBytes(*bytes, fmt);
 }
 
-std::optional<std::string> ReadTextFileBytes(const std::string& Filename) {
-    std::string bytes;
-    if (!ReadAll(Filename, bytes)) return std::nullopt;
-    return bytes;
-}
+std::optional<std::string> ReadTextFileBytes(const std::string& Filename) { return ReadAll(Filename); }
 
 std::string UEFLoadTextFile(const std::string& Filename, std::int32_t&& fmt) {
     std::int32_t code = fmt;

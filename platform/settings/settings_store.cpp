@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/files/whole_file.h"
+
 namespace vyx::platform::settings {
 namespace {
 
@@ -45,25 +47,6 @@ std::mutex g_mutex;
 CachedHive g_cache[2];
 WallpaperSource g_wallpaper;
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;  // a missing file is an empty store
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 // The document of the hive as the file now stands; nullptr when unreadable.
 const SettingsDocument* Current(Hive hive) {
     CachedHive& c = g_cache[hive == Hive::CurrentUser ? 0 : 1];
@@ -71,7 +54,12 @@ const SettingsDocument* Current(Hive hive) {
     FileIdentity id = Identify(path);
     if (c.loaded && c.path == path && c.identity == id) return &c.doc;
     std::string text;
-    if (id.exists && !ReadWholeFile(path, text)) return nullptr;
+    if (id.exists) {
+        auto bytes = files::ReadFileBytes(path);
+        // A file gone since it was looked at is an empty store.
+        if (!bytes && Identify(path).exists) return nullptr;
+        if (bytes) text = std::move(*bytes);
+    }
     c.doc = SettingsDocument::Parse(text);
     c.path = std::move(path);
     c.identity = id;
