@@ -6,6 +6,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/draw/font.h"
 #include "platform/runtime/vb.h"
+#include "platform/ui/desktop_services.h"
 
 namespace vyx::engine {
 
@@ -33,8 +34,8 @@ std::vector<std::string> Lines(std::string_view text) {
 }  // namespace
 
 CaptionFont ReadCaptionFont(std::string_view fontSettingText) {
-    const std::vector<std::string> given = vb::Split(fontSettingText, ", ");
-    const std::vector<std::string> fallback = vb::Split(kDefaultCaptionFont, ", ");
+    const std::vector<std::string> given = platform::ui::FontSettingFields(fontSettingText);
+    const std::vector<std::string> fallback = platform::ui::FontSettingFields(kDefaultCaptionFont);
     auto field = [&](std::size_t n) -> std::string {
         if (n <= given.size() && !vb::Trim(given[n - 1]).empty()) return given[n - 1];
         return fallback[n - 1];

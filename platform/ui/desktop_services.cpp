@@ -118,7 +118,7 @@ std::string FontSettingText(const FontChoice& f) {
            std::to_string(f.weight);
 }
 
-FontChoice ParseFontSettingText(std::string_view text, FontChoice base) {
+std::vector<std::string> FontSettingFields(std::string_view text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
@@ -127,6 +127,11 @@ FontChoice ParseFontSettingText(std::string_view text, FontChoice base) {
         if (p == std::string_view::npos) break;
         start = p + 2;
     }
+    return parts;
+}
+
+FontChoice ParseFontSettingText(std::string_view text, FontChoice base) {
+    const std::vector<std::string> parts = FontSettingFields(text);
     FontChoice f = base;
     auto at = [&](std::size_t i) { return i < parts.size() ? parts[i] : std::string(); };
     if (!at(0).empty()) f.name = at(0);

@@ -77,6 +77,10 @@ struct FontChoice {
 std::string FontSettingText(const FontChoice& f);
 // Reads the fields by position; missing or unreadable fields keep `base`'s.
 FontChoice ParseFontSettingText(std::string_view text, FontChoice base = {});
+// The text's fields as written, split at ", ", in the order above: name,
+// size, bold, italic, character set, strikethrough, underline, weight. There
+// may be fewer or more than eight.
+std::vector<std::string> FontSettingFields(std::string_view text);
 
 struct FontDialogRequest {
     Hwnd owner = 0;

@@ -46,6 +46,14 @@ TEST(FontSetting, TextOfEveryField) {
     EXPECT_EQ(p.charset, 1);
 }
 
+TEST(FontSetting, FieldsSplitAtCommaSpaceOnly) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(FontSettingFields("Arial, 14, True"), (V{"Arial", "14", "True"}));
+    EXPECT_EQ(FontSettingFields(""), V{""});
+    EXPECT_EQ(FontSettingFields("A,B, , 9"), (V{"A,B", "", "9"}));  // ", " twice around an empty field
+    EXPECT_EQ(FontSettingFields("Arial, "), (V{"Arial", ""}));
+}
+
 class DialogTest : public ::testing::Test {
 protected:
     HeadlessDesktop desktop;
