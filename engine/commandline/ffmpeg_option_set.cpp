@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/commandline/command_line_build.h"
+#include "engine/commandline/disc_source.h"
 #include "engine/commandline/ffmpeg_format_rows.h"
 #include "engine/commandline/output_frame.h"
 #include "engine/commandline/user_command_line.h"
@@ -17,15 +18,6 @@ namespace vyx::engine {
 namespace {
 
 using platform::kPathSeparatorText;
-
-bool IsDriveLetter(const std::string& path) { return !path.empty() && path.back() == ':'; }
-
-// A disc drive: the drive-letter form ("D:") or the drive's device path.
-bool IsDiscDrive(const std::string& path) { return IsDriveLetter(path) || path.starts_with("/dev/"); }
-
-// The drive as MEncoder's disc device: the letter form as the root of the
-// drive in lower case, a device path as it stands.
-std::string DvdDevice(const std::string& path) { return IsDriveLetter(path) ? vb::LCase(path) + "/" : path; }
 
 // The source's extension, lower case; "" when its name has no point.
 std::string SourceExtension(const std::string& path) {
@@ -60,7 +52,7 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
     const std::int32_t W = b.outputWidth, H = b.outputHeight;
     const std::string& word = s_.ForceFormat;
     const FFmpegFormatRow& row = FindFFmpegFormatRow(word);
-    const bool disc = IsDiscDrive(b.firstSource);
+    const bool disc = IsDiscSource(b.firstSource);
     const bool x264 = word == "h264" || s_.VideoCodec == "libx264";
 
     // Picture group: manual crop, manual pad, size, automatic border, aspect.
@@ -194,7 +186,7 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
     if (disc) {
         const std::string tools = engine::cPath(engine::GetFileString(s_.Core, kPathSeparatorText, 2));
         line.Quoted("", tools + "mencoder.exe");
-        line.Options(" -dvd-device " + DvdDevice(b.firstSource) + " dvd://1 -really-quiet -oac copy -ovc copy -o -");
+        line.Options(" -dvd-device " + DiscDevice(b.firstSource) + " dvd://1 -really-quiet -oac copy -ovc copy -o -");
         // The two programs meet in a pipe: "|" stands alone between them.
         line.Word("|");
         line.Quoted("", s_.Core);

@@ -2,6 +2,7 @@
 // with the user's rates, size, threads and audio values, a subtitle found
 // beside the source, deinterlacing, the time range and the inputs.
 #include "engine/commandline/command_line_build.h"
+#include "engine/commandline/disc_source.h"
 #include "engine/commandline/mencoder_option_rows.h"
 #include "engine/ffmpegx.h"
 #include "platform/runtime/vb.h"
@@ -18,24 +19,13 @@ std::string SubtitlePosition(std::int16_t align) {
     return "90";
 }
 
-bool DriveLetter(std::string_view path) { return !path.empty() && path.back() == ':'; }
-
-// An optical-disc source: the drive letter form "E:" or a device path such as
-// "/dev/sr0".
-bool DriveSource(std::string_view path) { return DriveLetter(path) || path.starts_with("/dev/"); }
-
-// " -dvd-device " and the drive: a letter as the root of the drive in lower
-// case ("e:/"), a device path as it stands.
-std::string DvdDevice(std::string_view path) {
-    if (DriveLetter(path)) return " -dvd-device " + vb::LCase(path) + "/";
-    return " -dvd-device " + std::string(path);
-}
+std::string DvdDevice(std::string_view path) { return " -dvd-device " + DiscDevice(path); }
 
 }  // namespace
 
 void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
     const std::string keyword = s_.ForceFormat;
-    const bool drive = DriveSource(b.firstSource);
+    const bool drive = IsDiscSource(b.firstSource);
     const std::int32_t pass = b.pass;
     const MencoderRow& row = FindMencoderRow(keyword);
 
@@ -146,7 +136,7 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
     } else {
         for (const std::string& path : vb::Split(s_.Filename, "|")) {
             input.Options(range);
-            if (DriveSource(path))
+            if (IsDiscSource(path))
                 input.Options(DvdDevice(path) + " dvd://");
             else
                 input.Quoted(" ", path);
