@@ -28,6 +28,12 @@ bool CreateFolderPath(std::string_view path);
 // replaced, in the caller's variable too, by the temporary folder.
 std::string GetTempFileNameIn(std::string_view prefix, std::string& folder);
 
+// `inFile`, or when that name is taken (and `overwrite` is off) the first
+// free name "base(n).ext" for n up to 99999; "" when all are taken. A name is
+// taken when it leads to a file or folder; a point inside a folder name, or
+// no point at all, is no extension: the number then ends the name.
+std::string RenameExists(std::string_view inFile, bool overwrite);
+
 // Size in bytes (exact above 4 GiB) of the path, or of the first entry a
 // pattern in its last part matches; 0 when nothing is found.
 std::uint64_t GetFileSize64(std::string_view path);

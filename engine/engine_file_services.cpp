@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "app/file_routines.h"
 #include "platform/files/temp_files.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
@@ -82,21 +83,7 @@ std::string GetFileString(std::string_view path, std::string_view delim, std::in
     }
 }
 
-std::string RenameExists(std::string_view inFile, bool overwrite) {
-    if (overwrite || !FileExists(inFile)) return std::string(inFile);
-    // A point inside a folder name, or no point at all, is no extension: the
-    // number then goes at the end of the name.
-    const std::int32_t dot = vb::InStrRev(inFile, ".");
-    const std::int32_t slash = vb::InStrRev(inFile, kPathSeparatorText);
-    const bool hasExt = dot > 0 && dot > slash;
-    const std::string stem = hasExt ? vb::Left(inFile, dot - 1) : std::string(inFile);
-    const std::string ext = hasExt ? "." + vb::Mid(inFile, dot + 1) : std::string();
-    for (int n = 1; n <= 99999; ++n) {
-        std::string candidate = stem + "(" + std::to_string(n) + ")" + ext;
-        if (!FileExists(candidate)) return candidate;
-    }
-    return {};
-}
+std::string RenameExists(std::string_view inFile, bool overwrite) { return modMain::RenameExists(inFile, overwrite); }
 
 bool MakedPath(std::string_view folder) {
     const std::vector<std::string> parts = vb::Split(folder, kPathSeparatorText);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/file_routines.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool PathExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 std::string ClockText() {
@@ -96,17 +92,7 @@ void SubtitleConverter::RaiseProgress(std::int32_t value, std::int32_t max) {
 }
 
 std::string SubtitleConverter::RenameExists(const std::string& inFile) const {
-    if (overwrite_ || !PathExists(inFile)) return inFile;
-    std::size_t slash = inFile.rfind('/');
-    std::size_t dot = inFile.rfind('.');
-    bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    std::string base = hasExt ? inFile.substr(0, dot) : inFile;
-    std::string ext = hasExt ? inFile.substr(dot) : "";
-    for (int k = 1; k <= 99999; ++k) {
-        std::string candidate = base + "(" + std::to_string(k) + ")" + ext;
-        if (!PathExists(candidate)) return candidate;
-    }
-    return {};
+    return modMain::RenameExists(inFile, overwrite_);
 }
 
 bool SubtitleConverter::ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,

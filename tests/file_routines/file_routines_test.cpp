@@ -232,3 +232,24 @@ TEST(Shortcuts, CreateAndReadBack) {
     EXPECT_EQ(modMain::GetShortcutTarget(dir.file("none.lnk")), "");
     EXPECT_EQ(modMain::GetShortcutTarget(""), "");
 }
+
+TEST(FreeNames, RenameExistsNumbersTakenNames) {
+    TempDir dir;
+    const std::string a = dir.file("a.mp4");
+    EXPECT_EQ(modMain::RenameExists(a, false), a);  // free: unchanged
+    files::WriteFileBytes(a, "x");
+    EXPECT_EQ(modMain::RenameExists(a, true), a);  // overwriting keeps the name
+    EXPECT_EQ(modMain::RenameExists(a, false), dir.file("a(1).mp4"));
+    files::WriteFileBytes(dir.file("a(1).mp4"), "x");
+    EXPECT_EQ(modMain::RenameExists(a, false), dir.file("a(2).mp4"));
+
+    // A point in a folder name is no extension; a folder takes a name too.
+    ASSERT_TRUE(modMain::CreateFolderPath(dir.file("v.1/clip")));
+    EXPECT_EQ(modMain::RenameExists(dir.file("v.1/clip"), false), dir.file("v.1/clip(1)"));
+    // The last point starts the extension.
+    files::WriteFileBytes(dir.file("b.en.srt"), "x");
+    EXPECT_EQ(modMain::RenameExists(dir.file("b.en.srt"), false), dir.file("b.en(1).srt"));
+    // A link to nowhere leaves its name free.
+    ASSERT_EQ(::symlink(dir.file("gone").c_str(), dir.file("dangling.mp4").c_str()), 0);
+    EXPECT_EQ(modMain::RenameExists(dir.file("dangling.mp4"), false), dir.file("dangling.mp4"));
+}
