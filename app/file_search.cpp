@@ -1,5 +1,6 @@
 #include "app/file_search.h"
 
+#include "app/path_routines.h"
 #include "platform/files/folder_listing.h"
 #include "platform/runtime/vb.h"
 
@@ -9,10 +10,6 @@
 namespace {
 
 namespace files = vyx::platform::files;
-
-std::string WithSeparator(const std::string& folder) {
-    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
 
 // The folder's real identity, so a folder reached twice (through a link) is
 // searched once.
@@ -35,7 +32,7 @@ void clsFindFileApi::FindFiles(const std::string& Path, const std::string& Wildc
     std::vector<std::string> found;
     std::uint64_t size = 0;
     std::vector<std::string> folders;
-    if (!Path.empty()) folders.push_back(WithSeparator(Path));
+    if (!Path.empty()) folders.push_back(modMain::cPath(Path));
 
     if (SubFolder && !folders.empty()) {
         std::set<std::string> seen{RealFolder(folders.front())};

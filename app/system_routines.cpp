@@ -1,5 +1,6 @@
 #include "app/system_routines.h"
 
+#include "app/path_routines.h"
 #include "platform/files/temp_files.h"
 #include "platform/system/power_actions.h"
 #include "platform/system/system_info.h"
@@ -15,15 +16,9 @@ std::string GetSpecialFolder(std::intptr_t /*ownerWindow*/, std::int32_t folderI
     return sys::SpecialFolderPath(*folder);
 }
 
-std::string GetSystemFolder() {
-    std::string f = sys::SystemLibraryFolder();
-    return f.empty() ? f : (f.back() == '/' ? f : f + "/");
-}
+std::string GetSystemFolder() { return cPath(sys::SystemLibraryFolder()); }
 
-std::string GetTempFolder() {
-    std::string f = vyx::platform::files::PrivateTempFolder();
-    return f.empty() ? f : f + "/";
-}
+std::string GetTempFolder() { return cPath(vyx::platform::files::PrivateTempFolder()); }
 
 std::string GetProgramFileName() { return sys::ProgramFilePath(); }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/file_routines.h"
+#include "app/path_routines.h"
 #include "platform/files/temp_files.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
@@ -54,12 +55,7 @@ bool DirectoryExists(std::string_view folder) {
     return StatPath(folder, st) && S_ISDIR(st.st_mode);
 }
 
-std::string cPath(std::string_view path) {
-    std::string s(path);
-    if (s.empty()) return s;
-    if (s.back() != kPathSeparator) s += kPathSeparator;
-    return s;
-}
+std::string cPath(std::string_view path) { return modMain::cPath(path); }
 
 std::string GetFileString(std::string_view path, std::string_view delim, std::int32_t style) {
     if (!path.empty() && path.back() == ':') return std::string(path.substr(0, path.size() - 1));
