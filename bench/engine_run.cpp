@@ -1,0 +1,79 @@
+// The engine's overhead on a real conversion: the same 20-second clip is
+// converted directly with ffmpeg and through the engine, alternating, five
+// times each. Reports the median wall-time ratio engine/direct and the
+// engine's own CPU time per second of tool run.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/ffmpegx.h"
+#include "platform/process/command_line.h"
+#include "tests/support/test_media.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double OwnCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
+    vyx::testing::TempDir dir;
+    const std::string in = dir.file("clip.mkv");
+    vyx::testing::ClipSpec spec;
+    spec.seconds = 20;
+    spec.width = 640;
+    spec.height = 360;
+    if (!vyx::testing::MakeClip(in, spec)) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    const std::string out = dir.file("out.avi");
+    const std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-y", "-i", in, "-c:v", "mpeg4", "-c:a", "mp2", out};
+
+    for (auto _ : state) {
+        std::vector<double> ratios, cpuPerSecond;
+        for (int i = 0; i < 5; ++i) {
+            auto t0 = Clock::now();
+            vyx::testing::RunQuiet(argv);
+            const double direct = Seconds(Clock::now() - t0);
+
+            vyx::engine::FFmpegX e;
+            e.SetCore("/usr/bin/ffmpeg");
+            e.SetFilename(in);
+            e.SetOutputDir(dir.path());
+            e.SetForceOutputFileName(out);
+            e.SetCommandLine(vyx::platform::process::JoinCommandLine(argv));
+            const double cpu0 = OwnCpuSeconds();
+            t0 = Clock::now();
+            e.StartProcess();
+            const double engine = Seconds(Clock::now() - t0);
+            const double cpu = OwnCpuSeconds() - cpu0;
+
+            if (direct > 0) ratios.push_back(engine / direct);
+            if (engine > 0) cpuPerSecond.push_back(cpu / engine);
+        }
+        state.counters["median_ratio_engine_over_direct"] = Median(ratios);
+        state.counters["engine_cpu_s_per_tool_s"] = Median(cpuPerSecond);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineAgainstDirectFfmpeg)->Iterations(1)->Unit(benchmark::kSecond);
