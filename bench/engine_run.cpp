@@ -2,6 +2,7 @@
 // converted directly with ffmpeg and through the engine, alternating, five
 // times each. Reports the median wall-time ratio engine/direct and the
 // engine's own CPU time per second of tool run.
+// Build with -DVYX_BENCH=ON and a Release build type.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -48,7 +49,7 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
     const std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-y", "-i", in, "-c:v", "mpeg4", "-c:a", "mp2", out};
 
     for (auto _ : state) {
-        std::vector<double> ratios, cpuPerSecond;
+        std::vector<double> ratios, runRatios, cpuPerSecond;
         for (int i = 0; i < 5; ++i) {
             auto t0 = Clock::now();
             vyx::testing::RunQuiet(argv);
@@ -60,16 +61,25 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             e.SetOutputDir(dir.path());
             e.SetForceOutputFileName(out);
             e.SetCommandLine(vyx::platform::process::JoinCommandLine(argv));
+            // The job probes the tool's input before it starts the tool; the
+            // second ratio counts from the Starting event, the tool run alone.
+            Clock::time_point started{};
+            e.StatusChange.Connect([&](std::int32_t status, const std::string&) {
+                if (status == 0 && started == Clock::time_point{}) started = Clock::now();
+            });
             const double cpu0 = OwnCpuSeconds();
             t0 = Clock::now();
             e.StartProcess();
-            const double engine = Seconds(Clock::now() - t0);
+            const auto t1 = Clock::now();
+            const double engine = Seconds(t1 - t0);
+            if (started != Clock::time_point{} && direct > 0) runRatios.push_back(Seconds(t1 - started) / direct);
             const double cpu = OwnCpuSeconds() - cpu0;
 
             if (direct > 0) ratios.push_back(engine / direct);
             if (engine > 0) cpuPerSecond.push_back(cpu / engine);
         }
         state.counters["median_ratio_engine_over_direct"] = Median(ratios);
+        state.counters["median_ratio_tool_run_only"] = Median(runRatios);
         state.counters["engine_cpu_s_per_tool_s"] = Median(cpuPerSecond);
     }
 }
