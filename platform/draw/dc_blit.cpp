@@ -69,6 +69,17 @@ std::uint32_t PatternPixel(const Brush& b, int x, int y) {
     return ToPixel(TranslateColor(b.color));
 }
 
+// Calls fn(pixel, x, y) for every pixel of `vis`, row by row.
+template <typename PixelFn>
+void ForEachVisiblePixel(Dib& target, const Region& vis, PixelFn&& fn) {
+    for (const Region::Band& b : vis.Bands())
+        for (int yy = b.top; yy < b.bottom; ++yy) {
+            std::uint32_t* row = target.Row(yy);
+            for (const Region::Span& sp : b.spans)
+                for (int xx = sp.x0; xx < sp.x1; ++xx) fn(row[xx], xx, yy);
+        }
+}
+
 }  // namespace
 
 bool DeviceContext::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
@@ -77,16 +88,10 @@ bool DeviceContext::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
     const Rect d = DestRect(x + origin_.x, y + origin_.y, w, h);
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
-    for (const Region::Band& b : vis.Bands())
-        for (int yy = b.top; yy < b.bottom; ++yy) {
-            std::uint32_t* row = target_->Row(yy);
-            for (const Region::Span& s : b.spans)
-                for (int xx = s.x0; xx < s.x1; ++xx) {
-                    const std::uint32_t dv = row[xx];
-                    const std::uint32_t v = raster::Rop3(rop, PatternPixel(brush_, xx, yy), 0, dv);
-                    row[xx] = (dv & 0xFF000000u) | (v & 0x00FFFFFFu);
-                }
-        }
+    ForEachVisiblePixel(*target_, vis, [&](std::uint32_t& px, int xx, int yy) {
+        const std::uint32_t v = raster::Rop3(rop, PatternPixel(brush_, xx, yy), 0, px);
+        px = (px & 0xFF000000u) | (v & 0x00FFFFFFu);
+    });
     target_->MarkDirty();
     return true;
 }
@@ -107,25 +112,18 @@ bool DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext* 
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
     const bool copy = rop == rop::SrcCopy;
-    for (const Region::Band& b : vis.Bands())
-        for (int yy = b.top; yy < b.bottom; ++yy) {
-            std::uint32_t* row = target_->Row(yy);
-            const std::size_t base = static_cast<std::size_t>(yy - d.top) * smp.w;
-            for (const Region::Span& sp : b.spans)
-                for (int xx = sp.x0; xx < sp.x1; ++xx) {
-                    const std::size_t k = base + static_cast<std::size_t>(xx - d.left);
-                    if (!smp.ok[k]) continue;
-                    if (copy) {
-                        // A source copy moves all four bytes, as a DIB copy does.
-                        row[xx] = smp.px[k];
-                        continue;
-                    }
-                    const std::uint32_t dv = row[xx];
-                    const std::uint32_t p = raster::RopUsesPattern(rop) ? PatternPixel(brush_, xx, yy) : 0;
-                    const std::uint32_t v = raster::Rop3(rop, p, smp.px[k] & 0x00FFFFFFu, dv);
-                    row[xx] = (dv & 0xFF000000u) | (v & 0x00FFFFFFu);
-                }
+    ForEachVisiblePixel(*target_, vis, [&](std::uint32_t& px, int xx, int yy) {
+        const std::size_t k = static_cast<std::size_t>(yy - d.top) * smp.w + static_cast<std::size_t>(xx - d.left);
+        if (!smp.ok[k]) return;
+        if (copy) {
+            // A source copy moves all four bytes, as a DIB copy does.
+            px = smp.px[k];
+            return;
         }
+        const std::uint32_t p = raster::RopUsesPattern(rop) ? PatternPixel(brush_, xx, yy) : 0;
+        const std::uint32_t v = raster::Rop3(rop, p, smp.px[k] & 0x00FFFFFFu, px);
+        px = (px & 0xFF000000u) | (v & 0x00FFFFFFu);
+    });
     target_->MarkDirty();
     return true;
 }
@@ -148,33 +146,28 @@ bool DeviceContext::AlphaBlend(int x, int y, int w, int h, const DeviceContext& 
     const bool perPixel = blend.alphaFormat & kAcSrcAlpha;
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
-    for (const Region::Band& b : vis.Bands())
-        for (int yy = b.top; yy < b.bottom; ++yy) {
-            std::uint32_t* row = target_->Row(yy);
-            const std::size_t base = static_cast<std::size_t>(yy - d.top) * w;
-            for (const Region::Span& sp : b.spans)
-                for (int xx = sp.x0; xx < sp.x1; ++xx) {
-                    const std::uint32_t sv = smp.px[base + static_cast<std::size_t>(xx - d.left)];
-                    const std::uint32_t dv = row[xx];
-                    std::uint32_t out = 0;
-                    if (perPixel) {
-                        // Premultiplied source: dst = src * SCA + dst * (1 - srcAlpha * SCA).
-                        const std::uint32_t a = raster::Div255((sv >> 24) * sca);
-                        for (int sh8 = 0; sh8 < 32; sh8 += 8) {
-                            const std::uint32_t sc = raster::Div255(((sv >> sh8) & 0xFF) * sca);
-                            const std::uint32_t dc = (dv >> sh8) & 0xFF;
-                            const std::uint32_t v = std::min<std::uint32_t>(255, sc + raster::Div255(dc * (255 - a)));
-                            out |= v << sh8;
-                        }
-                    } else {
-                        for (int sh8 = 0; sh8 < 32; sh8 += 8) {
-                            const std::uint32_t sc = (sv >> sh8) & 0xFF, dc = (dv >> sh8) & 0xFF;
-                            out |= raster::Div255(sc * sca + dc * (255 - sca)) << sh8;
-                        }
-                    }
-                    row[xx] = out;
-                }
+    ForEachVisiblePixel(*target_, vis, [&](std::uint32_t& px, int xx, int yy) {
+        const std::uint32_t sv =
+            smp.px[static_cast<std::size_t>(yy - d.top) * w + static_cast<std::size_t>(xx - d.left)];
+        const std::uint32_t dv = px;
+        std::uint32_t out = 0;
+        if (perPixel) {
+            // Premultiplied source: dst = src * SCA + dst * (1 - srcAlpha * SCA).
+            const std::uint32_t a = raster::Div255((sv >> 24) * sca);
+            for (int sh8 = 0; sh8 < 32; sh8 += 8) {
+                const std::uint32_t sc = raster::Div255(((sv >> sh8) & 0xFF) * sca);
+                const std::uint32_t dc = (dv >> sh8) & 0xFF;
+                const std::uint32_t v = std::min<std::uint32_t>(255, sc + raster::Div255(dc * (255 - a)));
+                out |= v << sh8;
+            }
+        } else {
+            for (int sh8 = 0; sh8 < 32; sh8 += 8) {
+                const std::uint32_t sc = (sv >> sh8) & 0xFF, dc = (dv >> sh8) & 0xFF;
+                out |= raster::Div255(sc * sca + dc * (255 - sca)) << sh8;
+            }
         }
+        px = out;
+    });
     target_->MarkDirty();
     return true;
 }
@@ -189,17 +182,11 @@ bool DeviceContext::TransparentBlt(int x, int y, int w, int h, const DeviceConte
     const std::uint32_t key = ToPixel(TranslateColor(transparent));
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
-    for (const Region::Band& b : vis.Bands())
-        for (int yy = b.top; yy < b.bottom; ++yy) {
-            std::uint32_t* row = target_->Row(yy);
-            const std::size_t base = static_cast<std::size_t>(yy - d.top) * w;
-            for (const Region::Span& sp : b.spans)
-                for (int xx = sp.x0; xx < sp.x1; ++xx) {
-                    const std::size_t k = base + static_cast<std::size_t>(xx - d.left);
-                    if (!smp.ok[k] || (smp.px[k] & 0x00FFFFFFu) == key) continue;
-                    row[xx] = (row[xx] & 0xFF000000u) | (smp.px[k] & 0x00FFFFFFu);
-                }
-        }
+    ForEachVisiblePixel(*target_, vis, [&](std::uint32_t& px, int xx, int yy) {
+        const std::size_t k = static_cast<std::size_t>(yy - d.top) * w + static_cast<std::size_t>(xx - d.left);
+        if (!smp.ok[k] || (smp.px[k] & 0x00FFFFFFu) == key) return;
+        px = (px & 0xFF000000u) | (smp.px[k] & 0x00FFFFFFu);
+    });
     target_->MarkDirty();
     return true;
 }
