@@ -2,7 +2,7 @@
 """Generates the UI text catalogue tables from the design's text lists.
 
 Regenerate with:
-    python3 scripts/gen_catalogue.py /work/shared/spec/piece-01.md app/catalogue
+    python3 scripts/gen_catalogue.py <design document holding "UI text catalogue"> app/catalogue
 
 The texts are taken from the design document exactly as they stand (a text of
 several pieces is joined with CR LF for "line break" and CR LF CR LF for "an
@@ -119,7 +119,12 @@ NAMES = [
 
 def read_groups(path):
     src = open(path, encoding="utf-8").read()
-    part = src[src.index("# Part 1.107:"):src.index("# Part 1.108:")]
+    # The catalogue section runs from its heading to the next top-level heading.
+    head = re.search(r"^# [^\n]*: UI text catalogue$", src, re.M)
+    if not head:
+        sys.exit("no \"UI text catalogue\" section in the document")
+    end = re.compile(r"^# ", re.M).search(src, head.end())
+    part = src[head.start():end.start() if end else len(src)]
     body = part[part.index("Start-up and splash window"):part.index("Entries that the code also stores")]
     groups = []
     for line in body.split("\n"):
@@ -159,9 +164,10 @@ def c_literal(text):
 
 
 def main():
-    spec = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/spec/piece-01.md"
+    if len(sys.argv) < 2:
+        sys.exit("usage: gen_catalogue.py DOCUMENT [OUTDIR]")
     outdir = sys.argv[2] if len(sys.argv) > 2 else "app/catalogue"
-    groups = read_groups(spec)
+    groups = read_groups(sys.argv[1])
     if len(groups) != len(NAMES):
         sys.exit(f"{len(groups)} groups in the document, {len(NAMES)} name groups here")
     ids, rows, seen = [], [], set()
