@@ -137,7 +137,10 @@ void ctlSlider::ResetThumb() {
 
 double ctlSlider::ValueFromPosition() {
     double v = 0;
-    if (p_.Orientation != 0 && p_.Orientation != 1) return v;
+    if (p_.Orientation != 0 && p_.Orientation != 1) {
+        DrawSlider();
+        return v;
+    }
     double travel = p_.Orientation == 0 ? SurfaceWidth() - thumbWidth_ : SurfaceHeight() - thumbHeight_;
     if (travel != 0) {
         double along = p_.Orientation == 0 ? thumbLeft_ : travel - thumbTop_;
@@ -158,6 +161,7 @@ double ctlSlider::ValueFromPosition() {
 void ctlSlider::LayoutPass() {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys || !hWnd()) return;
+    laidOut_ = true;
     ui::Rect outer = sys->RectInParent(hWnd());
     auto resize = [&](int w, int h) {
         if (w != outer.Width() || h != outer.Height()) MovePixels(outer.left, outer.top, w, h);
@@ -189,8 +193,15 @@ void ctlSlider::LayoutPass() {
     DrawSlider();
 }
 
-void ctlSlider::Resize() { LayoutPass(); }
-void ctlSlider::Show() { DrawSlider(); }
+// The window takes its first size before the properties are set or read;
+// the first layout pass waits for them and runs at the show.
+void ctlSlider::Resize() {
+    if (propertiesSet_) LayoutPass();
+}
+void ctlSlider::Show() {
+    if (!laidOut_) LayoutPass();
+    else DrawSlider();
+}
 
 // ---- mouse
 

@@ -151,6 +151,8 @@ private:
     std::int32_t lastWholeValue_ = 0;
     std::int32_t unitsPerPixelX_ = 15, unitsPerPixelY_ = 15;
     int drawCount_ = 0;
+    bool propertiesSet_ = false;
+    bool laidOut_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -166,6 +166,7 @@ void ctlSlider::InitProperties() {
     valueRange_ = 100;
     lastWholeValue_ = 0;
     ResetThumb();
+    propertiesSet_ = true;
 }
 
 void ctlSlider::ReadProperties(ui::PropertyBag& bag) {
@@ -184,6 +185,7 @@ void ctlSlider::ReadProperties(ui::PropertyBag& bag) {
         if (std::isfinite(left) && std::fabs(left) < 2147483647.5) thumbLeft_ = vb::CLng(left);
         if (std::isfinite(top) && std::fabs(top) < 2147483647.5) thumbTop_ = vb::CLng(top);
     }
+    propertiesSet_ = true;
 }
 
 void ctlSlider::WriteProperties(ui::PropertyBag& bag) {
