@@ -129,6 +129,11 @@ public:
 
     // Taskbar-button progress of a top-level window; value in 0..1, hidden when !visible.
     virtual void SetTaskbarProgress(Hwnd h, double value, bool visible) = 0;
+    // The taskbar button's other requests (overlay icon, thumbnail clip,
+    // tooltip and buttons), which Linux desktops do not show: recorded by
+    // the headless desktop, ignored elsewhere.
+    virtual void TaskbarRequest(Hwnd /*h*/, const std::string& /*call*/, const std::vector<std::int64_t>& /*args*/,
+                                const std::string& /*text*/) {}
 
     // Scripted answers for the layer's own modal menus and message boxes; no
     // value means "show it and let the user answer".

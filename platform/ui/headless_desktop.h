@@ -44,6 +44,13 @@ public:
     std::vector<Balloon> balloons;
     std::optional<TrayIconSpec> tray;
     std::map<Hwnd, std::pair<double, bool>> progress;
+    struct TaskbarCall {
+        Hwnd window;
+        std::string call;
+        std::vector<std::int64_t> args;
+        std::string text;
+    };
+    std::vector<TaskbarCall> taskbarCalls;
     // Raise a click on the tray icon as the desktop would.
     void ClickTray(TrayClick c) {
         if (tray && trayClick_) trayClick_(c);
@@ -70,6 +77,10 @@ public:
         balloons.push_back({title, text, icon, timeoutMs});
     }
     void SetTaskbarProgress(Hwnd h, double value, bool visible) override { progress[h] = {value, visible}; }
+    void TaskbarRequest(Hwnd h, const std::string& call, const std::vector<std::int64_t>& args,
+                        const std::string& text) override {
+        taskbarCalls.push_back({h, call, args, text});
+    }
     std::optional<int> TakeMenuAnswer(const MenuEntries& items) override;
     std::optional<int> TakeMessageBoxAnswer(const std::string& text, std::uint32_t style) override;
 
