@@ -1,4 +1,5 @@
 #include "platform/gtk/gtk_desktop.h"
+#include "platform/gtk/gtk_notify_icons.h"
 
 #include <gtk/gtk.h>
 #include <sys/stat.h>
@@ -88,6 +89,7 @@ GtkDesktop::GtkDesktop(GtkHost& host, std::string desktopFile) : host_(host), de
 
 GtkDesktop::~GtkDesktop() {
     RemoveTrayIcon();
+    notify_.reset();
     if (bus_) g_object_unref(bus_);
 }
 
@@ -217,7 +219,7 @@ void GtkDesktop::RemoveTrayIcon() {
     trayClick = {};
 }
 
-bool GtkDesktop::TrayIconShown() { return tray_ && gtk_status_icon_is_embedded(tray_); }
+bool GtkDesktop::TrayIconShown() { return (tray_ && gtk_status_icon_is_embedded(tray_)) || NotifyIconEmbedded(); }
 
 GDBusConnection* GtkDesktop::Bus() {
     if (busTried_) return bus_;
