@@ -64,6 +64,7 @@ void OnSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const 
             icon->notification = 0;
             icon->closing = false;
             self->Post(*icon, byProgram ? ui::notify_code::BalloonHide : ui::notify_code::BalloonTimeout);
+            self->closing.erase(id);  // may free `icon`
         }
     } else if (g_strcmp0(member, "ActionInvoked") == 0 && g_variant_is_of_type(params, G_VARIANT_TYPE("(us)"))) {
         guint32 id = 0;
@@ -159,7 +160,8 @@ Icon* GtkDesktop::NotifyIcons::ByNotification(std::uint32_t id) {
     if (id == 0) return nullptr;
     for (auto& [key, icon] : icons)
         if (icon->notification == id) return icon.get();
-    return nullptr;
+    auto it = closing.find(id);
+    return it == closing.end() ? nullptr : it->second.get();
 }
 
 void GtkDesktop::NotifyIcons::Subscribe(GDBusConnection* bus) {
@@ -258,10 +260,16 @@ bool GtkDesktop::NotifyIcon(ui::NotifyIconOp op, const ui::NotifyIconRequest& r)
         if (it == notify_->icons.end()) return false;
         std::unique_ptr<Icon> icon = std::move(it->second);
         notify_->icons.erase(it);
-        notify_->CloseBalloon(*icon, Bus());
         g_signal_handlers_disconnect_by_data(icon->status, icon.get());
         gtk_status_icon_set_visible(icon->status, FALSE);
         g_object_unref(icon->status);
+        icon->status = nullptr;
+        if (icon->notification != 0 && Bus()) {
+            // Deleting the icon takes its balloon away; the answer still reaches the window.
+            notify_->CloseBalloon(*icon, Bus());
+            const std::uint32_t id = icon->notification;
+            notify_->closing[id] = std::move(icon);
+        }
         return true;
     }
     case ui::NotifyIconOp::SetVersion: return it != notify_->icons.end();

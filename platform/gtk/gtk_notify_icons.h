@@ -27,6 +27,8 @@ struct GtkDesktop::NotifyIcons {
     };
     GtkDesktop* desktop = nullptr;
     std::map<std::pair<ui::Hwnd, std::uint32_t>, std::unique_ptr<Icon>> icons;
+    // Balloons of deleted icons that the program is closing, by notification id.
+    std::map<std::uint32_t, std::unique_ptr<Icon>> closing;
     guint closedSignal = 0, actionSignal = 0;
     GDBusConnection* subscribed = nullptr;
 
