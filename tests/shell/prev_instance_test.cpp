@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -236,6 +237,26 @@ TEST_F(PrevInstanceProcesses, HandOversFromFiveSimultaneousStarts) {
     for (const Reported& r : seen) got.insert(got.end(), r.files.begin(), r.files.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, files) << "nothing lost";
+}
+
+TEST_F(PrevInstanceProcesses, FiftyQuickHandOversInOrder) {
+    clsPrevInstance first("", dir.path());
+    Watch(first);
+    ASSERT_EQ(first.PrevInstanceCheck("vyxtest10"), 0);
+    first.SetReady(true);
+    std::atomic<int> handed{0};
+    // The senders block until the instance took each text, so they run beside the pump.
+    std::thread senders([&] {
+        for (int i = 0; i < 50; ++i) {
+            ui::SingleInstance second("vyxtest10", dir.path());
+            if (second.Claim("\"w" + std::to_string(i) + "\"") == ui::SingleInstance::Role::Second) ++handed;
+        }
+    });
+    EXPECT_TRUE(PumpUntil([&] { return seen.size() >= 50; }, 60000));
+    senders.join();
+    EXPECT_EQ(handed.load(), 50);
+    ASSERT_EQ(seen.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[i].parameters, List{"w" + std::to_string(i)}) << "in order, none lost";
 }
 
 TEST_F(PrevInstanceProcesses, SimultaneousStartsLeaveOneInstance) {
