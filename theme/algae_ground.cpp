@@ -129,7 +129,7 @@ void Waves(GroundWriter& writer, const AlgaeBackgroundParams& p) {
     const auto du = static_cast<float>((static_cast<double>(uEnd) - uStart) / p.Width);
     const auto dv = static_cast<float>((static_cast<double>(vEnd) - vStart) / p.Height);
     const Rgb colour = FlatColour(p.BackColor);
-    const std::int32_t k = std::clamp(vyx::vb::CLng(p.BackTone / 255.0 * 170 + 30), 30, 200);
+    const std::int32_t k = WaveBrightnessBase(p.BackTone);
     float u = uStart;
     float v = vStart;
     writer.Paint([&](std::int64_t x, std::int64_t, const std::uint8_t*) {
@@ -146,6 +146,10 @@ void Waves(GroundWriter& writer, const AlgaeBackgroundParams& p) {
 }
 
 }  // namespace
+
+std::int32_t WaveBrightnessBase(std::uint8_t backTone) {
+    return std::clamp(vyx::vb::CLng(backTone / 255.0 * 170 + 30), 30, 200);
+}
 
 ToneTable BuildToneTable(std::uint8_t scale) {
     ToneTable t{};

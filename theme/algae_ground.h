@@ -25,6 +25,10 @@ double ShapeShadeFactor(double f, std::uint8_t b);
 // larger side; 1 everywhere when a centre coordinate is -1.
 double ShadeFactorAt(std::int64_t x, std::int64_t y, const AlgaeBackgroundParams& p);
 
+// The wave pattern's brightness base: round(BackTone / 255 × 170 + 30),
+// 30 to 200; the brightness swings from it to 50 more (over 255).
+std::int32_t WaveBrightnessBase(std::uint8_t backTone);
+
 // Paints the ground chosen by p.BackgroundMode (already 3 when hasSource).
 // Unknown modes paint nothing.
 void PaintGround(AlgaeCanvas& canvas, const AlgaeBackgroundParams& p, bool hasSource, const ToneTable& tones);
