@@ -139,14 +139,15 @@ void StampStrandDot(AlgaeCanvas& Canvas, float X, float Y, bool Transient, bool 
                 }
             }
             if (blend && i >= 0 && i < count) {
+                const auto at = static_cast<std::size_t>(i);
                 const float w = b.AlphaScale * static_cast<float>(v);
-                std::uint8_t* p = Canvas.Pixels[static_cast<std::size_t>(i)];
+                std::uint8_t* p = Canvas.Pixels[at];
                 const std::uint8_t target[3] = {b.BrushBlue, b.BrushGreen, b.BrushRed};
                 for (int c = 0; c < 3; ++c) {
                     const double value = p[c] + (static_cast<double>(target[c]) - p[c]) * w;
                     ToByte(value, p[c]);
                 }
-                if (writeBackup) Canvas.Backup[static_cast<std::size_t>(i)] = Canvas.PixelValues[static_cast<std::size_t>(i)];
+                if (writeBackup) Canvas.Backup[at] = Canvas.PixelValues[at];
             }
             dx += s;
         }

@@ -17,7 +17,9 @@ struct View {
     std::int64_t W;
     std::int64_t H;
 
-    std::uint8_t* At(std::int64_t x, std::int64_t y) const { return canvas.Pixels[static_cast<std::size_t>(y * W + x)]; }
+    std::uint8_t* At(std::int64_t x, std::int64_t y) const {
+        return canvas.Pixels[static_cast<std::size_t>(y * W + x)];
+    }
     void Keep(std::int64_t i) const {
         if (static_cast<std::size_t>(i) < canvas.Backup.size())
             canvas.Backup[static_cast<std::size_t>(i)] = canvas.PixelValues[static_cast<std::size_t>(i)];
