@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/runtime/vb.h"
+#include "platform/ui/desktop_services.h"
 
 namespace vyx::controls {
 

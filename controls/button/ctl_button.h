@@ -18,7 +18,8 @@
 
 namespace vyx::controls {
 
-class ButtonHook;
+class SelfSubclasser;
+enum class ColourRecipe : int;
 
 // Every property (and the bag key "ID") by its row in button_properties.inc.
 enum class ButtonProp : int {
@@ -165,8 +166,6 @@ public:
     // Every redraw request since the last clear, in order.
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
-    // Makes the mouse-leave probe fail for controls loaded from now on.
-    static void SetTrackingProbeFails(bool fails);
 
 protected:
     void InitProperties() override;
@@ -180,7 +179,6 @@ protected:
                                      platform::ui::LParam l) override;
 
 private:
-    friend class ButtonHook;
     friend struct ButtonRows;
 
     // Store, mark and redraw as the property's row says.
@@ -194,12 +192,10 @@ private:
     bool RaiseStatus(const std::string& text);
 
     // Colour recipes.
-    enum class Recipe { Standard, Flat, Dark };
-    void RunRecipe(Recipe recipe, float borderFactor);
-    static void RecipeOfStyle(std::int32_t style, Recipe& recipe, float& borderFactor);
+    void RunRecipe(ColourRecipe recipe, float borderFactor);
 
     // Lifecycle and hook.
-    void StartHooking();
+    bool StartHooking();
     void DetachAllSubclasses();
     void HookProc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd hWnd,
                   platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
@@ -247,7 +243,7 @@ private:
     int pressedButton_ = 0;
     bool pressWasDouble_ = false;
 
-    std::unique_ptr<ButtonHook> hook_;
+    std::unique_ptr<SelfSubclasser> hook_;
     std::vector<RedrawRequest> redraws_;
     bool terminated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
