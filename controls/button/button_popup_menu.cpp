@@ -1,6 +1,8 @@
 // PopupMenu: a menu of "|"-separated items with per-item flag lists, shown
 // modally where the caller says; the chosen index comes back.
-#include "controls/button/button_rows.h"
+#include "controls/button/button_popup_menu.h"
+
+#include "controls/button/ctl_button.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/menu.h"
 
@@ -28,50 +30,52 @@ bool FlagOf(const std::string& list, std::size_t i, bool severalItems) {
 
 }  // namespace
 
+platform::ui::MenuPtr BuildPopupMenu(const std::string& bItems, std::int32_t bDefault, const std::string& bChecked,
+                                     const std::string& bDisabled, const std::string& bGrayed) {
+    if (vb::Trim(bItems).empty()) return nullptr;
+    std::vector<std::string> items = vb::Split(bItems, "|");
+    for (auto& it : items) it = vb::Trim(it);
+    const std::size_t n = items.size();
+    const bool several = bItems.find('|') != std::string::npos;
+    const std::string checked = FlagList(bChecked, n), disabled = FlagList(bDisabled, n),
+                      grayed = FlagList(bGrayed, n);
+    ui::MenuPtr menu = ui::Menu::Create();
+    bool choosable = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (items[i] == "-") {
+            menu->AppendSeparator();
+            continue;
+        }
+        ui::MenuItem& entry = menu->Append(items[i], static_cast<int>(i + 1));
+        entry.checked = FlagOf(checked, i, several);
+        entry.isDefault = static_cast<std::int64_t>(i) == bDefault;
+        // Greyed replaces the disabled state; neither can be chosen.
+        entry.enabled = !FlagOf(disabled, i, several) && !FlagOf(grayed, i, several) && !items[i].empty();
+        choosable = choosable || entry.enabled;
+    }
+    return choosable ? menu : nullptr;
+}
+
 std::int32_t ctlButton::PopupMenu(const std::string& bItems, std::int32_t bDefault, const std::string& bChecked,
                                   const std::string& bDisabled, const std::string& bGrayed, std::int32_t X,
                                   std::int32_t Y, std::int64_t bControlHwnd) {
     try {
-        if (vb::Trim(bItems).empty()) return -1;
-        std::vector<std::string> items = vb::Split(bItems, "|");
-        for (auto& it : items) it = vb::Trim(it);
-        const std::size_t n = items.size();
-        const bool several = bItems.find('|') != std::string::npos;
-        const std::string checked = FlagList(bChecked, n), disabled = FlagList(bDisabled, n),
-                          grayed = FlagList(bGrayed, n);
-
-        ui::MenuPtr menu = ui::Menu::Create();
-        bool choosable = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (items[i] == "-") {
-                menu->AppendSeparator();
-                continue;
-            }
-            ui::MenuItem& entry = menu->Append(items[i], static_cast<int>(i + 1));
-            entry.checked = FlagOf(checked, i, several);
-            entry.isDefault = static_cast<std::int64_t>(i) == bDefault;
-            // A greyed entry replaces the disabled state; neither can be chosen,
-            // and neither can a blank one.
-            entry.enabled = !FlagOf(disabled, i, several) && !FlagOf(grayed, i, several) && !items[i].empty();
-            choosable = choosable || entry.enabled;
-        }
-        if (!choosable) return -1;
-
+        ui::MenuPtr menu = BuildPopupMenu(bItems, bDefault, bChecked, bDisabled, bGrayed);
         ui::WindowSystem* sys = ui::WindowSystem::Current();
-        if (!sys) return -1;
+        if (!menu || !sys) return -1;
         int x = X, y = Y;
         if (bControlHwnd == -1) {
             const ui::Point cursor = sys->CursorPos();
             if (X == -1) x = cursor.x;
             if (Y == -1) y = cursor.y;
         } else {
+            // Just below that window, left-aligned with it.
             const ui::Rect r = sys->WindowRect(static_cast<Hwnd>(bControlHwnd));
             x = r.left;
             y = r.bottom;
         }
         const int command = ui::TrackPopupMenu(menu, ui::TPM_RETURNCMD | ui::TPM_RIGHTBUTTON, x, y, hWnd());
-        if (command < 1 || static_cast<std::size_t>(command) > n) return -1;
-        const ui::MenuItem* chosen = menu->FindById(command);
+        const ui::MenuItem* chosen = command > 0 ? menu->FindById(command) : nullptr;
         if (!chosen || !chosen->enabled || chosen->IsSeparator()) return -1;
         return command - 1;
     } catch (...) {

@@ -19,7 +19,10 @@ void ctlButton::SetByRow(ButtonProp p, T& field, T v) {
     Redraw(r.name, r.fadeIn, r.rerender);
 }
 
-void ctlButton::Mark(ButtonProp p) { PropertyChanged(Row(p).key); }
+void ctlButton::Mark(ButtonProp p) {
+    PropertyChanged(Row(p).key);
+    marks_.emplace_back(Row(p).key);
+}
 
 void ctlButton::Redraw(std::string reason, bool fadeIn, bool rerender) {
     RefreshButton(std::move(reason), Status_, fadeIn, 1, rerender);

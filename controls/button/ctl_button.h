@@ -2,6 +2,10 @@
 // box, drop-down list, folder and file picker and the window bars, all in
 // one control whose look and behaviour are its properties. It hooks its own
 // window and its parent form at run time and reports 28 events.
+//
+// At run time a form loads its buttons from a bag (Load; an empty bag gives
+// every default), as a saved control is loaded: that read ends in the hook
+// start. LoadNew is the control newly placed in a designer, which is never hooked.
 #pragma once
 
 #include <cstdint>
@@ -166,6 +170,9 @@ public:
     // Every redraw request since the last clear, in order.
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
+    // Every key marked changed since the last clear, in order (repeats kept).
+    const std::vector<std::string>& MarkedKeys() const { return marks_; }
+    void ClearMarkedKeys() { marks_.clear(); }
 
 protected:
     void InitProperties() override;
@@ -245,6 +252,7 @@ private:
 
     std::unique_ptr<SelfSubclasser> hook_;
     std::vector<RedrawRequest> redraws_;
+    std::vector<std::string> marks_;
     bool terminated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
