@@ -1,7 +1,12 @@
 // The button from creation to termination, and its stored description.
+#include <algorithm>
+
 #include "controls/button/button_rows.h"
 #include "controls/common/self_subclasser.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer_control.h"
 
 namespace vyx::controls {
 
@@ -20,19 +25,42 @@ ctlButton::~ctlButton() {
 
 bool ctlButton::Create(Hwnd container, ui::Form* form, std::string name, float left, float top, float width,
                        float height, int index) {
-    return UserControl::Create(container, form, std::move(name), left, top, width, height, index);
+    if (!UserControl::Create(container, form, std::move(name), left, top, width, height, index)) return false;
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    const Hwnd own = hWnd();
+    const int w = std::max(1, ScaleWidth()), h = std::max(1, ScaleHeight());
+    tmrTimer_ = std::make_unique<ui::TimerControl>();
+    tmrTimer_->SetOwner(own);
+    tmrTimerHover_ = std::make_unique<ui::TimerControl>();
+    tmrTimerHover_->SetOwner(own);
+    cmbCombo_ = std::make_unique<ui::ComboBox>();
+    if (cmbCombo_->Create(own, 0, 0, w, h, false)) sys->ShowWindow(cmbCombo_->hWnd(), ui::SW_HIDE);
+    txtText_ = std::make_unique<ui::EditBox>();
+    if (txtText_->Create(own, 0, 0, w, h)) sys->ShowWindow(txtText_->hWnd(), ui::SW_HIDE);
+    return true;
+}
+
+void ctlButton::GiveConstituentsFont() {
+    if (cmbCombo_) cmbCombo_->SetFont(Font_);
+    if (txtText_) txtText_->SetFont(Font_);
 }
 
 bool ctlButton::Hooked() const { return hook_ && hook_->AttachedCount() > 0; }
 
 void ctlButton::InitProperties() {
     shellLibrary_ = true;
+    for (ui::TimerControl* t : {tmrTimer_.get(), tmrTimerHover_.get()}) {
+        if (!t) continue;
+        t->SetEnabled(false);
+        t->SetInterval(1);
+    }
     for (int i = 0; i < static_cast<int>(ButtonProp::Count); ++i) {
         const auto p = static_cast<ButtonProp>(i);
         if (Row(p).type == RowType::Computed) continue;
         // Declaration order: each derived colour follows the colour it comes from.
         ButtonRows::Assign(*this, p, ButtonRows::Default(*this, p));
     }
+    GiveConstituentsFont();
 }
 
 void ctlButton::ReadProperties(ui::PropertyBag& bag) {
@@ -40,6 +68,7 @@ void ctlButton::ReadProperties(ui::PropertyBag& bag) {
         const ui::PropertyValue* v = bag.Find(Row(p).key);
         // A value of the wrong type or range ends the reading here.
         if (!ButtonRows::Assign(*this, p, v ? *v : ButtonRows::Default(*this, p))) return;
+        if (p == ButtonProp::Font) GiveConstituentsFont();
     }
     std::shared_ptr<bool> alive = alive_;
     if (Ambient().UserMode && !StartHooking()) return;
@@ -70,8 +99,14 @@ void ctlButton::Terminate() {
     if (Ambient().UserMode) DetachAllSubclasses();
     shellLibrary_ = false;
     Icon_ = nullptr;
+    for (ui::TimerControl* t : {tmrTimer_.get(), tmrTimerHover_.get()})
+        if (t) t->SetEnabled(false);
     if (!RaiseStatus("Terminating Subclassing") || !*alive) return;
     ReleaseStateBitmaps();
+    tmrTimer_.reset();
+    tmrTimerHover_.reset();
+    cmbCombo_.reset();
+    txtText_.reset();
 }
 
 void ctlButton::ParentUnloading() {

@@ -173,7 +173,7 @@ std::optional<button_types::Font> ParseFontText(std::string_view text) {
     auto weight = NumericText(fields[7]);
     if (f.Name.empty() || !size || *size <= 0 || !bold || !italic || !charset || !strike || !underline || !weight)
         return std::nullopt;
-    f.Size = *size;
+    f.Size = static_cast<float>(*size);
     f.Bold = *bold;
     f.Italic = *italic;
     f.Charset = static_cast<int>(*charset);
@@ -213,10 +213,7 @@ ui::PropertyValue ButtonRows::Default(const ctlButton& b, ButtonProp p) {
         return ToBag(b.ShiftColor(base, r.factor));
     }
     if (r.type == RowType::Font) {
-        button_types::Font f;
-        f.Name = b.Ambient().FontName;
-        f.Size = b.Ambient().FontSize;
-        return ToBag(f);
+        return ToBag(b.Ambient().Font);
     }
     switch (p) {
 #define BUTTON_DEFAULT_Computed(name, def)

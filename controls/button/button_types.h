@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/draw/picture.h"
-#include "controls/button/button_font.h"
+#include "platform/ui/font_object.h"
 
 namespace vyx::controls::button_types {
 
@@ -16,6 +16,7 @@ using Double = double;
 using Text = std::string;
 // 0x00BBGGRR, or a system colour with the top bit set.
 using Colour = std::uint32_t;
+using Font = platform::ui::FontObject;
 using Picture = platform::draw::PicturePtr;
 
 }  // namespace vyx::controls::button_types

@@ -23,6 +23,14 @@
 namespace vyx::controls {
 
 class SelfSubclasser;
+}  // namespace vyx::controls
+namespace vyx::platform::ui {
+class ComboBox;
+class EditBox;
+class TimerControl;
+}  // namespace vyx::platform::ui
+namespace vyx::controls {
+
 enum class ColourRecipe : int;
 
 // Every property (and the bag key "ID") by its row in button_properties.inc.
@@ -167,6 +175,11 @@ public:
     const platform::ui::Rect& GripRect() const { return gripRect_; }
     bool Hooked() const;
     bool HoldsShellLibrary() const { return shellLibrary_; }
+    // The constituents (nullptr before Create and after termination).
+    platform::ui::TimerControl* tmrTimer() const { return tmrTimer_.get(); }
+    platform::ui::TimerControl* tmrTimerHover() const { return tmrTimerHover_.get(); }
+    platform::ui::ComboBox* cmbCombo() const { return cmbCombo_.get(); }
+    platform::ui::EditBox* txtText() const { return txtText_.get(); }
     // Every redraw request since the last clear, in order.
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
@@ -210,6 +223,8 @@ private:
     void ResetFormButtons();
     void OnActivate(platform::ui::WParam w);
 
+    void GiveConstituentsFont();
+
     // Modes.
     void MouseClick();
     void UncheckOptionGroup(bool value);
@@ -251,6 +266,11 @@ private:
     bool pressWasDouble_ = false;
 
     std::unique_ptr<SelfSubclasser> hook_;
+    // Constituents: the fade and flash timers, the drop-down list, the in-place editor.
+    std::unique_ptr<platform::ui::TimerControl> tmrTimer_;
+    std::unique_ptr<platform::ui::TimerControl> tmrTimerHover_;
+    std::unique_ptr<platform::ui::ComboBox> cmbCombo_;
+    std::unique_ptr<platform::ui::EditBox> txtText_;
     std::vector<RedrawRequest> redraws_;
     std::vector<std::string> marks_;
     bool terminated_ = false;

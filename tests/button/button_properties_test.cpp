@@ -5,6 +5,9 @@
 #include "button_fixture.h"
 #include "platform/draw/dib.h"
 #include "platform/draw/picture.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/timer_control.h"
 
 namespace vyx::controls::testing {
 namespace {
@@ -41,8 +44,8 @@ const ColourCase kDefaultColours[] = {
 
 TEST_F(ButtonTest, NewControlHasTheDefaultsAndNeitherMarksNorDraws) {
     auto b = std::make_unique<ctlButton>();
-    b->Ambient().FontName = "Verdana";
-    b->Ambient().FontSize = 10.5f;
+    b->Ambient().Font.Name = "Verdana";
+    b->Ambient().Font.Size = 10.5f;
     ASSERT_TRUE(b->Create(form->hWnd(), form.get(), "b", 0, 0, 80, 30));
     b->ClearRedrawRequests();
     b->LoadNew();
@@ -73,7 +76,11 @@ TEST_F(ButtonTest, NewControlHasTheDefaultsAndNeitherMarksNorDraws) {
     EXPECT_DOUBLE_EQ(b->Max(), 100);
     EXPECT_EQ(b->Icon(), nullptr);
     EXPECT_EQ(b->Font().Name, "Verdana");
-    EXPECT_DOUBLE_EQ(b->Font().Size, 10.5);
+    EXPECT_FLOAT_EQ(b->Font().Size, 10.5f);
+    EXPECT_EQ(b->txtText()->Font(), b->Font());
+    EXPECT_EQ(b->cmbCombo()->Font(), b->Font());
+    EXPECT_FALSE(b->tmrTimer()->Enabled());
+    EXPECT_EQ(b->tmrTimerHover()->Interval(), 1u);
     EXPECT_TRUE(b->IsWinNT());
     EXPECT_TRUE(b->HoldsShellLibrary());
     EXPECT_TRUE(b->ChangedProperties().empty());
@@ -149,19 +156,22 @@ TEST_F(ButtonTest, FontAndIconGoThroughTheBag) {
     button_types::Font f;
     f.Name = "黑体";
     f.Size = 10.5;
-    f.Bold = true;
+    f.SetBold(true);
     f.Charset = 134;
     a.SetFont(f);
+    // The editor and the drop-down list keep the font they were given at loading.
+    EXPECT_EQ(a.txtText()->Font().Name, "Trebuchet MS");
     auto dib = platform::draw::Dib::Create(4, 3);
     ASSERT_NE(dib, nullptr);
     dib->Row(1)[2] = 0xFF123456u;
     a.SetIcon(platform::draw::Picture::FromDib(dib));
     ui::PropertyBag bag = a.Save();
     ASSERT_NE(bag.Find("Font"), nullptr);
-    EXPECT_EQ(std::get<std::string>(*bag.Find("Font")), "黑体, 10.5, True, False, 134, False, False, 400");
+    EXPECT_EQ(std::get<std::string>(*bag.Find("Font")), "黑体, 10.5, True, False, 134, False, False, 700");
 
     ctlButton& b = Add(0, 40, 80, 30, bag);
     EXPECT_EQ(b.Font(), f);
+    EXPECT_EQ(b.txtText()->Font(), f);
     ASSERT_NE(b.Icon(), nullptr);
     EXPECT_EQ(b.Icon()->WidthPixels(), 4);
     EXPECT_EQ(b.Icon()->HeightPixels(), 3);
