@@ -194,13 +194,15 @@ TEST_F(ButtonHookTest, ActivationTakesTheWholeWParam) {
 }
 
 TEST_F(ButtonHookTest, LeftPressResetsEveryButtonOfTheFormAlsoInContainers) {
+    sys->RegisterClass({"TestFrame", 0, {}, 0xFFF0F0F0u});
     ui::CreateParams p;
-    p.className = "STATIC";
+    p.className = "TestFrame";
     p.style = ui::WS_CHILD | ui::WS_VISIBLE;
     p.parent = form->hWnd();
     p.x = 150, p.y = 10, p.width = 200, p.height = 200;
     const ui::Hwnd frame = sys->CreateWindow(p);
     ASSERT_NE(frame, 0);
+    sys->SetProp(frame, ui::kScaleModeProp, static_cast<std::intptr_t>(ui::ScaleMode::Pixels));
     ctlButton& a = Add(10, 10);
     ctlButton& inner = Add(10, 10, 80, 30, {}, frame);
     ShowForm();
