@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "controls/button/button_types.h"
@@ -68,8 +67,6 @@ enum ButtonMode : std::int32_t {
 class ctlButton : public platform::ui::UserControl {
 public:
     using Hwnd = platform::ui::Hwnd;
-    template <typename T>
-    using Get = std::conditional_t<std::is_arithmetic_v<T>, T, const T&>;
 
     ctlButton();
     ~ctlButton() override;
@@ -78,7 +75,8 @@ public:
     bool Create(Hwnd container, platform::ui::Form* form, std::string name, float left, float top, float width,
                 float height, int index = -1);
 
-    // ---- events, in their order of declaration
+    // ---- events, in their order of declaration; Status and Resize, which
+    // are also names of members, carry the suffix Event.
     Event<> Click;
     Event<> DblClick;
     Event<> MouseEnter;

@@ -208,8 +208,8 @@ TEST_F(ButtonModesTest, PopupMenuBuildsItsEntriesFromTheFlagLists) {
             EXPECT_EQ(it.isDefault, isDefault);
         }
     }
-    for (const char* nothing : {"", "   ", " - | ", "-|-", "A|B"})
-        if (std::string(nothing) != "A|B") EXPECT_EQ(BuildPopupMenu(nothing, -1, "", "", ""), nullptr) << nothing;
+    for (const char* nothing : {"", "   ", " - | ", "-|-"})
+        EXPECT_EQ(BuildPopupMenu(nothing, -1, "", "", ""), nullptr) << nothing;
     EXPECT_EQ(BuildPopupMenu("A|B", -1, "", "1|1", ""), nullptr);
 }
 
