@@ -235,8 +235,20 @@ TEST_F(ButtonModesTest, PopupMenuReturnsTheChosenIndex) {
 TEST_F(ButtonModesTest, PopupMenuEscapeOnTheRealMenuReturnsMinusOne) {
     ctlButton& b = Add(10, 10);
     ShowForm();
-    host.AtPump(2, [this] { host.KeyDown(ui::VK_ESCAPE); });
-    EXPECT_EQ(b.PopupMenu("A|B", -1, "", "", "", -1, -1, b.hWnd()), -1);
+    const std::size_t windows = sys->TopLevelWindows().size();
+    ui::Rect menuRect;
+    host.AtPump(2, [&] {
+        // The menu window stands just below the button, left-aligned with it.
+        for (ui::Hwnd h : sys->TopLevelWindows())
+            if (h != form->hWnd() && sys->IsVisible(h)) menuRect = sys->WindowRect(h);
+        host.KeyDown(ui::VK_ESCAPE);
+    });
+    EXPECT_EQ(b.PopupMenu("A|B", -1, "", "", "", 700, 700, b.hWnd()), -1);
+    const ui::Rect br = sys->WindowRect(b.hWnd());
+    EXPECT_EQ(menuRect.left, br.left);
+    EXPECT_EQ(menuRect.top, br.bottom);
+    sys->DoEvents();
+    EXPECT_EQ(sys->TopLevelWindows().size(), windows);
 }
 
 TEST_F(ButtonModesTest, ShellOpenHandsTheCaptionToTheLauncher) {
