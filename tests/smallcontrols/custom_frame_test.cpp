@@ -277,6 +277,18 @@ TEST_F(FrameTest, MouseEventsAreForwardedInTwips) {
                                               "down 2 0 15 15", "up 2 0 15 15"}));
 }
 
+TEST_F(FrameTest, SeeThroughFrameStillTakesTheMouse) {
+    F& fr = Make();
+    fr.SetFrameBackType(0);
+    int clicks = 0;
+    fr.Click.Connect([&] { ++clicks; });
+    ui::Point p = sys->ClientToScreen(fr.hWnd(), {40, 15});  // a see-through pixel
+    EXPECT_EQ(sys->WindowFromPoint(p), fr.hWnd());
+    host.Click(p.x, p.y);
+    sys->DoEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FrameTest, TinyFramesAndOtherTwipFactors) {
     host.SetTwipsPerPixel(12, 12);
     F& fr = Make(nullptr, 100, 40);
