@@ -83,9 +83,9 @@ TEST_F(SettingsTest, ValuesAreShownExactlyAsStored) {
     EXPECT_EQ(Row(99, "MaxThreads").Text, "16");
     EXPECT_EQ(Row(12, "CreateShortcut1").Text, "在桌面创建快捷方式");
     EXPECT_EQ(Row(5, "ResetCrop").Text, "全部置零");
+    EXPECT_EQ(StoreFileBytes(), before) << "building stores nothing";
     Store("AVSEnable", "是");
     EXPECT_EQ(Row(10, "AVSLogoTextAlign").Text, "12");
-    (void)before;
 }
 
 TEST_F(SettingsTest, ANonTextValueReadsAsTheDefault) {
