@@ -1,7 +1,7 @@
 // Filling the settings list of the settings page with the rows of a group,
 // and re-captioning its two shortcut rows. The list is reached through a row
 // sink, so the builder stays apart from the list control; the main window
-// installs the sink of its settings list.
+// installs a ListboxRowSink over its settings list.
 #pragma once
 
 #include <cstdint>
