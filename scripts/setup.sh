@@ -13,6 +13,7 @@ PACKAGES=(
   libmpv-dev
   libpulse-dev
   libpugixml-dev
+  mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264
   xvfb xauth
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
