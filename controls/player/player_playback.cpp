@@ -75,12 +75,15 @@ void ctlDSPlayer::ReleaseGraph() {
 bool ctlDSPlayer::OpenFile(const std::string& path) {
     if (path.empty()) return false;
     auto alive = alive_;
-    if (s_.Status != StatusClosed) {
+    // A Closed handler may open media again: close until nothing is open.
+    for (int i = 0; i < 8 && s_.Status != StatusClosed; ++i) {
         CloseFile();
         if (!*alive) return false;
     }
+    if (s_.Status != StatusClosed) return false;
     const std::uint64_t gen = ++openGeneration_;
     auto superseded = [&] { return !*alive || gen != openGeneration_; };
+    opening_ = true;
     s_.FaceRepainting = true;
     EnsureBackend();
     LetMessagesRun();
@@ -94,7 +97,6 @@ bool ctlDSPlayer::OpenFile(const std::string& path) {
     s_.Filename = path;
     const std::string hint = ContainerHint(path);
 
-    opening_ = true;
     platform::media::OpenOutcome outcome = platform::media::OpenOutcome::Failed;
     if (media_) {
         outcome = media_->Open({path, hint}, [&] {
