@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/player/player_state.h"
-#include "controls/player/player_timer.h"
+#include "platform/ui/timer_control.h"
 #include "platform/audio/system_mixer.h"
 #include "platform/media/media_player.h"
 #include "platform/runtime/event.h"
@@ -69,8 +69,8 @@ public:
     const PlayerState& State() const { return s_; }
     platform::media::MediaPlayer* Backend() const { return media_.get(); }
     platform::audio::SystemMixer* Mixer() const { return mixer_.get(); }
-    const PlayerTimer& PlayTimer() const { return playTimer_; }
-    const PlayerTimer& TransitionTimer() const { return transitionTimer_; }
+    const platform::ui::TimerControl& PlayTimer() const { return tmrPlayTimer; }
+    const platform::ui::TimerControl& TransitionTimer() const { return tmrTimer; }
     // The mark texts that setters gave the host, in order.
     const std::vector<std::string>& Marks() const { return marks_; }
     void ClearMarks() { marks_.clear(); }
@@ -143,13 +143,14 @@ private:
     std::string ContainerHint(const std::string& path) const;
     void ReleaseGraph();
     bool HostUserMode() const;
+    void OwnTimers();
 
     PlayerServices services_;
     PlayerState s_;
     std::unique_ptr<platform::media::MediaPlayer> media_;
     std::unique_ptr<platform::audio::SystemMixer> mixer_;
-    PlayerTimer transitionTimer_;
-    PlayerTimer playTimer_;
+    platform::ui::TimerControl tmrTimer;      // transition steps
+    platform::ui::TimerControl tmrPlayTimer;  // the play tick
     std::uint64_t openGeneration_ = 0;  // bumped by every open and close
     std::vector<std::string> marks_;
     std::vector<RedrawCall> redraws_;

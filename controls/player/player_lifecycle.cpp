@@ -14,9 +14,8 @@ PlayerServices DefaultPlayerServices() {
 
 ctlDSPlayer::ctlDSPlayer(PlayerServices services)
     : UserControl("VyxDSPlayer"),
-      services_(std::move(services)),
-      transitionTimer_(1, [] {}),
-      playTimer_(2, [this] { PlayTick(); }) {
+      services_(std::move(services)) {
+    tmrPlayTimer.Timer.Connect([this] { PlayTick(); });
     s_.GdiplusStarted = false;
     try {
         if (services_.openMixer) mixer_ = services_.openMixer();
@@ -30,9 +29,9 @@ ctlDSPlayer::ctlDSPlayer(PlayerServices services)
     } catch (...) {
     }
     // The canvas starts with the host's font.
-    s_.Font = FontValue::FromPoints(Ambient().FontName, Ambient().FontSize);
-    transitionTimer_.SetInterval(1);
-    playTimer_.SetInterval(1);
+    s_.Font = Ambient().Font;
+    tmrTimer.SetInterval(1);
+    tmrPlayTimer.SetInterval(1);
     SetModeStyle(3);
     UserControl::SetBackColor(platform::ui::PixelFromColorRef(static_cast<std::uint32_t>(s_.BackColor)));
     SetAutoRedraw(true);
@@ -43,7 +42,13 @@ ctlDSPlayer::~ctlDSPlayer() {
     Release();
 }
 
-void ctlDSPlayer::InitProperties() {}
+void ctlDSPlayer::InitProperties() { OwnTimers(); }
+
+// The timers run on the control's window once it exists.
+void ctlDSPlayer::OwnTimers() {
+    tmrTimer.SetOwner(UserControl::hWnd());
+    tmrPlayTimer.SetOwner(UserControl::hWnd());
+}
 
 void ctlDSPlayer::Show() {
     if (!HostUserMode()) RedrawPlayer(false, 0, false, false, "UserControl_Show");
@@ -69,9 +74,9 @@ void ctlDSPlayer::Terminate() {
         s_.Status = StatusClosed;
         PlayStatus(0, 0, 0, 0, 0);
         if (s_.WaveCaptureOn) StopWaveCapture();
-        playTimer_.SetEnabled(false);
+        tmrPlayTimer.SetEnabled(false);
         media_.reset();
-        transitionTimer_.SetEnabled(false);
+        tmrTimer.SetEnabled(false);
     } catch (...) {
     }
 }

@@ -13,27 +13,6 @@ using platform::ui::Bytes;
 using platform::ui::PropertyBag;
 using platform::ui::PropertyValue;
 
-// ---- fonts as text: face|height|weight|italic|underline|strikeout|charset
-std::string FontText(const FontValue& f) {
-    const auto& l = f.Log();
-    return l.faceName + "|" + std::to_string(l.height) + "|" + std::to_string(l.weight) + "|" +
-           (l.italic ? "1" : "0") + "|" + (l.underline ? "1" : "0") + "|" + (l.strikeOut ? "1" : "0") + "|" +
-           std::to_string(l.charSet);
-}
-std::optional<FontValue> FontFromText(const std::string& text) {
-    auto parts = vb::Split(text, "|");
-    if (parts.size() != 7 || parts[0].empty()) return std::nullopt;
-    platform::draw::LogFont l;
-    l.faceName = parts[0];
-    l.height = static_cast<int>(vb::Val(parts[1]));
-    l.weight = static_cast<int>(vb::Val(parts[2]));
-    l.italic = parts[3] == "1";
-    l.underline = parts[4] == "1";
-    l.strikeOut = parts[5] == "1";
-    l.charSet = static_cast<int>(vb::Val(parts[6]));
-    return FontValue(l);
-}
-
 // ---- pictures as bytes: "VYXDIB", width, height (32-bit little-endian), pixels
 constexpr char kPictureTag[] = "VYXDIB";
 Bytes PictureBytes(const PictureValue& p) {
@@ -99,7 +78,8 @@ constexpr bool kPlain = std::is_arithmetic_v<T> || std::is_same_v<T, std::string
 }  // namespace
 
 void ctlDSPlayer::ReadProperties(PropertyBag& bag) {
-    const FontValue ambientFont = FontValue::FromPoints(Ambient().FontName, Ambient().FontSize);
+    OwnTimers();
+    const FontValue ambientFont = Ambient().Font;
     try {
 #define PLAYER_COMPUTED(Name, Type, Access)
 #define PLAYER_PROPERTY(Name, Type, Initial, Key, KeyDefault, Rule, Getter)                         \
@@ -107,7 +87,8 @@ void ctlDSPlayer::ReadProperties(PropertyBag& bag) {
         try {                                                                                       \
             if constexpr (std::string_view(#Name) == "Font") {                                      \
                 const PropertyValue* v = bag.Find("Font");                                          \
-                auto f = v ? FontFromText(platform::ui::PropertyAsText(*v).value_or("")) : ambientFont; \
+                auto f = v ? platform::ui::FontFromStoredText(platform::ui::PropertyAsText(*v).value_or("")) \
+                       : std::optional<FontValue>(ambientFont);                                \
                 if (f) s_.Font = *f;                                                                \
             } else if constexpr (std::string_view(#Name) == "AudioVolume") {                        \
                 ReadKey(bag, "ControlSystemVolume", s_.ControlSystemVolume, false);                 \
@@ -141,13 +122,13 @@ void ctlDSPlayer::ReadProperties(PropertyBag& bag) {
 }
 
 void ctlDSPlayer::WriteProperties(PropertyBag& bag) {
-    const FontValue ambientFont = FontValue::FromPoints(Ambient().FontName, Ambient().FontSize);
+    const FontValue ambientFont = Ambient().Font;
     try {
 #define PLAYER_COMPUTED(Name, Type, Access)
 #define PLAYER_PROPERTY(Name, Type, Initial, Key, KeyDefault, Rule, Getter)                              \
     if constexpr (constexpr const char* kKey = Key; kKey != nullptr) {                                   \
         if constexpr (std::string_view(#Name) == "Font") {                                               \
-            bag.WriteProperty("Font", FontText(s_.Font), FontText(ambientFont));                         \
+            bag.WriteProperty("Font", platform::ui::StoredFontText(s_.Font), platform::ui::StoredFontText(ambientFont));                         \
         } else if constexpr (std::string_view(#Name) == "AudioVolume") {                                 \
             if (s_.ControlSystemVolume) {                                                                \
                 double shown = s_.ShownVolume;                                                           \

@@ -44,7 +44,7 @@ bool ctlDSPlayer::EnsureBackend() {
         }
     }
     if (media_) media_->SetVideoOwner(UserControl::hWnd(), UserControl::hWnd());
-    playTimer_.SetWindow(UserControl::hWnd());
+    tmrPlayTimer.SetOwner(UserControl::hWnd());
     return media_ != nullptr;
 }
 
@@ -159,9 +159,9 @@ void ctlDSPlayer::Play() {
     s_.Pause = false;
     s_.Status = StatusPlaying;
     if (media_) media_->Run();
-    playTimer_.SetWindow(UserControl::hWnd());
-    playTimer_.SetInterval(1);
-    playTimer_.SetEnabled(true);
+    tmrPlayTimer.SetOwner(UserControl::hWnd());
+    tmrPlayTimer.SetInterval(1);
+    tmrPlayTimer.SetEnabled(true);
     PlayStatus(GraphPosition(), GraphDuration(), s_.Status, s_.SetTagStart, s_.SetTagEnd);
 }
 
@@ -175,7 +175,7 @@ void ctlDSPlayer::SetPause(bool value) {
             SetGraphVolume(vb::CLng(TargetVolume()));
         } else {
             SetGraphVolume(-5000);
-            playTimer_.SetEnabled(false);
+            tmrPlayTimer.SetEnabled(false);
         }
         if (media_) media_->Pause();
         s_.Status = StatusPaused;
@@ -183,9 +183,9 @@ void ctlDSPlayer::SetPause(bool value) {
         SetGraphVolume(s_.VolumeFadeInOut ? -5000 : vb::CLng(TargetVolume()));
         if (media_) media_->Run();
         s_.Status = StatusPlaying;
-        playTimer_.SetWindow(UserControl::hWnd());
-        playTimer_.SetInterval(1);
-        playTimer_.SetEnabled(true);
+        tmrPlayTimer.SetOwner(UserControl::hWnd());
+        tmrPlayTimer.SetInterval(1);
+        tmrPlayTimer.SetEnabled(true);
     }
     PlayStatus(GraphPosition(), GraphDuration(), s_.Status, s_.SetTagStart, s_.SetTagEnd);
     if (!*alive) return;
@@ -208,7 +208,7 @@ void ctlDSPlayer::CloseFile() {
     ++openGeneration_;
     auto alive = alive_;
     if (s_.WaveCaptureOn) StopWaveCapture();
-    playTimer_.SetEnabled(false);
+    tmrPlayTimer.SetEnabled(false);
     s_.StatusBarCurrentMode = s_.StatusBarDefaultMode;
     s_.Duration = 0;
     s_.MediaWidth = s_.MediaHeight = 0;
@@ -240,7 +240,7 @@ void ctlDSPlayer::PlayTick() {
     const std::int32_t target = vb::CLng(T);
     std::int32_t V = media_ ? media_->Volume() : -5000;
     const std::uint32_t interval = V != target ? 30 : (s_.WaveCaptureOn ? 125 : 300);
-    playTimer_.SetInterval(interval);
+    tmrPlayTimer.SetInterval(interval);
     if (s_.Status == StatusPlaying) {
         V = T > V ? vb::CLng(V + std::abs(static_cast<double>(V)) * 0.5) : target;
         SetGraphVolume(V);
@@ -248,7 +248,7 @@ void ctlDSPlayer::PlayTick() {
         if (V <= -5000) {
             SetGraphVolume(-5000);
             if (media_) media_->Pause();
-            playTimer_.SetEnabled(false);
+            tmrPlayTimer.SetEnabled(false);
         } else {
             std::int64_t next = static_cast<std::int64_t>(V) - (std::abs(static_cast<std::int64_t>(V)) + 1) * 2;
             SetGraphVolume(next < -5000 ? -5000 : static_cast<std::int32_t>(next));
@@ -277,7 +277,7 @@ void ctlDSPlayer::PlayTick() {
         s_.StatusBarIdleMs = 0;
         return;
     }
-    s_.StatusBarIdleMs += static_cast<std::int32_t>(playTimer_.Interval());
+    s_.StatusBarIdleMs += static_cast<std::int32_t>(tmrPlayTimer.Interval());
     if (static_cast<std::int64_t>(s_.StatusBarIdleMs) >= static_cast<std::int64_t>(s_.StatusBarAutoRecovery) * 1000) {
         if (!s_.InfoBarString.empty()) s_.InfoBarString.clear();
         SetStatusBarCurrentMode(s_.StatusBarDefaultMode);

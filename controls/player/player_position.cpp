@@ -32,7 +32,7 @@ void ctlDSPlayer::SetPosition(double value) {
     if (apply) {
         s_.Position = value;
         if (media_ && media_->Loaded()) media_->Seek(value);
-        if (!playTimer_.Enabled() && (s_.Status == StatusPlaying || s_.Status == StatusPaused) && s_.Refresh)
+        if (!tmrPlayTimer.Enabled() && (s_.Status == StatusPlaying || s_.Status == StatusPaused) && s_.Refresh)
             DrawPlaybackOverlay(false);
     }
     Mark("Position");

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/draw/device_context.h"
-#include "platform/draw/font.h"
 #include "platform/draw/picture.h"
+#include "platform/ui/font_object.h"
 #include "platform/ui/types.h"
 
 namespace vyx::controls::player {
 
 using Colour = std::int32_t;  // 0x00BBGGRR
-using FontValue = platform::draw::Font;
+using FontValue = platform::ui::FontObject;
 using PictureValue = platform::draw::PicturePtr;
 using DeviceContextValue = platform::draw::DeviceContext*;
 using Hwnd = platform::ui::Hwnd;

@@ -101,7 +101,12 @@ TEST_F(PlayerFixture, EveryKeyRoundTripsThroughTheDescription) {
     p->SetMoveParent(true);
     p->SetEffectSpeed(25);
     p->SetUseGDIPlus(true);
-    p->SetFont(vyx::platform::draw::Font::FromPoints("Verdana", 12, true, true));
+    vyx::platform::ui::FontObject verdana;
+    verdana.Name = "Verdana";
+    verdana.Size = 12.75f;
+    verdana.SetBold(true);
+    verdana.Italic = true;
+    p->SetFont(verdana);
     auto dib = vyx::platform::draw::Dib::Create(3, 2);
     dib->Bits()[0] = 0x7F;
     p->SetDefaultStdPicture(vyx::platform::draw::Picture::FromDib(dib));
@@ -141,7 +146,7 @@ TEST_F(PlayerFixture, EveryKeyRoundTripsThroughTheDescription) {
 
 TEST_F(PlayerFixture, AmbientFontAndDefaultVolumeAreNotWritten) {
     auto p = Place();
-    p->SetFont(vyx::platform::draw::Font::FromPoints("Trebuchet MS", 9));
+    p->SetFont(vyx::platform::ui::AmbientFont());
     p->SetCaption("DSPlayer");
     p->SetAudioVolume(100);
     ui::PropertyBag bag = p->Save();
@@ -292,7 +297,7 @@ TEST_F(PlayerFixture, RejectedValuesAndSkipEqualSetsChangeNothing) {
     p->SetMediaInfoString("b");
     p->SetMoveParent(true);
     p->SetZoomText(true);
-    p->SetFont(vyx::platform::draw::Font::FromPoints("Arial", 10));
+    p->SetFont(vyx::platform::ui::FontObject{"Arial", 10});
     EXPECT_TRUE(p->RedrawCalls().empty());
     // Enabled, ShowFFT and UseGDIPlus repaint (quietly, with the fade) only while nothing is open.
     p->SetEnabled(false);
