@@ -68,6 +68,9 @@ public:
     virtual ui::Hwnd VideoWindow() const = 0;
     virtual bool FullScreen() const = 0;
     virtual bool SetFullScreen(bool on) = 0;
+
+    // Frames drawn into the video window since construction.
+    virtual std::uint64_t FramesDrawn() const { return 0; }
 };
 
 // The sound output a real player uses: "pulse" when a server answers, else "null".

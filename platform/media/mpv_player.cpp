@@ -205,6 +205,7 @@ public:
     }
     ui::Hwnd VideoWindow() const override { return video_; }
     bool FullScreen() const override { return fullScreen_; }
+    std::uint64_t FramesDrawn() const override { return framesDrawn_; }
     bool SetFullScreen(bool on) override {
         if (!sys_ || !sys_->IsWindow(video_)) return false;
         fullScreen_ = on;
@@ -372,8 +373,6 @@ private:
     std::int32_t volume_ = 0;
     std::int32_t balance_ = 0;
     ui::Hwnd owner_ = 0, drain_ = 0, video_ = 0;
-
-public:
     std::uint64_t framesDrawn_ = 0;
 };
 

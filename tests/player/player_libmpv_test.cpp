@@ -120,6 +120,36 @@ TEST_F(RealPlayer, FactsExactSeekEndAndRepeat) {
     EXPECT_EQ(p->Backend()->VideoWindow(), 0);
 }
 
+TEST_F(RealPlayer, MouseAndKeysOverTheVideoReachTheControl) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("blue.mp4")));
+    const ui::Hwnd video = p->Backend()->VideoWindow();
+    ASSERT_NE(video, 0);
+    form.Show();
+    std::vector<std::pair<ui::MessageId, ui::LParam>> seen;
+    sys->AddHook(p->hWnd(), [&](ui::Hwnd h, ui::MessageId m, ui::WParam w, ui::LParam l, const ui::NextProc& next) {
+        if (m == ui::WM_LBUTTONDOWN || m == ui::WM_KEYDOWN || m == ui::WM_MOUSEMOVE) seen.emplace_back(m, l);
+        return next(h, m, w, l);
+    });
+    const auto v = p->State().VideoRect;
+    const ui::Point screen = sys->ClientToScreen(video, {5, 7});
+    host.Click(screen.x, screen.y);
+    sys->DoEvents();
+    sys->SetFocus(video);
+    host.KeyDown(0x20);
+    sys->DoEvents();
+    bool clicked = false, key = false;
+    for (auto& [m, l] : seen) {
+        if (m == ui::WM_LBUTTONDOWN) {
+            clicked = true;
+            EXPECT_EQ(l, ui::MakeLParam(v.left + 5, v.top + 7));  // control coordinates
+        }
+        key |= m == ui::WM_KEYDOWN;
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(key);
+}
+
 TEST_F(RealPlayer, FramesReachTheVideoWindowSurface) {
     auto p = PlaceReal();
     ASSERT_TRUE(p->OpenFile(dir->file("blue.mp4")));
