@@ -28,6 +28,7 @@ std::string MpvLoadTarget(const std::string& path) {
 namespace {
 
 constexpr const char* kVideoClass = "VyxVideoWindow";
+constexpr std::uint32_t kVideoStyle = ui::WS_CHILD | ui::WS_VISIBLE | ui::WS_CLIPCHILDREN | ui::WS_CLIPSIBLINGS;
 
 bool IsMouseOrKey(ui::MessageId m) {
     return (m >= ui::WM_MOUSEMOVE && m <= ui::WM_MOUSEWHEEL) || (m >= ui::WM_KEYDOWN && m <= ui::WM_CHAR) ||
@@ -198,6 +199,10 @@ public:
         if (!Loaded() || width_ <= 0 || !sys_ || !sys_->IsWindow(owner_)) return false;
         if (!sys_->IsWindow(video_)) CreateVideoWindow();
         if (!sys_->IsWindow(video_)) return false;
+        if (fullScreen_) {
+            placeInOwner_ = ui::Rect::FromSize(left, top, std::max(0, width), std::max(0, height));
+            return true;
+        }
         sys_->MoveWindow(video_, left, top, std::max(0, width), std::max(0, height));
         frameWanted_ = true;  // the current frame again, at the new size
         Service();
@@ -206,9 +211,25 @@ public:
     ui::Hwnd VideoWindow() const override { return video_; }
     bool FullScreen() const override { return fullScreen_; }
     std::uint64_t FramesDrawn() const override { return framesDrawn_; }
+    // Full screen: the video window becomes a top-level window over the whole
+    // screen, and goes back into its owner at its old place afterwards.
     bool SetFullScreen(bool on) override {
-        if (!sys_ || !sys_->IsWindow(video_)) return false;
+        if (!sys_ || !sys_->IsWindow(video_) || on == fullScreen_) return sys_ && sys_->IsWindow(video_);
+        if (on) {
+            placeInOwner_ = sys_->RectInParent(video_);
+            const ui::Size screen = sys_->ScreenSize();
+            sys_->SetParent(video_, 0);
+            sys_->SetWindowLong(video_, ui::GWL_STYLE, ui::WS_POPUP | ui::WS_VISIBLE);
+            sys_->MoveWindow(video_, 0, 0, screen.cx, screen.cy);
+            sys_->ShowWindow(video_, ui::SW_SHOW);
+        } else {
+            sys_->SetWindowLong(video_, ui::GWL_STYLE, kVideoStyle);
+            sys_->SetParent(video_, owner_);
+            sys_->MoveWindow(video_, placeInOwner_.left, placeInOwner_.top, placeInOwner_.Width(),
+                             placeInOwner_.Height());
+        }
         fullScreen_ = on;
+        frameWanted_ = true;
         return true;
     }
 
@@ -326,7 +347,7 @@ private:
         sys_->RegisterClass({kVideoClass, 0, {}, 0xFF000000u});
         ui::CreateParams p;
         p.className = kVideoClass;
-        p.style = ui::WS_CHILD | ui::WS_VISIBLE | ui::WS_CLIPCHILDREN | ui::WS_CLIPSIBLINGS;
+        p.style = kVideoStyle;
         p.parent = owner_;
         p.proc = [this](ui::Hwnd h, ui::MessageId m, ui::WParam w, ui::LParam l) -> ui::LResult {
             return VideoProc(h, m, w, l);
@@ -373,6 +394,7 @@ private:
     std::int32_t volume_ = 0;
     std::int32_t balance_ = 0;
     ui::Hwnd owner_ = 0, drain_ = 0, video_ = 0;
+    ui::Rect placeInOwner_;
     std::uint64_t framesDrawn_ = 0;
 };
 

@@ -148,6 +148,20 @@ TEST_F(RealPlayer, MouseAndKeysOverTheVideoReachTheControl) {
     }
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(key);
+
+    // Full screen: the video covers the screen, and returns to its place.
+    p->SetFullScreenMode(true);
+    EXPECT_TRUE(p->FullScreenMode());
+    EXPECT_EQ(sys->GetParent(video), 0);
+    EXPECT_EQ(sys->WindowRect(video), ui::Rect::FromSize(0, 0, 1920, 1080));
+    EXPECT_TRUE(PumpUntil([&] { return sys->WindowSurface(video)->At(960, 540) != 0xFF000000u; }, 3000));
+    p->SetFullScreenMode(false);
+    EXPECT_EQ(sys->GetParent(video), p->hWnd());
+    EXPECT_EQ(sys->RectInParent(video), ui::Rect::FromSize(v.left, v.top, v.width, v.height));
+    p->SetFullScreenMode(true);
+    p->CloseFile();  // closing ends it
+    EXPECT_FALSE(sys->IsWindow(video));
+    EXPECT_FALSE(p->FullScreenMode());
 }
 
 TEST_F(RealPlayer, FramesReachTheVideoWindowSurface) {
