@@ -53,9 +53,12 @@ public:
         };
         for (auto& [k, v] : opts) mpv_set_option_string(mpv_, k, v.c_str());
         if (o.untimed) {
+            // The render API times frames by the playback clock whatever
+            // "untimed" says: the clock runs at its fastest instead.
             mpv_set_option_string(mpv_, "untimed", "yes");
-            mpv_set_option_string(mpv_, "audio", "no");
+            mpv_set_option_string(mpv_, "aid", "no");
             mpv_set_option_string(mpv_, "video-sync", "desync");
+            mpv_set_option_string(mpv_, "sw-fast", "yes");
         }
         if (mpv_initialize(mpv_) < 0) {
             mpv_terminate_destroy(mpv_);
@@ -161,6 +164,7 @@ public:
     }
     bool SetRate(double rate) override {
         if (!Loaded() || !(rate > 0)) return false;
+        if (options_.untimed) rate = 100;  // mpv's fastest clock
         return mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate) >= 0;
     }
 
@@ -328,17 +332,16 @@ private:
         int size[2] = {s->Width(), s->Height()};
         std::size_t stride = static_cast<std::size_t>(s->Stride());
         char format[] = "bgr0";
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+        // The window thread never waits for a frame's display time: the
+        // player's own thread times the frames.
+        int noBlock = 0;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noBlock},
+                                     {MPV_RENDER_PARAM_SW_SIZE, size},
                                      {MPV_RENDER_PARAM_SW_FORMAT, format},
                                      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                      {MPV_RENDER_PARAM_SW_POINTER, s->Bits()},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_render(render_, params) < 0) return;
-        // The fourth byte is left undefined by the renderer; surfaces keep it opaque.
-        for (int y = 0; y < s->Height(); ++y) {
-            ui::Pixel* row = s->Row(y);
-            for (int x = 0; x < s->Width(); ++x) row[x] |= 0xFF000000u;
-        }
         ++framesDrawn_;
         sys_->InvalidateRect(video_);
     }
