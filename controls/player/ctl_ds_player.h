@@ -56,6 +56,24 @@ public:
     bool FileExists(const std::string& Filename, bool useUnicode = false);
     std::string cPath(const std::string& Path);
 
+    // ---- pictures
+    std::int32_t BlendColors(std::int32_t color1, std::int32_t color2, float PercentInDecimal);
+    void DrawGradient(platform::draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
+                      std::int32_t height, float sAngle, Colour lStartColor, Colour lEndColor);
+    // A blurred copy of the picture at (0, 0) of OutDC; radii of 100 and more
+    // become 100 in the caller's variables.
+    bool ImageBlur(const PictureValue& StdPic, DeviceContextValue OutDC, std::int32_t& RadiusX, std::int32_t& RadiusY);
+    std::string ImageFilter(platform::draw::Dib& srcHandle, platform::draw::Dib& dstHandle, std::int32_t Wi,
+                            std::int32_t He, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                            std::int32_t EffectIndex);
+    // The frame at cur_Position (-1: a random one) of the file ("" : the open
+    // file, written back), at most ImageMaxWidth wide; none without video.
+    PictureValue GetVideoFrame(std::string& src_FileName, double& cur_Position, std::int32_t& ImageMaxWidth);
+    PictureValue GetVideoFrame(const std::string& src_FileName, double cur_Position = -1,
+                               std::int32_t ImageMaxWidth = 0);
+    PictureValue hDCToPicture(DeviceContextValue hdcSrc, std::int32_t LeftSrc, std::int32_t TopSrc,
+                              std::int32_t WidthSrc, std::int32_t HeightSrc);
+
     // ---- events
     Event<double /*Position*/, double /*Duration*/, std::int32_t /*Status*/, double /*TagStart*/,
           double /*TagEnd*/>
@@ -63,6 +81,7 @@ public:
     Event<> Opened;
     Event<> Closed;
     Event<> TagChange;
+    Event<std::int32_t& /*Status*/, std::int32_t& /*Value*/, std::int32_t& /*Max*/> ProgressChange;
     Event<float /*X*/, float /*Y*/, float /*W*/, float /*H*/, float /*PerW*/, float /*PerH*/> SizeWindows;
 
     // ---- the state and its collaborators, for the player's parts and tests
