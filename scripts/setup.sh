@@ -15,7 +15,7 @@ PACKAGES=(
   libpugixml-dev
   mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264
-  xvfb xauth
+  xvfb xauth libxtst-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
 
