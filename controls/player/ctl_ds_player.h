@@ -129,7 +129,6 @@ protected:
                                      platform::ui::LParam l) override;
 
 private:
-    friend struct PlayerRules;
     // Setter steps shared by the table's rules.
     void Mark(const char* name);
     void Repaint(bool animate, std::int32_t transition, const char* tag);

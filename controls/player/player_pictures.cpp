@@ -7,7 +7,7 @@
 #include "controls/player/ctl_ds_player.h"
 #include "engine/pictures/thumbnail_layout.h"
 #include "platform/media/frame_grabber.h"
-#include "platform/runtime/random_source.h"
+#include "platform/runtime/vb_random.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::controls::player {

@@ -20,7 +20,6 @@ struct Quotient {
 
 void ctlDSPlayer::CorrectAspect() {
     if (s_.Status == StatusClosed) return;
-    auto alive = alive_;
     DrawPlaybackOverlay(false);
     const int b = s_.ShowBorder ? 1 : 0;
     const float SW = ScaleWidth(), SH = ScaleHeight();
@@ -123,7 +122,6 @@ void ctlDSPlayer::CorrectAspect() {
     if (media_) media_->SetVideoPosition(r.left, r.top, r.width, r.height);
     SizeWindows(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.width),
                 static_cast<float>(r.height), static_cast<float>(perW), static_cast<float>(perH));
-    (void)alive;
 }
 
 bool ctlDSPlayer::FullScreenMode() const {

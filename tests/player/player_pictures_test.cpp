@@ -7,7 +7,7 @@
 #include "app/colour_routines.h"
 #include "controls/common/drawing_routines.h"
 #include "platform/draw/device_context.h"
-#include "platform/runtime/random_source.h"
+#include "platform/runtime/vb_random.h"
 #include "tests/player/player_fixture.h"
 #include "tests/support/test_media.h"
 
@@ -188,9 +188,15 @@ TEST_F(FrameGrab, ColourAtATimeSizesAndPositions) {
     ASSERT_TRUE(end);
     EXPECT_EQ(end->WidthPixels(), 640);
     EXPECT_TRUE(Bluish(end->Bitmap()->PixelAt(10, 10)));
-    vyx::vb::SetRandomSource([] { return 0.1; });  // -1: a random place
-    auto random = p->GetVideoFrame(clip, -1, 0);
-    vyx::vb::SetRandomSource({});
+    struct Fixed : vyx::vb::RandomSource {
+        float Next() override { return 0.1f; }
+        void Seed(double) override {}
+    } fixed;
+    draw::PicturePtr random;
+    {
+        vyx::vb::ScopedRandomSource scope(fixed);  // -1: a random place
+        random = p->GetVideoFrame(clip, -1, 0);
+    }
     ASSERT_TRUE(random);
     EXPECT_TRUE(Reddish(random->Bitmap()->PixelAt(5, 5)));
 
