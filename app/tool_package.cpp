@@ -424,15 +424,19 @@ bool clsFilePKZ::DeleteFile(std::int32_t Index) {
 
 std::string clsFilePKZ::GetFilePath(std::string_view path, std::string_view delimiter) {
     if (delimiter.empty()) return std::string(path);
+    if (delimiter == ".") {
+        // The file name without folder and extension; a dot in a folder name
+        // starts no extension.
+        auto slash = path.find_last_of("/\\");
+        auto dot = path.rfind('.');
+        if (dot == std::string_view::npos) return std::string(path);
+        const std::size_t from = slash == std::string_view::npos ? 0 : slash + 1;
+        if (dot < from) return std::string(path.substr(from));
+        return std::string(path.substr(from, dot - from));
+    }
     auto last = path.rfind(delimiter);
     if (last == std::string_view::npos) return std::string(path);
-    if (delimiter != ".") return std::string(path.substr(0, last));
-    auto slash = path.find_last_of("/\\");
-    if (slash == std::string_view::npos || slash > last) {
-        if (slash != std::string_view::npos && slash > last) return std::string(path.substr(0, last));
-        return std::string(path.substr(0, last));
-    }
-    return std::string(path.substr(slash + 1, last - slash - 1));
+    return std::string(path.substr(0, last));
 }
 
 bool clsFilePKZ::DirExists(const std::string& folder) {

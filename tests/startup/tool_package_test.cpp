@@ -237,6 +237,8 @@ TEST_F(ToolPackageTest, FilePathParts) {
     EXPECT_EQ(clsFilePKZ::GetFilePath("/t/plugins/VSFilter.dll", "."), "VSFilter");
     EXPECT_EQ(clsFilePKZ::GetFilePath("archive.tar.pkz", "."), "archive.tar");
     EXPECT_EQ(clsFilePKZ::GetFilePath("noext", "."), "noext");
+    EXPECT_EQ(clsFilePKZ::GetFilePath("/t/a.b/plain", "."), "plain");
+    EXPECT_EQ(clsFilePKZ::GetFilePath("C:\\a.b\\tool", "."), "tool");
     EXPECT_TRUE(clsFilePKZ::DirExists(dir_));
     EXPECT_FALSE(clsFilePKZ::DirExists(Path("nope")));
 }
