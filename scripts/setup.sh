@@ -15,6 +15,7 @@ PACKAGES=(
   libpugixml-dev
   ffmpeg mencoder mkvtoolnix x264
   xvfb xauth
+  clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
 
