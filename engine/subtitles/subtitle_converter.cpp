@@ -78,6 +78,13 @@ bool SaveReplacing(const std::string& path, const std::string& text, std::int32_
     return ok;
 }
 
+// The encoding of a file being replaced (ANSI for a new file, or one in an
+// encoding that is not written).
+std::int32_t KeptEncoding(const std::string& path) {
+    const std::int32_t found = FileExists(path) ? UEFCheckTextFileFormat(path) : TextEncodingCode::Ansi;
+    return found >= TextEncodingCode::Ansi && found <= TextEncodingCode::Utf16BE ? found : TextEncodingCode::Ansi;
+}
+
 }  // namespace
 
 void SubtitleConverter::SetStatus(std::int32_t status, const std::string& text) {
@@ -173,7 +180,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
 
         endTime_ = ClockText();
         bool result = false;
-        const std::int32_t fmt = subtitleEncodeFormat_;
+        std::int32_t fmt = subtitleEncodeFormat_;
+        if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
         if (text.empty()) {
             SetStatus(SubtitleStatus::Error, kNoSubtitleContent);
         } else if (fmt >= 0 && fmt <= 3) {
@@ -184,8 +192,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
                 SetStatus(SubtitleStatus::Error, kFileNotCreated);
             }
         } else {
-            // No encoding chosen: the file stays in the ANSI code page as written,
-            // and the run reports that it could not save it as asked.
+            // A code that names no written encoding: the file stays in the ANSI
+            // code page as written, and the run reports that it could not save it as asked.
             SaveReplacing(name, text, TextEncodingCode::Ansi, true);
             SetStatus(SubtitleStatus::Error, kFileNotCreated);
         }
