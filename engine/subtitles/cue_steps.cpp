@@ -16,12 +16,12 @@ CueFields SplitCue(std::string_view cue) {
     }
     f.time = cue.substr(0, a);
     std::string_view after = cue.substr(a + 1);
-    std::size_t b = after.find('|');
+    std::size_t b = after.find(kDurationsMarker);
     if (b == std::string_view::npos) {
         f.text = after;
     } else {
         f.text = after.substr(0, b);
-        f.rest = after.substr(b + 1);
+        f.rest = after.substr(b + kDurationsMarker.size());
     }
     return f;
 }

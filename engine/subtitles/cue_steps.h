@@ -14,8 +14,8 @@ namespace vyx::subtitles {
 
 struct CueFields {
     std::string_view time;  // before the first "|"
-    std::string_view text;  // between the first and the second "|"
-    std::string_view rest;  // after the second "|" (karaoke durations)
+    std::string_view text;  // after the first "|", up to the durations marker
+    std::string_view rest;  // after the durations marker (karaoke durations)
 };
 CueFields SplitCue(std::string_view cue);
 

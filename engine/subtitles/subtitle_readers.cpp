@@ -51,7 +51,8 @@ void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>&
         srtSkip_ = false;
     } else if (!srtSkip_ && !IsEmptyLine(line)) {
         if (std::string* last = LastCue(cues)) {
-            if (!last->empty() && last->back() != '|') last->append(kNewLineMarker);
+            // A break goes in front of every text line but the cue's first.
+            if (last->find('|') + 1 != last->size()) last->append(kNewLineMarker);
             last->append(StripMarkup(line));
         }
     } else {
@@ -98,7 +99,7 @@ void SubtitleReader::ReadKaraokeScript(std::string_view line, std::vector<std::s
     auto a = SplitAll(inner, "', '");
     auto part = [&](std::size_t k) { return ReplaceAll(TrimBlanks(Piece(a, k)), "'", ""); };
     std::string durations = ReplaceAll(ReplaceAll(StripMarkup(TrimBlanks(Piece(a, 3))), ");", ""), "'", "");
-    AddCue(cues, part(0) + "->" + part(1) + "|" + part(2) + "|" + durations);
+    AddCue(cues, part(0) + "->" + part(1) + "|" + part(2) + std::string(kDurationsMarker) + durations);
 }
 
 void SubtitleReader::ReadXmlLyric(std::string_view line, std::vector<std::string>& cues) {
@@ -160,7 +161,7 @@ void SubtitleReader::ReadDks(std::string_view line, std::vector<std::string>& cu
 }
 
 void SubtitleReader::ReadStxt(std::string_view line, std::vector<std::string>& cues) {
-    if (line.find('|') != std::string_view::npos) AddCue(cues, std::string(line));
+    if (line.find('|') != std::string_view::npos) AddCue(cues, ReplaceAll(line, kStxtNewLine, kNewLineMarker));
 }
 
 void SubtitleReader::ReadPlainText(std::string_view line, std::vector<std::string>& cues) {
