@@ -21,6 +21,42 @@ std::string_view TrimBlanksAndTabs(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
+// The Start value of a SAMI sync tag: the attribute in any case, its value
+// plain or quoted. Without one, the number after the line's first "=".
+double SamiStart(std::string_view line) {
+    const std::string lower = vb::LCase(line);
+    for (std::size_t at = lower.find("start"); at != std::string::npos; at = lower.find("start", at + 1)) {
+        std::size_t i = at + 5;
+        while (i < lower.size() && lower[i] == ' ') ++i;
+        if (i >= lower.size() || lower[i] != '=') continue;
+        ++i;
+        while (i < lower.size() && lower[i] == ' ') ++i;
+        if (i < lower.size() && (lower[i] == '"' || lower[i] == '\'')) ++i;
+        return vb::Val(line.substr(i));
+    }
+    return vb::Val(TextAfterNth(line, "=", 1));
+}
+
+// A SAMI text: "<br>" (also "<br/>", "<BR />") is a line break, the rest of
+// the markup goes.
+std::string SamiText(std::string_view text) {
+    std::string broken;
+    broken.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '<' && i + 3 < text.size() && (text[i + 1] | 0x20) == 'b' && (text[i + 2] | 0x20) == 'r') {
+            std::size_t j = i + 3;
+            while (j < text.size() && (text[j] == ' ' || text[j] == '/')) ++j;
+            if (j < text.size() && text[j] == '>') {
+                broken.append(kNewLineMarker);
+                i = j + 1;
+                continue;
+            }
+        }
+        broken += text[i++];
+    }
+    return StripMarkup(broken);
+}
+
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string s;
     for (auto p : parts) s.append(p);
@@ -110,10 +146,19 @@ void SubtitleReader::ReadXmlLyric(std::string_view line, std::vector<std::string
 
 void SubtitleReader::ReadSami(std::string_view line, std::vector<std::string>& cues) {
     if (ContainsNoCase(line, "<sync")) {
-        double m = vb::Val(TextAfterNth(line, "=", 1));
-        AddCue(cues, MSecsToTime(m, 0) + "|" + StripMarkup(TextAfterNth(line, ">", 1)));
+        std::string text = SamiText(TextAfterNth(line, ">", 1));
+        if (IsEmptyLine(text)) text.clear();  // "&nbsp;" alone ends the cue before
+        AddCue(cues, MSecsToTime(SamiStart(line), 0) + "|" + text);
     } else if (!IsEmptyLine(line)) {
-        if (std::string* last = LastCue(cues)) last->append(StripMarkup(line));
+        if (std::string* last = LastCue(cues)) {
+            const std::string text = SamiText(line);
+            if (text.empty()) return;
+            // A line end inside a cue is a blank, as in HTML.
+            auto joins = [](char c) { return c == ' ' || kNewLineMarker.find(c) != std::string_view::npos; };
+            const bool hasText = last->find('|') + 1 != last->size();
+            if (hasText && !joins(last->back()) && !joins(text.front())) last->push_back(' ');
+            last->append(text);
+        }
     }
 }
 

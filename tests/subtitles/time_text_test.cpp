@@ -132,7 +132,7 @@ TEST(FindTextBetween, TagsAndCounts) {
 }
 
 TEST(TextHelpers, StripMarkup) {
-    EXPECT_EQ(StripMarkup("<i>Hi</i> &amp; {\\b1}you"), "Hi  you");
+    EXPECT_EQ(StripMarkup("<i>Hi</i> &amp; {\\b1}you"), "Hi & you");  // entities become their characters
     EXPECT_EQ(StripMarkup("a > b < c"), "a > b < c");
     EXPECT_EQ(StripMarkup("x ; y & z"), "x ; y & z");
     EXPECT_EQ(StripMarkup("{\\an8}{\\k20}字幕"), "字幕");
