@@ -81,9 +81,19 @@ void SubtitleReader::AddCue(std::vector<std::string>& cues, std::string cue) {
 }
 
 void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>& cues) {
+    // A timing line has a time on both sides of its arrow; what follows the
+    // end time (positions of some writers) is no part of it.
+    std::string_view start, end;
     if (line.find("-->") != std::string_view::npos) {
         auto p = SplitAll(line, "-->");
-        AddCue(cues, Cat({TrimBlanks(Piece(p, 0)), "->", TrimBlanks(Piece(p, 1)), "|"}));
+        start = TrimBlanks(Piece(p, 0));
+        end = TrimBlanks(Piece(p, 1));
+        end = end.substr(0, end.find_first_of(" \t"));
+    }
+    // A plain number is a time in seconds to the time readers.
+    auto readsAsTime = [](std::string_view t) { return IsTimeText(t) || IsNumericText(t); };
+    if (readsAsTime(start) && readsAsTime(end)) {
+        AddCue(cues, Cat({start, "->", end, "|"}));
         srtSkip_ = false;
     } else if (!srtSkip_ && !IsEmptyLine(line)) {
         if (std::string* last = LastCue(cues)) {

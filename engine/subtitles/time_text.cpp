@@ -159,6 +159,32 @@ double TimeToSec(std::string_view TimeString, bool MSecUse, std::string_view MSe
     return MSecUse ? s + p.fraction : s;
 }
 
+bool IsTimeText(std::string_view text) {
+    const std::size_t a = text.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return false;
+    const std::string_view t = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+    std::size_t i = 0;
+    int fields = 0;
+    for (;;) {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == from) return false;
+        ++fields;
+        if (i < t.size() && t[i] == ':' && fields < 3) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (fields < 2) return false;
+    if (i < t.size() && (t[i] == ',' || t[i] == '.')) {
+        const std::size_t from = ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == from) return false;
+    }
+    return i == t.size();
+}
+
 std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1, std::string_view FindTAG2,
                             std::int32_t findcount1, std::int32_t findcount2) {
     const auto npos = std::string_view::npos;

@@ -9,6 +9,7 @@
 #include "engine/subtitles/subtitle_format.h"
 #include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/text_helpers.h"
+#include "engine/subtitles/time_text.h"
 
 namespace vyx::subtitles {
 namespace {
@@ -116,6 +117,21 @@ TEST(CueText, RealWorldShapedSamiFile) {
     const std::string back = test::Convert("in.smi", smi, "out.smi");
     EXPECT_NE(back.find("<sync start=4000>Café &lt;open&gt;\r\n"), std::string::npos) << back;
     EXPECT_NE(test::Convert("in.smi", back, "out.srt").find("Café <open>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyx::subtitles
+
+namespace vyx::subtitles {
+namespace {
+
+TEST(CueText, AnArrowInTextIsNoTimingLine) {
+    EXPECT_EQ(test::Convert("in.srt", Srt("x --> y\r\nz"), "out.srt"), Srt("x --> y\r\nz"));
+    EXPECT_EQ(test::Convert("in.srt", Srt("-->"), "out.srt"), Srt("-->"));
+    EXPECT_EQ(test::Convert("in.srt", Srt("00:00:09,000 --> later"), "out.srt"), Srt("00:00:09,000 --> later"));
+    for (std::string t : {"0:0:3.42", "00:01:02,5", "100:00", " 00:00:01,000\t", "1:2:3"}) EXPECT_TRUE(IsTimeText(t)) << t;
+    for (std::string t : {"", "x", "12", "1:", ":1", "1:2:3:4", "1:2,", "1:2,x", "1 :2", "a1:2"})
+        EXPECT_FALSE(IsTimeText(t)) << t;
 }
 
 }  // namespace
