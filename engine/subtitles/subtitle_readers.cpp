@@ -182,7 +182,8 @@ void SubtitleReader::ReadSnc(std::string_view line, std::vector<std::string>& cu
 }
 
 void SubtitleReader::ReadQly(std::string_view line, std::vector<std::string>& cues) {
-    if (MatchesPattern(line, "##:##")) {
+    // Total minutes of two digits or more: the writer's "100:00" is a time too.
+    if (IsMinutesSecondsText(line)) {
         AddCue(cues, std::string(line) + "|");
     } else if (!IsEmptyLine(line)) {
         if (std::string* last = LastCue(cues)) last->append(line);

@@ -38,6 +38,9 @@ double TimeToSec(std::string_view TimeString, bool MSecUse = true, std::string_v
 // optional fraction of digits ("0:0:3.42", "00:01:02,5", "100:00").
 bool IsTimeText(std::string_view text);
 
+// "MM:ss" with minutes of two or more digits (the QLY notation).
+bool IsMinutesSecondsText(std::string_view text);
+
 // Text after the findcount1-th FindTAG1 up to the next FindTAG2 after it (a
 // findcount2 above 1 still finds that first one). Empty unless both occur.
 std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1 = ",",
