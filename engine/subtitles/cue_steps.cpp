@@ -60,7 +60,7 @@ void WriterContext::Progress(std::int32_t i) const {
 }
 
 std::string CleanedText(std::string_view textField) {
-    return ReplaceAll(TrimBlanks(textField), kNewLineMarker, " ");
+    return ReplaceAll(TrimBlanks(ReplaceAll(textField, kHardSpaceMarker, " ")), kNewLineMarker, " ");
 }
 
 bool IsEmptyCueText(std::string_view textField) { return TrimBlanks(textField).empty(); }

@@ -43,7 +43,7 @@ struct WriterContext {
     void Progress(std::int32_t i) const;
 };
 
-// Text field without outer blanks, line breaks as one blank.
+// Text field without outer blanks, line breaks and hard spaces as one blank.
 std::string CleanedText(std::string_view textField);
 bool IsEmptyCueText(std::string_view textField);
 

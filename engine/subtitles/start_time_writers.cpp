@@ -77,7 +77,7 @@ void WriteQly(const WriterContext& c, std::string& out) {
 
 void WritePlainText(const WriterContext& c, std::string& out) {
     for (std::int32_t i = 1; i <= c.Count(); ++i) {
-        WriteLine(out, ReplaceAll(c.Fields(i).text, kNewLineMarker, "\r\n"));
+        WriteLine(out, ReplaceAll(ReplaceAll(c.Fields(i).text, kHardSpaceMarker, " "), kNewLineMarker, "\r\n"));
         c.Progress(i);
     }
 }

@@ -57,6 +57,44 @@ std::string SamiText(std::string_view text) {
     return StripMarkup(broken);
 }
 
+// The first field of an SSA line without the line's word ("Format:",
+// "Dialogue:"), so that the first field can be named too.
+void CutWordFromFirstField(std::vector<std::string_view>& fields, std::string_view lowerWord) {
+    if (fields.empty()) return;
+    const std::string first = vb::LCase(fields[0]);
+    const std::size_t at = first.find(lowerWord);
+    if (at != std::string::npos) fields[0] = fields[0].substr(at + lowerWord.size());
+}
+
+// An SSA/ASS text without its drawings: what stands between an override
+// "\p" with a value above 0 and the next "\p0" is drawing commands.
+std::string DropDrawings(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool drawing = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '{' && i + 1 < text.size() && text[i + 1] == '\\') {
+            const std::size_t close = text.find('}', i + 1);
+            if (close != std::string_view::npos) {
+                const std::string_view block = text.substr(i, close - i + 1);
+                for (std::size_t p = block.find("\\p"); p != std::string_view::npos; p = block.find("\\p", p + 2)) {
+                    std::size_t d = p + 2;
+                    if (d >= block.size() || block[d] < '0' || block[d] > '9') continue;  // \pos, \pbo
+                    bool above = false;
+                    for (; d < block.size() && block[d] >= '0' && block[d] <= '9'; ++d) above = above || block[d] != '0';
+                    drawing = above;
+                }
+                out.append(block);
+                i = close + 1;
+                continue;
+            }
+        }
+        if (!drawing) out += text[i];
+        ++i;
+    }
+    return out;
+}
+
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string s;
     for (auto p : parts) s.append(p);
@@ -109,6 +147,7 @@ void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>&
 void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cues) {
     if (ContainsNoCase(line, "Format:")) {
         auto fields = SplitAll(line, ",");
+        CutWordFromFirstField(fields, "format:");
         std::int32_t commas = static_cast<std::int32_t>(fields.size()) - 1;
         ssaCommas_ = commas;
         for (std::int32_t k = 0; k < commas; ++k) {
@@ -124,8 +163,11 @@ void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cu
         // Without a Format line naming the fields an event cannot be placed.
         if (!ssaFormatSeen_) return;
         auto fields = SplitAll(line, ",");
+        CutWordFromFirstField(fields, "dialogue:");
+        const std::string text =
+            ReplaceAll(StripMarkup(DropDrawings(TextAfterNth(line, ",", ssaCommas_))), "\\h", kHardSpaceMarker);
         AddCue(cues, Cat({TrimBlanks(Piece(fields, ssaStartField_)), "->", TrimBlanks(Piece(fields, ssaEndField_)),
-                          "|", StripMarkup(TextAfterNth(line, ",", ssaCommas_))}));
+                          "|", text}));
     }
 }
 

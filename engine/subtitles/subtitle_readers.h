@@ -17,6 +17,9 @@ namespace vyx::subtitles {
 inline constexpr std::string_view kNewLineMarker = "\n";
 // Starts the karaoke script's character durations after a cue's text.
 inline constexpr std::string_view kDurationsMarker = "\r";
+// The hard space of SSA/ASS ("\h"): written as "\h" to SSA/ASS, as a blank
+// to every other format. (No decoded line holds the byte FF.)
+inline constexpr std::string_view kHardSpaceMarker = "\xFF";
 // How the editor's line format ("stxt") writes a line break in its files.
 inline constexpr std::string_view kStxtNewLine = "#VYXNewLine#";
 
