@@ -19,6 +19,7 @@
 #include "engine/subtitles/text_file.h"
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
+#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::subtitles {
@@ -158,8 +159,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
 
         std::string name = dst_SubFile;
         if (!fileNameSuffix_.empty()) {
-            std::size_t dot = name.rfind('.');
-            name = (dot == std::string::npos ? name : name.substr(0, dot)) + "." + fileNameSuffix_;
+            name = name.substr(0, platform::ExtensionDot(name)) + "." + fileNameSuffix_;
         }
         if (!o.s_Overwrite) name = RenameExists(name);
         if (name.empty()) {

@@ -6,6 +6,7 @@
 
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/subtitle_converter.h"
+#include "engine/subtitles/subtitle_format.h"
 #include "engine/subtitles/text_file.h"
 #include "file_bytes.h"
 #include "platform/text/codec.h"
@@ -192,6 +193,10 @@ TEST(SubtitleConverter, OutputNames) {
     ASSERT_TRUE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file("y.srt")));
     EXPECT_EQ(c.OutputFileName(), dir.file("y.ass"));
     EXPECT_EQ(ReadBytes(dir.file("y.ass")).substr(0, 13), "[Script Info]");
+    // Only the file name's own extension is replaced, never a folder's.
+    ASSERT_TRUE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file("out.d/plain")));
+    EXPECT_EQ(c.OutputFileName(), dir.file("out.d/plain.ass"));
+    EXPECT_EQ(SubtitleExtension("/a.srt/plain"), "/a.srt/plain");
 }
 
 TEST(SubtitleConverter, ChineseEncodings) {
