@@ -2,12 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "app/file_routines.h"
+#include "app/time_routines.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"
@@ -28,15 +27,6 @@ namespace fs = std::filesystem;
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string ClockText() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm {};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
 }
 
 // The text in `fmt` (with its mark), or with ansiOnly in the ANSI code page
@@ -91,7 +81,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
                                            const std::string& dst_SubFile, const SubtitleOptions& o) {
     try {
         if (src_SubFile.empty()) return false;
-        startTime_ = ClockText();
+        startTime_ = modMain::ClockText();
         endTime_.clear();
         outputFileName_.clear();
         // Copies: handlers of the events below may change the caller's lists.
@@ -149,7 +139,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();
 
-        endTime_ = ClockText();
+        endTime_ = modMain::ClockText();
         bool result = false;
         std::int32_t fmt = subtitleEncodeFormat_;
         if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
