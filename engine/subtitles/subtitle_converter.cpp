@@ -7,6 +7,7 @@
 
 #include "app/file_routines.h"
 #include "app/time_routines.h"
+#include "engine/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"
@@ -90,8 +91,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         SubtitleReader reader;
         for (const std::string& path : inputs) {
             if (!FileExists(path)) continue;
-            SetStatus(SubtitleStatus::Starting, path);
-            SetStatus(SubtitleStatus::Processing, path);
+            SetStatus(engine::Starting, path);
+            SetStatus(engine::Processing, path);
             std::optional<std::int32_t> code = InputFormatCode(path);
             if (!code) return false;
             std::optional<std::vector<std::string>> lines = LoadSubtitleLines(path, o.s_InternalCodeConversion);
@@ -122,7 +123,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         }
         if (!o.s_Overwrite) name = RenameExists(name);
         if (name.empty()) {
-            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             ProgressChange(0, 100, 0, std::string(), std::string(), false);
             return false;
         }
@@ -144,19 +145,19 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         std::int32_t fmt = subtitleEncodeFormat_;
         if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
         if (text.empty()) {
-            SetStatus(SubtitleStatus::Error, kNoSubtitleContent);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::NoSubtitleContent));
         } else if (fmt >= 0 && fmt <= 3) {
             result = SaveReplacing(name, text, fmt, false);
             if (result) {
-                if (o.s_RaiseCompleteEvent) SetStatus(SubtitleStatus::Complete, name);
+                if (o.s_RaiseCompleteEvent) SetStatus(engine::Complete, name);
             } else {
-                SetStatus(SubtitleStatus::Error, kFileNotCreated);
+                SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             }
         } else {
             // A code that names no written encoding: the file stays in the ANSI
             // code page as written, and the run reports that it could not save it as asked.
             SaveReplacing(name, text, TextEncodingCode::Ansi, true);
-            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
         }
         ProgressChange(0, 100, 0, std::string(), std::string(), false);
         return result;
