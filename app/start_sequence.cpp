@@ -24,6 +24,7 @@
 #include "app/tool_locator.h"
 #include "app/tool_package.h"
 #include "platform/runtime/vb.h"
+#include "platform/runtime/vb_random.h"
 #include "platform/system/system_info.h"
 #include "platform/ui/window_system.h"
 
@@ -195,7 +196,7 @@ StartOutcome Main(const BuildValues& build, const std::vector<std::string>& argu
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        std::srand(static_cast<unsigned>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec));
+        vyx::vb::Randomize(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
         p.VariantFeatures.AboutMenuItem = true;
         p.PlayerUseGdiPlus = false;
         p.UiFontName = "Trebuchet MS";

@@ -14,9 +14,8 @@ public:
     draw::PicturePtr Background(std::int32_t width, std::int32_t height, std::int32_t strandColor,
                                 std::int32_t backColor, std::int32_t backgroundMode) override {
         draw::PicturePtr picture;
-        modAlgae::DrawAlgaeBackground(picture, width, height, strandColor, backColor, 32, 1, 64.0f, 128, 128, 1, 0,
-                                      backgroundMode, 200, 150, true, width / 2, height / 2, 8, 0, 0.85, -1, -1,
-                                      -1, -1);
+        modAlgae::DrawAlgaeBackground(
+            picture, modAlgae::SplashBackgroundParams(width, height, strandColor, backColor, backgroundMode));
         return picture;
     }
     void DrawGradient(draw::DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -1,5 +1,6 @@
 #include "platform/draw/font_setting.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/runtime/vb.h"
@@ -12,6 +13,15 @@ bool ParseBool(const std::string& s, bool& out) {
     if (s == "True") return out = true, true;
     if (s == "False") return out = false, true;
     return false;
+}
+
+bool ParseLeadingNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 bool ParseLeadingInt(const std::string& s, int& out) {
@@ -49,8 +59,7 @@ FontSetting ParseFontSettingText(std::string_view text, FontSetting base) {
     FontSetting f = base;
     auto at = [&](std::size_t i) { return i < parts.size() ? parts[i] : std::string(); };
     if (!at(0).empty()) f.name = at(0);
-    int size = 0;
-    if (ParseLeadingInt(at(1), size)) f.size = static_cast<float>(size);
+    ParseLeadingNumber(at(1), f.size);
     ParseBool(at(2), f.bold);
     ParseBool(at(3), f.italic);
     ParseLeadingInt(at(4), f.charset);

@@ -4,7 +4,7 @@ namespace vyx::platform::ui {
 
 Hwnd CreateControlWindow(WindowSystem& sys, const ControlWindowParams& params, std::weak_ptr<bool> alive,
                          WindowProc proc) {
-    sys.RegisterClass({params.className, 0, {}, params.background});
+    sys.RegisterClass({params.className, params.classStyle, {}, params.background});
     CreateParams p;
     p.className = params.className;
     p.style = WS_CHILD | WS_VISIBLE;

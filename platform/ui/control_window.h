@@ -16,6 +16,7 @@ struct ControlWindowParams {
     Pixel background = 0;  // fill of the class's new surface pixels
     Hwnd parent = 0;
     int x = 0, y = 0, width = 0, height = 0;
+    std::uint32_t classStyle = 0;  // CS_DBLCLKS for controls that want double clicks
 };
 
 // Registers the class and creates a visible child window; 0 on failure.

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/runtime/vb.h"
 #include "platform/ui/headless_desktop.h"
 
 namespace vyx::platform::ui {

@@ -14,7 +14,6 @@ using namespace vyx::platform::draw;
 namespace {
 
 constexpr char kEditClass[] = "VyxEdit";
-constexpr int kInset = 3;  // sunken border and margin
 constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_INSERT = 0x2D;
 
 DeviceContext& Measurer() {
@@ -23,14 +22,50 @@ DeviceContext& Measurer() {
     return dc;
 }
 
-int TextWidth(std::u32string_view s) {
-    if (s.empty()) return 0;
-    return Measurer().GetTextExtent(CharsToUtf8(s)).cx;
+int ButtonOf(WParam keys) {
+    int b = 0;
+    if (keys & MK_LBUTTON) b |= 1;
+    if (keys & MK_RBUTTON) b |= 2;
+    if (keys & MK_MBUTTON) b |= 4;
+    return b;
 }
 
 bool IsWordChar(char32_t c) { return c > U' ' && c != U'\r' && c != U'\n'; }
 
 }  // namespace
+
+int EditBox::TextWidth(std::u32string_view s) const {
+    if (s.empty()) return 0;
+    DeviceContext& dc = Measurer();
+    draw::Font old = dc.SelectFont(font_.ToFont());
+    const int w = dc.GetTextExtent(CharsToUtf8(s)).cx;
+    dc.SelectFont(old);
+    return w;
+}
+
+void EditBox::SetFont(const FontObject& f) {
+    font_ = f;
+    DeviceContext& dc = Measurer();
+    draw::Font old = dc.SelectFont(font_.ToFont());
+    lineHeight_ = std::max(1, dc.GetTextMetrics().height);
+    dc.SelectFont(old);
+    Moved();
+}
+
+void EditBox::SetBackColor(draw::ColorRef c) {
+    backColor_ = c;
+    if (auto* sys = WindowSystem::Current()) sys->InvalidateRect(hwnd_);
+}
+
+void EditBox::SetForeColor(draw::ColorRef c) {
+    foreColor_ = c;
+    if (auto* sys = WindowSystem::Current()) sys->InvalidateRect(hwnd_);
+}
+
+void EditBox::SetFlatBorder(bool flat) {
+    flat_ = flat;
+    Moved();
+}
 
 EditBox::EditBox() = default;
 
@@ -42,8 +77,13 @@ bool EditBox::Create(Hwnd parent, int x, int y, int width, int height, bool mult
     WindowSystem* sys = WindowSystem::Current();
     if (!sys || hwnd_) return false;
     multiLine_ = multiLine;
-    lineHeight_ = std::max(1, Measurer().GetTextMetrics().height);
-    hwnd_ = CreateControlWindow(*sys, {kEditClass, SysPixel(sys_color::Window), parent, x, y, width, height}, alive_,
+    {
+        DeviceContext& dc = Measurer();
+        draw::Font old = dc.SelectFont(font_.ToFont());
+        lineHeight_ = std::max(1, dc.GetTextMetrics().height);
+        dc.SelectFont(old);
+    }
+    hwnd_ = CreateControlWindow(*sys, {kEditClass, SysPixel(sys_color::Window), parent, x, y, width, height, CS_DBLCLKS}, alive_,
                                 [this](Hwnd h, MessageId m, WParam w, LParam l) { return Proc(h, m, w, l); });
     return hwnd_ != 0;
 }
@@ -182,27 +222,27 @@ int EditBox::XOf(int line, int pos) const {
     int start = multiLine_ ? buf_.LineStart(line) : 0;
     std::u32string s = Shown(line);
     int n = std::clamp(pos - start, 0, static_cast<int>(s.size()));
-    return kInset + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(n)));
+    return Inset() + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(n)));
 }
 
 Point EditBox::CaretPoint() const {
     int line = multiLine_ ? buf_.LineOf(buf_.Caret()) : 0;
-    return {XOf(line, buf_.Caret()) - scrollX_, kInset + (line - topLine_) * lineHeight_};
+    return {XOf(line, buf_.Caret()) - scrollX_, Inset() + (line - topLine_) * lineHeight_};
 }
 
 int EditBox::PositionFromPoint(Point client) const {
     int line = 0;
     if (multiLine_) {
-        line = topLine_ + (client.y - kInset) / std::max(1, lineHeight_);
-        if (client.y < kInset) line = topLine_ - 1;
+        line = topLine_ + (client.y - Inset()) / std::max(1, lineHeight_);
+        if (client.y < Inset()) line = topLine_ - 1;
         line = std::clamp(line, 0, buf_.LineCount() - 1);
     }
     int start = multiLine_ ? buf_.LineStart(line) : 0;
     std::u32string s = Shown(line);
     int x = client.x + scrollX_;
-    int best = 0, prev = kInset;
+    int best = 0, prev = Inset();
     for (int i = 1; i <= static_cast<int>(s.size()); ++i) {
-        int cur = kInset + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(i)));
+        int cur = Inset() + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(i)));
         if (x < (prev + cur) / 2) break;
         best = i;
         prev = cur;
@@ -215,12 +255,12 @@ void EditBox::ScrollToCaret() {
     if (!sys || !hwnd_) return;
     Rect cr = sys->ClientRect(hwnd_);
     int line = multiLine_ ? buf_.LineOf(buf_.Caret()) : 0;
-    int visible = std::max(1, (cr.Height() - 2 * kInset) / std::max(1, lineHeight_));
+    int visible = std::max(1, (cr.Height() - 2 * Inset()) / std::max(1, lineHeight_));
     if (line < topLine_) topLine_ = line;
     if (line >= topLine_ + visible) topLine_ = line - visible + 1;
     int cx = XOf(line, buf_.Caret());
-    int right = cr.Width() - kInset - 1;
-    if (cx - scrollX_ < kInset) scrollX_ = std::max(0, cx - kInset - cr.Width() / 4);
+    int right = cr.Width() - Inset() - 1;
+    if (cx - scrollX_ < Inset()) scrollX_ = std::max(0, cx - Inset() - cr.Width() / 4);
     if (cx - scrollX_ > right) scrollX_ = cx - right + cr.Width() / 4;
 }
 
@@ -277,13 +317,13 @@ void EditBox::OnKeyDown(int vk) {
         int step = code == VK_UP ? -1 : code == VK_DOWN ? 1 : 0;
         if (!step) {
             WindowSystem* sys = WindowSystem::Current();
-            int page = std::max(1, (sys->ClientRect(hwnd_).Height() - 2 * kInset) / std::max(1, lineHeight_));
+            int page = std::max(1, (sys->ClientRect(hwnd_).Height() - 2 * Inset()) / std::max(1, lineHeight_));
             step = code == VK_PRIOR ? -page : page;
         }
         int target = std::clamp(line + step, 0, buf_.LineCount() - 1);
         if (target == line) return;
         int x = XOf(line, caret) - scrollX_;
-        int y = kInset + (target - topLine_) * lineHeight_;
+        int y = Inset() + (target - topLine_) * lineHeight_;
         // Same x on the target line, measured with the target line's scroll.
         buf_.MoveTo(buf_.LineStart(target), shift);
         int pos = PositionFromPoint({x, y + lineHeight_ / 2});
@@ -348,20 +388,25 @@ void EditBox::Paint() {
         Rect cr = sys->ClientRect(hwnd_);
         bool enabled = sys->IsEnabled(hwnd_);
         PaintSurface(*pc.surface, [&](DeviceContext& dc) {
-            dc.FillRect(D(cr), Brush::SysColor(enabled ? sys_color::Window : sys_color::BtnFace));
-            draw::Rect edgeRect = D(cr);
-            dc.DrawEdge(edgeRect, edge::Sunken, edge::Rect);
-            dc.IntersectClipRect({kInset - 1, kInset - 1, cr.right - kInset + 1, cr.bottom - kInset + 1});
+            dc.FillRect(D(cr), enabled ? Brush::Solid(TranslateColor(backColor_)) : Brush::SysColor(sys_color::BtnFace));
+            if (flat_) {
+                dc.FrameRect(D(cr), Brush::SysColor(sys_color::WindowFrame));
+            } else {
+                draw::Rect edgeRect = D(cr);
+                dc.DrawEdge(edgeRect, edge::Sunken, edge::Rect);
+            }
+            draw::Font oldFont = dc.SelectFont(font_.ToFont());
+            dc.IntersectClipRect({Inset() - 1, Inset() - 1, cr.right - Inset() + 1, cr.bottom - Inset() + 1});
             dc.SetBkMode(bk_mode::Transparent);
             int lines = multiLine_ ? buf_.LineCount() : 1;
             int selA = buf_.SelStart(), selB = selA + buf_.SelLength();
             for (int line = topLine_; line < lines; ++line) {
-                int y = kInset + (line - topLine_) * lineHeight_;
+                int y = Inset() + (line - topLine_) * lineHeight_;
                 if (y >= cr.bottom) break;
                 std::u32string s = Shown(line);
                 int start = multiLine_ ? buf_.LineStart(line) : 0;
-                int x0 = kInset - scrollX_;
-                dc.SetTextColor(GetSysColor(enabled ? sys_color::WindowText : sys_color::GrayText));
+                int x0 = Inset() - scrollX_;
+                dc.SetTextColor(enabled ? TranslateColor(foreColor_) : GetSysColor(sys_color::GrayText));
                 if (!s.empty()) dc.TextOut(x0, y, CharsToUtf8(s));
                 int a = std::clamp(selA - start, 0, static_cast<int>(s.size()));
                 int b = std::clamp(selB - start, 0, static_cast<int>(s.size()));
@@ -376,11 +421,37 @@ void EditBox::Paint() {
             }
             if (focused_) {
                 Point c = CaretPoint();
-                dc.FillRect({c.x, c.y, c.x + 1, c.y + lineHeight_}, Brush::Solid(GetSysColor(sys_color::WindowText)));
+                dc.FillRect({c.x, c.y, c.x + 1, c.y + lineHeight_}, Brush::Solid(TranslateColor(foreColor_)));
             }
+            dc.SelectFont(oldFont);
         });
     }
     sys->EndPaint(hwnd_);
+}
+
+bool EditBox::MouseEvent(MessageId m, WParam w, Point pt) {
+    std::weak_ptr<bool> alive = alive_;
+    const int shift = ShiftState();
+    const float x = static_cast<float>(pt.x), y = static_cast<float>(pt.y);
+    switch (m) {
+    case WM_LBUTTONDOWN: MouseDown(1, shift, x, y); break;
+    case WM_RBUTTONDOWN: MouseDown(2, shift, x, y); break;
+    case WM_MBUTTONDOWN: MouseDown(4, shift, x, y); break;
+    case WM_MOUSEMOVE: MouseMove(ButtonOf(w), shift, x, y); break;
+    case WM_LBUTTONUP: {
+        const bool click = pressedLeft_;
+        pressedLeft_ = false;
+        MouseUp(1, shift, x, y);
+        if (alive.expired()) return false;
+        WindowSystem* sys = WindowSystem::Current();
+        if (click && sys && sys->ClientRect(hwnd_).Contains(pt)) Click();
+        break;
+    }
+    case WM_RBUTTONUP: MouseUp(2, shift, x, y); break;
+    case WM_MBUTTONUP: MouseUp(4, shift, x, y); break;
+    default: break;
+    }
+    return !alive.expired();
 }
 
 LResult EditBox::Proc(Hwnd h, MessageId m, WParam w, LParam l) {
@@ -417,8 +488,15 @@ LResult EditBox::Proc(Hwnd h, MessageId m, WParam w, LParam l) {
         OnChar(static_cast<char32_t>(w));
         return 0;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         if (sys->GetFocus() != h) sys->SetFocus(h);
         if (alive.expired() || !sys->IsWindow(h)) return 0;
+        pressedLeft_ = true;
+        if (!MouseEvent(WM_LBUTTONDOWN, w, pt)) return 0;
+        if (m == WM_LBUTTONDBLCLK) {
+            DblClick();
+            if (alive.expired()) return 0;
+        }
         buf_.MoveTo(PositionFromPoint(pt), (w & MK_SHIFT) != 0);
         dragging_ = true;
         sys->SetCapture(h);
@@ -426,6 +504,7 @@ LResult EditBox::Proc(Hwnd h, MessageId m, WParam w, LParam l) {
         return 0;
     case WM_MOUSEMOVE:
         sys->SetCursor(IDC_IBEAM);
+        if (!MouseEvent(m, w, pt)) return 0;
         if (dragging_) {
             buf_.MoveTo(PositionFromPoint(pt), true);
             Moved();
@@ -436,6 +515,13 @@ LResult EditBox::Proc(Hwnd h, MessageId m, WParam w, LParam l) {
             dragging_ = false;
             if (sys->GetCapture() == h) sys->ReleaseCapture();
         }
+        MouseEvent(m, w, pt);
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        MouseEvent(m, w, pt);
         return 0;
     case WM_CAPTURECHANGED:
         dragging_ = false;

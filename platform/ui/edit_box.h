@@ -1,14 +1,22 @@
 // A single- or multi-line text box drawn by the layer: caret, selection by
 // keys and mouse, clipboard, Locked, MaxLength, PasswordChar, committed
-// input-method text, and the text box's events (Change, KeyDown, KeyPress,
-// KeyUp, GotFocus, LostFocus). Multi-line boxes break lines at CR LF only.
+// input-method text, a font, colours, the sunken or a flat single border,
+// and the text box's events (Change, KeyDown, KeyPress, KeyUp, GotFocus,
+// LostFocus, Click, DblClick, MouseDown, MouseMove, MouseUp). Multi-line
+// boxes break lines at CR LF only. Colours are colour references
+// (0x00BBGGRR; the high bit names a system colour). Mouse events take
+// Button 1 left, 2 right, 4 middle, Shift as KeyDown's, X and Y in client
+// pixels; Click comes after MouseUp of a left press inside the box, DblClick
+// on the second press of a double click.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/draw/color.h"
 #include "platform/runtime/event.h"
 #include "platform/ui/edit_buffer.h"
+#include "platform/ui/font_object.h"
 #include "platform/ui/window_system.h"
 
 namespace vyx::platform::ui {
@@ -46,6 +54,15 @@ public:
     bool Enabled() const;
     void SetEnabled(bool v);
     void SetFocus();
+    const FontObject& Font() const { return font_; }
+    void SetFont(const FontObject& f);
+    draw::ColorRef BackColor() const { return backColor_; }
+    void SetBackColor(draw::ColorRef c);
+    draw::ColorRef ForeColor() const { return foreColor_; }
+    void SetForeColor(draw::ColorRef c);
+    // Flat: a one-pixel border in the window-frame colour instead of the sunken edge.
+    bool FlatBorder() const { return flat_; }
+    void SetFlatBorder(bool flat);
 
     // ---- editing as the user does it
     // Committed input-method text: each character goes through KeyPress.
@@ -68,6 +85,11 @@ public:
     Event<int& /*KeyCode*/, int /*Shift*/> KeyUp;
     Event<> GotFocus;
     Event<> LostFocus;
+    Event<> Click;
+    Event<> DblClick;
+    Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/> MouseDown;
+    Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/> MouseMove;
+    Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/> MouseUp;
 
 private:
     LResult Proc(Hwnd h, MessageId m, WParam w, LParam l);
@@ -81,6 +103,9 @@ private:
     int ShiftState() const;
     std::u32string Shown(int line) const;
     int XOf(int line, int pos) const;  // client x of a position in a line, before scrolling
+    int TextWidth(std::u32string_view s) const;
+    int Inset() const { return flat_ ? 2 : 3; }
+    bool MouseEvent(MessageId m, WParam w, Point pt);  // false when the box went away
 
     Hwnd hwnd_ = 0;
     EditBuffer buf_;
@@ -93,6 +118,11 @@ private:
     int lineHeight_ = 16;
     bool dragging_ = false;
     bool focused_ = false;
+    bool pressedLeft_ = false;
+    FontObject font_ = AmbientFont();
+    draw::ColorRef backColor_ = draw::kSystemColorFlag | draw::sys_color::Window;
+    draw::ColorRef foreColor_ = draw::kSystemColorFlag | draw::sys_color::WindowText;
+    bool flat_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -148,6 +148,10 @@ constexpr std::uint32_t MK_SHIFT = 0x0004;
 constexpr std::uint32_t MK_CONTROL = 0x0008;
 constexpr std::uint32_t MK_MBUTTON = 0x0010;
 
+// Drop-down box messages.
+constexpr MessageId CB_SHOWDROPDOWN = 0x014F;
+constexpr MessageId CB_GETDROPPEDSTATE = 0x0157;
+
 // One notch of the wheel.
 constexpr int WHEEL_DELTA = 120;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/runtime/event.h"
+#include "platform/ui/font_object.h"
 #include "platform/ui/property_bag.h"
 #include "platform/ui/scale.h"
 #include "platform/ui/surface.h"
@@ -21,8 +22,7 @@ class Form;
 
 struct AmbientProperties {
     bool UserMode = true;            // false inside a form designer
-    std::string FontName = "Trebuchet MS";
-    float FontSize = 9.0f;
+    FontObject Font = AmbientFont(); // the host window's font
 };
 
 class UserControl {

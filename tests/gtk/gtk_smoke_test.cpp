@@ -1,5 +1,5 @@
 // Smoke tests of the GTK host under a real (virtual) X server. Without a
-// display the test runs itself again under `xvfb-run -a`, or skips.
+// display the test runs itself again under `xvfb-run -a` (tests/support), or skips.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <spawn.h>
@@ -19,6 +19,7 @@
 #include "platform/ui/single_instance.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
 
 extern char** environ;
 
@@ -32,38 +33,6 @@ namespace vyx::platform::gtk {
 namespace {
 
 using namespace vyx::platform::ui;
-
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
-
-// Runs this test again under xvfb-run; returns its exit code, -1 when xvfb-run is missing.
-int RerunUnderXvfb(const std::string& filter) {
-    if (!vyx::testing::HaveTool("xvfb-run")) return -1;
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
-    self[n] = 0;
-    std::string f = "--gtest_filter=" + filter;
-    std::vector<char*> argv = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24"), self,
-                               f.data(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
-#define NEED_DISPLAY(name)                                                                  \
-    if (!HaveDisplay()) {                                                                   \
-        int rc = RerunUnderXvfb(std::string("GtkSmoke.") + name);                          \
-        if (rc < 0) GTEST_SKIP() << "no display and no xvfb-run";                           \
-        EXPECT_EQ(rc, 0) << "the run under xvfb-run failed";                                \
-        return;                                                                             \
-    }                                                                                       \
-    if (!DisplayAvailable()) GTEST_SKIP() << "the display cannot be opened";
 
 void PumpFor(WindowSystem& sys, int ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -106,7 +75,7 @@ void SendClick(GtkWindow* w, double x, double y) {
 }
 
 TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
-    NEED_DISPLAY("WindowMenuEditAndScreenshot");
+    VYX_NEED_DISPLAY();
     GtkHost host;
     GtkDesktop desktop(host);
     ScopedDesktop scoped(desktop);
@@ -203,7 +172,7 @@ TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
 }
 
 TEST(GtkSmoke, SecondProcessHandsItsCommandLineToTheFirst) {
-    NEED_DISPLAY("SecondProcessHandsItsCommandLineToTheFirst");
+    VYX_NEED_DISPLAY();
     GtkHost host;
     WindowSystem sys(host);
     vyx::testing::TempDir dir;

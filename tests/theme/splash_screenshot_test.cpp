@@ -1,0 +1,85 @@
+// The splash window's generated background on the real GTK host.
+#include <gtest/gtest.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <array>
+#include <chrono>
+
+#include "algae_fixture.h"
+#include "app/program_state.h"
+#include "app/splash_window.h"
+#include "platform/gtk/gtk_desktop.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+#include "theme/splash_painter.h"
+
+// GTK, GLib and fontconfig keep caches until exit; only those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libatk\nleak:libdbus\n";
+}
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+using modMain::Program;
+
+TEST(SplashOnGtk, CornerGradientBackgroundInAScreenshot) {
+    VYX_NEED_DISPLAY();
+    const modMain::ProgramState saved = Program();
+    Program().ThemeStyle = 15;  // a gradient ground (mode 1)
+    Program().ThemeColors.ThemeBaseColor = 0xA0A0A0;
+    Program().ThemeColors.ThemeBackColor = 0xD0D0D0;
+    Program().ThemeColors.ThemeDecorColor = 0x000000;
+    Program().DisplayName = "VYX";
+    // Every dot at one spot, left of the centre: storage (W/2 - 50, H/2).
+    algae_test::ScriptedRandom random({0.5f});
+    vyx::vb::ScopedRandomSource scope(random);
+
+    vyx::platform::gtk::GtkHost host;
+    vyx::platform::gtk::GtkDesktop desktop(host);
+    ui::ScopedDesktop scoped(desktop);
+    ui::WindowSystem sys(host);
+    modMain::frmStartUp::ShowSplash(modTheme::MakeSplashPainter());
+    modMain::frmStartUp* splash = modMain::frmStartUp::Current();
+    ASSERT_NE(splash, nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(20);
+
+    const ui::Rect rect = sys.WindowRect(splash->hWnd());
+    const int W = rect.right - rect.left;
+    const int H = rect.bottom - rect.top;
+    ASSERT_GT(W, 200);
+    ASSERT_GT(H, 100);
+    vyx::testing::TempDir dir;
+    const std::string png = dir.file("splash.png");
+    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(rect, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto grey = [&](int x, int y) {
+        const guchar* p =
+            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return (p[0] + p[1] + p[2]) / 3.0;
+    };
+    auto average = [&](int x0, int x1, int y0, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += grey(x, y);
+        return sum / ((x1 - x0) * (y1 - y0));
+    };
+    // Left of the progress text, above nothing but the ground and the bottom band.
+    const double top = average(4, W / 2 - 80, 3, 15);
+    const double bottom = average(4, W / 2 - 80, H - 15, H - 3);
+    EXPECT_GT(top, bottom + 10) << "the top rows are brighter";
+    const double edge = average(2, 6, 10, 30);
+    const double centre = average(W / 2 - 2, W / 2 + 2, 10, 30);
+    EXPECT_GT(centre, edge + 5) << "the edge columns are darker than the centre";
+    EXPECT_GT(top, 150.0) << "0xD0 toned by 150 / 128 near the top";
+    g_object_unref(pb);
+    modMain::frmStartUp::CloseSplash();
+    Program() = saved;
+}
+
+}  // namespace
