@@ -7,6 +7,7 @@
 
 #include "engine/commandline/caption_font.h"
 #include "engine/engine_file_services.h"
+#include "engine/commandline/option_sets.h"
 #include "engine/ffmpegx.h"
 #include "engine/subtitles/text_file.h"
 #include "platform/runtime/path_separator.h"
@@ -55,7 +56,7 @@ std::string Entry(std::string_view start, std::string_view end, std::string_view
 std::string PlacedCaption(const CaptionFont& f, std::string_view color, std::string_view border,
                           std::int16_t align, std::string_view text) {
     return "{" + BoldItalic(f) + "\\fad(300,300)\\1c&H" + std::string(color) + "\\3c&H" + std::string(border) +
-           "\\fn" + f.name + "\\fs" + vb::CStr(f.size) + "\\an" + vb::CStr(align) + "}" + OneLine(text);
+           "\\fn" + f.name + "\\fs" + vb::CStr(static_cast<float>(f.size)) + "\\an" + vb::CStr(align) + "}" + OneLine(text);
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ void FFmpegX::WriteCaptionSubtitle(std::string_view path) const {
             text += Entry(s_.AVSSubtitleTimeStartBanner, s_.AVSSubtitleTimeEndBanner,
                           "{\\move(" + w + "," + h + "," + minusW + "," + h + ")" + BoldItalic(f) +
                               "\\fad(1000,300)\\1c&H" + s_.AVSSubtitleColorBanner + "&\\3c&H" +
-                              s_.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(f.size) + "}" +
+                              s_.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(static_cast<float>(f.size)) + "}" +
                               OneLine(s_.AVSSubtitleStringBanner));
         }
         if (s_.AVSSubtitleEnableLogo && !s_.AVSSubtitleStringLogo.empty()) {
@@ -105,7 +106,7 @@ void FFmpegX::WriteCaptionSubtitle(std::string_view path) const {
     }
 }
 
-std::string FFmpegX::CheckSubtitle(std::string_view path) const {
+std::string CheckSubtitle(std::string_view path) {
     static constexpr std::array<std::string_view, 21> kEndings = {
         ".srt",     ".ssa",     ".ass",     ".chs.srt", ".chs.ssa", ".chs.ass", ".chn.srt",
         ".chn.ssa", ".chn.ass", ".cn.srt",  ".cn.ssa",  ".cn.ass",  ".gb.srt",  ".gb.ssa",
@@ -125,5 +126,7 @@ std::string FFmpegX::CheckSubtitle(std::string_view path) const {
     }
     return {};
 }
+
+std::string FFmpegX::CheckSubtitle(std::string_view path) const { return engine::CheckSubtitle(path); }
 
 }  // namespace vyx::engine
