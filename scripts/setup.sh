@@ -14,7 +14,7 @@ PACKAGES=(
   libpulse-dev
   libpugixml-dev
   ffmpeg mencoder mkvtoolnix x264
-  xvfb xauth libxtst-dev
+  xvfb xauth libxtst-dev dbus
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
 

@@ -136,6 +136,9 @@ public:
     HookId AddHook(Hwnd h, WindowHook hook);
     bool RemoveHook(Hwnd h, HookId id);
     std::size_t HookCount(Hwnd h) const;
+    // Passes a message to the chain below hook `id` (the procedure that hook
+    // was put in front of), outside or inside a dispatch; 0 without that hook.
+    LResult CallBelowHook(Hwnd h, HookId id, MessageId m, WParam w, LParam l);
 
     // ---- timers (fire only while messages are pumped)
     // Interval 0: enabled, never fires. Setting an existing id restarts it.
