@@ -4,7 +4,8 @@
 
 #include "controls/button/ctl_button.h"
 #include "platform/draw/device_context.h"
-#include "platform/ui/container_source.h"
+#include "controls/common/parent_blend.h"
+#include "platform/ui/container_surface.h"
 
 namespace vyx::controls {
 
@@ -87,7 +88,18 @@ void ctlButton::DrawBorder(draw::DeviceContext& dc, std::int32_t State, std::uin
         dc.DrawEdge(R, edge, draw::edge::Rect);
         return;
     }
-    std::optional<draw::DeviceContext> under = platform::ui::ContainerSourceUnder(*this);
+    // The container's pixels under the control, read once for the corners.
+    platform::ui::Rect got;
+    draw::DibPtr under;
+    const std::optional<draw::Point> at = PositionInContainer(*this, W, H);
+    if (at && W > 0 && H > 0)
+        under = platform::ui::ContainerSurfaceUnder(ContainerHwnd(), platform::ui::Rect::FromSize(at->x, at->y, W, H), &got);
+    auto beneath = [&](int x, int y) -> draw::ColorRef {
+        if (!under) return draw::kInvalidColor;
+        const int ux = at->x + x - got.left, uy = at->y + y - got.top;
+        if (ux < 0 || uy < 0 || ux >= under->Width() || uy >= under->Height()) return draw::kInvalidColor;
+        return draw::FromPixel(under->PixelAt(ux, uy));
+    };
     const std::int32_t code = ShowBorder_;
     auto point = [&](const End& e, int& x, int& y) {
         const int inset = (!ShowCorner_ || In(e.square, code)) ? 0 : 3;
@@ -109,8 +121,7 @@ void ctlButton::DrawBorder(draw::DeviceContext& dc, std::int32_t State, std::uin
             std::uint32_t colour = border;
             if (SmoothingCorner_) {
                 // Without a container beneath, the pixel keeps the border colour.
-                const draw::ColorRef beneath = under ? under->GetPixel(x, y) : draw::kInvalidColor;
-                if (beneath != draw::kInvalidColor) colour = BlendColor(border, beneath, p.ratio);
+                if (const draw::ColorRef c = beneath(x, y); c != draw::kInvalidColor) colour = BlendColor(border, c, p.ratio);
             }
             dc.SetPixel(x, y, colour);
         }
