@@ -88,18 +88,8 @@ void ctlButton::DrawBorder(draw::DeviceContext& dc, std::int32_t State, std::uin
         dc.DrawEdge(R, edge, draw::edge::Rect);
         return;
     }
-    // The container's pixels under the control, read once for the corners.
-    platform::ui::Rect got;
-    draw::DibPtr under;
+    // The control's place in its container, for the corner reads.
     const std::optional<draw::Point> at = PositionInContainer(*this, W, H);
-    if (at && W > 0 && H > 0)
-        under = platform::ui::ContainerSurfaceUnder(ContainerHwnd(), platform::ui::Rect::FromSize(at->x, at->y, W, H), &got);
-    auto beneath = [&](int x, int y) -> draw::ColorRef {
-        if (!under) return draw::kInvalidColor;
-        const int ux = at->x + x - got.left, uy = at->y + y - got.top;
-        if (ux < 0 || uy < 0 || ux >= under->Width() || uy >= under->Height()) return draw::kInvalidColor;
-        return draw::FromPixel(under->PixelAt(ux, uy));
-    };
     const std::int32_t code = ShowBorder_;
     auto point = [&](const End& e, int& x, int& y) {
         const int inset = (!ShowCorner_ || In(e.square, code)) ? 0 : 3;
@@ -116,6 +106,19 @@ void ctlButton::DrawBorder(draw::DeviceContext& dc, std::int32_t State, std::uin
     if (!ShowCorner_ || code == 8) return;
     for (const Corner& c : kCorners) {
         if (In(c.skip, code)) continue;
+        // The 3 × 3 pixels of the container under this corner.
+        const int bx = c.corner.ofW ? W - 3 : 0, by = c.corner.ofH ? H - 3 : 0;
+        platform::ui::Rect got;
+        draw::DibPtr under;
+        if (at && SmoothingCorner_)
+            under = platform::ui::ContainerSurfaceUnder(ContainerHwnd(),
+                                                        platform::ui::Rect::FromSize(at->x + bx, at->y + by, 3, 3), &got);
+        auto beneath = [&](int x, int y) -> draw::ColorRef {
+            if (!under) return draw::kInvalidColor;
+            const int ux = at->x + x - got.left, uy = at->y + y - got.top;
+            if (ux < 0 || uy < 0 || ux >= under->Width() || uy >= under->Height()) return draw::kInvalidColor;
+            return draw::FromPixel(under->PixelAt(ux, uy));
+        };
         for (const CornerPixel& p : c.pixels) {
             const int x = p.ofW * W + p.plusX, y = p.ofH * H + p.plusY;
             std::uint32_t colour = border;

@@ -105,8 +105,11 @@ void ctlButton::AddImageShadow(std::uint32_t ShadowColor, std::int32_t ShadowOpa
     const draw::ColorRef c = draw::TranslateColor(ShadowColor);
     const std::int32_t R = draw::RedOf(c), G = draw::GreenOf(c), B = draw::BlueOf(c);
     const std::int32_t BW = b.Width(), BH = b.Height();
-    // Rows counted from the bottom, as the buffer stores them.
-    auto px = [&](std::int32_t x, std::int32_t yb) -> std::uint32_t& { return b.Row(BH - 1 - yb)[x]; };
+    // Rows counted from the bottom, as the bottom-up buffer stores them.
+    std::uint32_t* const bits = reinterpret_cast<std::uint32_t*>(b.Bits());
+    auto px = [bits, BW](std::int32_t x, std::int32_t yb) -> std::uint32_t& {
+        return bits[static_cast<std::size_t>(yb) * static_cast<std::size_t>(BW) + static_cast<std::size_t>(x)];
+    };
     for (std::int32_t y = yOffset; y <= BH; ++y) {
         for (std::int32_t x = -1; x <= BW - 1 - xOffset; ++x) {
             const std::int32_t tx = x + xOffset, ty = y - yOffset;
@@ -114,9 +117,9 @@ void ctlButton::AddImageShadow(std::uint32_t ShadowColor, std::int32_t ShadowOpa
             std::uint32_t& target = px(tx, ty);
             if ((target >> 24) != 0) continue;
             std::int32_t sum = 0;
-            for (std::int32_t yy = y - 1; yy <= y + 1; ++yy)
-                for (std::int32_t xx = x - 1; xx <= x + 1; ++xx)
-                    if (xx >= 0 && xx < BW && yy >= 0 && yy < BH) sum += static_cast<std::int32_t>(px(xx, yy) >> 24);
+            const std::int32_t x0 = std::max(x - 1, 0), x1 = std::min(x + 1, BW - 1);
+            for (std::int32_t yy = std::max(y - 1, 0); yy <= std::min(y + 1, BH - 1); ++yy)
+                for (std::int32_t xx = x0; xx <= x1; ++xx) sum += static_cast<std::int32_t>(px(xx, yy) >> 24);
             if (sum == 0) continue;
             const std::uint32_t a = static_cast<std::uint32_t>((sum * opacity) / 900);
             target = (a << 24) | (static_cast<std::uint32_t>(R * static_cast<std::int32_t>(a) / 255) << 16) |
