@@ -1,4 +1,4 @@
-# vyx_library(name DIRS d1 d2 ... [EXCLUDE f1 ...] [DEPS t1 ...])
+# vyx_library(name DIRS d1 d2 ... [EXCLUDE f1 ...] [EXCLUDE_DIRS d ...] [DEPS t1 ...])
 # Collects the .cpp files below each folder (less EXCLUDE_DIRS, which belong to
 # other libraries) into one static library.
 function(vyx_library name)
@@ -14,10 +14,15 @@ function(vyx_library name)
   foreach(x ${V_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${x})
   endforeach()
+  # A folder without sources yet gives no library: the name only passes its
+  # dependencies on, until the first source lands.
   if(NOT srcs)
-    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_stub.cpp)
-    file(WRITE ${stub} "// no sources yet\nnamespace { [[maybe_unused]] int ${name}_stub = 0; }\n")
-    set(srcs ${stub})
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    if(V_DEPS)
+      target_link_libraries(${name} INTERFACE ${V_DEPS})
+    endif()
+    return()
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

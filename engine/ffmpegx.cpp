@@ -25,6 +25,8 @@ FFmpegX::FFmpegX() : window_(std::make_unique<EngineWindow>(*this)) {
     tempFileBase_ = engine::CreateTempFile("", folder);
     // What the translators change in a tool's lines goes to the diagnostics log.
     platform::tools::SetToolLogger([](const std::string& text) { modMain::WriteDiagnosticsLog(text, true); });
+    // So do saved descriptions whose numbers do not fit their properties.
+    platform::ui::SetPropertyBagLogger([](const std::string& text) { modMain::WriteDiagnosticsLog(text, true); });
 }
 
 FFmpegX::~FFmpegX() {

@@ -1,5 +1,5 @@
-// The splash window's painter: the background generator and an invisible
-// engine control's drawing services.
+// The splash window's painter: the background generator and the shared
+// drawing routines.
 #pragma once
 
 #include <memory>

@@ -1,13 +1,10 @@
 // The subtitle and caption lines of the overlay script: VSFilter, the
 // subtitle beside the source, the overall subtitle and the caption file.
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "engine/commandline/avisynth_script_text.h"
 #include "engine/commandline/avisynth_subtitle_conversion.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/subtitles/subtitle_format.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -17,13 +14,6 @@ namespace {
 void AppendLine(std::string& body, const std::string& line) {
     body += avs::kLineBreak;
     body += line;
-}
-
-bool IsTextSubtitleExtension(std::string_view ext) {
-    static constexpr std::array<std::string_view, 16> kText = {"ssa", "ass", "srt", "lrc", "ksc", "krc",
-                                                               "smi", "sami", "snc", "qly", "utf", "stl",
-                                                               "vsf", "dks", "txt", "stxt"};
-    return std::find(kText.begin(), kText.end(), ext) != kText.end();
 }
 
 }  // namespace
@@ -38,7 +28,7 @@ void FFmpegX::AppendSubtitleLines(const std::string& sources, std::string& body)
     bool overallConvert = false;
     if (engine::FileExists(s_.AVSOverallSubtitle)) {
         const std::string ext = vb::LCase(engine::GetFileString(s_.AVSOverallSubtitle, ".", 1));
-        if (IsTextSubtitleExtension(ext)) {
+        if (subtitles::IsSubtitleExtension(ext)) {
             overallConvert = s_.AVSEnableSubtitleFormat;
             overallLine = "TextSub(" + avs::Quoted(overallConvert ? tempFileBase_ + "2.ssa" : s_.AVSOverallSubtitle) +
                           ")";

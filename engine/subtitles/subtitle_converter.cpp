@@ -1,8 +1,6 @@
 #include "engine/subtitles/subtitle_converter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -19,6 +17,7 @@
 #include "engine/subtitles/text_file.h"
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
+#include "platform/files/whole_file.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::subtitles {
@@ -40,42 +39,21 @@ std::string ClockText() {
     return buf;
 }
 
-// Writes the bytes of the text in `fmt` to a temporary file beside `path` and
-// renames it over `path`, so a failed write never destroys an existing file.
+// The text in `fmt` (with its mark), or with ansiOnly in the ANSI code page
+// without one, written beside `path` and renamed over it, so a failed write
+// never destroys an existing file.
 bool SaveReplacing(const std::string& path, const std::string& text, std::int32_t fmt, bool ansiOnly) {
-    fs::path target(path);
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::string tmpl = folder + "/.vyx-subtitle-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    const std::string tmp(name.data());
-    bool ok;
-    if (ansiOnly) {
-        // The text as the writer left it, in the ANSI code page, no mark.
-        std::string bytes;
-        ok = EncodeTextBytes(text, TextEncodingCode::Ansi, bytes);
-        if (ok) {
-            int out = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            ok = out >= 0;
-            std::string_view rest(bytes);
-            while (ok && !rest.empty()) {
-                ssize_t n = ::write(out, rest.data(), rest.size());
-                if (n <= 0) ok = false;
-                else rest.remove_prefix(static_cast<std::size_t>(n));
-            }
-            if (out >= 0 && ::close(out) != 0) ok = false;
-        }
-    } else {
-        std::int32_t code = fmt;
-        ok = UEFSaveTextFile(tmp, text, false, code, fmt);
-    }
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    std::string bytes;
+    const bool encoded =
+        ansiOnly ? EncodeTextBytes(text, TextEncodingCode::Ansi, bytes) : TextFileBytes(text, fmt, bytes);
+    return encoded && platform::files::WriteFileAtomically(path, bytes, 0644);
+}
+
+// The encoding of a file being replaced (ANSI for a new file, or one in an
+// encoding that is not written).
+std::int32_t KeptEncoding(const std::string& path) {
+    const std::int32_t found = FileExists(path) ? UEFCheckTextFileFormat(path) : TextEncodingCode::Ansi;
+    return found >= TextEncodingCode::Ansi && found <= TextEncodingCode::Utf16BE ? found : TextEncodingCode::Ansi;
 }
 
 }  // namespace
@@ -173,7 +151,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
 
         endTime_ = ClockText();
         bool result = false;
-        const std::int32_t fmt = subtitleEncodeFormat_;
+        std::int32_t fmt = subtitleEncodeFormat_;
+        if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
         if (text.empty()) {
             SetStatus(SubtitleStatus::Error, kNoSubtitleContent);
         } else if (fmt >= 0 && fmt <= 3) {
@@ -184,8 +163,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
                 SetStatus(SubtitleStatus::Error, kFileNotCreated);
             }
         } else {
-            // No encoding chosen: the file stays in the ANSI code page as written,
-            // and the run reports that it could not save it as asked.
+            // A code that names no written encoding: the file stays in the ANSI
+            // code page as written, and the run reports that it could not save it as asked.
             SaveReplacing(name, text, TextEncodingCode::Ansi, true);
             SetStatus(SubtitleStatus::Error, kFileNotCreated);
         }

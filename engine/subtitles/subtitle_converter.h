@@ -50,8 +50,9 @@ public:
     // Keep the output name even when a file of that name exists.
     bool Overwrite() const { return overwrite_; }
     void SetOverwrite(bool value) { overwrite_ = value; }
-    // TextEncodingCode of the saved output; -1 (the initial value) leaves it
-    // ANSI and reports the run as failed.
+    // TextEncodingCode of the saved output (0 to 3); -1, the initial value,
+    // keeps the encoding of the file it replaces (ANSI for a new file).
+    // Other codes leave it ANSI and report the run as failed.
     std::int32_t SubtitleEncodeFormat() const { return subtitleEncodeFormat_; }
     void SetSubtitleEncodeFormat(std::int32_t value) { subtitleEncodeFormat_ = value; }
     const std::string& RemainderInfo() const { return remainderInfo_; }

@@ -1,17 +1,46 @@
 #include "engine/subtitles/subtitle_format.h"
 
-#include <array>
-#include <utility>
+#include "engine/subtitles/subtitle_readers.h"
+#include "engine/subtitles/subtitle_writers.h"
 
 namespace vyx::subtitles {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::int32_t>, 16> kExtensions = {{
-    {"txt", 0}, {"srt", 1}, {"utf", 1}, {"ssa", 2}, {"ass", 2}, {"lrc", 3}, {"ksc", 4}, {"krc", 5},
-    {"smi", 6}, {"sami", 6}, {"snc", 7}, {"qly", 8}, {"stl", 9}, {"vsf", 10}, {"dks", 11}, {"stxt", 99},
-}};
+namespace F = SubtitleFormatCode;
+using R = SubtitleReader;
+
+constexpr SubtitleFormatRow kFormats[] = {
+    {F::PlainText, {"txt"}, &R::ReadPlainText, &WritePlainText},
+    {F::SubRip, {"srt", "utf"}, &R::ReadSubRip, &WriteSubRip},
+    {F::Ssa, {"ssa", "ass"}, &R::ReadSsa, &WriteSsa},
+    {F::Lrc, {"lrc"}, &R::ReadLrc, &WriteLrc},
+    {F::KaraokeScript, {"ksc"}, &R::ReadKaraokeScript, &WriteKaraokeScript},
+    {F::XmlLyric, {"krc"}, &R::ReadXmlLyric, &WriteXmlLyric},
+    {F::Sami, {"smi", "sami"}, &R::ReadSami, &WriteSami},
+    {F::Snc, {"snc"}, &R::ReadSnc, &WriteSnc},
+    {F::Qly, {"qly"}, &R::ReadQly, &WriteQly},
+    {F::Stl, {"stl"}, &R::ReadStl, &WriteStl},
+    {F::Vsf, {"vsf"}, &R::ReadVsf, &WriteVsf},
+    {F::Dks, {"dks"}, &R::ReadDks, &WriteDks},
+    {F::Stxt, {"stxt"}, &R::ReadStxt, &WriteStxt},
+};
+
+const SubtitleFormatRow* RowOfExtension(std::string_view ext) {
+    for (const SubtitleFormatRow& row : kFormats)
+        for (std::string_view e : row.extensions)
+            if (!e.empty() && e == ext) return &row;
+    return nullptr;
+}
 
 }  // namespace
+
+std::span<const SubtitleFormatRow> SubtitleFormats() { return kFormats; }
+
+const SubtitleFormatRow* FindSubtitleFormat(std::int32_t code) {
+    for (const SubtitleFormatRow& row : kFormats)
+        if (row.code == code) return &row;
+    return nullptr;
+}
 
 std::string SubtitleExtension(std::string_view path) {
     std::size_t dot = path.rfind('.');
@@ -21,15 +50,22 @@ std::string SubtitleExtension(std::string_view path) {
     return ext;
 }
 
+bool IsSubtitleExtension(std::string_view extension) { return RowOfExtension(extension) != nullptr; }
+
 std::optional<std::int32_t> InputFormatCode(std::string_view path) {
-    const std::string ext = SubtitleExtension(path);
-    for (const auto& [e, code] : kExtensions)
-        if (e == ext) return code;
+    if (const SubtitleFormatRow* row = RowOfExtension(SubtitleExtension(path))) return row->code;
     return std::nullopt;
 }
 
-std::int32_t OutputFormatCode(std::string_view path) {
-    return InputFormatCode(path).value_or(SubtitleFormatCode::Ssa);
+std::int32_t OutputFormatCode(std::string_view path) { return InputFormatCode(path).value_or(F::Ssa); }
+
+void SubtitleReader::ReadLine(std::int32_t formatCode, std::string_view line, std::vector<std::string>& cues) {
+    if (const SubtitleFormatRow* row = FindSubtitleFormat(formatCode)) (this->*row->read)(line, cues);
+}
+
+void WriteSubtitleText(std::int32_t formatCode, const WriterContext& c, std::string& out) {
+    const SubtitleFormatRow* row = FindSubtitleFormat(formatCode);
+    (row ? row->write : &WriteSsa)(c, out);
 }
 
 }  // namespace vyx::subtitles

@@ -18,7 +18,24 @@ class SubtitleReader {
 public:
     // Called before the first line of every input file.
     void BeginFile();
+    // The line through the reader of the format's row; nothing for a code
+    // without one.
     void ReadLine(std::int32_t formatCode, std::string_view line, std::vector<std::string>& cues);
+
+    // One reader per format (the rows of subtitle_format.cpp name them).
+    void ReadSubRip(std::string_view line, std::vector<std::string>& cues);
+    void ReadSsa(std::string_view line, std::vector<std::string>& cues);
+    void ReadLrc(std::string_view line, std::vector<std::string>& cues);
+    void ReadKaraokeScript(std::string_view line, std::vector<std::string>& cues);
+    void ReadXmlLyric(std::string_view line, std::vector<std::string>& cues);
+    void ReadSami(std::string_view line, std::vector<std::string>& cues);
+    void ReadSnc(std::string_view line, std::vector<std::string>& cues);
+    void ReadQly(std::string_view line, std::vector<std::string>& cues);
+    void ReadStl(std::string_view line, std::vector<std::string>& cues);
+    void ReadVsf(std::string_view line, std::vector<std::string>& cues);
+    void ReadDks(std::string_view line, std::vector<std::string>& cues);
+    void ReadStxt(std::string_view line, std::vector<std::string>& cues);
+    void ReadPlainText(std::string_view line, std::vector<std::string>& cues);
 
 private:
     // Appends to the last cue only once this file has given a cue of its own.

@@ -23,7 +23,7 @@ void WriteSnc(const WriterContext& c, std::string& out);
 void WriteQly(const WriterContext& c, std::string& out);
 void WritePlainText(const WriterContext& c, std::string& out);
 
-// The writer of an output format code (SSA for codes it does not know).
+// The writer of the format's row (SSA's for codes without a row).
 void WriteSubtitleText(std::int32_t formatCode, const WriterContext& c, std::string& out);
 
 // One line ended by CR LF.

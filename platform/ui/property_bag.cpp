@@ -76,7 +76,23 @@ std::optional<double> ParseReal(const std::string& s) {
     return d;
 }
 
+std::function<void(const std::string&)>& Logger() {
+    static std::function<void(const std::string&)> logger;
+    return logger;
+}
+
 }  // namespace
+
+void SetPropertyBagLogger(std::function<void(const std::string&)> logger) { Logger() = std::move(logger); }
+
+void LogPropertyOutOfRange(std::string_view name, std::int64_t value) {
+    const auto& logger = Logger();
+    if (!logger) return;
+    try {
+        logger("属性值超出范围, 使用默认值: " + std::string(name) + " = " + std::to_string(value));
+    } catch (...) {
+    }
+}
 
 std::optional<bool> PropertyAsBool(const PropertyValue& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b;

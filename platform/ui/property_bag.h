@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ class PropertyBag {
 public:
     // The stored value converted to T (numbers between numeric types, texts
     // through Val/CStr), or `defaultValue` when the key is missing or the
-    // value cannot be converted. Keys compare case-insensitively.
+    // value cannot be converted. A number outside an integer T's range reads
+    // as the default too (never wrapped: a stored 300 is no byte 44), and the
+    // read is logged. Keys compare case-insensitively.
     template <typename T>
     T ReadProperty(std::string_view name, T defaultValue) const;
 
@@ -43,6 +46,11 @@ private:
     std::vector<std::pair<std::string, PropertyValue>> entries_;
 };
 
+// Where a read that fell back to its default reports it: a callback the
+// program sets (to its diagnostics log); without one the messages go nowhere.
+void SetPropertyBagLogger(std::function<void(const std::string&)> logger);
+void LogPropertyOutOfRange(std::string_view name, std::int64_t value);
+
 // Conversions used by ReadProperty.
 std::optional<bool> PropertyAsBool(const PropertyValue& v);
 std::optional<std::int64_t> PropertyAsInt(const PropertyValue& v);
@@ -58,6 +66,10 @@ T PropertyBag::ReadProperty(std::string_view name, T defaultValue) const {
     } else if constexpr (std::is_integral_v<T>) {
         auto n = PropertyAsInt(*v);
         if (!n) return defaultValue;
+        if (!std::in_range<T>(*n)) {
+            LogPropertyOutOfRange(name, *n);
+            return defaultValue;
+        }
         return static_cast<T>(*n);
     } else if constexpr (std::is_floating_point_v<T>) {
         auto d = PropertyAsDouble(*v);

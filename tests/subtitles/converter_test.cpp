@@ -132,10 +132,41 @@ TEST(SubtitleConverter, FailuresKeepExistingOutput) {
     }
 }
 
-TEST(SubtitleConverter, NoEncodingChosenLeavesAnsiAndFails) {
+TEST(SubtitleConverter, InitialEncodingKeepsTheFilesAndCompletes) {
+    vyx::testing::TempDir dir;
+    WriteBytes(dir.file("a.stxt"), "00:00:01,000->00:00:02,000|中文\r\n");
+    const std::string cue = "00:00:01,000->00:00:02,000|中文\r\n";
+    ASSERT_TRUE(UEFSaveTextFile(dir.file("old_utf8.stxt"), "old", false, 1));
+    WriteBytes(dir.file("old_utf32.stxt"), "\xFF\xFE\x00\x00o\x00\x00\x00");
+    struct Case {
+        const char* output;
+        std::int32_t kept;  // the encoding the output is written in
+    } cases[] = {
+        {"new.stxt", TextEncodingCode::Ansi},
+        {"old_utf8.stxt", TextEncodingCode::Utf8},
+        {"old_utf32.stxt", TextEncodingCode::Ansi},  // not a written encoding
+    };
+    for (const auto& k : cases) {
+        SubtitleConverter c;
+        ASSERT_EQ(c.SubtitleEncodeFormat(), TextEncodingCode::Detect);
+        Recorder r(c);
+        SubtitleOptions o;
+        o.s_Overwrite = true;
+        EXPECT_TRUE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file(k.output), o)) << k.output;
+        ASSERT_FALSE(r.status.empty());
+        EXPECT_EQ(r.status.back(), std::make_pair(2, dir.file(k.output)));
+        std::int32_t fmt = -1;
+        EXPECT_EQ(UEFLoadTextFile(dir.file(k.output), fmt), cue) << k.output;
+        EXPECT_EQ(fmt, k.kept) << k.output;
+    }
+    EXPECT_EQ(ReadBytes(dir.file("new.stxt")), "00:00:01,000->00:00:02,000|\xD6\xD0\xCE\xC4\r\n");
+}
+
+TEST(SubtitleConverter, UnwrittenEncodingCodeLeavesAnsiAndFails) {
     vyx::testing::TempDir dir;
     WriteBytes(dir.file("a.stxt"), "00:00:01,000->00:00:02,000|中文\r\n");
     SubtitleConverter c;
+    c.SetSubtitleEncodeFormat(7);
     Recorder r(c);
     EXPECT_FALSE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file("o.stxt")));
     EXPECT_EQ(r.status.back(), std::make_pair(3, std::string(kFileNotCreated)));

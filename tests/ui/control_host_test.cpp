@@ -44,6 +44,56 @@ TEST(PropertyBagTest, ConversionsAndBadInput) {
     EXPECT_TRUE(PropertyBag::Parse("")->Count() == 0);
 }
 
+// A stored number an integer type cannot hold reads as the default, and the
+// read is logged; the bounds themselves still read.
+TEST(PropertyBagTest, OutOfRangeIntegersReadAsTheDefault) {
+    std::vector<std::string> logged;
+    SetPropertyBagLogger([&](const std::string& m) { logged.push_back(m); });
+    PropertyBag bag;
+    auto store = [&](const PropertyValue& v) {
+        bag.Clear();
+        bag.WriteProperty("V", v, std::string("default"));
+    };
+    struct Case {
+        PropertyValue stored;
+        std::int64_t u8, i8, u16, i16, u32, i32;  // what each type reads, with the default 7
+    } cases[] = {
+        {std::int32_t{300}, 7, 7, 300, 300, 300, 300},
+        {std::int32_t{255}, 255, 7, 255, 255, 255, 255},
+        {std::int32_t{-1}, 7, -1, 7, -1, 7, -1},
+        {std::int32_t{-129}, 7, 7, 7, -129, 7, -129},
+        {std::int32_t{40000}, 7, 7, 40000, 7, 40000, 40000},
+        {std::int32_t{-32768}, 7, 7, 7, -32768, 7, -32768},
+        {std::int64_t{4294967296}, 7, 7, 7, 7, 7, 7},
+        {std::int64_t{2147483648}, 7, 7, 7, 7, 2147483648, 7},
+        {3e9, 7, 7, 7, 7, 3000000000, 7},
+        {std::string("70000"), 7, 7, 7, 7, 70000, 70000},
+        {true, 7, -1, 7, -1, 7, -1},  // True is -1
+    };
+    for (const auto& c : cases) {
+        store(c.stored);
+        const std::string at = PropertyAsText(c.stored).value_or("?");
+        EXPECT_EQ(bag.ReadProperty<std::uint8_t>("V", 7), c.u8) << at;
+        EXPECT_EQ(bag.ReadProperty<std::int8_t>("V", 7), c.i8) << at;
+        EXPECT_EQ(bag.ReadProperty<std::uint16_t>("V", 7), c.u16) << at;
+        EXPECT_EQ(bag.ReadProperty<std::int16_t>("V", 7), c.i16) << at;
+        EXPECT_EQ(bag.ReadProperty<std::uint32_t>("V", 7), c.u32) << at;
+        EXPECT_EQ(bag.ReadProperty<std::int32_t>("V", 7), c.i32) << at;
+    }
+    store(std::int64_t{-5000000000});
+    EXPECT_EQ(bag.ReadProperty<std::int64_t>("V", 7), -5000000000);
+    EXPECT_EQ(bag.ReadProperty<std::uint64_t>("V", 7), 7u);
+
+    logged.clear();
+    store(std::int32_t{300});
+    EXPECT_EQ(bag.ReadProperty<std::uint8_t>("V", 1), 1);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("V = 300"), std::string::npos) << logged[0];
+    EXPECT_EQ(bag.ReadProperty<std::int16_t>("V", 1), 300);
+    EXPECT_EQ(logged.size(), 1u);  // a value in range is not logged
+    SetPropertyBagLogger(nullptr);
+}
+
 // A small control that keeps one property and counts its lifecycle.
 class Probe : public UserControl {
 public:
