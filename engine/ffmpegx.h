@@ -18,6 +18,7 @@
 #include "engine/engine_status.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/subtitles/subtitle_options.h"
+#include "controls/common/self_subclasser.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/property_bag.h"
 #include "platform/ui/types.h"
@@ -159,7 +160,7 @@ public:
     platform::ui::UserControl& Window();
     platform::ui::AmbientProperties& Ambient();
     // Whether the progress timer reaches the engine through its hooked window.
-    bool WindowHooked() const { return !hooks_.empty(); }
+    bool WindowHooked() const { return subclass_.AttachedCount() > 0; }
 
     // ---- lifecycle and persistence
     void InitProperties();
@@ -325,8 +326,8 @@ private:
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
-    // The engine's window-message hook: one entry per hooked window, with
-    // the messages handed to zSubclass_Proc (when: 1 after the window's own
+    // The engine's window-message hook (the shared SelfSubclasser): the
+    // messages handed to zSubclass_Proc (when: 1 after the window's own
     // procedure, 2 before it, 3 both).
     std::int32_t AttachSubclass(platform::ui::Hwnd h);
     void AddSubclassMessage(platform::ui::Hwnd h, platform::ui::MessageId m, std::int32_t when);
@@ -352,12 +353,6 @@ private:
     bool isNTPlatform_ = false;
 
     platform::process::ChildProcess* tool_ = nullptr;  // the running tool, owned by the runner
-    struct HookedWindow {
-        platform::ui::Hwnd hwnd = 0;
-        std::uint64_t hook = 0;
-        std::vector<std::pair<platform::ui::MessageId, std::int32_t>> messages;
-    };
-    std::vector<HookedWindow> hooks_;
     std::uintptr_t timerId_ = 0;        // the window timer: the place of the engine's window in the hook table
     platform::ui::Hwnd timerWindow_ = 0;
     // Without a hooked window the timer is a clock checked in the engine's pumps.
@@ -375,6 +370,12 @@ private:
     mutable bool descriptionChanged_ = false;
     std::string lastImageOutput_;  // engine/pictures/
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The hook on the engine's window; after alive_, which its handler reads.
+    controls::SelfSubclasser subclass_{[this](bool before, bool& handled, platform::ui::LResult& ret,
+                                              platform::ui::Hwnd& h, platform::ui::MessageId& m,
+                                              platform::ui::WParam& w, platform::ui::LParam& l) {
+        if (*alive_) zSubclass_Proc(before, handled, ret, h, m, w, l);
+    }};
     // Last: it calls back into the engine while it goes.
     std::unique_ptr<EngineWindow> window_;
 };

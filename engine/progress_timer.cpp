@@ -48,7 +48,7 @@ std::string RemainderText(double elapsedMs, double value, double max, const std:
 
 void FFmpegX::EnableProgressTimer(bool on) {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
-    if (sys && !hooks_.empty() && sys->IsWindow(timerWindow_)) {
+    if (sys && WindowHooked() && sys->IsWindow(timerWindow_)) {
         timerOn_ = false;
         if (on) {
             // An interval of 0 or less never fires.
@@ -79,48 +79,14 @@ void FFmpegX::PollProgressTimer() {
 
 // ---- the window-message hook
 
-std::int32_t FFmpegX::AttachSubclass(ui::Hwnd h) {
-    ui::WindowSystem* sys = ui::WindowSystem::Current();
-    if (!sys || !sys->IsWindow(h)) return -1;
-    for (std::size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].hwnd == h) return static_cast<std::int32_t>(i);
-    const auto place = hooks_.size();
-    std::weak_ptr<bool> alive = alive_;
-    auto wants = [this, alive, h](ui::MessageId m, std::int32_t when) {
-        auto a = alive.lock();
-        if (!a || !*a) return false;
-        for (const HookedWindow& w : hooks_)
-            if (w.hwnd == h)
-                for (const auto& [msg, registered] : w.messages)
-                    if (msg == m && (registered & when) != 0) return true;
-        return false;
-    };
-    ui::WindowHook hook = ui::MakeBeforeAfterHook(
-        [this, alive](bool before, bool& handled, ui::LResult& ret, ui::Hwnd w, ui::MessageId& m, ui::WParam& wp,
-                      ui::LParam& lp) {
-            auto a = alive.lock();
-            if (!a || !*a) return;
-            try {
-                zSubclass_Proc(before, handled, ret, w, m, wp, lp);
-            } catch (...) {
-            }
-        },
-        [wants](ui::MessageId m) { return wants(m, 2); }, [wants](ui::MessageId m) { return wants(m, 1); });
-    const ui::HookId id = sys->AddHook(h, std::move(hook));
-    hooks_.push_back({h, id, {}});
-    return static_cast<std::int32_t>(place);
-}
+std::int32_t FFmpegX::AttachSubclass(ui::Hwnd h) { return subclass_.AttachSubclass(h); }
 
 void FFmpegX::AddSubclassMessage(ui::Hwnd h, ui::MessageId m, std::int32_t when) {
-    for (HookedWindow& w : hooks_)
-        if (w.hwnd == h) w.messages.emplace_back(m, when);
+    subclass_.AddSubclassMessage(h, m, when);
 }
 
 void FFmpegX::DetachAllSubclasses() {
-    if (ui::WindowSystem* sys = ui::WindowSystem::Current())
-        for (const HookedWindow& w : hooks_)
-            if (sys->IsWindow(w.hwnd)) sys->RemoveHook(w.hwnd, w.hook);
-    hooks_.clear();
+    subclass_.DetachAllSubclasses();
     timerWindow_ = 0;
 }
 
