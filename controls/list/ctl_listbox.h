@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "controls/common/self_subclasser.h"
+#include "controls/list/list_item.h"
 #include "platform/draw/color.h"
+#include "platform/draw/device_context.h"
 #include "platform/draw/picture.h"
 #include "platform/runtime/event.h"
 #include "platform/ui/combo_box.h"
@@ -39,6 +41,10 @@ namespace vyx::controls {
 #define VYX_LIST_T_Text std::string
 #define VYX_LIST_T_Picture platform::draw::PicturePtr
 #define VYX_LIST_T_Font platform::ui::FontObject
+#define VYX_ROW_T_Text std::string
+#define VYX_ROW_T_Long std::int32_t
+#define VYX_ROW_T_Bool bool
+#define VYX_ROW_T_Picture platform::draw::PicturePtr
 
 class ctlListbox : public platform::ui::UserControl {
 public:
@@ -60,8 +66,83 @@ public:
 #undef VYX_LIST_PROP
 
     Hwnd hWnd() const { return UserControl::hWnd(); }
+
+    // ---- rows (the item store)
+    void AddItem(const AddItemArgs& args);
+    void AddItem(std::string ListKey, std::string Text);
+    void Clear();
+    // -1, ListCount and beyond do nothing.
+    void RemoveItem(std::int32_t Index);
+    std::int32_t ListCount() const { return static_cast<std::int32_t>(items_.size()); }
+
+    // ---- selection and order
     std::int32_t ListIndex() const { return mListIndex; }
-    std::int32_t ListCount() const { return 0; }
+    void SetListIndex(std::int32_t v);
+    // arrangemode: 0 up one place, 1 down one, 2 to the top, 3 to the bottom.
+    void SetItemArrange(std::int32_t Index, std::int32_t arrangemode);
+    void SetItemArrangeToIndex(std::int32_t Index, std::int32_t toIndex);
+
+    // ---- fields by index and by key (a row not reached reads the default
+    // and writes nothing); values are copies, safe across events
+#define VYX_ROW_BY_INDEX(prop, field, type, write)                          \
+    VYX_ROW_T_##type prop(std::int32_t Index) const;                         \
+    void Set##prop(std::int32_t Index, VYX_ROW_T_##type value);
+#define VYX_ROW_BY_KEY(prop, field, type)                                   \
+    VYX_ROW_T_##type prop(const std::string& Key) const;                     \
+    void Set##prop(const std::string& Key, VYX_ROW_T_##type value);
+#include "controls/list/list_access.inc"
+#undef VYX_ROW_BY_INDEX
+#undef VYX_ROW_BY_KEY
+    // The row's Value as decimal text; a write takes a number ("." decimal
+    // mark, blanks around, halves to even) and ignores anything else.
+    std::string Value(std::int32_t Index) const;
+    void SetValue(std::int32_t Index, const std::string& value);
+    // The first row with the key; 0 when none has it or the key is empty.
+    std::int32_t ListIndexFromKey(const std::string& Key) const;
+    std::string ListFromKey(const std::string& Key) const;
+    void SetListFromKey(const std::string& Key, std::string value);
+    // Position of Text among the "|"-parts of ComboBoxItems (ItemMode 1 only).
+    std::int32_t ComboListIndexFromKey(const std::string& Key) const;
+    void SetComboListIndexFromKey(const std::string& Key, std::int32_t n);
+    std::int32_t ComboListCountFromKey(const std::string& Key) const;
+
+    // ---- value editors and helpers
+    // Hex digits, blue-green-red, upper case, no leading zeros ("0" for black).
+    static std::string ColorToText(std::uint32_t colour);
+    // The last six characters as blue-green-red pairs; a bad pair gives 0.
+    static std::uint32_t TextToColor(std::string_view text);
+    // (colour, cancelled); the control's 16 custom colours go along.
+    std::pair<std::uint32_t, bool> ShowColorDialog(Hwnd owner, std::uint32_t initial);
+    // The FontSettingText of the chosen font; "" when cancelled.
+    std::string ShowFontDialog(const platform::ui::FontObject& font, std::uint32_t colour);
+    static void SortComboItems(platform::ui::ComboBox& combo);
+    void RenderThumb(platform::draw::DeviceContext& dc, const platform::draw::PicturePtr& picture, std::int32_t Left,
+                     std::int32_t Top, std::int32_t Width, std::int32_t Height);
+    std::int32_t ItemRowHeight(std::int32_t index) const;
+    // Sum of the row heights 0..index; -2 is the last row, -1 gives 0.
+    std::int32_t ItemRowBottom(std::int32_t index) const;
+    static double FitScale(std::int32_t PictureWidth, std::int32_t PictureHeight, std::int32_t BoxWidth,
+                           std::int32_t BoxHeight);
+    // Mode 0 across, 1 down; right and bottom edges not painted.
+    static void FillGradientRect(platform::draw::DeviceContext& dc, std::int32_t X1, std::int32_t Y1,
+                                 std::int32_t X2, std::int32_t Y2, std::int32_t Mode, std::uint32_t Color1,
+                                 std::uint32_t Color2);
+    const platform::ui::CustomColors& CustomColors() const { return customColors_; }
+    // Opens the text box (or the drop-down) editor on a row: the entry the
+    // input handling uses; the editor shows the row's text.
+    void ShowEditor(std::int32_t index, bool dropDown);
+    std::int32_t EditIndex() const { return editIndex_; }
+
+    // ---- scrolling
+    void SetScrollRange(bool DoEvents);
+    void ctlScrollbar1_Change();
+    void ctlScrollbar1_Scroll();
+    std::int32_t ScrollOffset() const { return mScrollOffset; }
+    std::int32_t ScrollLimit() const { return mScrollLimit; }
+    void SetScrollOffsetForTests(std::int32_t v) { mScrollOffset = v; }
+    std::int32_t FirstVisibleRow() const { return firstVisible_; }
+    std::int32_t LastVisibleRow() const { return lastVisible_; }
+    std::int32_t ScrollStripWidth() const { return stripWidth_; }
 
     // ---- methods
     // Stops the animated scroll; finishes a running fade at once.
@@ -115,7 +196,9 @@ public:
         bool fade = false;
         float state = 0;
         std::int32_t hotIndex = -1;
+        std::vector<std::int32_t> offsets;  // the scroll offset at each redraw (the last 256)
     };
+    void ClearRedrawTrail() { redraw_.offsets.clear(); }
     const RedrawRecord& LastRedraw() const { return redraw_; }
     struct HookState {
         bool moved = false;
@@ -150,13 +233,31 @@ private:
     void WheelStep(bool down);
     void ApplyStylePreset(std::int32_t style);
     void MarkAndRedraw(const char* name);
+    ListItem* Row(std::int32_t index);
+    const ListItem* Row(std::int32_t index) const;
+    ListItem* RowByKey(const std::string& key);
+    const ListItem* RowByKey(const std::string& key) const;
+    void SyncScrollBar();
+    void FinishFade();
+    void MoveMouseTo(std::int32_t v);
+    void LayoutForRedraw();
+    bool EditorOpen() const;
+    // Moves row `from` to place `to` (whole records), committing an open editor first.
+    void MoveRow(std::int32_t from, std::int32_t to);
     Hwnd ParentFormHwnd() const;
 
 #define VYX_LIST_PROP(type, name, key, ctor, load, setter) VYX_LIST_T_##type m##name = ctor;
 #include "controls/list/list_properties.inc"
 #undef VYX_LIST_PROP
 
+    std::vector<ListItem> items_;
     std::int32_t mListIndex = -1;
+    std::int32_t mScrollOffset = 0;
+    std::int32_t mScrollLimit = 0;
+    std::int32_t mTipHeight = 0;
+    std::int32_t firstVisible_ = 0;
+    std::int32_t lastVisible_ = -1;
+    std::int32_t stripWidth_ = 0;
     std::int32_t mHoverZone = -1;
     std::int32_t editIndex_ = -1;
     RedrawRecord redraw_;

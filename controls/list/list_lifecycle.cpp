@@ -204,6 +204,13 @@ bool ctlListbox::Create(Hwnd container, ui::Form* form, std::string name, float 
         tmrTimerDraw.SetInterval(15);
         ctlScrollbar1.SetMin(0);
         ctlScrollbar1.SetMax(10000);
+        std::weak_ptr<bool> alive = alive_;
+        ctlScrollbar1.Change.Connect([this, alive] {
+            if (!alive.expired()) ctlScrollbar1_Change();
+        });
+        ctlScrollbar1.Scroll.Connect([this, alive] {
+            if (!alive.expired()) ctlScrollbar1_Scroll();
+        });
         txtText.SetFont(mFont);
         cmbCombo.SetFont(mFont);
         constituentsMade_ = true;

@@ -1,5 +1,9 @@
-// The entry points the painter fills: RedrawList's gate and record, the
-// commit-and-close of the in-place editors, and stopping the scroll and fade.
+// RedrawList's layout half: the Refresh gate, the scroll range without
+// pumping, the system scroll bar's place and visibility, the scroll strip
+// width and the visible-row record. The painter builds on it; until it lands
+// the redraw records its cause and fade and paints nothing.
+#include <cmath>
+
 #include "controls/list/ctl_listbox.h"
 
 namespace vyx::controls {
@@ -9,40 +13,110 @@ namespace ui = platform::ui;
 void ctlListbox::RedrawList(float State, std::int32_t HotIndex, const std::string& Cause, bool Fade) {
     if (!mRefresh) return;
     try {
+        FinishFade();
+        SetScrollRange(false);
+        LayoutForRedraw();
         ++redraw_.count;
         redraw_.cause = Cause;
         redraw_.fade = Fade;
         redraw_.state = State;
         redraw_.hotIndex = HotIndex;
+        if (redraw_.offsets.size() >= 256) redraw_.offsets.erase(redraw_.offsets.begin());
+        redraw_.offsets.push_back(mScrollOffset);
     } catch (...) {
     }
 }
 
-void ctlListbox::SetVisible(bool visible) {
+void ctlListbox::LayoutForRedraw() {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
-    if (!sys) return;
-    const bool textShown = txtText.hWnd() && sys->HasVisibleStyle(txtText.hWnd());
-    const bool comboShown = cmbCombo.hWnd() && sys->HasVisibleStyle(cmbCombo.hWnd());
-    if (!textShown && !comboShown) return;
-    for (Hwnd h : {txtText.hWnd(), cmbCombo.hWnd()})
-        if (h) sys->ShowWindow(h, visible ? ui::SW_SHOWNA : ui::SW_HIDE);
-    if (!visible) {
-        cmbCombo.ShowDropDown(false);
-        RedrawList(0, -1, "SetVisible", false);
+    const std::int32_t height = ScaleHeight();
+    mTipHeight = mShowListTip ? mListTipBoxHeight : 0;
+    const std::int32_t inner = height - mTipHeight;
+    const std::int64_t rows = static_cast<std::int64_t>(ListCount()) * mItemHeight;
+    const bool overflow = rows > inner + 1;
+    stripWidth_ = overflow ? mScrollBarWidth : 0;
+    if (sys && constituentsMade_ && sys->IsWindow(ctlScrollbar1.hWnd())) {
+        const ui::Rect r = sys->RectInParent(ctlScrollbar1.hWnd());
+        sys->MoveWindow(ctlScrollbar1.hWnd(), r.left, r.top, r.Width(), std::max(0, height - mTipHeight - 2));
+        const bool show = overflow && mShowSystemScrollBar;
+        if (show != sys->HasVisibleStyle(ctlScrollbar1.hWnd()))
+            sys->ShowWindow(ctlScrollbar1.hWnd(), show ? ui::SW_SHOWNA : ui::SW_HIDE);
     }
+    // The visible-row record (rows of ItemHeight; no record without rows or height).
+    if (ListCount() == 0 || mItemHeight <= 0) return;
+    const std::int32_t first = mScrollOffset / mItemHeight;
+    const std::int32_t last = std::min(ListCount() - 1, first + inner / mItemHeight + 1);
+    const std::int32_t border = mShowBorder ? 1 : 0;
+    firstVisible_ = -1;
+    for (std::int32_t i = first; i <= last; ++i)
+        if (static_cast<std::int64_t>(i) * mItemHeight + border - mScrollOffset > 0) {
+            firstVisible_ = i;
+            break;
+        }
+    for (std::int32_t i = last; i >= first; --i)
+        if ((static_cast<std::int64_t>(i) + 1) * mItemHeight - mScrollOffset < inner) {
+            lastVisible_ = i;
+            break;
+        }
+}
+
+void ctlListbox::SetScrollRange(bool DoEvents) {
+    if (ListCount() == 0) {
+        mScrollLimit = 0;
+    } else {
+        const std::int32_t tip = mShowListTip ? mListTipBoxHeight : 0;
+        const std::int64_t over = static_cast<std::int64_t>(ListCount()) * mItemHeight - ScaleHeight() + tip;
+        if (over > 0) {
+            mScrollLimit = static_cast<std::int32_t>(std::min<std::int64_t>(over + 1, INT32_MAX));
+            if (mScrollOffset > mScrollLimit) mScrollOffset = mScrollLimit;
+        } else {
+            mScrollOffset = 0;
+            mScrollLimit = 0;
+        }
+        const int small = static_cast<int>(std::nearbyint(10000.0 / ListCount()));
+        ctlScrollbar1.SetSmallChange(small);
+        ctlScrollbar1.SetLargeChange(3 * small);
+        if (mScrollLimit > 0) SyncScrollBar();
+    }
+    if (DoEvents)
+        if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();
+}
+
+void ctlListbox::SyncScrollBar() {
+    if (mScrollLimit <= 0) return;
+    const double v = static_cast<double>(mScrollOffset) / mScrollLimit * ctlScrollbar1.Max();
+    ctlScrollbar1.SetValue(static_cast<int>(std::nearbyint(v)));
+}
+
+void ctlListbox::ctlScrollbar1_Change() {
+    mScrollOffset = static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(ctlScrollbar1.Value()) / std::max(1, ctlScrollbar1.Max()) * mScrollLimit));
+    std::weak_ptr<bool> alive = alive_;
+    SetVisible(false);
+    if (alive.expired()) return;
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (sys && sys->HasVisibleStyle(ctlScrollbar1.hWnd())) RedrawList(0, -1, "ctlScrollbar1_Scroll", false);
+}
+
+void ctlListbox::ctlScrollbar1_Scroll() { ctlScrollbar1_Change(); }
+
+void ctlListbox::FinishFade() {
+    if (!tmrTimerDraw.Enabled()) return;
+    fadeAlpha_ = 255;
+    tmrTimerDraw.SetEnabled(false);  // the last step: the painter blends at full alpha
 }
 
 void ctlListbox::StopScroll() {
     tmrTimer.SetEnabled(false);
-    if (tmrTimerDraw.Enabled()) {
-        fadeAlpha_ = 255;
-        tmrTimerDraw.SetEnabled(false);
-    }
+    FinishFade();
 }
 
 void ctlListbox::WheelStep(bool down) {
-    // The animated scroll and the selection step come with the item store.
-    (void)down;
+    // The animated scroll comes with the input handling; without ScrollEffect
+    // the wheel steps the selection.
+    if (mScrollEffect) return;
+    if (down && mListIndex < ListCount() - 1) SetListIndex(mListIndex + 1);
+    else if (!down && mListIndex > 0) SetListIndex(mListIndex - 1);
 }
 
 }  // namespace vyx::controls

@@ -1,4 +1,5 @@
 #include "platform/gtk/gtk_desktop.h"
+#include "platform/runtime/vb.h"
 
 #include <gtk/gtk.h>
 #include <sys/stat.h>
@@ -138,7 +139,7 @@ std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& 
     auto* fc = GTK_FONT_CHOOSER(d);
     const FontChoice& f = r.initial;
     std::string desc = f.name + (f.bold || f.weight >= 700 ? " Bold" : "") + (f.italic ? " Italic" : "") + " " +
-                       std::to_string(f.size > 0 ? f.size : 9);
+                       vb::CStr(f.size > 0 ? f.size : 9.0);
     gtk_font_chooser_set_font(fc, desc.c_str());
     std::optional<FontDialogResult> out;
     if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK) {
@@ -148,7 +149,8 @@ std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& 
             res.font = f;  // character set, underline and strikethrough are not offered: kept
             if (const char* fam = pango_font_description_get_family(pd)) res.font.name = fam;
             int size = pango_font_description_get_size(pd);
-            res.font.size = static_cast<int>(std::lround(size / static_cast<double>(PANGO_SCALE)));
+            // The dialog's tenths of a point.
+            res.font.size = std::nearbyint(size * 10.0 / PANGO_SCALE) / 10.0;
             res.font.weight = static_cast<int>(pango_font_description_get_weight(pd));
             res.font.bold = res.font.weight == 700;
             res.font.italic = pango_font_description_get_style(pd) != PANGO_STYLE_NORMAL;

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/runtime/vb.h"
 #include "platform/ui/headless_desktop.h"
 
 namespace vyx::platform::ui {
@@ -73,6 +75,14 @@ bool ParseBool(const std::string& s, bool& out) {
     if (s == "False") return out = false, true;
     return false;
 }
+bool ParseLeadingNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
 bool ParseLeadingInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -113,7 +123,7 @@ bool FilterMatches(const FileFilter& filter, std::string_view fileName) {
 
 std::string FontSettingText(const FontChoice& f) {
     auto b = [](bool v) { return v ? "True" : "False"; };
-    return f.name + ", " + std::to_string(f.size) + ", " + b(f.bold) + ", " + b(f.italic) + ", " +
+    return f.name + ", " + vb::CStr(f.size) + ", " + b(f.bold) + ", " + b(f.italic) + ", " +
            std::to_string(f.charset) + ", " + b(f.strikethrough) + ", " + b(f.underline) + ", " +
            std::to_string(f.weight);
 }
@@ -135,7 +145,7 @@ FontChoice ParseFontSettingText(std::string_view text, FontChoice base) {
     FontChoice f = base;
     auto at = [&](std::size_t i) { return i < parts.size() ? parts[i] : std::string(); };
     if (!at(0).empty()) f.name = at(0);
-    ParseLeadingInt(at(1), f.size);
+    ParseLeadingNumber(at(1), f.size);
     ParseBool(at(2), f.bold);
     ParseBool(at(3), f.italic);
     ParseLeadingInt(at(4), f.charset);

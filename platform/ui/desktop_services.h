@@ -64,7 +64,7 @@ struct ColorDialogRequest {
 // A font as the font dialog gives it and as `FontSettingText` stores it.
 struct FontChoice {
     std::string name = "Trebuchet MS";
-    int size = 9;              // points
+    double size = 9;           // points; the dialog gives tenths (10.5)
     bool bold = false;
     bool italic = false;
     int charset = 0;
@@ -73,7 +73,8 @@ struct FontChoice {
     int weight = 400;
     friend bool operator==(const FontChoice&, const FontChoice&) = default;
 };
-// "Trebuchet MS, 20, False, False, 134, False, False, 400"
+// "Trebuchet MS, 20, False, False, 134, False, False, 400"; the size has a
+// fraction only when it has one ("10.5").
 std::string FontSettingText(const FontChoice& f);
 // Reads the fields by position; missing or unreadable fields keep `base`'s.
 FontChoice ParseFontSettingText(std::string_view text, FontChoice base = {});

@@ -19,7 +19,7 @@ draw::LogFont FontObject::ToLogFont(int pixelsPerInch) const {
 FontChoice FontObject::ToChoice() const {
     FontChoice c;
     c.name = Name;
-    c.size = static_cast<int>(std::nearbyint(Size));
+    c.size = static_cast<double>(Size);
     c.bold = Bold;
     c.italic = Italic;
     c.charset = Charset;

@@ -34,7 +34,7 @@ struct FontObject {
     // The logical font at `pixelsPerInch` (height = -points * ppi / 72, rounded).
     draw::LogFont ToLogFont(int pixelsPerInch = 96) const;
     draw::Font ToFont(int pixelsPerInch = 96) const { return draw::Font(ToLogFont(pixelsPerInch)); }
-    // The font dialog's record; its whole-point size rounds halves to even.
+    // The font dialog's record (the size keeps its fraction).
     FontChoice ToChoice() const;
     static FontObject FromChoice(const FontChoice& c);
 

@@ -262,7 +262,8 @@ TEST(FontObjectTest, SizesWeightsAndTheDialogRecord) {
     f.SetWeight(400);
     EXPECT_FALSE(f.Bold);
     f.Size = 10.5f;
-    EXPECT_EQ(f.ToChoice().size, 10) << "halves to even";
+    EXPECT_EQ(f.ToChoice().size, 10.5);
+    EXPECT_EQ(FontSettingText(f.ToChoice()), "Trebuchet MS, 10.5, False, False, 0, False, False, 400");
     FontChoice c;
     c.name = "黑体";
     c.size = 12;
