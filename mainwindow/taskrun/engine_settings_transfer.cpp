@@ -22,7 +22,7 @@ using modMain::Program;
 struct TransferContext {
     engine::IEngine& e;
     TaskRunWindow& window;
-    RunList& tasks;
+    controls::ctlListbox& tasks;
     const TaskTransfer& task;
     std::string yearText;
 };
@@ -201,8 +201,8 @@ const Row kRows[] = {
     ROW(nullptr, "", c.e.SetStrict(5)),
     ROW("x264QualityMode", "恒定质量模式", c.e.Setx264QualityMode(v == "恒定量化模式" ? 1 : 0)),
     ROW("AdditionalScripts", "", {
-        const std::string tag1 = c.tasks.ListTag1Comment(c.task.TaskIndex);
-        const std::string tag2 = c.tasks.ListTag2Comment(c.task.TaskIndex);
+        const std::string tag1 = c.tasks.Tag1Comment(c.task.TaskIndex);
+        const std::string tag2 = c.tasks.Tag2Comment(c.task.TaskIndex);
         if (tag1.empty() && tag2.empty()) {
             c.e.SetAdditionalScripts(v);
             return;

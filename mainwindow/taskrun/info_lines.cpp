@@ -42,7 +42,7 @@ void TaskRun::AddInfo(const std::string& StatusText, const std::string& SubText,
     try {
         info_.SetRefresh(false);
         if (info_.ListCount() > kInfoLineLimit) info_.Clear();
-        ListItemArgs line;
+        controls::AddItemArgs line;
         line.ListKey = ListKey;
         line.Text = StatusText;
         line.TextComment = SubText.empty() ? TimeOfDayText() : SubText;

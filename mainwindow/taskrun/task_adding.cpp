@@ -30,7 +30,7 @@ void TaskRun::AddToTaskList(const std::string& ListKey, const std::string& Text,
         AddInfo("注意 | 已经达到当前版本最大任务限制");
         return;
     }
-    ListItemArgs row;
+    controls::AddItemArgs row;
     row.ListKey = ListKey;
     row.Text = Text;
     row.TextComment = TextComment;
@@ -40,8 +40,8 @@ void TaskRun::AddToTaskList(const std::string& ListKey, const std::string& Text,
     row.Title = Title;
     try {
         if (IsYes(RunSetting("CheckMediaInfo", "否"))) {
-            const int w = tasks_.ThumbnailWidth();
-            const int h = tasks_.ThumbnailHeight();
+            const int w = tasks_.TitleWidth() - 2 * tasks_.padding();
+            const int h = tasks_.ItemHeight() - 2 * tasks_.padding();
             auto& player = window_.Player();
             if (modMain::MatchesFileFilter(TextPath, modMain::ImageFileTypes)) {
                 row.SelectThumbPictureType = 5;
@@ -70,7 +70,9 @@ void TaskRun::AddFileAsTask(const std::string& path) {
     }
     const std::string sep(platform::kPathSeparatorText);
     const std::string text = modMain::GetPathPart(path, sep, 1);
-    const std::string ext = vb::UCase(modMain::GetPathPart(path, ".", 1));
+    // The extension is the name's: a point in a folder name is none.
+    const bool named = text.find('.') != std::string::npos;
+    const std::string ext = vb::UCase(named ? modMain::GetPathPart(text, ".", 1) : path);
     const std::string size = modMain::FormatFileSize(path);
     const std::string folder = modMain::GetPathPart(path, sep, 2);
     AddToTaskList("", text, ext + ", " + size + ", " + folder, "|||", path, true, ext, "");

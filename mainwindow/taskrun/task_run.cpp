@@ -2,7 +2,7 @@
 
 namespace vyx::taskrun {
 
-TaskRun::TaskRun(TaskRunWindow& window, RunList& infoList, RunList& taskList, engine::IEngine& engine)
+TaskRun::TaskRun(TaskRunWindow& window, controls::ctlListbox& infoList, controls::ctlListbox& taskList, engine::IEngine& engine)
     : window_(window), info_(infoList), tasks_(taskList), engine_(engine) {}
 
 }  // namespace vyx::taskrun

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine_interface.h"
-#include "mainwindow/taskrun/run_list.h"
+#include "controls/list/ctl_listbox.h"
 #include "mainwindow/taskrun/task_run_window.h"
 #include "platform/ui/types.h"
 
@@ -27,7 +27,7 @@ struct TaskTransfer {
 
 class TaskRun {
 public:
-    TaskRun(TaskRunWindow& window, RunList& infoList, RunList& taskList, engine::IEngine& engine);
+    TaskRun(TaskRunWindow& window, controls::ctlListbox& infoList, controls::ctlListbox& taskList, engine::IEngine& engine);
 
     // Seams: the wall clock of the lines' times, the message pump, and the
     // drop handle's owner (the window system). Empty members: the real ones.
@@ -62,8 +62,8 @@ public:
     // Whether a file passes the kind test of the product variant.
     static bool IsAcceptedFile(const std::string& path);
 
-    RunList& InfoList() { return info_; }
-    RunList& TaskList() { return tasks_; }
+    controls::ctlListbox& InfoList() { return info_; }
+    controls::ctlListbox& TaskList() { return tasks_; }
     engine::IEngine& Engine() { return engine_; }
     TaskRunWindow& Window() { return window_; }
 
@@ -76,8 +76,8 @@ private:
     void ShowSearchDone();
 
     TaskRunWindow& window_;
-    RunList& info_;
-    RunList& tasks_;
+    controls::ctlListbox& info_;
+    controls::ctlListbox& tasks_;
     engine::IEngine& engine_;
 };
 
