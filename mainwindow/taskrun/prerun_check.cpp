@@ -60,7 +60,7 @@ bool TaskRun::CheckTaskSettings() {
 
     Pump();
     modMain::WriteDiagnosticsLog("开始检测任务", true);
-    Program().LoadTime = modMain::TickCount();
+    Program().LoadTime = modMain::DiagnosticsTickCount();
 
     const auto variant = Program().ProductVariant;
     if (tasks_.ListCount() == 0) {
