@@ -14,7 +14,7 @@ PACKAGES=(
   libpulse-dev
   libpugixml-dev
   ffmpeg mencoder mkvtoolnix x264
-  xvfb xauth
+  xvfb xauth libxtst-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
 

@@ -137,6 +137,8 @@ public:
     void SetScrollRange(bool DoEvents);
     void ctlScrollbar1_Change();
     void ctlScrollbar1_Scroll();
+    // One tick of the animated scroll (the wheel starts it).
+    void tmrTimer_Timer();
     std::int32_t ScrollOffset() const { return mScrollOffset; }
     std::int32_t ScrollLimit() const { return mScrollLimit; }
     void SetScrollOffsetForTests(std::int32_t v) { mScrollOffset = v; }
@@ -258,6 +260,11 @@ private:
     std::int32_t firstVisible_ = 0;
     std::int32_t lastVisible_ = -1;
     std::int32_t stripWidth_ = 0;
+    // The animated scroll: remaining and total steps, start and end distance.
+    std::int32_t scrollStepsLeft_ = 0;
+    std::int32_t scrollSteps_ = 0;
+    std::int32_t scrollStart_ = 0;
+    std::int32_t scrollEnd_ = 0;
     std::int32_t mHoverZone = -1;
     std::int32_t editIndex_ = -1;
     RedrawRecord redraw_;

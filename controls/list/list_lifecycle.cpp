@@ -211,6 +211,9 @@ bool ctlListbox::Create(Hwnd container, ui::Form* form, std::string name, float 
         ctlScrollbar1.Scroll.Connect([this, alive] {
             if (!alive.expired()) ctlScrollbar1_Scroll();
         });
+        tmrTimer.Timer.Connect([this, alive] {
+            if (!alive.expired()) tmrTimer_Timer();
+        });
         txtText.SetFont(mFont);
         cmbCombo.SetFont(mFont);
         constituentsMade_ = true;

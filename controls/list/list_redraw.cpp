@@ -112,11 +112,45 @@ void ctlListbox::StopScroll() {
 }
 
 void ctlListbox::WheelStep(bool down) {
-    // The animated scroll comes with the input handling; without ScrollEffect
-    // the wheel steps the selection.
-    if (mScrollEffect) return;
+    if (mScrollEffect) {
+        // One page toward the end (down) or the start (up), in ItemHeight / 5 steps.
+        if (down ? mScrollOffset >= mScrollLimit : mScrollOffset <= 0) return;
+        const std::int32_t inner = ScaleHeight();
+        scrollStart_ = down ? inner : 0;
+        scrollEnd_ = down ? 0 : inner;
+        scrollSteps_ = scrollStepsLeft_ = static_cast<std::int32_t>(std::nearbyint(mItemHeight / 5.0));
+        tmrTimer.SetEnabled(true);
+        return;
+    }
     if (down && mListIndex < ListCount() - 1) SetListIndex(mListIndex + 1);
     else if (!down && mListIndex > 0) SetListIndex(mListIndex - 1);
+}
+
+void ctlListbox::tmrTimer_Timer() {
+    std::weak_ptr<bool> alive = alive_;
+    try {
+        if (scrollStepsLeft_ > 0 && scrollSteps_ > 0) {
+            const double distance = std::abs(scrollStart_ - scrollEnd_);
+            const double room = ScaleHeight() - (mShowListTip ? mListTipBoxHeight : 0);
+            const double base = room > 0 ? std::nearbyint(distance * distance / room / 10.0) : 0;
+            const auto step = static_cast<std::int32_t>(
+                std::nearbyint(static_cast<double>(scrollStepsLeft_) / scrollSteps_ * base));
+            --scrollStepsLeft_;
+            const std::int32_t moved = scrollEnd_ < scrollStart_ ? mScrollOffset + step : mScrollOffset - step;
+            mScrollOffset = std::clamp(moved, 0, std::max(0, mScrollLimit));
+            SyncScrollBar();
+            if (alive.expired()) return;
+            RedrawList(0, -1, "tmrTimer_Timer", false);
+            if (alive.expired()) return;
+        }
+        if (scrollStepsLeft_ <= 0 || mScrollOffset <= 0 || mScrollOffset >= mScrollLimit) {
+            RedrawList(0, -1, "tmrTimer_Timer", false);
+            tmrTimer.SetEnabled(false);
+            scrollStepsLeft_ = 0;
+            RedrawList(0, -1, "tmrTimer_Timer", true);
+        }
+    } catch (...) {
+    }
 }
 
 }  // namespace vyx::controls

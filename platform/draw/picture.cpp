@@ -112,6 +112,11 @@ bool Picture::Render(DeviceContext& dc, int x, int y, int w, int h) const {
 
 bool Picture::Save(const std::string& path) const {
     if (!bitmap_) return false;
+    return codec::WriteFile(path, SaveToBytes());
+}
+
+std::vector<std::uint8_t> Picture::SaveToBytes() const {
+    if (!bitmap_) return {};
     const int w = bitmap_->Width(), h = bitmap_->Height();
     const std::uint32_t pixelBytes = static_cast<std::uint32_t>(w) * h * 4;
     std::vector<std::uint8_t> out;
@@ -157,7 +162,7 @@ bool Picture::Save(const std::string& path) const {
             for (int x = 0; x < w; ++x) Put32(out, row[x]);
         }
     }
-    return codec::WriteFile(path, out);
+    return out;
 }
 
 }  // namespace vyx::platform::draw

@@ -49,6 +49,8 @@ public:
     bool Render(DeviceContext& dc, int x, int y, int w, int h) const;
     // SavePicture: a 32-bit BMP for bitmaps, the icon's pixels as an .ico.
     bool Save(const std::string& path) const;
+    // The bytes Save writes (empty for a picture without pixels); LoadFromBytes reads them back.
+    std::vector<std::uint8_t> SaveToBytes() const;
 
 private:
     PictureType type_ = PictureType::None;

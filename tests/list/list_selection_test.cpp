@@ -228,3 +228,44 @@ TEST_F(SelectionTest, HandlersClearingTheListDuringTheSelectionScroll) {
 
 }  // namespace
 }  // namespace vyx::controls::testing
+
+namespace vyx::controls::testing {
+namespace {
+
+TEST_F(SelectionTest, WheelStartsTheAnimatedScrollOrStepsTheSelection) {
+    auto list = Rows(40, 20);
+    std::vector<std::int16_t> wheels;
+    list->MouseWheel.Connect([&](std::int16_t& w) { wheels.push_back(w); });
+    sys.SendMessage(list->hWnd(), ui::WM_MOUSEWHEEL, ui::MakeWParam(0, -120), 0);
+    EXPECT_TRUE(list->tmrTimer.Enabled());
+    sys.RunFor(100);
+    // Four steps of a 300-pixel page: 30, 22, 15 and 8 (halves to even).
+    EXPECT_EQ(list->ScrollOffset(), 75);
+    EXPECT_FALSE(list->tmrTimer.Enabled());
+    EXPECT_TRUE(list->LastRedraw().fade);
+    EXPECT_EQ(list->LastRedraw().cause, "tmrTimer_Timer");
+    sys.SendMessage(list->hWnd(), ui::WM_MOUSEWHEEL, ui::MakeWParam(0, 120), 0);
+    sys.RunFor(100);
+    EXPECT_EQ(list->ScrollOffset(), 0);
+    // At the end of the range a turn down starts nothing.
+    list->SetScrollOffsetForTests(list->ScrollLimit());
+    sys.SendMessage(list->hWnd(), ui::WM_MOUSEWHEEL, ui::MakeWParam(0, -120), 0);
+    EXPECT_FALSE(list->tmrTimer.Enabled());
+    // Without ScrollEffect the wheel steps the selection; at the last row nothing but the event.
+    list->SetScrollEffect(false);
+    list->SetListIndex(39);
+    sys.SendMessage(list->hWnd(), ui::WM_MOUSEWHEEL, ui::MakeWParam(0, -120), 0);
+    EXPECT_EQ(list->ListIndex(), 39);
+    sys.SendMessage(list->hWnd(), ui::WM_MOUSEWHEEL, ui::MakeWParam(0, 120), 0);
+    EXPECT_EQ(list->ListIndex(), 38);
+    EXPECT_EQ(wheels, (std::vector<std::int16_t>{1, 0, 1, 1, 0}));
+    // Clear ends a running scroll where it is.
+    list->SetScrollEffect(true);
+    list->SetListIndex(-1);
+    sys.SendMessage(list->hWnd(), ui::WM_MOUSEWHEEL, ui::MakeWParam(0, -120), 0);
+    list->Clear();
+    EXPECT_FALSE(list->tmrTimer.Enabled());
+}
+
+}  // namespace
+}  // namespace vyx::controls::testing

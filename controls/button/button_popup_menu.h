@@ -1,0 +1,18 @@
+// The menu of ctlButton::PopupMenu: "|"-separated items ("-" a separator),
+// item i with command i + 1, and per-item flag lists for the check mark,
+// the disabled and the greyed state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/menu.h"
+
+namespace vyx::controls {
+
+// nullptr when no entry could be chosen (blank items, separators, disabled
+// and greyed entries only). Blank items are shown but cannot be chosen.
+platform::ui::MenuPtr BuildPopupMenu(const std::string& bItems, std::int32_t bDefault, const std::string& bChecked,
+                                     const std::string& bDisabled, const std::string& bGrayed);
+
+}  // namespace vyx::controls

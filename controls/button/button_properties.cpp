@@ -1,0 +1,128 @@
+// The setters of the button's properties and the redraw request they end in.
+#include <algorithm>
+
+#include "controls/button/button_rows.h"
+#include "platform/runtime/vb.h"
+#include "platform/ui/window_system.h"
+
+namespace vyx::controls {
+
+namespace ui = platform::ui;
+
+template <typename T>
+void ctlButton::SetByRow(ButtonProp p, T& field, T v) {
+    const PropertyRow& r = Row(p);
+    if ((r.setter == SetterKind::Guard || r.setter == SetterKind::Colour) && field == v) return;
+    field = std::move(v);
+    Mark(p);
+    if (r.setter == SetterKind::Keep) return;
+    Redraw(r.name, r.fadeIn, r.rerender);
+}
+
+void ctlButton::Mark(ButtonProp p) {
+    PropertyChanged(Row(p).key);
+    marks_.emplace_back(Row(p).key);
+}
+
+void ctlButton::Redraw(std::string reason, bool fadeIn, bool rerender) {
+    RefreshButton(std::move(reason), Status_, fadeIn, 1, rerender);
+}
+
+void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval,
+                              bool Rerender) {
+    if (!Refresh_) return;
+    redraws_.push_back({std::move(Reason), Status, FadeIn, Interval, Rerender});
+    // The fade steps let pending messages run; so does every request.
+    if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();
+}
+
+void ctlButton::ReleaseStateBitmaps() {}
+
+// ---- the setters the table describes
+#define BUTTON_SETTER_DEF(type, name) \
+    void ctlButton::Set##name(button_types::type v) { SetByRow(ButtonProp::name, name##_, std::move(v)); }
+#define BUTTON_DEF_Std BUTTON_SETTER_DEF
+#define BUTTON_DEF_Guard BUTTON_SETTER_DEF
+#define BUTTON_DEF_Colour BUTTON_SETTER_DEF
+#define BUTTON_DEF_Keep BUTTON_SETTER_DEF
+#define BUTTON_DEF_Own(type, name)
+#define BUTTON_DEF_None(type, name)
+#define BUTTON_DEF_Hidden(type, name)
+#define BUTTON_PROP(type, name, key, def, base, factor, setter, ...) BUTTON_DEF_##setter(type, name)
+#include "controls/button/button_properties.inc"
+#undef BUTTON_PROP
+
+// ---- setters with steps of their own
+void ctlButton::SetEnabled(bool v) {
+    Enabled_ = v;
+    Mark(ButtonProp::Enabled);
+    Status_ = 0;
+    Redraw("Enabled", false, true);
+}
+
+void ctlButton::SetCaption(std::string v) {
+    if (TextFormat_ == 1 && !vb::Like(v, "##:##:##,###")) return;
+    Caption_ = std::move(v);
+    if (!Raise(ValueChange)) return;
+    if (!Raise(CaptionChange)) return;
+    Mark(ButtonProp::Caption);
+    Status_ = 0;
+    Redraw("Caption", false, true);
+}
+
+void ctlButton::SetTransparent(std::uint8_t v) {
+    if (v == Transparent_) return;
+    Transparent_ = TransparentHover_ = TransparentPressed_ = TransparentDisable_ = v;
+    for (ButtonProp p : {ButtonProp::Transparent, ButtonProp::TransparentHover, ButtonProp::TransparentPressed,
+                         ButtonProp::TransparentDisable})
+        Mark(p);
+    Redraw("Transparent", true, true);
+}
+
+void ctlButton::SetMode(std::int32_t v) {
+    std::shared_ptr<bool> alive = alive_;
+    Mode_ = v;
+    Mark(ButtonProp::Mode);
+    if (v == ucModeCommandButton) {
+        UncheckOptionGroup(false);
+        if (!*alive) return;
+    } else if (v == ucModeStatusBar || v == ucModeStatusBarButton) {
+        ShowCorner_ = false;
+        Mark(ButtonProp::ShowCorner);
+    }
+    Redraw("Mode", true, true);
+}
+
+void ctlButton::SetFont(button_types::Font v) {
+    // The open editor and drop-down list keep the font they were given at loading.
+    Font_ = std::move(v);
+    Mark(ButtonProp::Font);
+    Redraw("Font", true, true);
+}
+
+void ctlButton::SetValue(double v) {
+    Value_ = std::clamp(v, 0.0, std::max(0.0, Max_));
+    Mark(ButtonProp::Value);
+    Redraw("Value", false, true);
+}
+
+// ---- computed members
+std::int32_t ctlButton::ListCount() const {
+    if (ComboBoxItems_.empty()) return 0;
+    return static_cast<std::int32_t>(vb::Split(ComboBoxItems_, "|").size());
+}
+
+std::int32_t ctlButton::ListIndex() const {
+    if (ComboBoxItems_.empty()) return -1;
+    std::vector<std::string> items = vb::Split(ComboBoxItems_, "|");
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == Caption_) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::intptr_t ctlButton::hdc() {
+    // The control's drawing surface stands for its device context.
+    return reinterpret_cast<std::intptr_t>(Canvas());
+}
+
+}  // namespace vyx::controls

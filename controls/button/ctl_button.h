@@ -1,0 +1,324 @@
+// The owner-drawn button: command button, check box, option button, text
+// box, drop-down list, folder and file picker and the window bars, all in
+// one control whose look and behaviour are its properties. It hooks its own
+// window and its parent form at run time and reports 28 events.
+//
+// At run time a form loads its buttons from a bag (Load; an empty bag gives
+// every default), as a saved control is loaded: that read ends in the hook
+// start. LoadNew is the control newly placed in a designer, which is never hooked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/button/button_types.h"
+#include "platform/runtime/event.h"
+#include "platform/ui/property_bag.h"
+#include "platform/ui/user_control.h"
+
+namespace vyx::controls {
+
+class SelfSubclasser;
+}  // namespace vyx::controls
+namespace vyx::platform::ui {
+class ComboBox;
+class EditBox;
+class TimerControl;
+}  // namespace vyx::platform::ui
+namespace vyx::controls {
+
+enum class ColourRecipe : int;
+
+// Every property (and the bag key "ID") by its row in button_properties.inc.
+enum class ButtonProp : int {
+    None = -1,
+#define BUTTON_PROP(type, name, ...) name,
+#include "controls/button/button_properties.inc"
+#undef BUTTON_PROP
+    Count
+};
+
+// One redraw request as RefreshButton received it.
+struct RedrawRequest {
+    std::string reason;
+    std::int32_t status = 0;
+    bool fadeIn = false;
+    std::int32_t interval = 0;
+    bool rerender = false;
+    friend bool operator==(const RedrawRequest&, const RedrawRequest&) = default;
+};
+
+// Behaviour codes of Mode.
+enum ButtonMode : std::int32_t {
+    ucModeCommandButton = 0,
+    ucModeCheckBox = 1,
+    ucModeOptionButton = 2,
+    ucModeTextBox = 3,
+    ucModeComboBox = 4,
+    ucModeStatusBar = 5,
+    ucModeFolder = 6,
+    ucModeFile = 7,
+    ucModeStatusBarButton = 8,
+};
+
+class ctlButton : public platform::ui::UserControl {
+public:
+    using Hwnd = platform::ui::Hwnd;
+
+    ctlButton();
+    ~ctlButton() override;
+
+    // Creates the window and the constituents (timers, drop-down list, text box).
+    bool Create(Hwnd container, platform::ui::Form* form, std::string name, float left, float top, float width,
+                float height, int index = -1);
+
+    // ---- events, in their order of declaration; Status and Resize, which
+    // are also names of members, carry the suffix Event.
+    Event<> Click;
+    Event<> DblClick;
+    Event<> MouseEnter;
+    Event<std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseMove;
+    Event<> MouseLeave;
+    Event<std::int16_t, std::int16_t, float, float> MouseDown;
+    Event<std::int16_t, std::int16_t, float, float> MouseUp;
+    Event<std::int16_t /*ucMouseWheel*/> MouseWheel;
+    Event<> MouseActivate;
+    Event<std::int16_t /*KeyCode*/, std::int16_t /*Shift*/> KeyDown;
+    Event<std::int16_t /*KeyAscii*/> KeyPress;
+    Event<std::int16_t /*KeyCode*/, std::int16_t /*Shift*/> KeyUp;
+    Event<> ValueChange;
+    Event<> CaptionChange;
+    Event<> SelectedChange;
+    Event<std::int16_t /*KeyAscii*/> InputError;
+    Event<const std::string& /*sStatus*/> StatusEvent;
+    Event<> WindowPosChanged;
+    Event<> ResizeEvent;
+    Event<> ExitSized;
+    Event<> ExitSizeMove;
+    Event<bool /*bActivated*/> WindowActivated;
+    Event<> WindowMINIMIZE;
+    Event<> WindowMAXIMIZE;
+    Event<> TimerInitailized;
+    Event<std::int32_t /*nTime*/> TimerElapsed;
+    Event<std::int32_t /*nTime*/> TimerRemaining;
+    Event<> TimerTerminated;
+
+    // ---- properties: a getter for each, a setter unless read only
+#define BUTTON_GETTER_Bool(name) bool name() const { return name##_; }
+#define BUTTON_GETTER_Int32(name) std::int32_t name() const { return name##_; }
+#define BUTTON_GETTER_Byte(name) std::uint8_t name() const { return name##_; }
+#define BUTTON_GETTER_Double(name) double name() const { return name##_; }
+#define BUTTON_GETTER_Text(name) const std::string& name() const { return name##_; }
+#define BUTTON_GETTER_Colour(name) std::uint32_t name() const { return name##_; }
+#define BUTTON_GETTER_Font(name) const button_types::Font& name() const { return name##_; }
+#define BUTTON_GETTER_Picture(name) const button_types::Picture& name() const { return name##_; }
+#define BUTTON_GETTER_Computed(name)
+#define BUTTON_GETTER_OF(type, name) BUTTON_GETTER_##type(name)
+#define BUTTON_GET_Std(type, name) BUTTON_GETTER_OF(type, name)
+#define BUTTON_GET_Guard(type, name) BUTTON_GETTER_OF(type, name)
+#define BUTTON_GET_Colour(type, name) BUTTON_GETTER_OF(type, name)
+#define BUTTON_GET_Keep(type, name) BUTTON_GETTER_OF(type, name)
+#define BUTTON_GET_Own(type, name) BUTTON_GETTER_OF(type, name)
+#define BUTTON_GET_None(type, name) BUTTON_GETTER_OF(type, name)
+#define BUTTON_GET_Hidden(type, name)
+#define BUTTON_SETTER_OF(type, name) void Set##name(button_types::type v);
+#define BUTTON_SET_Std(type, name) BUTTON_SETTER_OF(type, name)
+#define BUTTON_SET_Guard(type, name) BUTTON_SETTER_OF(type, name)
+#define BUTTON_SET_Colour(type, name) BUTTON_SETTER_OF(type, name)
+#define BUTTON_SET_Keep(type, name) BUTTON_SETTER_OF(type, name)
+#define BUTTON_SET_Own(type, name) BUTTON_SETTER_OF(type, name)
+#define BUTTON_SET_None(type, name)
+#define BUTTON_SET_Hidden(type, name)
+#define BUTTON_PROP(type, name, key, def, base, factor, setter, ...) \
+    BUTTON_GET_##setter(type, name) BUTTON_SET_##setter(type, name)
+#include "controls/button/button_properties.inc"
+#undef BUTTON_PROP
+
+    // Computed members.
+    std::int32_t ListIndex() const;
+    std::int32_t ListCount() const;
+    std::intptr_t hdc();
+    Hwnd hWnd() const { return UserControl::hWnd(); }
+    bool IsWinNT() const { return isWinNT_; }
+
+    // ---- methods
+    // Each of red, green and blue + PercentInDecimal × 255, rounded half-even,
+    // clamped at 255 for a positive factor, else at 0.
+    std::uint32_t ShiftColor(std::uint32_t Color, float PercentInDecimal) const;
+    // Re-tints hover, pressed, border and progress colours to bColor; BackColor stays.
+    void SetThemeColor(std::int32_t bThemeColor, std::int32_t bColor);
+    // Returns at once while Refresh is False; else records the request and
+    // lets pending messages run once.
+    void RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval, bool Rerender);
+    void ReleaseStateBitmaps();
+    // The click of the current Mode as if made with the left button.
+    void ClickIt(bool fullselect = false);
+    void ShellOpen();
+    std::string SelectForFolder(Hwnd hWnd, const std::string& Title, const std::string& RootPath = "");
+    // The 0-based index of the chosen item, or -1.
+    std::int32_t PopupMenu(const std::string& bItems, std::int32_t bDefault = -1, const std::string& bChecked = "",
+                           const std::string& bDisabled = "", const std::string& bGrayed = "", std::int32_t X = -1,
+                           std::int32_t Y = -1, std::int64_t bControlHwnd = -1);
+
+    // ---- run-time state, read by tests and by the painter
+    bool MouseInside() const { return mouseInside_; }
+    bool ParentActive() const { return parentActive_; }
+    bool LeftPressed() const { return leftPressed_; }
+    bool HasFocus() const { return hasFocus_; }
+    std::int16_t LastButton() const { return lastButton_; }
+    std::int16_t LastShift() const { return lastShift_; }
+    const platform::ui::Rect& GripRect() const { return gripRect_; }
+    bool Hooked() const;
+    bool HoldsShellLibrary() const { return shellLibrary_; }
+    // The constituents (nullptr before Create and after termination).
+    platform::ui::TimerControl* tmrTimer() const { return tmrTimer_.get(); }
+    platform::ui::TimerControl* tmrTimerHover() const { return tmrTimerHover_.get(); }
+    platform::ui::ComboBox* cmbCombo() const { return cmbCombo_.get(); }
+    platform::ui::EditBox* txtText() const { return txtText_.get(); }
+    // Every redraw request since the last clear, in order.
+    const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
+    void ClearRedrawRequests() { redraws_.clear(); }
+    // Every key marked changed since the last clear, in order (repeats kept).
+    const std::vector<std::string>& MarkedKeys() const { return marks_; }
+    void ClearMarkedKeys() { marks_.clear(); }
+
+protected:
+    void InitProperties() override;
+    void ReadProperties(platform::ui::PropertyBag& bag) override;
+    void WriteProperties(platform::ui::PropertyBag& bag) override;
+    void Resize() override;
+    void Show() override;
+    void Terminate() override;
+    void ParentUnloading() override;
+    platform::ui::LResult WindowProc(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
+                                     platform::ui::LParam l) override;
+
+private:
+    friend struct ButtonRows;
+
+    // Store, mark and redraw as the property's row says.
+    template <typename T>
+    void SetByRow(ButtonProp p, T& field, T v);
+    void Mark(ButtonProp p);
+    void Redraw(std::string reason, bool fadeIn, bool rerender);
+    // Raises an event with failures suppressed; false when the control is gone.
+    template <typename E, typename... A>
+    bool Raise(E& e, A&&... args);
+    bool RaiseStatus(const std::string& text);
+
+    // Colour recipes.
+    void RunRecipe(ColourRecipe recipe, float borderFactor);
+
+    // Lifecycle and hook.
+    bool StartHooking();
+    void DetachAllSubclasses();
+    void HookProc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd hWnd,
+                  platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
+    void TrackMouseLeave(Hwnd h);
+    void ResetFormButtons();
+    void OnActivate(platform::ui::WParam w);
+
+    void GiveConstituentsFont();
+
+    // Modes.
+    void MouseClick();
+    void UncheckOptionGroup(bool value);
+    void ReleaseCheck();
+    void PickFolder();
+    void PickFile();
+    Hwnd ParentFormHwnd() const;
+
+#define BUTTON_FIELD_Bool(name) bool name##_ = false;
+#define BUTTON_FIELD_Int32(name) std::int32_t name##_ = 0;
+#define BUTTON_FIELD_Byte(name) std::uint8_t name##_ = 0;
+#define BUTTON_FIELD_Double(name) double name##_ = 0;
+#define BUTTON_FIELD_Text(name) std::string name##_;
+#define BUTTON_FIELD_Colour(name) std::uint32_t name##_ = 0;
+#define BUTTON_FIELD_Font(name) button_types::Font name##_;
+#define BUTTON_FIELD_Picture(name) button_types::Picture name##_;
+#define BUTTON_FIELD_Computed(name)
+#define BUTTON_PROP(type, name, ...) BUTTON_FIELD_##type(name)
+#include "controls/button/button_properties.inc"
+#undef BUTTON_PROP
+
+    // Run-time state; all of it zero when the control is created.
+    bool mouseInside_ = false;
+    bool parentActive_ = false;
+    bool leftPressed_ = false;
+    bool hasFocus_ = false;
+    std::int16_t lastButton_ = 0;
+    std::int16_t lastShift_ = 0;
+    float lastX_ = 0;
+    float lastY_ = 0;
+    bool trackingAvailable_ = false;
+    bool useUser32Tracking_ = false;
+    bool isWinNT_ = false;
+    bool shellLibrary_ = false;
+    platform::ui::Rect gripRect_;
+    // The click notification: the button pressed on the window, and whether
+    // that press was the second of a double-click.
+    int pressedButton_ = 0;
+    bool pressWasDouble_ = false;
+
+    std::unique_ptr<SelfSubclasser> hook_;
+    // Constituents: the fade and flash timers, the drop-down list, the in-place editor.
+    std::unique_ptr<platform::ui::TimerControl> tmrTimer_;
+    std::unique_ptr<platform::ui::TimerControl> tmrTimerHover_;
+    std::unique_ptr<platform::ui::ComboBox> cmbCombo_;
+    std::unique_ptr<platform::ui::EditBox> txtText_;
+    std::vector<RedrawRequest> redraws_;
+    std::vector<std::string> marks_;
+    bool terminated_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+template <typename E, typename... A>
+bool ctlButton::Raise(E& e, A&&... args) {
+    std::shared_ptr<bool> alive = alive_;
+    try {
+        e(std::forward<A>(args)...);
+    } catch (...) {
+        // a failing host handler is skipped
+    }
+    return *alive;
+}
+
+}  // namespace vyx::controls
+
+#undef BUTTON_GETTER_Bool
+#undef BUTTON_GETTER_Int32
+#undef BUTTON_GETTER_Byte
+#undef BUTTON_GETTER_Double
+#undef BUTTON_GETTER_Text
+#undef BUTTON_GETTER_Colour
+#undef BUTTON_GETTER_Font
+#undef BUTTON_GETTER_Picture
+#undef BUTTON_GETTER_Computed
+#undef BUTTON_GETTER_OF
+#undef BUTTON_GET_Std
+#undef BUTTON_GET_Guard
+#undef BUTTON_GET_Colour
+#undef BUTTON_GET_Keep
+#undef BUTTON_GET_Own
+#undef BUTTON_GET_None
+#undef BUTTON_GET_Hidden
+#undef BUTTON_SETTER_OF
+#undef BUTTON_SET_Std
+#undef BUTTON_SET_Guard
+#undef BUTTON_SET_Colour
+#undef BUTTON_SET_Keep
+#undef BUTTON_SET_Own
+#undef BUTTON_SET_None
+#undef BUTTON_SET_Hidden
+#undef BUTTON_FIELD_Bool
+#undef BUTTON_FIELD_Int32
+#undef BUTTON_FIELD_Byte
+#undef BUTTON_FIELD_Double
+#undef BUTTON_FIELD_Text
+#undef BUTTON_FIELD_Colour
+#undef BUTTON_FIELD_Font
+#undef BUTTON_FIELD_Picture
+#undef BUTTON_FIELD_Computed

@@ -1,0 +1,96 @@
+// The button on the real GTK host: real pointer moves over it, a click and a
+// double-click, and the form it sits on checked on a screenshot.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gdk/gdk.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "controls/button/ctl_button.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+#include "x_pointer.h"
+
+// GTK, GLib and fontconfig keep caches until exit; only those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libatk\nleak:libdbus\n";
+}
+
+namespace vyx::controls {
+namespace {
+
+namespace ui = platform::ui;
+
+void Pump(ui::WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+}
+
+TEST(GtkButton, PointerEnterClickAndDoubleClick) {
+    VYX_NEED_DISPLAY();
+    platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    std::vector<std::string> log;
+    {
+        ui::Form form;
+        ASSERT_TRUE(form.Create("按钮", 200, 200, 300, 200));
+        form.SetScaleMode(ui::ScaleMode::Pixels);
+        ctlButton b;
+        ASSERT_TRUE(b.Create(form.hWnd(), &form, "cmdStart", 20, 20, 120, 40));
+        b.MouseEnter.Connect([&] { log.push_back("MouseEnter"); });
+        b.MouseDown.Connect([&](std::int16_t, std::int16_t, float, float) { log.push_back("MouseDown"); });
+        b.Click.Connect([&] { log.push_back("Click"); });
+        b.MouseUp.Connect([&](std::int16_t, std::int16_t, float, float) { log.push_back("MouseUp"); });
+        b.DblClick.Connect([&] { log.push_back("DblClick"); });
+        b.Load({});
+        form.Show();
+        sys.SetActiveWindow(form.hWnd());
+        Pump(sys, 400);
+        ASSERT_TRUE(b.ParentActive());
+
+        // The X server's own pointer: moves and button presses as a user makes them.
+        const ui::Point inside = sys.ClientToScreen(b.hWnd(), {30, 20});
+        testing::FakePointerMove(inside.x - 60, inside.y + 60);
+        Pump(sys, 150);
+        testing::FakePointerMove(inside.x, inside.y);
+        Pump(sys, 200);
+        ASSERT_TRUE(b.MouseInside());
+        auto button = [&](bool down) {
+            testing::FakePointerButton(1, down);
+            Pump(sys, 40);
+        };
+        button(true);
+        button(false);
+        button(true);
+        button(false);
+        Pump(sys, 100);
+
+        const ui::Rect r = sys.WindowRect(form.hWnd());
+        vyx::testing::TempDir dir;
+        const std::string png = dir.file("form.png");
+        ASSERT_TRUE(platform::gtk::GtkHost::SaveScreenPng(r, png));
+        GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+        ASSERT_NE(pb, nullptr);
+        auto px = [&](int x, int y) {
+            const guchar* p =
+                gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        // The form's face around the button is shown where the form stands.
+        EXPECT_EQ(px(5, 5), (std::array<int, 3>{0xF0, 0xF0, 0xF0}));
+        EXPECT_EQ(px(250, 150), (std::array<int, 3>{0xF0, 0xF0, 0xF0}));
+        g_object_unref(pb);
+        form.Unload();
+    }
+    Pump(sys, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"MouseEnter", "MouseDown", "Click", "MouseUp", "DblClick", "MouseUp"}));
+}
+
+}  // namespace
+}  // namespace vyx::controls

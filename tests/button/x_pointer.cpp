@@ -1,0 +1,20 @@
+#include "x_pointer.h"
+
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
+namespace vyx::controls::testing {
+
+void FakePointerMove(int screenX, int screenY) {
+    Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
+    XFlush(x);
+}
+
+void FakePointerButton(int button, bool down) {
+    Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    XTestFakeButtonEvent(x, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XFlush(x);
+}
+
+}  // namespace vyx::controls::testing
