@@ -1,8 +1,7 @@
 // The FFmpeg option set: the picture group, the output summary, the rate
 // options, the per-format row, the extras and the head, body and extra tracks
 // of the line, for every tool kind but MEncoder.
-#include <ctime>
-
+#include "app/time_routines.h"
 #include "engine/commandline/command_line_build.h"
 #include "engine/commandline/disc_source.h"
 #include "engine/commandline/ffmpeg_format_rows.h"
@@ -25,14 +24,6 @@ std::string SourceExtension(const std::string& path) {
     const std::int32_t slash = vb::InStrRev(path, kPathSeparatorText);
     if (dot == 0 || dot < slash) return {};
     return vb::LCase(vb::Mid(path, dot + 1));
-}
-
-std::string ClockNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    const double ms = ((tm.tm_hour * 60.0 + tm.tm_min) * 60.0 + tm.tm_sec) * 1000.0;
-    return subtitles::MSecsToTime(ms, subtitles::TimeTextStyle::Clock);
 }
 
 std::string StrictOption(std::int32_t strict) {
@@ -154,7 +145,7 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
             threads = " -threads " + vb::CStr(s_.MaxThreads);
         }
         extras.Options(threads);
-        if (s_.TimeStamp) extras.Options(" -timestamp " + ClockNow());
+        if (s_.TimeStamp) extras.Options(" -timestamp " + subtitles::MSecsToTime(modMain::MillisecondsOfDay(), subtitles::TimeTextStyle::Clock));
         if (!s_.MetaData_Comment.empty()) extras.Quoted(" -metadata comment=", s_.MetaData_Comment);
         if (!s_.MetaData_Title.empty())
             extras.Quoted(" -metadata title=", vb::Replace(s_.MetaData_Title, "%FileName%",

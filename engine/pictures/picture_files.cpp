@@ -1,7 +1,5 @@
 #include "engine/pictures/picture_files.h"
 
-#include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "platform/files/whole_file.h"
@@ -25,15 +23,6 @@ bool SavePicture(const gdip::Bitmap& bitmap, const std::string& path, std::strin
     if (bitmap.SaveToBytes(mime, params, bytes) != gdip::Status::Ok || bytes.empty()) return false;
     return platform::files::WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644);
-}
-
-std::string ClockText(bool withColons) {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, withColons ? "%02d:%02d:%02d" : "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
 }
 
 }  // namespace vyx::engine::pictures

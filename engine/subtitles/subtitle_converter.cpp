@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "app/file_routines.h"
+#include "app/time_routines.h"
+#include "engine/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"
@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string ClockText() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm {};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
 }
 
 // The text in `fmt` (with its mark), or with ansiOnly in the ANSI code page
@@ -91,7 +82,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
                                            const std::string& dst_SubFile, const SubtitleOptions& o) {
     try {
         if (src_SubFile.empty()) return false;
-        startTime_ = ClockText();
+        startTime_ = modMain::ClockText();
         endTime_.clear();
         outputFileName_.clear();
         // Copies: handlers of the events below may change the caller's lists.
@@ -100,8 +91,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         SubtitleReader reader;
         for (const std::string& path : inputs) {
             if (!FileExists(path)) continue;
-            SetStatus(SubtitleStatus::Starting, path);
-            SetStatus(SubtitleStatus::Processing, path);
+            SetStatus(engine::Starting, path);
+            SetStatus(engine::Processing, path);
             std::optional<std::int32_t> code = InputFormatCode(path);
             if (!code) return false;
             std::optional<std::vector<std::string>> lines = LoadSubtitleLines(path, o.s_InternalCodeConversion);
@@ -132,7 +123,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         }
         if (!o.s_Overwrite) name = RenameExists(name);
         if (name.empty()) {
-            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             ProgressChange(0, 100, 0, std::string(), std::string(), false);
             return false;
         }
@@ -149,24 +140,24 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();
 
-        endTime_ = ClockText();
+        endTime_ = modMain::ClockText();
         bool result = false;
         std::int32_t fmt = subtitleEncodeFormat_;
         if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
         if (text.empty()) {
-            SetStatus(SubtitleStatus::Error, kNoSubtitleContent);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::NoSubtitleContent));
         } else if (fmt >= 0 && fmt <= 3) {
             result = SaveReplacing(name, text, fmt, false);
             if (result) {
-                if (o.s_RaiseCompleteEvent) SetStatus(SubtitleStatus::Complete, name);
+                if (o.s_RaiseCompleteEvent) SetStatus(engine::Complete, name);
             } else {
-                SetStatus(SubtitleStatus::Error, kFileNotCreated);
+                SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             }
         } else {
             // A code that names no written encoding: the file stays in the ANSI
             // code page as written, and the run reports that it could not save it as asked.
             SaveReplacing(name, text, TextEncodingCode::Ansi, true);
-            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
         }
         ProgressChange(0, 100, 0, std::string(), std::string(), false);
         return result;
