@@ -10,7 +10,7 @@ namespace vyx::platform::draw {
 
 struct FontSetting {
     std::string name = "Trebuchet MS";
-    double size = 9;  // points; the dialog gives tenths (10.5)
+    double size = 9;  // points; the dialog gives tenths (10.5), captions may hold fractions
     bool bold = false;
     bool italic = false;
     int charset = 0;
@@ -23,7 +23,8 @@ struct FontSetting {
 // "Trebuchet MS, 20, False, False, 134, False, False, 400"; the size has a
 // fraction only when it has one ("10.5").
 std::string FontSettingText(const FontSetting& f);
-// Reads the fields by position; missing or unreadable fields keep `base`'s.
+// Reads the fields by position; missing or unreadable fields keep `base`'s
+// (the size as its leading number, fraction kept).
 FontSetting ParseFontSettingText(std::string_view text, FontSetting base = {});
 // The text's fields as written, split at ", ", in the order above: name,
 // size, bold, italic, character set, strikethrough, underline, weight. There
