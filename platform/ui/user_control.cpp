@@ -190,7 +190,6 @@ Surface* UserControl::ContainerSurface() {
     return s ? s->WindowSurface(container_) : nullptr;
 }
 draw::DeviceContext* UserControl::CanvasDC() { return canvasDC_.For(Canvas()); }
-draw::DeviceContext* UserControl::ContainerDC() { return containerDC_.For(ContainerSurface()); }
 void UserControl::Refresh() {
     if (WindowSystem* s = WindowSystem::Current()) {
         s->InvalidateRect(hwnd_);

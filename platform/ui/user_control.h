@@ -96,8 +96,6 @@ public:
     // window surface. Null while the control has no surface. Call Refresh()
     // after drawing.
     draw::DeviceContext* CanvasDC();
-    // The same over the container's surface.
-    draw::DeviceContext* ContainerDC();
     void Refresh();
 
 protected:
@@ -130,7 +128,6 @@ private:
     Pixel backColor_ = 0xFFF0F0F0u;
     std::shared_ptr<Surface> picture_;
     SurfaceDC canvasDC_;
-    SurfaceDC containerDC_;
     bool released_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/common/container_blend.h"
+#include "controls/common/parent_blend.h"
 #include "controls/list/paint/list_paint_primitives.h"
 #include "controls/list/paint/list_painter.h"
 #include "platform/runtime/vb.h"
@@ -173,7 +173,7 @@ void ListPainter::Border() {
 }
 
 void ListPainter::Transparency() {
-    if (l_.mTransparent != 0) BlendContainerPicture(*dc_, l_, width_, height_, l_.mTransparent);
+    if (l_.mTransparent != 0) BlendParentBackground(l_, *dc_, l_.mTransparent);
 }
 
 }  // namespace vyx::controls

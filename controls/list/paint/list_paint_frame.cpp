@@ -2,7 +2,7 @@
 // the rows drawn and the grid line that closes each row.
 #include <algorithm>
 
-#include "controls/common/container_blend.h"
+#include "controls/common/parent_blend.h"
 #include "controls/list/paint/list_paint_primitives.h"
 #include "controls/list/paint/list_painter.h"
 #include "platform/draw/gdip/gdip_types.h"
@@ -86,7 +86,7 @@ bool ListPainter::BuildBuffer() {
 bool ListPainter::Background() {
     bool emptyPicture = false;
     if (l_.mTransparentBack) {
-        BlendContainerPicture(*dc_, l_, width_, height_, 255);
+        BlendParentBackground(l_, *dc_, 255);
     } else if (l_.mDefaultImage && l_.ListCount() == 0) {
         l_.RenderThumb(*dc_, l_.mDefaultImage, 0, 0, width_, height_ - tip_);
         emptyPicture = true;

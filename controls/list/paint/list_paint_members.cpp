@@ -1,6 +1,6 @@
 // The control's painting members: its state (GDI+ running, the font, the
 // container) handed to the shared primitives.
-#include "controls/common/container_blend.h"
+#include "controls/common/parent_blend.h"
 #include "controls/list/paint/list_paint_primitives.h"
 #include "controls/list/paint/list_painter.h"
 
@@ -49,7 +49,7 @@ void ctlListbox::DrawRoundRect(draw::DeviceContext& hDC, std::int32_t Left, std:
 
 void ctlListbox::BlendContainerBackground(draw::DeviceContext& hDC, std::uint8_t Alpha) {
     try {
-        BlendContainerPicture(hDC, *this, ScaleWidth(), ScaleHeight(), Alpha);
+        BlendParentBackground(*this, hDC, Alpha);
     } catch (...) {
     }
 }
