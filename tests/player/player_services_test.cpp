@@ -61,8 +61,8 @@ TEST_F(Services, PathPartsExistenceAndFolderTexts) {
         {"/v/movie.avi", ".", 0, "movie"},
         {"/v/movie.avi", "/", 1, "movie.avi"},
         {"/a.b/movie", ".", 0, ""},
-        {"/a.b/movie", ".", 2, "/a"},
-        {"/a.b/movie", ".", 1, "b/movie"},
+        {"/a.b/movie", ".", 2, "/a.b/movie"},  // no extension: as a name without a point
+        {"/a.b/movie", ".", 1, "/a.b/movie"},
         {"C:", ".", 0, "C"},
         {"C:", ".", 1, "C"},
         {"C:", ".", 7, "C"},
