@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/file_routines.h"
+#include "app/time_routines.h"
 #include "controls/common/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "engine/ffmpegx.h"
@@ -222,7 +223,7 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         // an existing picture is never overwritten.
         if (modMain::FileExists(out_FileName)) {
             SplitName(out_FileName, base, ext);
-            const std::string stamped = base + "_" + pictures::ClockText(false);
+            const std::string stamped = base + "_" + modMain::ClockText(false);
             out_FileName = JoinName(stamped, ext);
             for (int n = 1; modMain::FileExists(out_FileName) && n < 100000; ++n)
                 out_FileName = JoinName(stamped + "_" + std::to_string(n), ext);
