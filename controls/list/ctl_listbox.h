@@ -137,8 +137,11 @@ public:
     void SetScrollRange(bool DoEvents);
     void ctlScrollbar1_Change();
     void ctlScrollbar1_Scroll();
-    // One tick of the animated scroll (the wheel starts it).
+    // One tick of the animated scroll (drags, page clicks, the wheel, Scroll).
     void tmrTimer_Timer();
+    // < 0 up, > 0 down: an animated scroll of |value| / 5 ticks, or (without
+    // ScrollEffect) the selection one row up or down; 0 does nothing.
+    void Scroll(std::int32_t value);
     std::int32_t ScrollOffset() const { return mScrollOffset; }
     std::int32_t ScrollLimit() const { return mScrollLimit; }
     void SetScrollOffsetForTests(std::int32_t v) { mScrollOffset = v; }
@@ -154,6 +157,23 @@ public:
     // Repaints the whole list; returns at once while Refresh is False.
     void RedrawList(float State, std::int32_t HotIndex, const std::string& Cause, bool Fade);
 
+    // ---- input: the control's own mouse and key handlers (client pixels;
+    // Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt)
+    void UserControl_MouseDown(int Button, int Shift, float X, float Y);
+    void UserControl_MouseMove(int Button, int Shift, float X, float Y);
+    void UserControl_MouseUp(int Button, int Shift, float X, float Y);
+    void UserControl_DblClick();
+    void UserControl_KeyDown(int KeyCode, int Shift);
+    void UserControl_KeyUp(int KeyCode, int Shift);
+    // A click on a row: its check box, expander or in-place editor.
+    void ClickIt(std::int32_t bIndex, int Button, int Shift, float X, float Y);
+    std::int32_t HoverIndex() const { return mHoverIndex; }
+    std::int32_t PressIndex() const { return mPressIndex; }
+    bool HasFocus() const { return hasFocus_; }
+    // The thumb of the last redraw that drew one, and its length.
+    const platform::draw::Rect& ThumbRect() const { return thumbRect_; }
+    std::int32_t ThumbLength() const { return thumbLength_; }
+
     // ---- the window hook's handler
     void zSubclass_Proc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd& lng_hWnd,
                         platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
@@ -162,7 +182,7 @@ public:
     Event<> Click;
     Event<> DblClick;
     Event<> IndexChange;
-    Event<int& /*Key*/, int /*Shift*/> KeyUp;
+    Event<int& /*Key*/, bool /*Shift: any modifier down*/> KeyUp;
     Event<int& /*KeyCode*/, int /*Shift*/> KeyDown;
     Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/, std::int32_t /*Index*/> MouseDown;
     Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/, std::int32_t /*Index*/> MouseMove;
@@ -233,6 +253,15 @@ private:
     void UserControl_Resize();
     void StartHooks();
     void WheelStep(bool down);
+    bool InputMessage(platform::ui::MessageId m, platform::ui::WParam w, platform::ui::LParam l);
+    void FocusNotice();
+    void ConnectInputConstituents();
+    void StartAnimatedScroll(bool towardEnd, std::int32_t steps);
+    void FinishScroll();
+    bool InRowArea(float x, float y) const;
+    bool OnIndicatorStrip(float x, float y) const;
+    bool OutsideEdge(float x, float y) const;
+    std::int32_t RowAtY(float y) const;
     void ApplyStylePreset(std::int32_t style);
     void MarkAndRedraw(const char* name);
     ListItem* Row(std::int32_t index);
@@ -260,12 +289,23 @@ private:
     std::int32_t firstVisible_ = 0;
     std::int32_t lastVisible_ = -1;
     std::int32_t stripWidth_ = 0;
-    // The animated scroll: remaining and total steps, start and end distance.
+    std::int32_t thumbLength_ = 0;
+    platform::draw::Rect thumbRect_{};
+    bool stripPressed_ = false;  // the scroll strip is held down
+    // The animated scroll: remaining and total steps; start and end Y (the
+    // press's Y and the drag's Y, or the page's two ends).
     std::int32_t scrollStepsLeft_ = 0;
     std::int32_t scrollSteps_ = 0;
     std::int32_t scrollStart_ = 0;
     std::int32_t scrollEnd_ = 0;
     std::int32_t mHoverZone = -1;
+    // The mouse handling: hovered and pressed rows, the press's place.
+    std::int32_t mHoverIndex = -1;
+    std::int32_t mPressIndex = -1;
+    std::int32_t mScrollStep = 0;
+    std::int32_t mGrabOffset = 0;
+    bool mPressInRows = false;
+    bool mScrollingAtPress = false;
     std::int32_t editIndex_ = -1;
     RedrawRecord redraw_;
     HookState hookState_;
