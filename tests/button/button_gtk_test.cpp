@@ -14,7 +14,7 @@
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
-#include "x_pointer.h"
+#include "tests/support/x_pointer.h"
 
 // GTK, GLib and fontconfig keep caches until exit; only those are not leaks of ours.
 extern "C" const char* __lsan_default_suppressions() {
