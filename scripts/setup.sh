@@ -13,8 +13,9 @@ PACKAGES=(
   libmpv-dev
   libpulse-dev
   libpugixml-dev
+  mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264
-  xvfb xauth libxtst-dev
+  xvfb xauth libxtst-dev dbus
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
 

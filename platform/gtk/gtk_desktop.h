@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/desktop_services.h"
@@ -35,11 +36,18 @@ public:
     bool TrayIconShown() override;
     void ShowBalloon(const std::string& title, const std::string& text, ui::BalloonIcon icon, int timeoutMs) override;
     void SetTaskbarProgress(ui::Hwnd h, double value, bool visible) override;
+    // Status icons per (window, id), their clicks and the tray's return
+    // posted to the window; balloons as desktop notifications.
+    bool NotifyIcon(ui::NotifyIconOp op, const ui::NotifyIconRequest& r) override;
 
     std::function<void(ui::TrayClick)> trayClick;
 
+    struct NotifyIcons;  // gtk_notify_icons.cpp
+
 private:
     GDBusConnection* Bus();
+    bool NotifyIconEmbedded() const;
+    std::unique_ptr<NotifyIcons> notify_;
     GtkHost& host_;
     std::string desktopFile_;
     GtkStatusIcon* tray_ = nullptr;

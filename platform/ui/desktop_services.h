@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
+#include "platform/draw/picture.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/types.h"
 
 namespace vyx::platform::ui {
@@ -103,6 +107,36 @@ enum class BalloonIcon { None = 0, Info = 1, Warning = 2, Error = 3 };
 
 using MenuEntries = std::vector<std::pair<int, std::string>>;
 
+// The notification-area icon in the platform's own shape: requests carry the
+// window that takes the icon's notifications, the icon id and the message
+// number they come as. Each notification is posted to that window as the
+// message with wParam = the icon id and lParam = the code: 512 move, 513/514/
+// 515 left down/up/double click, 516/517/518 right, 519/520/521 middle, 1026
+// balloon shown, 1027 balloon hidden (closed by the program), 1028 balloon
+// timed out or dismissed, 1029 balloon clicked. When the tray comes (back)
+// after having been away, the registered message "TaskbarCreated" is posted
+// to every window that holds an icon.
+enum class NotifyIconOp { Add = 0, Modify = 1, Delete = 2, SetVersion = 4 };
+namespace notify_flags {
+constexpr std::uint32_t Message = 1, Icon = 2, Tip = 4, Info = 16;
+}
+namespace notify_code {
+constexpr std::uint32_t MouseMove = 512, LeftDown = 513, LeftUp = 514, LeftDouble = 515, RightDown = 516,
+                        RightUp = 517, RightDouble = 518, MiddleDown = 519, MiddleUp = 520, MiddleDouble = 521,
+                        BalloonShow = 1026, BalloonHide = 1027, BalloonTimeout = 1028, BalloonUserClick = 1029;
+}
+struct NotifyIconRequest {
+    Hwnd window = 0;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;           // notify_flags
+    MessageId callbackMessage = 0;
+    std::shared_ptr<const draw::Picture> icon;  // none: no icon in its place
+    std::string tip;
+    std::string balloonText, balloonTitle;
+    std::uint32_t timeoutOrVersion = 0;  // balloon time-out in ms, or the version
+    std::uint32_t balloonStyle = 0;      // 0 none, 1 information, 2 warning, 3 error
+};
+
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
@@ -128,8 +162,22 @@ public:
     virtual void ShowBalloon(const std::string& title, const std::string& text, BalloonIcon icon,
                              int timeoutMs) = 0;
 
+    // Shell_NotifyIcon-style requests; true where the platform answers 1.
+    // Without a tray on the desktop an add still answers true (the icon
+    // counts as added and shows when a tray comes); TrayIconShown tells.
+    virtual bool NotifyIcon(NotifyIconOp op, const NotifyIconRequest& r) {
+        (void)op;
+        (void)r;
+        return false;
+    }
+
     // Taskbar-button progress of a top-level window; value in 0..1, hidden when !visible.
     virtual void SetTaskbarProgress(Hwnd h, double value, bool visible) = 0;
+    // The taskbar button's other requests (overlay icon, thumbnail clip,
+    // tooltip and buttons), which Linux desktops do not show: recorded by
+    // the headless desktop, ignored elsewhere.
+    virtual void TaskbarRequest(Hwnd /*h*/, const std::string& /*call*/, const std::vector<std::int64_t>& /*args*/,
+                                const std::string& /*text*/) {}
 
     // Scripted answers for the layer's own modal menus and message boxes; no
     // value means "show it and let the user answer".

@@ -1,5 +1,7 @@
 #include "platform/ui/headless_desktop.h"
 
+#include "platform/ui/window_system.h"
+
 namespace vyx::platform::ui {
 
 namespace {
@@ -70,6 +72,61 @@ bool HeadlessDesktop::AddTrayIcon(const TrayIconSpec& spec, std::function<void(T
     tray = spec;
     trayClick_ = std::move(onClick);
     return true;
+}
+
+bool HeadlessDesktop::NotifyIcon(NotifyIconOp op, const NotifyIconRequest& r) {
+    notifyCalls.emplace_back(op, r);
+    if (op == NotifyIconOp::Add) notifyWindows_.insert(r.window);
+    if (failNext_) {
+        failNext_ = false;
+        return false;
+    }
+    const auto key = std::make_pair(r.window, r.id);
+    auto it = notifyIcons.find(key);
+    switch (op) {
+    case NotifyIconOp::Add:
+        if (it != notifyIcons.end()) return false;
+        notifyIcons[key] = r;
+        return true;
+    case NotifyIconOp::Modify: {
+        if (it == notifyIcons.end()) return false;
+        NotifyIconRequest& icon = it->second;
+        if (r.flags & notify_flags::Icon) icon.icon = r.icon;
+        if (r.flags & notify_flags::Tip) icon.tip = r.tip;
+        if (r.flags & notify_flags::Message) icon.callbackMessage = r.callbackMessage;
+        if (r.flags & notify_flags::Info) {
+            icon.balloonText = r.balloonText;
+            icon.balloonTitle = r.balloonTitle;
+            icon.timeoutOrVersion = r.timeoutOrVersion;
+            icon.balloonStyle = r.balloonStyle;
+            balloons.push_back({r.balloonTitle, r.balloonText, static_cast<BalloonIcon>(r.balloonStyle & 3),
+                                static_cast<int>(r.timeoutOrVersion)});
+        }
+        return true;
+    }
+    case NotifyIconOp::Delete:
+        if (it == notifyIcons.end()) return false;
+        notifyIcons.erase(it);
+        return true;
+    case NotifyIconOp::SetVersion: return it != notifyIcons.end();
+    }
+    return false;
+}
+
+bool HeadlessDesktop::Notify(Hwnd window, std::uint32_t id, std::uint32_t code) {
+    auto it = notifyIcons.find({window, id});
+    WindowSystem* sys = WindowSystem::Current();
+    if (it == notifyIcons.end() || !sys) return false;
+    return sys->PostMessage(window, it->second.callbackMessage, id, static_cast<LParam>(code));
+}
+
+void HeadlessDesktop::RestartTray() {
+    WindowSystem* sys = WindowSystem::Current();
+    notifyIcons.clear();
+    if (!sys) return;
+    const MessageId created = sys->RegisterWindowMessage("TaskbarCreated");
+    for (Hwnd h : notifyWindows_)
+        if (sys->IsWindow(h)) sys->PostMessage(h, created);
 }
 
 std::optional<int> HeadlessDesktop::TakeMenuAnswer(const MenuEntries& items) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ public:
     std::vector<Balloon> balloons;
     std::optional<TrayIconSpec> tray;
     std::map<Hwnd, std::pair<double, bool>> progress;
+    struct TaskbarCall {
+        Hwnd window;
+        std::string call;
+        std::vector<std::int64_t> args;
+        std::string text;
+    };
+    std::vector<TaskbarCall> taskbarCalls;
+    // Every notify-icon request in order, and the icons as they stand.
+    std::vector<std::pair<NotifyIconOp, NotifyIconRequest>> notifyCalls;
+    std::map<std::pair<Hwnd, std::uint32_t>, NotifyIconRequest> notifyIcons;
+    // Answers of the next requests (true when none is queued; an add without tray answers false).
+    void FailNextNotify() { failNext_ = true; }
+    // Raises a notification of an icon as the desktop would (posted; pump to deliver).
+    bool Notify(Hwnd window, std::uint32_t id, std::uint32_t code);
+    // The tray leaves and comes back: TaskbarCreated to every window that asked for an icon.
+    void RestartTray();
     // Raise a click on the tray icon as the desktop would.
     void ClickTray(TrayClick c) {
         if (tray && trayClick_) trayClick_(c);
@@ -70,6 +87,11 @@ public:
         balloons.push_back({title, text, icon, timeoutMs});
     }
     void SetTaskbarProgress(Hwnd h, double value, bool visible) override { progress[h] = {value, visible}; }
+    bool NotifyIcon(NotifyIconOp op, const NotifyIconRequest& r) override;
+    void TaskbarRequest(Hwnd h, const std::string& call, const std::vector<std::int64_t>& args,
+                        const std::string& text) override {
+        taskbarCalls.push_back({h, call, args, text});
+    }
     std::optional<int> TakeMenuAnswer(const MenuEntries& items) override;
     std::optional<int> TakeMessageBoxAnswer(const std::string& text, std::uint32_t style) override;
 
@@ -86,6 +108,8 @@ private:
     std::deque<int> box_;
     std::optional<std::string> clipboard_;
     bool trayAvailable_ = true;
+    bool failNext_ = false;
+    std::set<Hwnd> notifyWindows_;  // every window that asked for an icon
     std::function<void(TrayClick)> trayClick_;
 };
 

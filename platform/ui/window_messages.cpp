@@ -145,6 +145,25 @@ bool WindowSystem::RemoveHook(Hwnd h, HookId id) {
     return false;
 }
 
+LResult WindowSystem::CallBelowHook(Hwnd h, HookId id, MessageId m, WParam wp, LParam lp) {
+    auto win = impl_->Hold(h);
+    if (!win) return 0;
+    for (std::size_t i = 0; i < win->hooks.size(); ++i) {
+        if (win->hooks[i]->id != id || !win->hooks[i]->alive) continue;
+        ++win->dispatchDepth;
+        LResult r = 0;
+        try {
+            r = impl_->CallChain(win.get(), i, h, m, wp, lp);
+        } catch (...) {
+            r = 0;
+        }
+        if (--win->dispatchDepth == 0)
+            std::erase_if(win->hooks, [](const std::shared_ptr<HookEntry>& e) { return !e->alive; });
+        return r;
+    }
+    return 0;
+}
+
 std::size_t WindowSystem::HookCount(Hwnd h) const {
     const Window* w = impl_->Get(h);
     if (!w) return 0;

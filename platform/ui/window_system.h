@@ -136,6 +136,9 @@ public:
     HookId AddHook(Hwnd h, WindowHook hook);
     bool RemoveHook(Hwnd h, HookId id);
     std::size_t HookCount(Hwnd h) const;
+    // Passes a message to the chain below hook `id` (the procedure that hook
+    // was put in front of), outside or inside a dispatch; 0 without that hook.
+    LResult CallBelowHook(Hwnd h, HookId id, MessageId m, WParam w, LParam l);
 
     // ---- timers (fire only while messages are pumped)
     // Interval 0: enabled, never fires. Setting an existing id restarts it.
@@ -153,6 +156,11 @@ public:
     bool RunUntil(const std::function<bool()>& done, std::uint32_t maxMs);
     // Runs `fn` once no pump and no message call is on the stack any more.
     void DeleteLater(std::function<void()> fn);
+    // Work that every pump does before it handles messages (a media player
+    // taking its library's events and frames on the window thread). A task
+    // may add or remove tasks, itself included; removed ones never run again.
+    std::uint32_t AddPumpTask(std::function<void()> task);
+    void RemovePumpTask(std::uint32_t id);
 
     // ---- input
     Hwnd SetCapture(Hwnd h);

@@ -1,0 +1,94 @@
+// The slider and a see-through frame on the real GTK host, checked on a
+// screenshot of the X server.
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+
+#include "controls/small/custom_frame.h"
+#include "controls/small/slider.h"
+#include "platform/gtk/gtk_desktop.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libatk\nleak:libdbus\n";
+}
+
+namespace vyx::controls {
+namespace {
+
+namespace ui = platform::ui;
+namespace gtk = platform::gtk;
+
+void PumpFor(ui::WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(20);
+}
+
+TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
+    VYX_NEED_DISPLAY();
+    gtk::GtkHost host;
+    gtk::GtkDesktop desktop(host);
+    ui::ScopedDesktop scoped(desktop);
+    ui::WindowSystem sys(host);
+    {
+        ui::Form form;
+        ASSERT_TRUE(form.Create("滑块与边框", 120, 120, 300, 200));
+        form.SetScaleMode(ui::ScaleMode::Pixels);
+        // A coloured picture box with the crop frame over it.
+        sys.RegisterClass({"PictureBox", 0, {}, 0xFF2060C0u});
+        ui::CreateParams pp;
+        pp.className = "PictureBox";
+        pp.style = ui::WS_CHILD | ui::WS_VISIBLE;
+        pp.parent = form.hWnd();
+        pp.x = 20, pp.y = 60, pp.width = 200, pp.height = 120;
+        ui::Hwnd picture = sys.CreateWindow(pp);
+        sys.WindowSurface(picture)->Fill(0xFF2060C0u);
+        sys.SetProp(picture, ui::kScaleModeProp, static_cast<std::intptr_t>(ui::ScaleMode::Pixels));
+
+        ctlSlider slider;
+        ASSERT_TRUE(slider.Create(form.hWnd(), &form, "ctlSlider1", 20, 20, 100, 16));
+        slider.LoadNew();
+        slider.SetRailStyle(98);
+        slider.SetValue(100);  // thumb at 92..99
+
+        ctlCustomFrame frame;
+        ASSERT_TRUE(frame.Create(picture, &form, "ctlCustomFrame1", 40, 30, 90, 50));
+        frame.LoadNew();
+        frame.SetFrameColor(255);
+        frame.SetFrameBackType(0);
+
+        form.Show();
+        PumpFor(sys, 600);
+        ui::Rect formRect = sys.WindowRect(form.hWnd());
+        vyx::testing::TempDir dir;
+        std::string png = dir.file("small.png");
+        ASSERT_TRUE(gtk::GtkHost::SaveScreenPng(formRect, png));
+        GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+        ASSERT_NE(pb, nullptr);
+        auto px = [&](int x, int y) {
+            const guchar* p =
+                gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        using RGB = std::array<int, 3>;
+        EXPECT_EQ(px(20 + 40, 20 + 6), (RGB{0xC2, 0xC2, 0xC2})) << "the rail";
+        EXPECT_EQ(px(20 + 94, 20 + 0), (RGB{0xC2, 0xC2, 0xC2})) << "the thumb's border";
+        EXPECT_EQ(px(20 + 95, 20 + 8), (RGB{0xF5, 0xF5, 0xF5})) << "the thumb's inside";
+        const int fx = 20 + 40, fy = 60 + 30;
+        EXPECT_EQ(px(fx + 0, fy), (RGB{255, 0, 0})) << "a dot of the frame line";
+        EXPECT_EQ(px(fx + 4, fy), (RGB{0x20, 0x60, 0xC0})) << "a gap shows the picture";
+        EXPECT_EQ(px(fx + 45, fy + 25), (RGB{0x20, 0x60, 0xC0})) << "the picture inside the frame";
+        g_object_unref(pb);
+        form.Unload();
+    }
+    PumpFor(sys, 50);
+}
+
+}  // namespace
+}  // namespace vyx::controls
