@@ -75,6 +75,13 @@ public:
     void RemoveItem(std::int32_t Index);
     std::int32_t ListCount() const { return static_cast<std::int32_t>(items_.size()); }
 
+    // ---- the task-list file (UTF-8, CR LF, one section per row)
+    // False when nothing could be written; the old file then stays whole.
+    bool SaveListToFile(const std::string& Filename);
+    // Appends one row per section (Clear first when ListClear); false when
+    // the file cannot be read.
+    bool LoadListFromFile(const std::string& Filename, bool ListClear = false);
+
     // ---- selection and order
     std::int32_t ListIndex() const { return mListIndex; }
     void SetListIndex(std::int32_t v);
