@@ -129,7 +129,7 @@ bool ctlListbox::InputMessage(ui::MessageId m, ui::WParam w, ui::LParam l) {
     return true;
 }
 
-void ctlListbox::UserControl_MouseDown(int Button, int, float X, float Y) {
+void ctlListbox::UserControl_MouseDown(int /*Button: every button presses alike*/, int, float X, float Y) {
     if (!mEnabled) return;
     std::weak_ptr<bool> alive = alive_;
     try {
@@ -156,7 +156,6 @@ void ctlListbox::UserControl_MouseDown(int Button, int, float X, float Y) {
         mGrabOffset = 0;
     } catch (...) {
     }
-    (void)Button;
 }
 
 void ctlListbox::UserControl_MouseMove(int Button, int Shift, float X, float Y) {
