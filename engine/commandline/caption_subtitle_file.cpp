@@ -9,6 +9,7 @@
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/subtitles/text_file.h"
+#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -114,9 +115,8 @@ std::string FFmpegX::CheckSubtitle(std::string_view path) const {
         stem.pop_back();
     } else {
         // Only a dot in the file name itself starts the extension.
-        const auto dot = stem.rfind('.');
-        const auto slash = stem.rfind('/');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.erase(dot);
+        const auto dot = platform::ExtensionDot(stem);
+        if (dot != std::string::npos) stem.erase(dot);
     }
     if (stem.empty()) return {};
     for (std::string_view ending : kEndings) {
