@@ -78,6 +78,13 @@ public:
     void RemoveItem(std::int32_t Index);
     std::int32_t ListCount() const { return static_cast<std::int32_t>(items_.size()); }
 
+    // ---- the task-list file (UTF-8, CR LF, one section per row)
+    // False when nothing could be written; the old file then stays whole.
+    bool SaveListToFile(const std::string& Filename);
+    // Appends one row per section (Clear first when ListClear); false when
+    // the file cannot be read.
+    bool LoadListFromFile(const std::string& Filename, bool ListClear = false);
+
     // ---- selection and order
     std::int32_t ListIndex() const { return mListIndex; }
     void SetListIndex(std::int32_t v);
@@ -140,8 +147,11 @@ public:
     void SetScrollRange(bool DoEvents);
     void ctlScrollbar1_Change();
     void ctlScrollbar1_Scroll();
-    // One tick of the animated scroll (the wheel starts it).
+    // One tick of the animated scroll (drags, page clicks, the wheel, Scroll).
     void tmrTimer_Timer();
+    // < 0 up, > 0 down: an animated scroll of |value| / 5 ticks, or (without
+    // ScrollEffect) the selection one row up or down; 0 does nothing.
+    void Scroll(std::int32_t value);
     std::int32_t ScrollOffset() const { return mScrollOffset; }
     std::int32_t ScrollLimit() const { return mScrollLimit; }
     void SetScrollOffsetForTests(std::int32_t v) { mScrollOffset = v; }
@@ -188,6 +198,19 @@ public:
     const platform::draw::DeviceContext* BackBuffer() const;
     void SetHoverZoneForTests(std::int32_t v) { mHoverZone = v; }
     void SetStripPressedForTests(bool v) { stripPressed_ = v; }
+    // ---- input: the control's own mouse and key handlers (client pixels;
+    // Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt)
+    void UserControl_MouseDown(int Button, int Shift, float X, float Y);
+    void UserControl_MouseMove(int Button, int Shift, float X, float Y);
+    void UserControl_MouseUp(int Button, int Shift, float X, float Y);
+    void UserControl_DblClick();
+    void UserControl_KeyDown(int KeyCode, int Shift);
+    void UserControl_KeyUp(int KeyCode, int Shift);
+    // A click on a row: its check box, expander or in-place editor.
+    void ClickIt(std::int32_t bIndex, int Button, int Shift, float X, float Y);
+    std::int32_t HoverIndex() const { return mHoverIndex; }
+    std::int32_t PressIndex() const { return mPressIndex; }
+    bool HasFocus() const { return hasFocus_; }
 
     // ---- the window hook's handler
     void zSubclass_Proc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd& lng_hWnd,
@@ -197,7 +220,7 @@ public:
     Event<> Click;
     Event<> DblClick;
     Event<> IndexChange;
-    Event<int& /*Key*/, int /*Shift*/> KeyUp;
+    Event<int& /*Key*/, bool /*Shift: any modifier down*/> KeyUp;
     Event<int& /*KeyCode*/, int /*Shift*/> KeyDown;
     Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/, std::int32_t /*Index*/> MouseDown;
     Event<int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/, std::int32_t /*Index*/> MouseMove;
@@ -269,6 +292,15 @@ private:
     void UserControl_Resize();
     void StartHooks();
     void WheelStep(bool down);
+    bool InputMessage(platform::ui::MessageId m, platform::ui::WParam w, platform::ui::LParam l);
+    void FocusNotice();
+    void ConnectInputConstituents();
+    void StartAnimatedScroll(bool towardEnd, std::int32_t steps);
+    void FinishScroll();
+    bool InRowArea(float x, float y) const;
+    bool OnIndicatorStrip(float x, float y) const;
+    bool OutsideEdge(float x, float y) const;
+    std::int32_t RowAtY(float y) const;
     void ApplyStylePreset(std::int32_t style);
     void MarkAndRedraw(const char* name);
     ListItem* Row(std::int32_t index);
@@ -299,12 +331,20 @@ private:
     std::int32_t thumbLength_ = 0;
     platform::draw::Rect thumbRect_{};
     bool stripPressed_ = false;  // the scroll strip is held down
-    // The animated scroll: remaining and total steps, start and end distance.
+    // The animated scroll: remaining and total steps; start and end Y (the
+    // press's Y and the drag's Y, or the page's two ends).
     std::int32_t scrollStepsLeft_ = 0;
     std::int32_t scrollSteps_ = 0;
     std::int32_t scrollStart_ = 0;
     std::int32_t scrollEnd_ = 0;
     std::int32_t mHoverZone = -1;
+    // The mouse handling: hovered and pressed rows, the press's place.
+    std::int32_t mHoverIndex = -1;
+    std::int32_t mPressIndex = -1;
+    std::int32_t mScrollStep = 0;
+    std::int32_t mGrabOffset = 0;
+    bool mPressInRows = false;
+    bool mScrollingAtPress = false;
     std::int32_t editIndex_ = -1;
     RedrawRecord redraw_;
     HookState hookState_;

@@ -106,6 +106,7 @@ void ctlListbox::zSubclass_Proc(bool bBefore, bool&, ui::LResult&, Hwnd& lng_hWn
                 status("Mouse Leave");
                 if (gone() || mHoverZone == -1) return;
                 mHoverZone = -1;
+                mHoverIndex = -1;
                 RedrawList(0, -1, "WM_MOUSELEAVE", true);
                 return;
             case ui::WM_MOUSEWHEEL: {

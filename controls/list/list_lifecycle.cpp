@@ -179,6 +179,7 @@ bool ctlListbox::Create(Hwnd container, ui::Form* form, std::string name, float 
         tmrTimerDraw.Timer.Connect([this, alive] {
             if (!alive.expired()) tmrTimerDraw_Timer();
         });
+        ConnectInputConstituents();
         txtText.SetFont(mFont);
         cmbCombo.SetFont(mFont);
         constituentsMade_ = true;
@@ -231,10 +232,10 @@ ui::LResult ctlListbox::WindowProc(Hwnd h, ui::MessageId m, ui::WParam w, ui::LP
         } catch (...) {
         }
         if (alive.expired()) return 0;
-    } else if (m == ui::WM_SETFOCUS) {
-        hasFocus_ = true;
-    } else if (m == ui::WM_KILLFOCUS) {
-        hasFocus_ = false;
+    } else if (m == ui::WM_SETFOCUS || m == ui::WM_KILLFOCUS) {
+        FocusNotice();
+    } else if (InputMessage(m, w, l)) {
+        return 0;
     }
     return UserControl::WindowProc(h, m, w, l);
 }

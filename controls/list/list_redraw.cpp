@@ -50,6 +50,18 @@ void ctlListbox::LayoutForRedraw() {
         if (show != sys->HasVisibleStyle(ctlScrollbar1.hWnd()))
             sys->ShowWindow(ctlScrollbar1.hWnd(), show ? ui::SW_SHOWNA : ui::SW_HIDE);
     }
+    // The thumb where the painter draws it: only while no system scroll bar shows.
+    const bool barShown = sys && constituentsMade_ && sys->HasVisibleStyle(ctlScrollbar1.hWnd());
+    if (!barShown && stripWidth_ > 0) {
+        const double border2 = mShowBorder ? 2 : 0;
+        const double travel =
+            mScrollLimit > 0 ? (inner - thumbLength_ - border2) * mScrollOffset / static_cast<double>(mScrollLimit) : 0;
+        const int w = mHoverZone == 1 ? std::max(9, stripWidth_) : stripWidth_;
+        const int width = ScaleWidth();
+        thumbRect_ = {width - w + 1, static_cast<int>(std::nearbyint(travel + border2)),
+                      static_cast<int>(std::nearbyint(width - border2)),
+                      static_cast<int>(std::nearbyint(travel + thumbLength_))};
+    }
     // The visible-row record (rows of ItemHeight; no record without rows or height).
     if (ListCount() == 0 || mItemHeight <= 0) return;
     const std::int32_t first = mScrollOffset / mItemHeight;
@@ -123,40 +135,59 @@ void ctlListbox::WheelStep(bool down) {
     if (mScrollEffect) {
         // One page toward the end (down) or the start (up), in ItemHeight / 5 steps.
         if (down ? mScrollOffset >= mScrollLimit : mScrollOffset <= 0) return;
-        const std::int32_t inner = ScaleHeight();
-        scrollStart_ = down ? inner : 0;
-        scrollEnd_ = down ? 0 : inner;
-        scrollSteps_ = scrollStepsLeft_ = static_cast<std::int32_t>(std::nearbyint(mItemHeight / 5.0));
-        tmrTimer.SetEnabled(true);
+        StartAnimatedScroll(down, static_cast<std::int32_t>(std::nearbyint(mItemHeight / 5.0)));
         return;
     }
     if (down && mListIndex < ListCount() - 1) SetListIndex(mListIndex + 1);
     else if (!down && mListIndex > 0) SetListIndex(mListIndex - 1);
 }
 
+void ctlListbox::StartAnimatedScroll(bool towardEnd, std::int32_t steps) {
+    const auto page = static_cast<std::int32_t>(ScaleHeight());
+    scrollStart_ = towardEnd ? page : 0;
+    scrollEnd_ = towardEnd ? 0 : page;
+    scrollSteps_ = scrollStepsLeft_ = steps;
+    tmrTimer.SetEnabled(true);
+}
+
+void ctlListbox::FinishScroll() {
+    std::weak_ptr<bool> alive = alive_;
+    RedrawList(0, -1, "tmrTimer_Timer", false);
+    if (alive.expired()) return;
+    tmrTimer.SetEnabled(false);
+    scrollStepsLeft_ = 0;
+    RedrawList(0, -1, "tmrTimer_Timer", true);
+}
+
 void ctlListbox::tmrTimer_Timer() {
     std::weak_ptr<bool> alive = alive_;
     try {
-        if (scrollStepsLeft_ > 0 && scrollSteps_ > 0) {
-            const double distance = std::abs(scrollStart_ - scrollEnd_);
-            const double room = ScaleHeight() - (mShowListTip ? mListTipBoxHeight : 0);
-            const double base = room > 0 ? std::nearbyint(distance * distance / room / 10.0) : 0;
-            const auto step = static_cast<std::int32_t>(
-                std::nearbyint(static_cast<double>(scrollStepsLeft_) / scrollSteps_ * base));
-            --scrollStepsLeft_;
-            const std::int32_t moved = scrollEnd_ < scrollStart_ ? mScrollOffset + step : mScrollOffset - step;
-            mScrollOffset = std::clamp(moved, 0, std::max(0, mScrollLimit));
+        if (scrollStepsLeft_ <= 0) {
+            FinishScroll();
+            return;
+        }
+        // The speed falls from the distance; a list no higher than its tip box has none.
+        const double d = std::abs(static_cast<double>(scrollEnd_) - scrollStart_);
+        const double room = static_cast<double>(ScaleHeight()) - mTipHeight;
+        const double speed = room != 0 ? std::nearbyint(d / room * d / 10.0) : 0;
+        if (scrollSteps_ > 0)
+            mScrollStep = static_cast<std::int32_t>(
+                std::nearbyint(static_cast<double>(scrollStepsLeft_) / scrollSteps_ * speed));
+        --scrollStepsLeft_;
+        if (scrollEnd_ < scrollStart_) {
+            mScrollOffset = static_cast<std::int32_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(mScrollOffset) + mScrollStep, mScrollLimit));
             SyncScrollBar();
             if (alive.expired()) return;
-            RedrawList(0, -1, "tmrTimer_Timer", false);
+            if (mScrollOffset >= mScrollLimit) return FinishScroll();
+        } else if (scrollStart_ < scrollEnd_) {
+            mScrollOffset = static_cast<std::int32_t>(
+                std::max<std::int64_t>(static_cast<std::int64_t>(mScrollOffset) - mScrollStep, 0));
+            SyncScrollBar();
             if (alive.expired()) return;
+            if (mScrollOffset <= 0) return FinishScroll();
         }
-        if (scrollStepsLeft_ <= 0 || mScrollOffset <= 0 || mScrollOffset >= mScrollLimit) {
-            RedrawList(0, -1, "tmrTimer_Timer", false);
-            tmrTimer.SetEnabled(false);
-            scrollStepsLeft_ = 0;
-            RedrawList(0, -1, "tmrTimer_Timer", true);
-        }
+        RedrawList(0, -1, "tmrTimer_Timer", false);
     } catch (...) {
     }
 }

@@ -193,6 +193,12 @@ LResult ScrollBar::Proc(Hwnd h, MessageId m, WParam w, LParam l) {
         if (wasDragging) Change();
         return 0;
     }
+    case WM_SETFOCUS:
+        GotFocus();
+        return 0;
+    case WM_KILLFOCUS:
+        LostFocus();
+        return 0;
     case WM_KEYDOWN:
         switch (static_cast<int>(w)) {
         case VK_LEFT:

@@ -1,7 +1,7 @@
 // A horizontal or vertical scroll bar drawn by the layer, with the scroll
 // bar's properties (Min, Max, Value, SmallChange, LargeChange) and events:
 // Change when Value changed (arrows, track, keys, the end of a thumb drag,
-// code), Scroll while the thumb is dragged.
+// code), Scroll while the thumb is dragged, GotFocus and LostFocus.
 #pragma once
 
 #include <memory>
@@ -39,6 +39,8 @@ public:
 
     Event<> Change;
     Event<> Scroll;
+    Event<> GotFocus;
+    Event<> LostFocus;
 
 private:
     LResult Proc(Hwnd h, MessageId m, WParam w, LParam l);

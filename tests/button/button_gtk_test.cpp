@@ -14,13 +14,7 @@
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
-#include "x_pointer.h"
-
-// GTK, GLib and fontconfig keep caches until exit; only those are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
-           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libatk\nleak:libdbus\n";
-}
+#include "tests/support/x_pointer.h"
 
 namespace vyx::controls {
 namespace {

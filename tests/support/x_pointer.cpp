@@ -1,4 +1,4 @@
-#include "x_pointer.h"
+#include "tests/support/x_pointer.h"
 
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>

@@ -1,0 +1,197 @@
+// The task-list file: one INI section per row ("[Task1]", …), one key per
+// row field in a fixed order, UTF-8 with CR LF. Written beside and renamed
+// over the old file; read by the ANSI rule (UTF-8, else GBK), every section
+// and whole values. A line break inside a value is written as the system's
+// one-line marker, so no value can start a key or a section of its own.
+#include <cmath>
+#include <cstdlib>
+
+#include "controls/list/ctl_listbox.h"
+#include "platform/files/whole_file.h"
+#include "platform/ini/ini_document.h"
+#include "platform/runtime/vb.h"
+#include "platform/text/codec.h"
+
+namespace vyx::controls {
+
+namespace {
+
+// key, kind, ListItem field, AddItemArgs parameter; in the order written.
+#define VYX_LIST_FILE_KEYS(X)                                   \
+    X("Key", Text, Key, ListKey)                                \
+    X("Text", Text, Text, Text)                                 \
+    X("Comment", Text, Comment, TextComment)                    \
+    X("Other", Text, Other, TextOther)                          \
+    X("Path", Text, Path, TextPath)                             \
+    X("Value", WriteOnly, Value, ListKey)                       \
+    X("ShowProgressBar", Bool, ShowProgressBar, ProgressBar)    \
+    X("ShowProgressBarPoint", Bool, ShowProgressBarPoint, ProgressBarPoint) \
+    X("ShowComment", Bool, ShowComment, ShowTextComment)        \
+    X("ThumbPictureType", Long, ThumbPictureType, SelectThumbPictureType) \
+    X("Checked", Bool, Checked, ItemChecked)                    \
+    X("ValueStartPoint", Long, ValueStartPoint, PBStartPoint)   \
+    X("ValueEndPoint", Long, ValueEndPoint, PBEndPoint)         \
+    X("ValueMax", Long, ValueMax, PBMax)                        \
+    X("TitleText", Text, TitleText, Title)                      \
+    X("TitleComment", Text, TitleComment, TitleComment)         \
+    X("ComboBoxItems", Text, ComboBoxItems, ComboBoxItems)      \
+    X("ItemEnabled", Bool, ItemEnabled, Enable)                 \
+    X("ItemExpanded", Bool, ItemExpanded, ItemExpand)           \
+    X("ItemMode", Long, ItemMode, ModeStyle)                    \
+    X("FileFilter", Text, FileFilter, SelectFileFilter)         \
+    X("FileClear", Bool, FileClear, SelectFileClear)            \
+    X("ForeColor", Long, ForeColor, ForeColor)                  \
+    X("BackColor", Long, BackColor, BackColor)                  \
+    X("AddString", Text, AddString, AddString)                  \
+    X("Tag1Text", Text, Tag1Text, Tag1Text)                     \
+    X("Tag1Comment", Text, Tag1Comment, Tag1Comment)            \
+    X("Tag1Color", Long, Tag1Color, Tag1Color)                  \
+    X("Tag2Text", Text, Tag2Text, Tag2Text)                     \
+    X("Tag2Comment", Text, Tag2Comment, Tag2Comment)            \
+    X("Tag2Color", Long, Tag2Color, Tag2Color)                  \
+    X("Tag3Text", Text, Tag3Text, Tag3Text)                     \
+    X("Tag3Comment", Text, Tag3Comment, Tag3Comment)            \
+    X("Tag3Color", Long, Tag3Color, Tag3Color)
+
+constexpr std::string_view kNewLine = "#VYXNewLine#";
+constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;
+
+// CR LF, CR and LF each become the marker.
+std::string OneLine(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += kNewLine;
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (s[i] == '\n') {
+            out += kNewLine;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string Lines(const std::string& s) { return vb::Replace(s, kNewLine, "\n"); }
+
+// Decimal digits with a sign and an optional fraction, rounded halves to even.
+std::optional<std::int32_t> TextToLong(const std::string& s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0 || i != s.size()) return std::nullopt;
+    const double v = std::nearbyint(std::strtod(s.c_str(), nullptr));
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+// "True" / "False" in any case, or a number (0 False).
+std::optional<bool> TextToBool(const std::string& s) {
+    const std::string l = vb::LCase(s);
+    if (l == "true") return true;
+    if (l == "false") return false;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0 || i != s.size()) return std::nullopt;
+    return std::strtod(s.c_str(), nullptr) != 0;
+}
+
+void WriteKey(std::string& out, std::string_view key, const std::string& text) {
+    if (text.empty()) return;
+    out.append(key).append("=").append(OneLine(text)).append("\r\n");
+}
+void WriteKey(std::string& out, std::string_view key, std::int32_t n) {
+    out.append(key).append("=").append(std::to_string(n)).append("\r\n");
+}
+void WriteKey(std::string& out, std::string_view key, bool b) {
+    out.append(key).append("=").append(b ? "True" : "False").append("\r\n");
+}
+
+void ReadKey(const std::optional<std::string>& v, std::string& field) {
+    if (v && !v->empty()) field = Lines(*v);
+}
+void ReadKey(const std::optional<std::string>& v, std::int32_t& field) {
+    if (v && !v->empty())
+        if (auto n = TextToLong(*v)) field = *n;
+}
+void ReadKey(const std::optional<std::string>& v, bool& field) {
+    if (v && !v->empty())
+        if (auto b = TextToBool(*v)) field = *b;
+}
+
+}  // namespace
+
+bool ctlListbox::SaveListToFile(const std::string& Filename) {
+    if (Filename.empty()) return false;
+    try {
+        std::string out;
+        std::int32_t n = 0;
+        for (const ListItem& item : items_) {
+            out += "[Task" + std::to_string(++n) + "]\r\n";
+#define VYX_WRITE_Text(key, field) WriteKey(out, key, item.field);
+#define VYX_WRITE_Long(key, field) WriteKey(out, key, static_cast<std::int32_t>(item.field));
+#define VYX_WRITE_Bool(key, field) WriteKey(out, key, static_cast<bool>(item.field));
+#define VYX_WRITE_WriteOnly(key, field) WriteKey(out, key, static_cast<std::int32_t>(item.field));
+#define VYX_WRITE(key, kind, field, param) VYX_WRITE_##kind(key, field)
+            VYX_LIST_FILE_KEYS(VYX_WRITE)
+#undef VYX_WRITE
+#undef VYX_WRITE_Text
+#undef VYX_WRITE_Long
+#undef VYX_WRITE_Bool
+#undef VYX_WRITE_WriteOnly
+            out += "\r\n";
+        }
+        // Beside and renamed: a failed write leaves the old list whole.
+        return platform::files::WriteFileAtomically(Filename, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ctlListbox::LoadListFromFile(const std::string& Filename, bool ListClear) {
+    std::weak_ptr<bool> alive = alive_;
+    try {
+        if (ListClear) Clear();
+        if (alive.expired() || Filename.empty()) return false;
+        const auto bytes = platform::files::ReadFileBytes(Filename, kMaxFileBytes);
+        if (!bytes) return false;
+        const platform::ini::IniDocument doc = platform::ini::IniDocument::Parse(platform::text::DecodeAnsi(*bytes));
+        for (const std::string& section : doc.SectionNames()) {
+            AddItemArgs a;
+            // Every field starts empty, 0 or False; a key left out keeps that.
+            a.PBMax = 0;
+            a.Enable = false;
+            a.SelectFileFilter.clear();
+            a.ForeColor = a.BackColor = a.Tag1Color = a.Tag2Color = a.Tag3Color = 0;
+#define VYX_READ_Text(key, param) ReadKey(doc.Get(section, key), a.param);
+#define VYX_READ_Long(key, param) ReadKey(doc.Get(section, key), a.param);
+#define VYX_READ_Bool(key, param) ReadKey(doc.Get(section, key), a.param);
+#define VYX_READ_WriteOnly(key, param)
+#define VYX_READ(key, kind, field, param) VYX_READ_##kind(key, param)
+            VYX_LIST_FILE_KEYS(VYX_READ)
+#undef VYX_READ
+#undef VYX_READ_Text
+#undef VYX_READ_Long
+#undef VYX_READ_Bool
+#undef VYX_READ_WriteOnly
+            AddItem(a);
+            if (alive.expired()) return true;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace vyx::controls

@@ -1,0 +1,101 @@
+// The list on the real GTK host: a real wheel turn over an overflowing list
+// moves the scroll bar's thumb on the screen, and a real click selects a row.
+#include <gtest/gtest.h>
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+
+#include "controls/list/ctl_listbox.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/x_pointer.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace vyx::controls {
+namespace {
+
+namespace ui = platform::ui;
+
+void Pump(ui::WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+}
+
+using Rgb = std::array<int, 3>;
+
+// The colour at a screen point.
+Rgb ScreenPixel(const ui::Point& p) {
+    vyx::testing::TempDir dir;
+    const std::string png = dir.file("shot.png");
+    if (!platform::gtk::GtkHost::SaveScreenPng(ui::Rect{p.x, p.y, p.x + 1, p.y + 1}, png)) return {-1, -1, -1};
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    if (!pb) return {-1, -1, -1};
+    const guchar* px = gdk_pixbuf_get_pixels(pb);
+    Rgb c{px[0], px[1], px[2]};
+    g_object_unref(pb);
+    return c;
+}
+
+TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
+    VYX_NEED_DISPLAY();
+    platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    {
+        ui::Form form;
+        ASSERT_TRUE(form.Create("列表", 200, 200, 320, 360));
+        form.SetScaleMode(ui::ScaleMode::Pixels);
+        ctlListbox list;
+        ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 10, 10, 200, 300));
+        list.Load({});
+        list.SetScrollBarWidth(16);
+        list.SetShowSystemScrollBar(true);
+        list.SetItemHeight(20);
+        list.SetRefresh(false);
+        for (int i = 0; i < 40; ++i) list.AddItem("k" + std::to_string(i), "row" + std::to_string(i));
+        list.SetRefresh(true);
+        int indexChanges = 0;
+        list.IndexChange.Connect([&] { ++indexChanges; });
+        form.Show();
+        sys.SetActiveWindow(form.hWnd());
+        Pump(sys, 400);
+        ASSERT_TRUE(sys.IsVisible(list.ctlScrollbar1.hWnd())) << "the rows overflow";
+
+        const ui::Rect thumb0 = list.ctlScrollbar1.ThumbRect();
+        ASSERT_FALSE(thumb0.IsEmpty());
+        const ui::Point oldPlace = sys.ClientToScreen(
+            list.ctlScrollbar1.hWnd(), {(thumb0.left + thumb0.right) / 2, (thumb0.top + thumb0.bottom) / 2});
+        const Rgb thumbColour = ScreenPixel(oldPlace);
+
+        // A real wheel notch down over the rows: one page in ItemHeight / 5 ticks.
+        const ui::Point row = sys.ClientToScreen(list.hWnd(), {80, 45});
+        testing::FakePointerMove(row.x, row.y);
+        Pump(sys, 150);
+        testing::FakePointerButton(5, true);
+        testing::FakePointerButton(5, false);
+        Pump(sys, 400);
+        EXPECT_EQ(list.ScrollOffset(), 75);
+        const ui::Rect thumb1 = list.ctlScrollbar1.ThumbRect();
+        ASSERT_GT(thumb1.top, thumb0.bottom) << "the thumb moved past its old place";
+        const ui::Point newPlace = sys.ClientToScreen(
+            list.ctlScrollbar1.hWnd(), {(thumb1.left + thumb1.right) / 2, (thumb1.top + thumb1.bottom) / 2});
+        EXPECT_EQ(ScreenPixel(newPlace), thumbColour) << "the thumb shows at its new place";
+        EXPECT_NE(ScreenPixel(oldPlace), thumbColour) << "and the track where it was";
+
+        // A real click on the row under the pointer: (45 + 75 − 1) \ 20 = row 5.
+        testing::FakePointerButton(1, true);
+        Pump(sys, 40);
+        testing::FakePointerButton(1, false);
+        Pump(sys, 200);
+        EXPECT_EQ(list.ListIndex(), 5);
+        EXPECT_EQ(indexChanges, 1);
+        form.Unload();
+    }
+    Pump(sys, 50);
+}
+
+}  // namespace
+}  // namespace vyx::controls
