@@ -12,6 +12,7 @@
 
 #include "app/program_location.h"
 #include "app/program_state.h"
+#include "platform/files/whole_file.h"
 
 namespace modMain {
 namespace {
@@ -75,17 +76,7 @@ bool WriteDiagnosticsLog(std::string_view text, bool enabled) {
 
         int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd < 0) return false;
-        std::size_t done = 0;
-        bool ok = true;
-        while (done < line.size()) {
-            ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        bool ok = vyx::platform::files::WriteAllBytes(fd, line);
         ok = (::close(fd) == 0) && ok;
         return ok;
     } catch (...) {

@@ -16,11 +16,6 @@ constexpr float kWidthTwips = 6750.0f;
 constexpr float kHeightTwips = 3075.0f;
 constexpr std::int32_t kCentredFormat = 16741;
 
-std::unique_ptr<frmStartUp>& Instance() {
-    static std::unique_ptr<frmStartUp> splash;
-    return splash;
-}
-
 template <typename Fn>
 void Guarded(Fn&& fn) {
     try {
@@ -159,18 +154,15 @@ void frmStartUp::UnloadSplash() {
 
 void frmStartUp::ShowSplash(std::shared_ptr<SplashPainter> painter) {
     try {
-        Instance() = std::make_unique<frmStartUp>(std::move(painter));
-        Instance()->LoadSplash();
+        Make(std::move(painter))->LoadSplash();
     } catch (...) {
     }
 }
 
-frmStartUp* frmStartUp::Current() { return Instance().get(); }
-
 void frmStartUp::CloseSplash() {
     try {
-        if (Instance()) Instance()->UnloadSplash();
-        Instance().reset();
+        if (frmStartUp* splash = Current()) splash->UnloadSplash();
+        Release();
     } catch (...) {
         Program().SplashShown = false;
     }

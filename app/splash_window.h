@@ -37,7 +37,7 @@ public:
                                   std::uint8_t alphaEnd) = 0;
 };
 
-class frmStartUp : public vyx::platform::ui::Form {
+class frmStartUp : public vyx::platform::ui::Form, public vyx::platform::ui::DefaultInstance<frmStartUp> {
 public:
     explicit frmStartUp(std::shared_ptr<SplashPainter> painter);
     ~frmStartUp() override;
@@ -54,10 +54,9 @@ public:
     int InnerWidth() const;
     int InnerHeight() const;
 
-    // The splash of the running program: shown by the start sequence,
-    // closed by it or by the main window's load.
+    // The splash of the running program (Current()): shown by the start
+    // sequence, closed by it or by the main window's load.
     static void ShowSplash(std::shared_ptr<SplashPainter> painter);
-    static frmStartUp* Current();
     static void CloseSplash();
 
 private:

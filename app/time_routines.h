@@ -1,5 +1,5 @@
 // Time texts: elapsed-time text for the start-up line, "hh:mm:ss[,mmm]" texts
-// of settings and the task list, and their parse.
+// of settings and the task list, their parse, and the clock of the day.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,10 @@ std::string FormatTimeString(std::int32_t milliseconds, bool withMs, std::string
 
 // Seconds of a "h:m:s<sep>ms" text; 0 when it lacks msSeparator or ":".
 double ParseTimeString(std::string_view text, bool withMs, std::string_view msSeparator);
+
+// The local wall clock now: "HH:MM:SS" (withColons) or "HHMMSS".
+std::string ClockText(bool withColons = true);
+// Milliseconds since local midnight, in whole seconds.
+double MillisecondsOfDay();
 
 }  // namespace modMain

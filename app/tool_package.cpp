@@ -9,6 +9,7 @@
 
 #include "app/diagnostics_log.h"
 #include "app/file_routines.h"
+#include "platform/files/whole_file.h"
 #include "platform/text/codec.h"
 
 namespace {
@@ -63,23 +64,9 @@ bool MakeDirs(const std::string& folder) {
 bool WriteFileBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::string folder = FolderOf(path);
     if (!clsFilePKZ::DirExists(folder.empty() ? "." : folder) && !MakeDirs(folder)) return false;
-    std::string tmpl = path + ".partXXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
     // Tools must stay runnable after unpacking.
-    ok = ok && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmpl.c_str());
-    return ok;
+    return vyx::platform::files::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(data), size), 0755);
 }
 
 bool SameEntryName(std::string_view a, std::string_view b) {

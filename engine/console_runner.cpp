@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <thread>
 
+#include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
@@ -16,8 +16,6 @@
 #include "platform/process/priority.h"
 
 namespace vyx::engine {
-
-std::string EngineClockTime();
 
 namespace {
 
@@ -131,7 +129,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
 
     DeleteScriptFiles();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    s_.EndTime = EngineClockTime();
+    s_.EndTime = modMain::ClockText();
 
     const std::string& out = s_.OutputFileName;
     if (userLine) {

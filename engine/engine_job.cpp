@@ -1,28 +1,12 @@
 // One job: the checks, the choice of job kind and the tool passes.
 #include <unistd.h>
 
-#include <ctime>
-
+#include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
 
 namespace vyx::engine {
-
-namespace {
-
-std::string ClockTime() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm {};
-    ::localtime_r(&t, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
-
-}  // namespace
-
-std::string EngineClockTime() { return ClockTime(); }
 
 bool FFmpegX::IsPictureFormat() const {
     const std::string& f = s_.ForceFormat;
@@ -46,7 +30,7 @@ void FFmpegX::StartProcess() {
         RaiseMessage(Error, EngineMessage::AlreadyRunning);
         return;
     }
-    s_.StartTime = ClockTime();
+    s_.StartTime = modMain::ClockText();
     s_.EndTime.clear();
 
     if (s_.CommandLine.empty()) {

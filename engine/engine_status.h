@@ -1,7 +1,9 @@
 // Status codes the engine reports, their English words, and the engine's
-// status messages (shown to the user as they are).
+// status messages (shown to the user as they are). Header only: the subtitle
+// converter below the engine reports with the same codes and texts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,9 +21,6 @@ enum EngineStatus : std::int32_t {
     CancelFailed = 8,
     Searching = 9,
 };
-
-// English word of a status code; empty text for any other code.
-std::string GetStatusString(std::int32_t status);
 
 enum class EngineMessage : int {
     PipeFailed,            // 无法创建程序
@@ -48,6 +47,44 @@ enum class EngineMessage : int {
 };
 inline constexpr int kEngineMessageCount = 21;
 
-const std::string& MessageText(EngineMessage m);
+// English word of a status code; empty text for any other code.
+inline std::string GetStatusString(std::int32_t status) {
+    static const std::array<const char*, 10> words = {
+        "Starting", "Processing", "Complete",    "Error",        "Canceled",
+        "SettingChanged", "InfoString", "CreateThumb", "CancelFailed", "Searching"};
+    if (status < 0 || status >= static_cast<std::int32_t>(words.size())) return {};
+    return words[static_cast<std::size_t>(status)];
+}
+
+inline const std::string& MessageText(EngineMessage m) {
+    // In the order the engine sets them when it is created.
+    static const std::array<std::string, kEngineMessageCount> texts = {
+        "无法创建程序",
+        "无法创建进程",
+        "无法关闭进程 id: ",
+        "没有提取到字幕内容",
+        "尚未执行任务",
+        "正在执行任务",
+        "无法设置转换核心程序!",
+        "无法启动 GDIPLUS",
+        "未设置原始来源文件!",
+        "不能找到原始来源文件!",
+        "不存在的输出路径!",
+        "未设置输出路径, 文件将保存到来源路径!",
+        "没有指定 VSFilter.dll 路径!",
+        "输出文件未设置包含任何数据流",
+        "已创建文件存在问题",
+        "无法重新采样",
+        "无法正确创建文件",
+        "启用但没有安装 AviSynth!",
+        "未知的输入或输出格式",
+        "不支持重新采样声道数大于 2 个的来源",
+        "图像获取失败",
+    };
+    const int i = static_cast<int>(m);
+    static const std::string empty;
+    if (i < 0 || i >= kEngineMessageCount) return empty;
+    return texts[static_cast<std::size_t>(i)];
+}
 
 }  // namespace vyx::engine

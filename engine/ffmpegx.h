@@ -270,15 +270,9 @@ public:
     std::string HexPad(std::int64_t value, std::int32_t digits) const;
 
 private:
-    void BuildFFmpegOptions(CommandLineBuild& build);
-    void BuildMEncoderOptions(CommandLineBuild& build);
     // Writes the overlay script for `sources` (Filename with its "|").
     void WriteAviSynthScript(const std::string& sources, const std::string& scriptPath,
                              std::int32_t outputWidth, std::int32_t outputHeight);
-    // The shared output steps of the option sets: extension rules, naming
-    // (passes 0 and 1) and the output folder.
-    std::string OutputExtension(std::string extension) const;
-    void NameOutput(const CommandLineBuild& build, const std::string& extension);
     std::vector<std::string> commandArguments_;
     std::string AvsScriptFile, AvsSubtitleFile, AvsOverallSubtitleFile, AvsCaptionFile;
     // ---- end of the command-line builder

@@ -4,8 +4,8 @@
 // window; an engine without a window checks a clock wherever it lets window
 // messages run. Either way the reports come on the job's thread.
 #include <algorithm>
-#include <ctime>
 
+#include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/progress_timer.h"
@@ -15,18 +15,7 @@
 
 namespace vyx::engine {
 
-namespace {
-
 namespace ui = platform::ui;
-
-double NowMsOfDay() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm {};
-    ::localtime_r(&t, &tm);
-    return ((tm.tm_hour * 60.0 + tm.tm_min) * 60.0 + tm.tm_sec) * 1000.0;
-}
-
-}  // namespace
 
 // Elapsed milliseconds between two clock times of one day, across midnight.
 double ElapsedMsOfDay(double startMs, double nowMs) {
@@ -104,7 +93,7 @@ void FFmpegX::zSubclass_Proc(bool bBefore, bool&, ui::LResult&, ui::Hwnd, ui::Me
 void FFmpegX::ProgressTimerTick() {
     if (!consoleChunk_.empty() && (s_.Value > 0 || fpsSpeed_ > 0)) {
         const double start = subtitles::TimeToMSecs(s_.StartTime + ",000", ",");
-        const double elapsed = ElapsedMsOfDay(start, NowMsOfDay());
+        const double elapsed = ElapsedMsOfDay(start, modMain::MillisecondsOfDay());
         // With no position yet no estimate can be made: the text stays.
         if (s_.Max > 0 && s_.Value > 0)
             s_.RemainderInfo = RemainderText(elapsed, s_.Value, s_.Max, s_.OutputFileName);

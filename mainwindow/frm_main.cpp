@@ -6,11 +6,6 @@
 
 namespace {
 namespace ui = vyx::platform::ui;
-
-std::unique_ptr<frmMain>& Instance() {
-    static std::unique_ptr<frmMain> form;
-    return form;
-}
 }  // namespace
 
 frmMain::frmMain() : Form("VyxMainWindow") {
@@ -26,13 +21,10 @@ frmMain::~frmMain() {
 
 void frmMain::LoadMain() {
     try {
-        ui::WindowSystem* sys = ui::CurrentSystem();
-        if (!sys) return;
+        if (!ui::CurrentSystem()) return;
         modMain::ProgramState& p = modMain::Program();
-        const int w = 800, h = 560;
-        ui::Rect work = sys->WorkArea();
-        Create(p.WindowTitle, work.left + (work.Width() - w) / 2, work.top + (work.Height() - h) / 2, w, h,
-               ui::WS_POPUP | ui::WS_CAPTION | ui::WS_CLIPCHILDREN | ui::WS_MINIMIZEBOX);
+        CreateCentred(p.WindowTitle, 800, 560,
+                      ui::WS_POPUP | ui::WS_CAPTION | ui::WS_CLIPCHILDREN | ui::WS_MINIMIZEBOX);
         p.SettingsWereReset = false;
         if (p.SplashShown) modMain::frmStartUp::CloseSplash();
         Show();
@@ -41,14 +33,9 @@ void frmMain::LoadMain() {
     }
 }
 
-frmMain* frmMain::Current() { return Instance().get(); }
-
 void frmMain::Open() {
     try {
-        Instance() = std::make_unique<frmMain>();
-        Instance()->LoadMain();
+        Make()->LoadMain();
     } catch (...) {
     }
 }
-
-void frmMain::Release() { Instance().reset(); }

@@ -3,11 +3,9 @@
 // when it closes.
 #pragma once
 
-#include <memory>
-
 #include "platform/ui/form.h"
 
-class frmMain : public vyx::platform::ui::Form {
+class frmMain : public vyx::platform::ui::Form, public vyx::platform::ui::DefaultInstance<frmMain> {
 public:
     frmMain();
     ~frmMain() override;
@@ -15,8 +13,6 @@ public:
     // The load: builds and shows the window, closes the splash.
     void LoadMain();
 
-    // The main window of the running program (nullptr before it is opened).
-    static frmMain* Current();
+    // Makes the main window of the running program (Current()) and loads it.
     static void Open();
-    static void Release();
 };

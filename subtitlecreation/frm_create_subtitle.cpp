@@ -10,11 +10,6 @@ namespace ui = vyx::platform::ui;
 
 constexpr std::int32_t kYesNoQuestion = 36;
 constexpr std::int32_t kAnswerNo = 7;
-
-std::unique_ptr<frmCreateSubtitle>& Instance() {
-    static std::unique_ptr<frmCreateSubtitle> form;
-    return form;
-}
 }  // namespace
 
 frmCreateSubtitle::frmCreateSubtitle() : Form("VyxSubtitleEditor") {
@@ -36,26 +31,17 @@ frmCreateSubtitle::~frmCreateSubtitle() {
 
 void frmCreateSubtitle::LoadEditor() {
     try {
-        ui::WindowSystem* sys = ui::CurrentSystem();
-        if (!sys) return;
-        const int w = 720, h = 520;
-        ui::Rect work = sys->WorkArea();
-        Create(modMain::Program().WindowTitle, work.left + (work.Width() - w) / 2,
-               work.top + (work.Height() - h) / 2, w, h, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_CLIPCHILDREN);
+        if (!ui::CurrentSystem()) return;
+        CreateCentred(modMain::Program().WindowTitle, 720, 520, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_CLIPCHILDREN);
         if (modMain::Program().SplashShown) modMain::frmStartUp::CloseSplash();
         Show();
     } catch (...) {
     }
 }
 
-frmCreateSubtitle* frmCreateSubtitle::Current() { return Instance().get(); }
-
 void frmCreateSubtitle::Open() {
     try {
-        Instance() = std::make_unique<frmCreateSubtitle>();
-        Instance()->LoadEditor();
+        Make()->LoadEditor();
     } catch (...) {
     }
 }
-
-void frmCreateSubtitle::Release() { Instance().reset(); }

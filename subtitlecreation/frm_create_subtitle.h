@@ -2,19 +2,17 @@
 // carries the program's title and asks before the program ends with it.
 #pragma once
 
-#include <memory>
-
 #include "platform/ui/form.h"
 
-class frmCreateSubtitle : public vyx::platform::ui::Form {
+class frmCreateSubtitle : public vyx::platform::ui::Form,
+                          public vyx::platform::ui::DefaultInstance<frmCreateSubtitle> {
 public:
     frmCreateSubtitle();
     ~frmCreateSubtitle() override;
 
     void LoadEditor();
 
-    static frmCreateSubtitle* Current();
-    // Shown without waiting, as the only window of the caption-timing product.
+    // Makes Current() and shows it without waiting, as the only window of the
+    // caption-timing product.
     static void Open();
-    static void Release();
 };

@@ -2,6 +2,7 @@
 // subtitle beside the source, the overall subtitle and the caption file.
 #include "engine/commandline/avisynth_script_text.h"
 #include "engine/commandline/avisynth_subtitle_conversion.h"
+#include "engine/commandline/option_sets.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/subtitles/subtitle_format.h"
@@ -42,7 +43,7 @@ void FFmpegX::AppendSubtitleLines(const std::string& sources, std::string& body)
 
     if (s_.AVSEnableSubtitle) {
         AvsSubtitleFile = tempFileBase_ + "1.ssa";
-        const std::string found = CheckSubtitle(sources);
+        const std::string found = engine::CheckSubtitle(sources);
         if (found.empty()) {
             const std::string vobSub = engine::GetFileString(sources, ".", 2) + ".sub";
             if (engine::FileExists(vobSub)) AppendLine(body, "TextSub(" + avs::Quoted(vobSub) + ")");

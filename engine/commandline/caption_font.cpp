@@ -6,7 +6,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/draw/font.h"
 #include "platform/runtime/vb.h"
-#include "platform/ui/desktop_services.h"
+#include "platform/draw/font_setting.h"
 
 namespace vyx::engine {
 
@@ -34,8 +34,8 @@ std::vector<std::string> Lines(std::string_view text) {
 }  // namespace
 
 CaptionFont ReadCaptionFont(std::string_view fontSettingText) {
-    const std::vector<std::string> given = platform::ui::FontSettingFields(fontSettingText);
-    const std::vector<std::string> fallback = platform::ui::FontSettingFields(kDefaultCaptionFont);
+    const std::vector<std::string> given = platform::draw::FontSettingFields(fontSettingText);
+    const std::vector<std::string> fallback = platform::draw::FontSettingFields(kDefaultCaptionFont);
     auto field = [&](std::size_t n) -> std::string {
         if (n <= given.size() && !vb::Trim(given[n - 1]).empty()) return given[n - 1];
         return fallback[n - 1];

@@ -6,18 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/draw/font_setting.h"
+
 namespace vyx::engine {
 
-struct CaptionFont {
-    std::string name;
-    float size = 0.0f;  // points, as written in the text
-    bool bold = false;
-    bool italic = false;
-    int charset = 0;
-    bool strikethrough = false;
-    bool underline = false;
-    int weight = 400;
-};
+// The size as written in the text, fractions kept.
+using CaptionFont = platform::draw::FontSetting;
 
 // Fields by position after splitting at ", ": 1 name, 2 size, 3 bold,
 // 4 italic, 5 character set, 6 strikethrough, 7 underline, 8 weight.

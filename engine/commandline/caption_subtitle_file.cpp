@@ -7,6 +7,7 @@
 
 #include "engine/commandline/caption_font.h"
 #include "engine/engine_file_services.h"
+#include "engine/commandline/option_sets.h"
 #include "engine/ffmpegx.h"
 #include "engine/subtitles/text_file.h"
 #include "platform/runtime/vb.h"
@@ -104,7 +105,7 @@ void FFmpegX::WriteCaptionSubtitle(std::string_view path) const {
     }
 }
 
-std::string FFmpegX::CheckSubtitle(std::string_view path) const {
+std::string CheckSubtitle(std::string_view path) {
     static constexpr std::array<std::string_view, 21> kEndings = {
         ".srt",     ".ssa",     ".ass",     ".chs.srt", ".chs.ssa", ".chs.ass", ".chn.srt",
         ".chn.ssa", ".chn.ass", ".cn.srt",  ".cn.ssa",  ".cn.ass",  ".gb.srt",  ".gb.ssa",
@@ -125,5 +126,7 @@ std::string FFmpegX::CheckSubtitle(std::string_view path) const {
     }
     return {};
 }
+
+std::string FFmpegX::CheckSubtitle(std::string_view path) const { return engine::CheckSubtitle(path); }
 
 }  // namespace vyx::engine

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/commandline/command_line_build.h"
+#include "engine/commandline/option_sets.h"
 #include "engine/commandline/output_frame.h"
 #include "engine/commandline/user_command_line.h"
 #include "engine/engine_file_services.h"
@@ -67,8 +68,8 @@ std::string FFmpegX::BuildCommandLine(std::int32_t pass, std::int32_t rotation, 
     Step([&] { ProbeMediaFile(b.toolInput); });
 
     Step([&] {
-        if (s_.CoreStatus == kMEncoderCore) BuildMEncoderOptions(b);
-        else BuildFFmpegOptions(b);
+        if (s_.CoreStatus == kMEncoderCore) engine::BuildMEncoderOptions(s_, src_, b);
+        else engine::BuildFFmpegOptions(s_, src_, b);
     });
 
     Step([&] {

@@ -1,17 +1,17 @@
 // The FFmpeg option set: the picture group, the output summary, the rate
 // options, the per-format row, the extras and the head, body and extra tracks
 // of the line, for every tool kind but MEncoder.
-#include <ctime>
-
+#include "app/time_routines.h"
 #include "engine/commandline/command_line_build.h"
 #include "engine/commandline/disc_source.h"
 #include "engine/commandline/ffmpeg_format_rows.h"
 #include "engine/commandline/output_frame.h"
 #include "engine/commandline/user_command_line.h"
+#include "engine/commandline/option_sets.h"
 #include "engine/engine_file_services.h"
-#include "engine/ffmpegx.h"
 #include "engine/subtitles/time_text.h"
 #include "platform/runtime/path_separator.h"
+#include "platform/runtime/vb.h"
 
 namespace vyx::engine {
 
@@ -27,14 +27,6 @@ std::string SourceExtension(const std::string& path) {
     return vb::LCase(vb::Mid(path, dot + 1));
 }
 
-std::string ClockNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    const double ms = ((tm.tm_hour * 60.0 + tm.tm_min) * 60.0 + tm.tm_sec) * 1000.0;
-    return subtitles::MSecsToTime(ms, subtitles::TimeTextStyle::Clock);
-}
-
 std::string StrictOption(std::int32_t strict) {
     switch (strict) {
         case 1: return " -strict very";
@@ -48,65 +40,65 @@ std::string StrictOption(std::int32_t strict) {
 
 }  // namespace
 
-void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
+void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineBuild& b) {
     const std::int32_t W = b.outputWidth, H = b.outputHeight;
-    const std::string& word = s_.ForceFormat;
+    const std::string& word = s.ForceFormat;
     const FFmpegFormatRow& row = FindFFmpegFormatRow(word);
     const bool disc = IsDiscSource(b.firstSource);
-    const bool x264 = word == "h264" || s_.VideoCodec == "libx264";
+    const bool x264 = word == "h264" || s.VideoCodec == "libx264";
 
     // Picture group: manual crop, manual pad, size, automatic border, aspect.
-    const std::string colour = PadColourText(s_.VideoPadColor);
-    const AutoBorder border = AutomaticBorder(W, H, s_.PadBorder, colour);
-    const CropPad cropPad{s_.VideoCropTop, s_.VideoCropBottom, s_.VideoCropLeft, s_.VideoCropRight,
-                          s_.VideoPadTop,  s_.VideoPadBottom,  s_.VideoPadLeft,  s_.VideoPadRight};
-    std::string picture = ManualCrop(cropPad, s_.VideoWidth, s_.VideoHeight) +
-                          ManualPad(cropPad, s_.VideoWidth, s_.VideoHeight, colour) + b.sizeOption +
-                          border.option + AspectOption(s_.VideoAspect, row.automaticAspect, W, H, border);
+    const std::string colour = PadColourText(s.VideoPadColor);
+    const AutoBorder border = AutomaticBorder(W, H, s.PadBorder, colour);
+    const CropPad cropPad{s.VideoCropTop, s.VideoCropBottom, s.VideoCropLeft, s.VideoCropRight,
+                          s.VideoPadTop,  s.VideoPadBottom,  s.VideoPadLeft,  s.VideoPadRight};
+    std::string picture = ManualCrop(cropPad, s.VideoWidth, s.VideoHeight) +
+                          ManualPad(cropPad, s.VideoWidth, s.VideoHeight, colour) + b.sizeOption +
+                          border.option + AspectOption(s.VideoAspect, row.automaticAspect, W, H, border);
     if (b.rotation > 0) picture += " -vf rotate=" + vb::CStr(b.rotation) + "*PI/180";
 
     // Output summary.
     try {
-        const float range = vb::CSng(static_cast<double>(s_.TimeEndPoint) - s_.TimeStartPoint);
-        const float seconds = range > 0 ? range : s_.Duration;
+        const float range = vb::CSng(static_cast<double>(s.TimeEndPoint) - s.TimeStartPoint);
+        const float seconds = range > 0 ? range : s.Duration;
         std::string info = subtitles::MSecsToTime(vb::CSng(static_cast<double>(seconds) * 1000.0),
                                                   subtitles::TimeTextStyle::Duration);
-        info += ", " + vb::UCase(word.empty() ? s_.SourceFormat : word);
-        if (!s_.VideoCodec.empty()) info += ", " + s_.VideoCodec;
-        if (s_.VideoWidth > 0 && s_.VideoHeight > 0) {
-            const std::int64_t w = std::int64_t{W} + s_.VideoPadLeft + s_.VideoPadRight - s_.VideoCropLeft -
-                                   s_.VideoCropRight;
-            const std::int64_t h = std::int64_t{H} + s_.VideoPadTop + s_.VideoPadBottom - s_.VideoCropTop -
-                                   s_.VideoCropBottom;
+        info += ", " + vb::UCase(word.empty() ? s.SourceFormat : word);
+        if (!s.VideoCodec.empty()) info += ", " + s.VideoCodec;
+        if (s.VideoWidth > 0 && s.VideoHeight > 0) {
+            const std::int64_t w = std::int64_t{W} + s.VideoPadLeft + s.VideoPadRight - s.VideoCropLeft -
+                                   s.VideoCropRight;
+            const std::int64_t h = std::int64_t{H} + s.VideoPadTop + s.VideoPadBottom - s.VideoCropTop -
+                                   s.VideoCropBottom;
             info += ", " + vb::CStr(w) + "x" + vb::CStr(h);
         }
-        if (s_.PadBorder > 0) info += " -> " + vb::Format(s_.PadBorder, "0.0###");
-        info += ", " + vb::CStr(s_.FrameRate > 0 ? s_.FrameRate : src_.FrameRate) + "fps";
-        if (!s_.AudioCodec.empty()) info += ", " + s_.AudioCodec;
-        info += ", " + vb::CStr(s_.AudioSampleRate > 0 ? s_.AudioSampleRate : src_.AudioSampleRate) + "Hz";
-        info += ", " + vb::CStr(s_.AudioChannels > 0 ? s_.AudioChannels : src_.AudioChannels) + "ch";
-        s_.OutputInfo = info;
+        if (s.PadBorder > 0) info += " -> " + vb::Format(s.PadBorder, "0.0###");
+        info += ", " + vb::CStr(s.FrameRate > 0 ? s.FrameRate : src.FrameRate) + "fps";
+        if (!s.AudioCodec.empty()) info += ", " + s.AudioCodec;
+        info += ", " + vb::CStr(s.AudioSampleRate > 0 ? s.AudioSampleRate : src.AudioSampleRate) + "Hz";
+        info += ", " + vb::CStr(s.AudioChannels > 0 ? s.AudioChannels : src.AudioChannels) + "ch";
+        s.OutputInfo = info;
     } catch (...) {
     }
 
     // Rate options.
     std::string videoRate;
-    if (s_.VideoVBR < 1) {
-        if (s_.VideoBitRate > 0) {
-            const std::string r = vb::CStr(s_.VideoBitRate);
+    if (s.VideoVBR < 1) {
+        if (s.VideoBitRate > 0) {
+            const std::string r = vb::CStr(s.VideoBitRate);
             videoRate = " -b " + r + "K -bt " + r + "K";
         }
     } else if (!x264) {
-        videoRate = " -qscale " + vb::CStr(s_.VideoVBR);
+        videoRate = " -qscale " + vb::CStr(s.VideoVBR);
     } else {
-        videoRate = (s_.x264QualityMode == 1 ? " -cqp " : " -crf ") + vb::CStr(s_.VideoVBR);
+        videoRate = (s.x264QualityMode == 1 ? " -cqp " : " -crf ") + vb::CStr(s.VideoVBR);
     }
-    const std::string frameRate = s_.FrameRate > 0 ? " -r " + vb::CStr(s_.FrameRate) : std::string(" -re");
+    const std::string frameRate = s.FrameRate > 0 ? " -r " + vb::CStr(s.FrameRate) : std::string(" -re");
     std::string audioRate;
-    if (s_.AudioQuality > 0) audioRate = " -aq " + vb::CStr(s_.AudioQuality);
-    else if (s_.AudioBitRate > 0) audioRate = " -ab " + vb::CStr(s_.AudioBitRate) + "K";
-    const std::string sampleRate = s_.AudioSampleRate > 0 ? " -ar " + vb::CStr(s_.AudioSampleRate) : std::string();
-    const std::string channels = s_.AudioChannels > 0 ? " -ac " + vb::CStr(s_.AudioChannels) : std::string();
+    if (s.AudioQuality > 0) audioRate = " -aq " + vb::CStr(s.AudioQuality);
+    else if (s.AudioBitRate > 0) audioRate = " -ab " + vb::CStr(s.AudioBitRate) + "K";
+    const std::string sampleRate = s.AudioSampleRate > 0 ? " -ar " + vb::CStr(s.AudioSampleRate) : std::string();
+    const std::string channels = s.AudioChannels > 0 ? " -ac " + vb::CStr(s.AudioChannels) : std::string();
 
     // The format's row.
     const PlaceholderValues fields = {
@@ -117,7 +109,7 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
         {"{srate}", sampleRate},
         {"{channels}", channels},
         {"{word}", word},
-        {"{aac}", vb::LCase(s_.CoreAudioCodec).find("libfaac") != std::string::npos ? "libfaac" : "aac"},
+        {"{aac}", vb::LCase(s.CoreAudioCodec).find("libfaac") != std::string::npos ? "libfaac" : "aac"},
     };
     const std::string videoGroup = FillPlaceholders(row.videoGroup, fields);
     const std::string audioGroup = FillPlaceholders(row.audioGroup, fields);
@@ -128,17 +120,17 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
                                                           : SourceExtension(b.firstSource))
                                                   : FillPlaceholders(row.extension, fields);
 
-    extension = OutputExtension(extension);
-    if (!s_.VideoCodec.empty()) videoCodec = " -vcodec " + s_.VideoCodec;
-    if (!s_.AudioCodec.empty()) audioCodec = " -acodec " + s_.AudioCodec;
+    extension = OutputExtension(s, extension);
+    if (!s.VideoCodec.empty()) videoCodec = " -vcodec " + s.VideoCodec;
+    if (!s.AudioCodec.empty()) audioCodec = " -acodec " + s.AudioCodec;
 
     std::string subtitleGroup;
-    if (!s_.SubtitleCodec.empty()) subtitleGroup += " -scodec " + s_.SubtitleCodec;
-    if (!s_.SubtitleLanguage.empty()) subtitleGroup += " -slang " + s_.SubtitleLanguage;
-    if (!s_.SubtitleFourccTag.empty()) subtitleGroup += " -stag " + s_.SubtitleFourccTag;
-    if (!s_.SubtitleBitstreamFilter.empty()) subtitleGroup += " -sbsf " + s_.SubtitleBitstreamFilter;
+    if (!s.SubtitleCodec.empty()) subtitleGroup += " -scodec " + s.SubtitleCodec;
+    if (!s.SubtitleLanguage.empty()) subtitleGroup += " -slang " + s.SubtitleLanguage;
+    if (!s.SubtitleFourccTag.empty()) subtitleGroup += " -stag " + s.SubtitleFourccTag;
+    if (!s.SubtitleBitstreamFilter.empty()) subtitleGroup += " -sbsf " + s.SubtitleBitstreamFilter;
 
-    NameOutput(b, extension);
+    NameOutput(s, b, extension);
 
     // Extras.
     ToolCommand extras;
@@ -147,52 +139,52 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
         if (!x264) {
             static constexpr std::string_view kSingleThreaded[] = {"wma", "flv", "3gp", "h263",
                                                                    "wmv", "mjpeg", "asf"};
-            bool single = s_.MaxThreads < 2;
+            bool single = s.MaxThreads < 2;
             for (std::string_view f : kSingleThreaded) single = single || word == f;
-            if (!single) threads = " -threads " + vb::CStr(s_.MaxThreads);
-        } else if (s_.MaxThreads != 1) {
-            threads = " -threads " + vb::CStr(s_.MaxThreads);
+            if (!single) threads = " -threads " + vb::CStr(s.MaxThreads);
+        } else if (s.MaxThreads != 1) {
+            threads = " -threads " + vb::CStr(s.MaxThreads);
         }
         extras.Options(threads);
-        if (s_.TimeStamp) extras.Options(" -timestamp " + ClockNow());
-        if (!s_.MetaData_Comment.empty()) extras.Quoted(" -metadata comment=", s_.MetaData_Comment);
-        if (!s_.MetaData_Title.empty())
-            extras.Quoted(" -metadata title=", vb::Replace(s_.MetaData_Title, "%FileName%",
+        if (s.TimeStamp) extras.Options(" -timestamp " + subtitles::MSecsToTime(modMain::MillisecondsOfDay(), subtitles::TimeTextStyle::Clock));
+        if (!s.MetaData_Comment.empty()) extras.Quoted(" -metadata comment=", s.MetaData_Comment);
+        if (!s.MetaData_Title.empty())
+            extras.Quoted(" -metadata title=", vb::Replace(s.MetaData_Title, "%FileName%",
                                                            engine::GetFileString(b.firstSource, ".", 0)));
-        if (!s_.MetaData_Author.empty()) extras.Quoted(" -metadata author=", s_.MetaData_Author);
-        if (!s_.MetaData_Copyright.empty()) extras.Quoted(" -metadata copyright=", s_.MetaData_Copyright);
-        if (s_.Deinterlace) extras.Options(" -deinterlace");
-        if (s_.AudioVolume != 0)
+        if (!s.MetaData_Author.empty()) extras.Quoted(" -metadata author=", s.MetaData_Author);
+        if (!s.MetaData_Copyright.empty()) extras.Quoted(" -metadata copyright=", s.MetaData_Copyright);
+        if (s.Deinterlace) extras.Options(" -deinterlace");
+        if (s.AudioVolume != 0)
             extras.Options(" -vol " + vb::CStr(static_cast<std::int64_t>(
-                                          vb::Int(static_cast<double>(s_.AudioVolume) / 100.0 * 256.0))));
-        if (s_.CopyTimeStamps) extras.Options(" -copyts");
-        extras.Options(StrictOption(s_.Strict));
-        if (b.pass == 1 && x264 && !s_.AdditionalPass1Scripts.empty())
-            extras.Options(" " + s_.AdditionalPass1Scripts);
-        else if (!s_.AdditionalScripts.empty())
-            extras.Options(" " + s_.AdditionalScripts);
+                                          vb::Int(static_cast<double>(s.AudioVolume) / 100.0 * 256.0))));
+        if (s.CopyTimeStamps) extras.Options(" -copyts");
+        extras.Options(StrictOption(s.Strict));
+        if (b.pass == 1 && x264 && !s.AdditionalPass1Scripts.empty())
+            extras.Options(" " + s.AdditionalPass1Scripts);
+        else if (!s.AdditionalScripts.empty())
+            extras.Options(" " + s.AdditionalScripts);
     }
 
     std::string timeRange;
-    const float range = vb::CSng(static_cast<double>(s_.TimeEndPoint) - s_.TimeStartPoint);
-    if (!s_.AVSEnabled && range > 0) timeRange = " -ss " + vb::CStr(s_.TimeStartPoint) + " -t " + vb::CStr(range);
+    const float range = vb::CSng(static_cast<double>(s.TimeEndPoint) - s.TimeStartPoint);
+    if (!s.AVSEnabled && range > 0) timeRange = " -ss " + vb::CStr(s.TimeStartPoint) + " -t " + vb::CStr(range);
 
-    const std::string videoPart = s_.DisableVideo ? std::string(" -vn") : videoCodec + videoGroup;
-    const std::string audioPart = (b.pass == 1 || s_.DisableAudio) ? std::string(" -an") : audioCodec + audioGroup;
-    const std::string subtitlePart = (b.pass == 1 || s_.DisableSubtitle) ? std::string(" -sn") : subtitleGroup;
+    const std::string videoPart = s.DisableVideo ? std::string(" -vn") : videoCodec + videoGroup;
+    const std::string audioPart = (b.pass == 1 || s.DisableAudio) ? std::string(" -an") : audioCodec + audioGroup;
+    const std::string subtitlePart = (b.pass == 1 || s.DisableSubtitle) ? std::string(" -sn") : subtitleGroup;
     const std::string passOption = b.pass > 0 ? " -pass " + vb::CStr(b.pass) : std::string();
 
     ToolCommand line;
     if (disc) {
-        const std::string tools = engine::cPath(engine::GetFileString(s_.Core, kPathSeparatorText, 2));
+        const std::string tools = engine::cPath(engine::GetFileString(s.Core, kPathSeparatorText, 2));
         line.Quoted("", tools + "mencoder.exe");
         line.Options(" -dvd-device " + DiscDevice(b.firstSource) + " dvd://1 -really-quiet -oac copy -ovc copy -o -");
         // The two programs meet in a pipe: "|" stands alone between them.
         line.Word("|");
-        line.Quoted("", s_.Core);
+        line.Quoted("", s.Core);
         line.Options(" -v 1 -y -i -");
     } else {
-        line.Quoted("", s_.Core);
+        line.Quoted("", s.Core);
         line.Quoted(" -v 1 -y -i ", b.toolInput);
     }
     if (!b.extraAudio.empty() && engine::FileExists(b.extraAudio)) {
@@ -206,15 +198,15 @@ void FFmpegX::BuildFFmpegOptions(CommandLineBuild& b) {
     line.Append(extras);
     line.Options(formatOption);
     line.Options(passOption);
-    line.Quoted(" ", s_.OutputFileName);
+    line.Quoted(" ", s.OutputFileName);
 
     // Extra tracks, in pass 1 too.
-    if (!s_.DisableVideo && s_.MultiVideoTrackSupport)
-        for (std::int32_t i = 2; i <= s_.VideoStreamCount; ++i) line.Options(" -newvideo" + videoCodec + videoGroup);
-    if (!s_.DisableAudio && s_.MultiAudioTrackSupport)
-        for (std::int32_t i = 2; i <= s_.AudioStreamCount; ++i) line.Options(" -newaudio" + audioCodec + audioGroup);
-    if (!s_.DisableSubtitle && s_.MultiSubtitleTrackSupport)
-        for (std::int32_t i = 2; i <= s_.SubtitleStreamCount; ++i) line.Options(" -newsubtitle" + subtitleGroup);
+    if (!s.DisableVideo && s.MultiVideoTrackSupport)
+        for (std::int32_t i = 2; i <= s.VideoStreamCount; ++i) line.Options(" -newvideo" + videoCodec + videoGroup);
+    if (!s.DisableAudio && s.MultiAudioTrackSupport)
+        for (std::int32_t i = 2; i <= s.AudioStreamCount; ++i) line.Options(" -newaudio" + audioCodec + audioGroup);
+    if (!s.DisableSubtitle && s.MultiSubtitleTrackSupport)
+        for (std::int32_t i = 2; i <= s.SubtitleStreamCount; ++i) line.Options(" -newsubtitle" + subtitleGroup);
 
     b.line = std::move(line);
 }

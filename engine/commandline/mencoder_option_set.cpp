@@ -4,7 +4,8 @@
 #include "engine/commandline/command_line_build.h"
 #include "engine/commandline/disc_source.h"
 #include "engine/commandline/mencoder_option_rows.h"
-#include "engine/ffmpegx.h"
+#include "engine/commandline/option_sets.h"
+#include "engine/engine_file_services.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -23,8 +24,8 @@ std::string DvdDevice(std::string_view path) { return " -dvd-device " + DiscDevi
 
 }  // namespace
 
-void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
-    const std::string keyword = s_.ForceFormat;
+void BuildMEncoderOptions(EngineSettings& s, const SourceValues& src, CommandLineBuild& b) {
+    const std::string keyword = s.ForceFormat;
     const bool drive = IsDiscSource(b.firstSource);
     const std::int32_t pass = b.pass;
     const MencoderRow& row = FindMencoderRow(keyword);
@@ -33,35 +34,35 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
     ToolCommand subtitle, input;
 
     // Padding to the target ratio.
-    if (s_.PadBorder > 0) {
-        const std::int32_t paddedHeight = vb::CLng(b.outputWidth / static_cast<double>(s_.PadBorder));
+    if (s.PadBorder > 0) {
+        const std::int32_t paddedHeight = vb::CLng(b.outputWidth / static_cast<double>(s.PadBorder));
         expand = ",expand=" + vb::CStr(b.outputWidth) + ":" + vb::CStr(paddedHeight) + ":::1";
     }
 
     // Rate control inside the encoder's option list.
-    if (s_.VideoVBR < 1) {
-        if (s_.VideoBitRate > 0) {
-            rateControl = row.rate == MencRateForm::Lavc ? ":vbitrate=" + vb::CStr(s_.VideoBitRate)
-                                                         : "bitrate=" + vb::CStr(s_.VideoBitRate) + ":";
+    if (s.VideoVBR < 1) {
+        if (s.VideoBitRate > 0) {
+            rateControl = row.rate == MencRateForm::Lavc ? ":vbitrate=" + vb::CStr(s.VideoBitRate)
+                                                         : "bitrate=" + vb::CStr(s.VideoBitRate) + ":";
         }
     } else {
         switch (row.rate) {
-            case MencRateForm::X264: rateControl = "crf=" + vb::CStr(s_.VideoVBR) + ":"; break;
-            case MencRateForm::Xvid: rateControl = "fixed_quant=" + vb::CStr(s_.VideoVBR) + ":max_bframes=0:"; break;
-            case MencRateForm::Lavc: rateControl = ":vqscale=" + vb::CStr(s_.VideoVBR); break;
+            case MencRateForm::X264: rateControl = "crf=" + vb::CStr(s.VideoVBR) + ":"; break;
+            case MencRateForm::Xvid: rateControl = "fixed_quant=" + vb::CStr(s.VideoVBR) + ":max_bframes=0:"; break;
+            case MencRateForm::Lavc: rateControl = ":vqscale=" + vb::CStr(s.VideoVBR); break;
         }
     }
 
     // Subtitle rendered from the file beside the source.
     try {
-        if (!drive && s_.MencEnableSubtitle) {
+        if (!drive && s.MencEnableSubtitle) {
             const std::string sub = CheckSubtitle(b.firstSource);
             if (!sub.empty()) {
                 subtitle.Quoted(" -sub ", sub);
-                subtitle.Quoted(" -font ", s_.MencSubtitleFontFileName);
-                subtitle.Options(" -subfont-text-scale " + vb::CStr(s_.MencSubtitleFontSize) +
+                subtitle.Quoted(" -font ", s.MencSubtitleFontFileName);
+                subtitle.Options(" -subfont-text-scale " + vb::CStr(s.MencSubtitleFontSize) +
                                  " -subfont-outline 1 -subfont-blur 2 -subpos " +
-                                 SubtitlePosition(s_.MencSubtitleAlign) + " -subdelay 0 -subcp CP936");
+                                 SubtitlePosition(s.MencSubtitleAlign) + " -subdelay 0 -subcp CP936");
             }
         }
     } catch (...) {
@@ -73,8 +74,8 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
     if (row.takesRateControl) videoCodec += rateControl;
     switch (row.threads) {
         case MencThreads::None: break;
-        case MencThreads::Lavc: videoCodec += ":threads=" + vb::CStr(s_.MaxThreads); break;
-        case MencThreads::X264Xvid: videoCodec += "threads=" + vb::CStr(s_.MaxThreads); break;
+        case MencThreads::Lavc: videoCodec += ":threads=" + vb::CStr(s.MaxThreads); break;
+        case MencThreads::X264Xvid: videoCodec += "threads=" + vb::CStr(s.MaxThreads); break;
         case MencThreads::Single: videoCodec += ":threads=1"; break;
     }
     videoCodec += row.videoTail;
@@ -84,14 +85,14 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
     }
 
     std::string scale;
-    if (!s_.VideoSize.empty()) {
-        const std::string heightTerm = s_.PadBorder > 0 ? "-3" : vb::CStr(b.outputHeight);
+    if (!s.VideoSize.empty()) {
+        const std::string heightTerm = s.PadBorder > 0 ? "-3" : vb::CStr(b.outputHeight);
         scale = " -vf scale=" + vb::CStr(b.outputWidth) + ":" + heightTerm + expand + ",harddup";
     }
     switch (row.videoFilter) {
         case MencVideoFilter::Standard:
             videoFilter = scale;
-            if (s_.FrameRate > 0) videoFilter += " -ofps " + vb::CStr(s_.FrameRate);
+            if (s.FrameRate > 0) videoFilter += " -ofps " + vb::CStr(s.FrameRate);
             break;
         case MencVideoFilter::None: break;
         case MencVideoFilter::Fixed: videoFilter = std::string(row.videoFilterText); break;
@@ -99,11 +100,11 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
     }
 
     audioCodec = std::string(row.audioHead);
-    if (row.takesAudioBitRate) audioCodec += vb::CStr(s_.AudioBitRate) + std::string(row.audioTail);
+    if (row.takesAudioBitRate) audioCodec += vb::CStr(s.AudioBitRate) + std::string(row.audioTail);
     switch (row.audioFilter) {
         case MencAudioFilter::Standard:
-            if (s_.AudioChannels > 0) audioFilter += " -channels " + vb::CStr(s_.AudioChannels);
-            if (s_.AudioSampleRate > 0) audioFilter += " -srate " + vb::CStr(s_.AudioSampleRate);
+            if (s.AudioChannels > 0) audioFilter += " -channels " + vb::CStr(s.AudioChannels);
+            if (s.AudioSampleRate > 0) audioFilter += " -srate " + vb::CStr(s.AudioSampleRate);
             break;
         case MencAudioFilter::None: break;
         case MencAudioFilter::Fixed: audioFilter = std::string(row.audioFilterText); break;
@@ -122,19 +123,19 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
 
     // The line ends with the output path, so it is named first.
     try {
-        NameOutput(b, OutputExtension(extension));
+        NameOutput(s, b, OutputExtension(s, extension));
     } catch (...) {
     }
 
     // Time range, given before each input.
     std::string range;
-    const float length = s_.TimeEndPoint - s_.TimeStartPoint;
-    if (length > 0) range = " -ss " + vb::CStr(s_.TimeStartPoint) + " -endpos " + vb::CStr(length);
-    if (s_.Filename.find('|') == std::string::npos || s_.AVSEnabled) {
+    const float length = s.TimeEndPoint - s.TimeStartPoint;
+    if (length > 0) range = " -ss " + vb::CStr(s.TimeStartPoint) + " -endpos " + vb::CStr(length);
+    if (s.Filename.find('|') == std::string::npos || s.AVSEnabled) {
         input.Options(range);
         input.Quoted(" ", b.toolInput);
     } else {
-        for (const std::string& path : vb::Split(s_.Filename, "|")) {
+        for (const std::string& path : vb::Split(s.Filename, "|")) {
             input.Options(range);
             if (IsDiscSource(path))
                 input.Options(DvdDevice(path) + " dvd://");
@@ -145,18 +146,18 @@ void FFmpegX::BuildMEncoderOptions(CommandLineBuild& b) {
 
     ToolCommand& line = b.line;
     line = ToolCommand();
-    line.Quoted("", s_.Core);
-    line.Options(s_.DisableVideo ? std::string(" -ovc frameno") : videoCodec + videoFilter);
-    line.Options(s_.DisableAudio ? std::string(" -nosound") : audioCodec + audioFilter);
+    line.Quoted("", s.Core);
+    line.Options(s.DisableVideo ? std::string(" -ovc frameno") : videoCodec + videoFilter);
+    line.Options(s.DisableAudio ? std::string(" -nosound") : audioCodec + audioFilter);
     line.Options(container);
     if (!drive) line.Append(subtitle);
-    if (s_.Deinterlace) line.Options(" -vf-add yadif");
+    if (s.Deinterlace) line.Options(" -vf-add yadif");
     if (drive)
         line.Options(DvdDevice(b.firstSource) + " dvd://1");
     else
         line.Append(input);
-    line.Quoted(" -o ", s_.OutputFileName);
-    if (!s_.AdditionalScripts.empty()) line.Options(" " + s_.AdditionalScripts);
+    line.Quoted(" -o ", s.OutputFileName);
+    if (!s.AdditionalScripts.empty()) line.Options(" " + s.AdditionalScripts);
 }
 
 }  // namespace vyx::engine

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/commandline/command_line_build.h"
+#include "engine/commandline/option_sets.h"
 #include "engine/engine_file_services.h"
-#include "engine/ffmpegx.h"
+#include "platform/runtime/vb.h"
 #include "platform/runtime/path_separator.h"
 
 namespace vyx::engine {
@@ -46,41 +46,41 @@ std::string FreeOutputName(const std::string& path, bool overwrite, const std::v
 
 }  // namespace
 
-std::string FFmpegX::OutputExtension(std::string extension) const {
-    if (s_.UcaseNameSuffix) extension = vb::UCase(extension);
-    if (!s_.FileNameSuffix.empty()) extension = s_.FileNameSuffix;
+std::string OutputExtension(const EngineSettings& s, std::string extension) {
+    if (s.UcaseNameSuffix) extension = vb::UCase(extension);
+    if (!s.FileNameSuffix.empty()) extension = s.FileNameSuffix;
     // The extension is part of one file name in the output folder.
     std::erase(extension, kPathSeparator);
     return extension;
 }
 
-void FFmpegX::NameOutput(const CommandLineBuild& build, const std::string& extension) {
+void NameOutput(EngineSettings& s, const CommandLineBuild& build, const std::string& extension) {
     try {
-        if (build.pass != 2 || s_.OutputFileName.empty()) {
+        if (build.pass != 2 || s.OutputFileName.empty()) {
             std::string name;
-            if (!s_.ForceOutputFileName.empty()) {
-                name = s_.ForceOutputFileName;
+            if (!s.ForceOutputFileName.empty()) {
+                name = s.ForceOutputFileName;
             } else {
                 const std::string& first = build.firstSource;
-                const std::string folder = s_.OutputDir.empty()
+                const std::string folder = s.OutputDir.empty()
                                                ? engine::cPath(engine::GetFileString(first, kPathSeparatorText, 2))
-                                               : engine::cPath(s_.OutputDir);
+                                               : engine::cPath(s.OutputDir);
                 const std::string base =
-                    s_.CustomFileName.empty() ? engine::GetFileString(first, ".", 0) : s_.CustomFileName;
-                const std::string& after = s_.FileNameAddStringAfter;
+                    s.CustomFileName.empty() ? engine::GetFileString(first, ".", 0) : s.CustomFileName;
+                const std::string& after = s.FileNameAddStringAfter;
                 const bool afterInSource = !after.empty() && first.find(after) != std::string::npos;
                 // Texts before and after the base name, and the base, stay inside the folder.
-                std::string leaf = s_.FileNameAddStringBefore + base + (afterInSource ? std::string() : after);
+                std::string leaf = s.FileNameAddStringBefore + base + (afterInSource ? std::string() : after);
                 std::erase(leaf, kPathSeparator);
                 name = folder + leaf + "." + extension;
             }
-            s_.OutputFileName = FreeOutputName(name, s_.Overwrite, vb::Split(s_.Filename, "|"));
+            s.OutputFileName = FreeOutputName(name, s.Overwrite, vb::Split(s.Filename, "|"));
         }
     } catch (...) {
         // the name stays as it was
     }
     try {
-        const std::string& out = s_.OutputFileName;
+        const std::string& out = s.OutputFileName;
         const auto slash = out.rfind(kPathSeparator);
         if (slash != std::string::npos && slash > 0) {
             const std::string folder = out.substr(0, slash);

@@ -3,6 +3,7 @@
 // with white made transparent), TIFF or BMP.
 #include <memory>
 
+#include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/pictures/image_size_rules.h"
@@ -79,7 +80,7 @@ bool FFmpegX::ConvertImage(const std::string& inFileName, const std::string& out
             out = (hasDot ? out.substr(0, dot) : out) + "." + s_.FileNameSuffix;
         }
         if (!s_Overwrite) out = engine::RenameExists(out, false);
-        s_.StartTime = pictures::ClockText(true);
+        s_.StartTime = modMain::ClockText(true);
         s_.EndTime.clear();
         const auto slash = out.rfind('/');
         if (slash != std::string::npos && slash > 0) {
@@ -96,7 +97,7 @@ bool FFmpegX::ConvertImage(const std::string& inFileName, const std::string& out
         };
         std::uintptr_t token = 0;
         if (gdip::Startup(token) != gdip::Status::Ok) {
-            s_.EndTime = pictures::ClockText(true);
+            s_.EndTime = modMain::ClockText(true);
             RaiseMessage(Error, EngineMessage::NoPictureLibrary);
             return finish(false);
         }
@@ -109,7 +110,7 @@ bool FFmpegX::ConvertImage(const std::string& inFileName, const std::string& out
             OutImageSize.empty() ? gdip::Bitmap::FromFile(inFileName) : LoadImageResized(inFileName, OutImageSize);
         if (!bitmap) {
             // Unreadable pictures and sizes no canvas can take end with a reason.
-            s_.EndTime = pictures::ClockText(true);
+            s_.EndTime = modMain::ClockText(true);
             RaiseMessage(Error, EngineMessage::OutputNotCreated);
             return finish(false);
         }
@@ -137,7 +138,7 @@ bool FFmpegX::ConvertImage(const std::string& inFileName, const std::string& out
         } else {
             saved = pictures::SavePicture(*bitmap, out, "image/bmp", params);
         }
-        s_.EndTime = pictures::ClockText(true);
+        s_.EndTime = modMain::ClockText(true);
         if (!saved) {
             RaiseMessage(Error, EngineMessage::OutputNotCreated);
             return finish(false);

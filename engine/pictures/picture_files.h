@@ -19,7 +19,4 @@ std::string FindEncoder(std::string_view mimeType);
 bool SavePicture(const platform::draw::gdip::Bitmap& bitmap, const std::string& path, std::string_view mimeType,
                  const platform::draw::gdip::EncoderParameters& params);
 
-// Local clock time as "HH:MM:SS" (withColons) or "HHMMSS".
-std::string ClockText(bool withColons);
-
 }  // namespace vyx::engine::pictures

@@ -3,6 +3,7 @@
 // band), written to a picture file.
 #include <optional>
 
+#include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/pictures/picture_files.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The name beside an existing one: "clip.mp4.Thumb_143015.jpg".
 std::string TimedName(const std::string& path) {
-    const std::string stamp = pictures::ClockText(false);
+    const std::string stamp = modMain::ClockText(false);
     const auto dot = path.rfind('.');
     const auto slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "_" + stamp;
@@ -59,7 +60,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
                          std::uint32_t BackColor, const std::string& BottomString, bool ShowTimeString) {
     // Every early way out leaves busy cleared and says why.
     auto fail = [this](EngineMessage why) {
-        s_.EndTime = pictures::ClockText(true);
+        s_.EndTime = modMain::ClockText(true);
         s_.Processing = false;
         RaiseMessage(Error, why);
         return false;
@@ -68,7 +69,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         Raise(Starting, sourceFile_);
         Raise(EngineStatus::Processing, sourceFile_);
         if (!engine::FileExists(src_FileName)) return fail(EngineMessage::SourceMissing);
-        s_.StartTime = pictures::ClockText(true);
+        s_.StartTime = modMain::ClockText(true);
         s_.EndTime.clear();
         Raise(CreateThumb, src_FileName);
 
@@ -183,7 +184,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             }
         }
 
-        s_.EndTime = pictures::ClockText(true);
+        s_.EndTime = modMain::ClockText(true);
         // Complete only for a file that was written.
         if (result) Raise(Complete, out_FileName);
         s_.Max = 100;

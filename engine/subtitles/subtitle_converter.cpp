@@ -1,15 +1,13 @@
 #include "engine/subtitles/subtitle_converter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "app/file_routines.h"
+#include "app/time_routines.h"
+#include "engine/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"
@@ -19,6 +17,7 @@
 #include "engine/subtitles/text_file.h"
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
+#include "platform/files/whole_file.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::subtitles {
@@ -31,51 +30,14 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ClockText() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm {};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
-
-// Writes the bytes of the text in `fmt` to a temporary file beside `path` and
-// renames it over `path`, so a failed write never destroys an existing file.
+// The text in `fmt` (with its mark), or with ansiOnly in the ANSI code page
+// without one, written beside `path` and renamed over it, so a failed write
+// never destroys an existing file.
 bool SaveReplacing(const std::string& path, const std::string& text, std::int32_t fmt, bool ansiOnly) {
-    fs::path target(path);
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::string tmpl = folder + "/.vyx-subtitle-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    const std::string tmp(name.data());
-    bool ok;
-    if (ansiOnly) {
-        // The text as the writer left it, in the ANSI code page, no mark.
-        std::string bytes;
-        ok = EncodeTextBytes(text, TextEncodingCode::Ansi, bytes);
-        if (ok) {
-            int out = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            ok = out >= 0;
-            std::string_view rest(bytes);
-            while (ok && !rest.empty()) {
-                ssize_t n = ::write(out, rest.data(), rest.size());
-                if (n <= 0) ok = false;
-                else rest.remove_prefix(static_cast<std::size_t>(n));
-            }
-            if (out >= 0 && ::close(out) != 0) ok = false;
-        }
-    } else {
-        std::int32_t code = fmt;
-        ok = UEFSaveTextFile(tmp, text, false, code, fmt);
-    }
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    std::string bytes;
+    const bool encoded =
+        ansiOnly ? EncodeTextBytes(text, TextEncodingCode::Ansi, bytes) : TextFileBytes(text, fmt, bytes);
+    return encoded && platform::files::WriteFileAtomically(path, bytes, 0644);
 }
 
 // The encoding of a file being replaced (ANSI for a new file, or one in an
@@ -120,7 +82,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
                                            const std::string& dst_SubFile, const SubtitleOptions& o) {
     try {
         if (src_SubFile.empty()) return false;
-        startTime_ = ClockText();
+        startTime_ = modMain::ClockText();
         endTime_.clear();
         outputFileName_.clear();
         // Copies: handlers of the events below may change the caller's lists.
@@ -129,8 +91,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         SubtitleReader reader;
         for (const std::string& path : inputs) {
             if (!FileExists(path)) continue;
-            SetStatus(SubtitleStatus::Starting, path);
-            SetStatus(SubtitleStatus::Processing, path);
+            SetStatus(engine::Starting, path);
+            SetStatus(engine::Processing, path);
             std::optional<std::int32_t> code = InputFormatCode(path);
             if (!code) return false;
             std::optional<std::vector<std::string>> lines = LoadSubtitleLines(path, o.s_InternalCodeConversion);
@@ -161,7 +123,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         }
         if (!o.s_Overwrite) name = RenameExists(name);
         if (name.empty()) {
-            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             ProgressChange(0, 100, 0, std::string(), std::string(), false);
             return false;
         }
@@ -178,24 +140,24 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();
 
-        endTime_ = ClockText();
+        endTime_ = modMain::ClockText();
         bool result = false;
         std::int32_t fmt = subtitleEncodeFormat_;
         if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
         if (text.empty()) {
-            SetStatus(SubtitleStatus::Error, kNoSubtitleContent);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::NoSubtitleContent));
         } else if (fmt >= 0 && fmt <= 3) {
             result = SaveReplacing(name, text, fmt, false);
             if (result) {
-                if (o.s_RaiseCompleteEvent) SetStatus(SubtitleStatus::Complete, name);
+                if (o.s_RaiseCompleteEvent) SetStatus(engine::Complete, name);
             } else {
-                SetStatus(SubtitleStatus::Error, kFileNotCreated);
+                SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             }
         } else {
             // A code that names no written encoding: the file stays in the ANSI
             // code page as written, and the run reports that it could not save it as asked.
             SaveReplacing(name, text, TextEncodingCode::Ansi, true);
-            SetStatus(SubtitleStatus::Error, kFileNotCreated);
+            SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
         }
         ProgressChange(0, 100, 0, std::string(), std::string(), false);
         return result;

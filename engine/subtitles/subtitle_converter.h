@@ -13,20 +13,11 @@
 
 namespace vyx::subtitles {
 
-// The engine status codes a conversion reports.
-namespace SubtitleStatus {
-inline constexpr std::int32_t Starting = 0;
-inline constexpr std::int32_t Processing = 1;
-inline constexpr std::int32_t Complete = 2;
-inline constexpr std::int32_t Error = 3;
-}  // namespace SubtitleStatus
-
-inline constexpr const char* kNoSubtitleContent = "没有提取到字幕内容";
-inline constexpr const char* kFileNotCreated = "无法正确创建文件";
-
 class SubtitleConverter {
 public:
-    // StatusChange(Status, StatusText)
+    // StatusChange(Status, StatusText): the engine's status codes (Starting,
+    // Processing, Complete, Error) and messages (NoSubtitleContent,
+    // OutputNotCreated) of engine/engine_status.h.
     Event<std::int32_t, const std::string&> StatusChange;
     // ProgressChange(ProgressValue, ProgressMax, FPSSpeed, RemainderInfo, OutputInfo, LastStatusText)
     Event<std::int32_t, std::int32_t, std::int32_t, const std::string&, const std::string&, bool> ProgressChange;

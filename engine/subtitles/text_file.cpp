@@ -31,15 +31,6 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return platform::files::ReadFileBytes(path, static_cast<std::size_t>(kMaxFileSize - 1));
 }
 
-bool WriteAll(int fd, std::string_view b) {
-    while (!b.empty()) {
-        ssize_t n = ::write(fd, b.data(), b.size());
-        if (n <= 0) return false;
-        b.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool ValidCode(std::int32_t fmt) { return fmt >= 0 && fmt <= 5; }
 
 }  // namespace
@@ -153,11 +144,11 @@ bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool I
     } else if (markLen > 0) {
         char mb[4];
         for (int i = 0; i < 4; ++i) mb[i] = static_cast<char>((mark >> (8 * i)) & 0xFF);
-        ok = WriteAll(fd, std::string_view(mb, static_cast<std::size_t>(markLen)));
+        ok = platform::files::WriteAllBytes(fd, std::string_view(mb, static_cast<std::size_t>(markLen)));
     }
     if (ok && !sText.empty()) {
         std::string bytes;
-        ok = EncodeTextBytes(sText, fmt, bytes) && !bytes.empty() && WriteAll(fd, bytes);
+        ok = EncodeTextBytes(sText, fmt, bytes) && !bytes.empty() && platform::files::WriteAllBytes(fd, bytes);
     }
     if (::close(fd) != 0) ok = false;
     return ok;
@@ -172,6 +163,19 @@ bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool I
 bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool IsAppend) {
     std::int32_t code = -1;
     return UEFSaveTextFile(Filename, sText, IsAppend, code, TextEncodingCode::Ansi);
+}
+
+bool TextFileBytes(std::string_view text, std::int32_t fmt, std::string& out) {
+    out.clear();
+    if (fmt < 0 || fmt > 3) return false;
+    std::uint32_t mark = 0;
+    const std::int32_t markLen = UEFMakeBOM(fmt, mark);
+    for (std::int32_t i = 0; i < markLen; ++i) out.push_back(static_cast<char>((mark >> (8 * i)) & 0xFF));
+    if (text.empty()) return true;
+    std::string bytes;
+    if (!EncodeTextBytes(text, fmt, bytes) || bytes.empty()) return false;
+    out += bytes;
+    return true;
 }
 
 }  // namespace vyx::subtitles

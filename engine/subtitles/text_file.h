@@ -52,5 +52,8 @@ std::string DecodeTextBytes(std::string_view bytes, std::int32_t& fmt);
 // The bytes of a text in a code as saving writes them (no mark); false for
 // codes that are not written.
 bool EncodeTextBytes(std::string_view text, std::int32_t fmt, std::string& out);
+// A whole new file of the text in fmt (0 to 3): its mark, then the text;
+// false for other codes and for a text that encodes to nothing.
+bool TextFileBytes(std::string_view text, std::int32_t fmt, std::string& out);
 
 }  // namespace vyx::subtitles

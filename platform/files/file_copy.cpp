@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files/whole_file.h"
+
 namespace vyx::platform::files {
 
 CopyResult CopyFileWithProgress(const std::string& source, const std::string& destination,
@@ -48,17 +50,10 @@ CopyResult CopyFileWithProgress(const std::string& source, const std::string& de
             break;
         }
         if (n == 0) break;
-        std::size_t done = 0;
-        while (done < static_cast<std::size_t>(n)) {
-            ssize_t w = ::write(out, buf.data() + done, static_cast<std::size_t>(n) - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                result = CopyResult::DestinationError;
-                break;
-            }
-            done += static_cast<std::size_t>(w);
+        if (!WriteAllBytes(out, std::string_view(buf.data(), static_cast<std::size_t>(n)))) {
+            result = CopyResult::DestinationError;
+            break;
         }
-        if (result != CopyResult::Copied) break;
         p.copiedBytes += static_cast<std::uint64_t>(n);
         p.reason = CopyReason::ChunkCopied;
         if (progress && !progress(p)) result = CopyResult::Cancelled;

@@ -11,8 +11,7 @@
 
 namespace vyx::platform::files {
 
-namespace {
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAllBytes(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -23,6 +22,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+namespace {
 bool BadPath(const std::string& p) { return p.empty() || p.find('\0') != std::string::npos; }
 }  // namespace
 
@@ -61,12 +61,12 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append
     if (BadPath(path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAllBytes(fd, bytes);
     if (::close(fd) != 0) ok = false;
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode) {
     if (BadPath(path)) return false;
     std::string target = path;
     char resolved[PATH_MAX];
@@ -81,15 +81,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old {};
-    mode_t mode = 0666;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
+    mode_t bits = 0666;
+    if (mode != kKeepFileMode) {
+        bits = static_cast<mode_t>(mode) & 07777;
+    } else if (::stat(target.c_str(), &old) == 0) {
+        bits = old.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        bits = 0666 & ~mask;
     }
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = WriteAllBytes(fd, bytes) && ::fchmod(fd, bits) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/gtk/gtk_host.h"
+#include "platform/runtime/vb.h"
 #include "platform/ui/window_system.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& 
     auto* fc = GTK_FONT_CHOOSER(d);
     const FontChoice& f = r.initial;
     std::string desc = f.name + (f.bold || f.weight >= 700 ? " Bold" : "") + (f.italic ? " Italic" : "") + " " +
-                       vb::CStr(f.size > 0 ? f.size : 9.0);
+                       vyx::vb::CStr(f.size > 0 ? f.size : 9.0f);
     gtk_font_chooser_set_font(fc, desc.c_str());
     std::optional<FontDialogResult> out;
     if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK) {
@@ -152,7 +153,7 @@ std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& 
             if (const char* fam = pango_font_description_get_family(pd)) res.font.name = fam;
             int size = pango_font_description_get_size(pd);
             // The dialog's tenths of a point.
-            res.font.size = std::nearbyint(size * 10.0 / PANGO_SCALE) / 10.0;
+            res.font.size = static_cast<float>(std::nearbyint(size * 10.0 / PANGO_SCALE) / 10.0);
             res.font.weight = static_cast<int>(pango_font_description_get_weight(pd));
             res.font.bold = res.font.weight == 700;
             res.font.italic = pango_font_description_get_style(pd) != PANGO_STYLE_NORMAL;

@@ -55,18 +55,9 @@ void ToSurface(GtkHost::Native* n, const Surface& s) {
 
 cairo_region_t* ShapeOf(const Region& r) {
     cairo_region_t* reg = cairo_region_create();
-    const Rect& b = r.Bounds();
-    for (int y = b.top; y < b.bottom; ++y) {
-        int x = b.left;
-        while (x < b.right) {
-            while (x < b.right && !r.Contains(x, y)) ++x;
-            int start = x;
-            while (x < b.right && r.Contains(x, y)) ++x;
-            if (x > start) {
-                cairo_rectangle_int_t run{start, y, x - start, 1};
-                cairo_region_union_rectangle(reg, &run);
-            }
-        }
+    for (const Rect& part : r.Rects()) {
+        cairo_rectangle_int_t run{part.left, part.top, part.Width(), part.Height()};
+        cairo_region_union_rectangle(reg, &run);
     }
     return reg;
 }

@@ -113,17 +113,30 @@ const char* const kPresetRules[][3] = {
 
 const char* const kQuietLevels[] = {"quiet", "panic", "fatal", "error", "warning"};
 
-FlagsTranslation TranslateFlags(const std::string& value, const FlagRule* rules, std::size_t count,
-                                bool keepUnknown) {
-    FlagsTranslation out;
+struct FlagToken {
+    char sign;  // '+' or '-'; a name without a sign is '+'
+    std::string name;
+};
+
+// "+a-b+c" as its signed names, empty names left out.
+std::vector<FlagToken> FlagTokens(const std::string& value) {
+    std::vector<FlagToken> tokens;
     std::size_t i = 0;
     while (i < value.size()) {
         char sign = '+';
         if (value[i] == '+' || value[i] == '-') sign = value[i++];
         const auto end = value.find_first_of("+-", i);
-        const std::string name = value.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        std::string name = value.substr(i, end == std::string::npos ? std::string::npos : end - i);
         i = end == std::string::npos ? value.size() : end;
-        if (name.empty()) continue;
+        if (!name.empty()) tokens.push_back({sign, std::move(name)});
+    }
+    return tokens;
+}
+
+FlagsTranslation TranslateFlags(const std::string& value, const FlagRule* rules, std::size_t count,
+                                bool keepUnknown) {
+    FlagsTranslation out;
+    for (const auto& [sign, name] : FlagTokens(value)) {
         const FlagRule* rule = nullptr;
         for (std::size_t r = 0; r < count; ++r)
             if (name == rules[r].oldFlag) rule = &rules[r];
@@ -198,13 +211,7 @@ FlagsTranslation ModernX264Flags2(const std::string& value) {
 std::string ModernPartitions(const std::string& value) {
     if (value.find("part") == std::string::npos) return value;
     std::string out;
-    std::size_t i = 0;
-    while (i < value.size()) {
-        char sign = '+';
-        if (value[i] == '+' || value[i] == '-') sign = value[i++];
-        const auto end = value.find_first_of("+-", i);
-        const std::string name = value.substr(i, end == std::string::npos ? std::string::npos : end - i);
-        i = end == std::string::npos ? value.size() : end;
+    for (const auto& [sign, name] : FlagTokens(value)) {
         if (sign == '-') continue;  // x264 takes the list of partitions that are on
         for (const auto& rule : kPartitionRules)
             if (name == rule[0]) out += (out.empty() ? "" : ",") + std::string(rule[1]);

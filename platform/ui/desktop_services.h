@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "platform/draw/font_setting.h"
 #include "platform/draw/picture.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/types.h"
@@ -66,26 +67,10 @@ struct ColorDialogRequest {
 };
 
 // A font as the font dialog gives it and as `FontSettingText` stores it.
-struct FontChoice {
-    std::string name = "Trebuchet MS";
-    double size = 9;           // points; the dialog gives tenths (10.5)
-    bool bold = false;
-    bool italic = false;
-    int charset = 0;
-    bool strikethrough = false;
-    bool underline = false;
-    int weight = 400;
-    friend bool operator==(const FontChoice&, const FontChoice&) = default;
-};
-// "Trebuchet MS, 20, False, False, 134, False, False, 400"; the size has a
-// fraction only when it has one ("10.5").
-std::string FontSettingText(const FontChoice& f);
-// Reads the fields by position; missing or unreadable fields keep `base`'s.
-FontChoice ParseFontSettingText(std::string_view text, FontChoice base = {});
-// The text's fields as written, split at ", ", in the order above: name,
-// size, bold, italic, character set, strikethrough, underline, weight. There
-// may be fewer or more than eight.
-std::vector<std::string> FontSettingFields(std::string_view text);
+using FontChoice = draw::FontSetting;
+using draw::FontSettingFields;
+using draw::FontSettingText;
+using draw::ParseFontSettingText;
 
 struct FontDialogRequest {
     Hwnd owner = 0;

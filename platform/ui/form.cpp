@@ -46,6 +46,15 @@ bool Form::Create(std::string caption, int x, int y, int width, int height, std:
     return *a && hwnd_ != 0;
 }
 
+bool Form::CreateCentred(std::string caption, int width, int height, std::uint32_t style, std::uint32_t exStyle,
+                         Hwnd owner) {
+    WindowSystem* sys = WindowSystem::Current();
+    if (!sys) return false;
+    const Rect work = sys->WorkArea();
+    return Create(std::move(caption), work.left + (work.Width() - width) / 2, work.top + (work.Height() - height) / 2,
+                  width, height, style, exStyle, owner);
+}
+
 LResult Form::WindowProc(Hwnd h, MessageId m, WParam w, LParam l) {
     WindowSystem* sys = WindowSystem::Current();
     if (!sys) return 0;

@@ -3,7 +3,9 @@
 // resize and unload events of a form.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/event.h"
@@ -27,6 +29,9 @@ public:
     // Creates the (hidden) window; position and size in pixels.
     bool Create(std::string caption, int x, int y, int width, int height,
                 std::uint32_t style = WS_POPUP | WS_CLIPCHILDREN, std::uint32_t exStyle = 0, Hwnd owner = 0);
+    // The same, centred on the work area of the screen.
+    bool CreateCentred(std::string caption, int width, int height,
+                       std::uint32_t style = WS_POPUP | WS_CLIPCHILDREN, std::uint32_t exStyle = 0, Hwnd owner = 0);
     Hwnd hWnd() const { return hwnd_; }
     bool Loaded() const { return hwnd_ != 0; }
 
@@ -78,6 +83,31 @@ private:
     std::vector<UserControl*> controls_;
     bool unloading_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The default instance of a form class, the one the program opens by the
+// class's name: derive F from DefaultInstance<F> and F::Current(), F::Make()
+// and F::Release() are the one object of the class.
+template <typename F>
+class DefaultInstance {
+public:
+    // nullptr before Make and after Release.
+    static F* Current() { return Slot().get(); }
+    // A new instance in place of any earlier one (which goes after the new one
+    // exists, as an assignment to the form variable does).
+    template <typename... Args>
+    static F* Make(Args&&... args) {
+        auto made = std::make_unique<F>(std::forward<Args>(args)...);
+        Slot() = std::move(made);
+        return Slot().get();
+    }
+    static void Release() { Slot().reset(); }
+
+private:
+    static std::unique_ptr<F>& Slot() {
+        static std::unique_ptr<F> instance;
+        return instance;
+    }
 };
 
 }  // namespace vyx::platform::ui

@@ -11,7 +11,7 @@ namespace {
 
 bool HitsWindow(const Window& w, Point local) {
     if (local.x < 0 || local.y < 0 || local.x >= w.rect.Width() || local.y >= w.rect.Height()) return false;
-    return !w.region || w.region->Contains(local);
+    return !w.region || w.region->Contains(local.x, local.y);
 }
 
 int ButtonVk(MouseButton b) {

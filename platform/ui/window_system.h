@@ -12,14 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/region.h"
 #include "platform/ui/host.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/region.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/types.h"
 #include "platform/ui/window_hooks.h"
 
 namespace vyx::platform::ui {
+
+// Window regions are the drawing layer's regions, in window coordinates.
+using Region = draw::Region;
 
 struct WindowClass {
     std::string name;

@@ -11,25 +11,7 @@
 #include <vector>
 
 #include "engine/ffmpegx.h"
-
-namespace vyx::engine {
-
-struct FFmpegXTestAccess {
-    static EngineSettings& Settings(FFmpegX& e) { return e.s_; }
-    static void WriteScript(FFmpegX& e, const std::string& sources, const std::string& script, int w, int h) {
-        e.WriteAviSynthScript(sources, script, w, h);
-    }
-    static const std::string& Base(FFmpegX& e) { return e.tempFileBase_; }
-    static const std::string& SubtitleFile(FFmpegX& e) { return e.AvsSubtitleFile; }
-    static const std::string& OverallSubtitleFile(FFmpegX& e) { return e.AvsOverallSubtitleFile; }
-    static const std::string& CaptionFile(FFmpegX& e) { return e.AvsCaptionFile; }
-    static void SetSource(FFmpegX& e, const std::string& path) {
-        e.s_.Filename = path;
-        e.sourceFile_ = path;
-    }
-};
-
-}  // namespace vyx::engine
+#include "tests/support/engine_test_access.h"
 
 namespace vyx::testing::avs {
 

@@ -6,14 +6,10 @@
 
 #include "engine/engine_settings.h"
 #include "engine/ffmpegx.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"
 
 namespace vyx::engine {
-
-struct FFmpegXTestAccess {
-    static EngineSettings& Settings(FFmpegX& e) { return e.s_; }
-    static SourceValues& Source(FFmpegX& e) { return e.src_; }
-};
 
 namespace testing {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/ffmpegx.h"
-#include "engine_test_access.h"
+#include "tests/support/engine_test_access.h"
 
 using namespace vyx::engine;
 

@@ -14,7 +14,7 @@
 #include "app/diagnostics_log.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
-#include "tests/engine/engine_test_access.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"
 
 using namespace vyx::engine;

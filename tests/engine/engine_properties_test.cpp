@@ -5,7 +5,7 @@
 
 #include "engine/ffmpegx.h"
 #include "engine/engine_file_services.h"
-#include "engine_test_access.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"
 
 using namespace vyx::engine;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/ffmpegx.h"
-#include "tests/engine/engine_test_access.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"
 
 namespace vyx::engine::testing {

@@ -11,17 +11,8 @@
 
 #include "engine/engine_status.h"
 #include "engine/ffmpegx.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"
-
-namespace vyx::engine {
-
-struct FFmpegXTestAccess {
-    static EngineSettings& Settings(FFmpegX& e) { return e.s_; }
-    static void SetProcessing(FFmpegX& e, bool on) { e.s_.Processing = on; }
-    static void RequestCancel(FFmpegX& e) { e.cancelRequested_ = true; }
-};
-
-}  // namespace vyx::engine
 
 namespace vyx::testing::pictures {
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/subtitle_converter.h"
 #include "engine/subtitles/text_file.h"
@@ -109,7 +110,7 @@ TEST(SubtitleConverter, FailuresKeepExistingOutput) {
         {{dir.file("empty.srt")}, "o.srt", false, 2, dir.file("empty.srt")},
         {{dir.file("bom.srt")}, "o.srt", false, 2, dir.file("bom.srt")},
         {{dir.file("a.srt"), dir.file("a.doc")}, "o.srt", false, 4, dir.file("a.doc")},
-        {{dir.file("blank.stxt")}, "o.stxt", false, 3, kNoSubtitleContent},
+        {{dir.file("blank.stxt")}, "o.stxt", false, 3, engine::MessageText(engine::EngineMessage::NoSubtitleContent)},
         {{dir.file("odd.srt")}, "o.srt", false, 2, dir.file("odd.srt")},   // no cue
         {{dir.file("bin.srt")}, "o.srt", false, 2, dir.file("bin.srt")},
         {{dir.file("garbage.srt")}, "o.srt", true, 3, dir.file("o.srt")},  // odd times, still written
@@ -169,7 +170,7 @@ TEST(SubtitleConverter, UnwrittenEncodingCodeLeavesAnsiAndFails) {
     c.SetSubtitleEncodeFormat(7);
     Recorder r(c);
     EXPECT_FALSE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file("o.stxt")));
-    EXPECT_EQ(r.status.back(), std::make_pair(3, std::string(kFileNotCreated)));
+    EXPECT_EQ(r.status.back(), std::make_pair(3, engine::MessageText(engine::EngineMessage::OutputNotCreated)));
     EXPECT_EQ(ReadBytes(dir.file("o.stxt")), "00:00:01,000->00:00:02,000|\xD6\xD0\xCE\xC4\r\n");
 }
 

@@ -85,7 +85,7 @@ TEST_F(ComposeTest, ChildrenAreClippedToParentsAndRegions) {
     sys->WindowSurface(box)->Fill(kBlue);
     Hwnd inner = Child(box, 15, 15, 20, 20);  // hangs out of its parent
     sys->WindowSurface(inner)->Fill(kGreen);
-    sys->SetWindowRegion(box, Region::FromEllipse({0, 0, 20, 20}));
+    sys->SetWindowRegion(box, Region::Elliptic(0, 0, 20, 20));
 
     Surface s = sys->Compose(form);
     EXPECT_EQ(s.At(5, 5), kRed);
@@ -119,24 +119,34 @@ TEST_F(ComposeTest, LayeredAlphaOnTheScreen) {
     // A polygon region leaves the window below visible outside it.
     sys->SetPerPixelAlpha(glass, false);
     sys->WindowSurface(glass)->Fill(kGreen);
-    sys->SetWindowRegion(glass, Region::FromPolygon({{0, 0}, {10, 0}, {0, 10}}));
+    sys->SetWindowRegion(glass, Region::Polygon(std::vector<Point>{{0, 0}, {10, 0}, {0, 10}}));
     Surface s = sys->ComposeScreen();
     EXPECT_EQ(s.At(1, 1), kGreen);
     EXPECT_EQ(s.At(20, 5) & 0xFFFFFF, 0u);
 }
 
+// Pixels of a window region, counted from its rectangles.
+std::size_t PixelCount(const Region& r) {
+    std::size_t n = 0;
+    for (const Rect& part : r.Rects()) n += static_cast<std::size_t>(part.Width()) * part.Height();
+    return n;
+}
+
 TEST(RegionTest, ShapesFollowThePlatformEdges) {
     Region r = Region::FromRect({2, 3, 6, 5});
-    EXPECT_EQ(r.PixelCount(), 8u);
+    EXPECT_EQ(PixelCount(r), 8u);
     EXPECT_TRUE(r.Contains(5, 4));
     EXPECT_FALSE(r.Contains(6, 4));  // right edge excluded
-    Region rr = Region::FromRoundRect({0, 0, 20, 10}, 6, 6);
+    Region rr = Region::RoundRect(0, 0, 20, 10, 6, 6);
     EXPECT_FALSE(rr.Contains(0, 0));
     EXPECT_TRUE(rr.Contains(10, 0));
-    Region both = Region::Combine(r, Region::FromRect({4, 0, 10, 10}), RegionOp::Diff);
+    Region both;
+    Region::Combine(both, r, Region::FromRect({4, 0, 10, 10}), draw::combine_mode::Diff);
     EXPECT_EQ(both.Bounds(), (Rect{2, 3, 4, 5}));
-    EXPECT_TRUE(Region::Combine(r, r, RegionOp::Xor).IsEmpty());
-    EXPECT_EQ(Region::FromRect({1, 1, 1, 9}).PixelCount(), 0u);
+    Region none;
+    Region::Combine(none, r, r, draw::combine_mode::Xor);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(PixelCount(Region::FromRect({1, 1, 1, 9})), 0u);
 }
 
 }  // namespace

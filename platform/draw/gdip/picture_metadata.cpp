@@ -19,23 +19,40 @@ void PutLe32(std::uint8_t* p, std::uint32_t v) {
 
 constexpr double kMetersPerInch = 0.0254;
 
-std::optional<std::pair<float, float>> JpegResolution(std::span<const std::uint8_t> b) {
+// Calls visit(at, marker, length) for each segment of a JPEG after its start
+// marker, up to the image data or the end marker: `at` is the offset of the
+// segment's 0xFF, `length` its length field (which counts itself). The walk
+// also ends at a byte that starts no segment, or when visit returns false.
+// False when a length runs past the end of the bytes.
+template <typename Visit>
+bool WalkJpegSegments(std::span<const std::uint8_t> b, Visit&& visit) {
     std::size_t i = 2;
     while (i + 4 <= b.size() && b[i] == 0xFF) {
         const std::uint8_t marker = b[i + 1];
         if (marker == 0xD9 || marker == 0xDA) break;
         const std::size_t len = Be16(&b[i + 2]);
-        if (len < 2 || i + 2 + len > b.size()) break;
-        if (marker == 0xE0 && len >= 14 && std::memcmp(&b[i + 4], "JFIF\0", 5) == 0) {
-            const std::uint8_t units = b[i + 11];
-            const float x = Be16(&b[i + 12]), y = Be16(&b[i + 14]);
-            if (units == 1) return std::make_pair(x, y);
-            if (units == 2) return std::make_pair(x * 2.54f, y * 2.54f);
-            return std::nullopt;
-        }
+        if (len < 2 || i + 2 + len > b.size()) return false;
+        if (!visit(i, marker, len)) break;
         i += 2 + len;
     }
-    return std::nullopt;
+    return true;
+}
+
+bool IsExifSegment(std::span<const std::uint8_t> b, std::size_t at, std::uint8_t marker, std::size_t len) {
+    return marker == 0xE1 && len >= 8 && std::memcmp(&b[at + 4], "Exif\0\0", 6) == 0;
+}
+
+std::optional<std::pair<float, float>> JpegResolution(std::span<const std::uint8_t> b) {
+    std::optional<std::pair<float, float>> found;
+    WalkJpegSegments(b, [&](std::size_t i, std::uint8_t marker, std::size_t len) {
+        if (!(marker == 0xE0 && len >= 14 && std::memcmp(&b[i + 4], "JFIF\0", 5) == 0)) return true;
+        const std::uint8_t units = b[i + 11];
+        const float x = Be16(&b[i + 12]), y = Be16(&b[i + 14]);
+        if (units == 1) found = std::make_pair(x, y);
+        if (units == 2) found = std::make_pair(x * 2.54f, y * 2.54f);
+        return false;
+    });
+    return found;
 }
 
 std::optional<std::pair<float, float>> PngResolution(std::span<const std::uint8_t> b) {
@@ -108,36 +125,35 @@ std::optional<std::pair<float, float>> ReadResolution(std::span<const std::uint8
 
 std::vector<std::uint8_t> ExtractExifSegment(std::span<const std::uint8_t> b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return {};
-    std::size_t i = 2;
-    while (i + 4 <= b.size() && b[i] == 0xFF) {
-        const std::uint8_t marker = b[i + 1];
-        if (marker == 0xD9 || marker == 0xDA) break;
-        const std::size_t len = Be16(&b[i + 2]);
-        if (len < 2 || i + 2 + len > b.size()) break;
-        if (marker == 0xE1 && len >= 8 && std::memcmp(&b[i + 4], "Exif\0\0", 6) == 0)
-            return std::vector<std::uint8_t>(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + 2 + len));
-        i += 2 + len;
-    }
-    return {};
+    std::vector<std::uint8_t> segment;
+    WalkJpegSegments(b, [&](std::size_t i, std::uint8_t marker, std::size_t len) {
+        if (!IsExifSegment(b, i, marker, len)) return true;
+        segment.assign(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + 2 + len));
+        return false;
+    });
+    return segment;
 }
 
 bool InsertExifSegment(std::vector<std::uint8_t>& jpeg, std::span<const std::uint8_t> seg) {
     if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return false;
     if (seg.size() < 4 || seg[0] != 0xFF || seg[1] != 0xE1) return false;
-    // Drop an existing EXIF segment, then insert after SOI and APP0.
-    std::size_t i = 2, insertAt = 2;
-    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF) {
-        const std::uint8_t marker = jpeg[i + 1];
-        if (marker == 0xD9 || marker == 0xDA) break;
-        const std::size_t len = Be16(&jpeg[i + 2]);
-        if (len < 2 || i + 2 + len > jpeg.size()) return false;
-        if (marker == 0xE1 && len >= 8 && std::memcmp(&jpeg[i + 4], "Exif\0\0", 6) == 0) {
-            jpeg.erase(jpeg.begin() + static_cast<long>(i), jpeg.begin() + static_cast<long>(i + 2 + len));
-            continue;
-        }
-        if (marker == 0xE0) insertAt = i + 2 + len;
-        i += 2 + len;
+    // Drop every existing EXIF segment, then insert after SOI and APP0.
+    for (;;) {
+        std::optional<std::pair<std::size_t, std::size_t>> exif;  // offset, bytes
+        const bool whole = WalkJpegSegments(jpeg, [&](std::size_t i, std::uint8_t marker, std::size_t len) {
+            if (IsExifSegment(jpeg, i, marker, len)) exif = std::make_pair(i, 2 + len);
+            return !exif;
+        });
+        if (!whole) return false;
+        if (!exif) break;
+        jpeg.erase(jpeg.begin() + static_cast<long>(exif->first),
+                   jpeg.begin() + static_cast<long>(exif->first + exif->second));
     }
+    std::size_t insertAt = 2;
+    WalkJpegSegments(jpeg, [&](std::size_t i, std::uint8_t marker, std::size_t len) {
+        if (marker == 0xE0) insertAt = i + 2 + len;
+        return true;
+    });
     jpeg.insert(jpeg.begin() + static_cast<long>(insertAt), seg.begin(), seg.end());
     return true;
 }
