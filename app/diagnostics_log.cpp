@@ -41,6 +41,15 @@ void SetDiagnosticsClock(DiagnosticsClock clock) {
     g_clock = std::move(clock);
 }
 
+std::int32_t DiagnosticsTickCount() {
+    std::function<std::int32_t()> tick;
+    {
+        std::lock_guard lock(g_mutex);
+        tick = g_clock.tickCount;
+    }
+    return tick ? tick() : TickCount();
+}
+
 std::string DiagnosticsLogPath() { return ProgramFolder() + ProgramBaseName() + ".Diagnostics.log"; }
 
 std::string FormatDiagnosticsLine(const std::tm& now, std::int64_t milliseconds, std::string_view text) {

@@ -20,6 +20,8 @@ struct DiagnosticsClock {
 };
 // Tests inject a clock; a clock with empty members uses the real ones.
 void SetDiagnosticsClock(DiagnosticsClock clock);
+// The log's tick counter (the injected one when set): what LoadTime restarts from.
+std::int32_t DiagnosticsTickCount();
 
 std::string DiagnosticsLogPath();
 

@@ -44,6 +44,9 @@ public:
     // Job.
     virtual void StartProcess() = 0;
     virtual void CancelProcess() = 0;
+    // Empties OutputDir, so outputs go beside their sources again (the
+    // setter ignores an empty text).
+    virtual void ClearOutputDir() = 0;
     virtual std::string GetStatusString(std::int32_t status) const = 0;
 
     // Services.

@@ -62,6 +62,10 @@ public:
         calls.push_back("CancelProcess");
         if (!state.Processing) StatusChange(Error, MessageText(EngineMessage::NotRunning));
     }
+    void ClearOutputDir() override {
+        calls.push_back("ClearOutputDir");
+        state.OutputDir.clear();
+    }
     std::string GetStatusString(std::int32_t status) const override {
         return engine::GetStatusString(status);
     }

@@ -104,6 +104,8 @@ void FFmpegX::SetOutputDir(prop::Text v) {
     Raise(SettingChanged, s_.OutputDir);
 }
 
+void FFmpegX::ClearOutputDir() { s_.OutputDir.clear(); }
+
 void FFmpegX::SetPriority(prop::Long v) {
     if (v == s_.Priority) return;
     s_.Priority = v;

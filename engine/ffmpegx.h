@@ -95,6 +95,7 @@ public:
     // ---- job
     void StartProcess() override;
     void CancelProcess() override;
+    void ClearOutputDir() override;
     std::string GetStatusString(std::int32_t status) const override;
     // Asks the running tool to stop by writing the key to its own input.
     // Gives the tool's process id, 0 when no tool runs.

@@ -59,8 +59,7 @@ FontSetting ParseFontSettingText(std::string_view text, FontSetting base) {
     FontSetting f = base;
     auto at = [&](std::size_t i) { return i < parts.size() ? parts[i] : std::string(); };
     if (!at(0).empty()) f.name = at(0);
-    double size = 0;  // a size's fraction is kept ("10.5")
-    if (ParseLeadingNumber(at(1), size)) f.size = static_cast<float>(size);
+    ParseLeadingNumber(at(1), f.size);
     ParseBool(at(2), f.bold);
     ParseBool(at(3), f.italic);
     ParseLeadingInt(at(4), f.charset);

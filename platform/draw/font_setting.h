@@ -10,7 +10,7 @@ namespace vyx::platform::draw {
 
 struct FontSetting {
     std::string name = "Trebuchet MS";
-    float size = 9;  // points; the dialog gives tenths (10.5)
+    double size = 9;  // points; the dialog gives tenths (10.5), captions may hold fractions
     bool bold = false;
     bool italic = false;
     int charset = 0;
@@ -20,7 +20,8 @@ struct FontSetting {
     friend bool operator==(const FontSetting&, const FontSetting&) = default;
 };
 
-// "Trebuchet MS, 20, False, False, 134, False, False, 400"
+// "Trebuchet MS, 20, False, False, 134, False, False, 400"; the size has a
+// fraction only when it has one ("10.5").
 std::string FontSettingText(const FontSetting& f);
 // Reads the fields by position; missing or unreadable fields keep `base`'s
 // (the size as its leading number, fraction kept).

@@ -1,5 +1,4 @@
 #include "platform/gtk/gtk_desktop.h"
-#include "platform/gtk/gtk_notify_icons.h"
 #include "platform/runtime/vb.h"
 
 #include <gtk/gtk.h>
@@ -91,7 +90,6 @@ GtkDesktop::GtkDesktop(GtkHost& host, std::string desktopFile) : host_(host), de
 
 GtkDesktop::~GtkDesktop() {
     RemoveTrayIcon();
-    notify_.reset();
     if (bus_) g_object_unref(bus_);
 }
 
@@ -142,7 +140,7 @@ std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& 
     auto* fc = GTK_FONT_CHOOSER(d);
     const FontChoice& f = r.initial;
     std::string desc = f.name + (f.bold || f.weight >= 700 ? " Bold" : "") + (f.italic ? " Italic" : "") + " " +
-                       vyx::vb::CStr(f.size > 0 ? f.size : 9.0f);
+                       vb::CStr(f.size > 0 ? f.size : 9.0);
     gtk_font_chooser_set_font(fc, desc.c_str());
     std::optional<FontDialogResult> out;
     if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK) {
@@ -153,7 +151,7 @@ std::optional<FontDialogResult> GtkDesktop::ChooseFont(const FontDialogRequest& 
             if (const char* fam = pango_font_description_get_family(pd)) res.font.name = fam;
             int size = pango_font_description_get_size(pd);
             // The dialog's tenths of a point.
-            res.font.size = static_cast<float>(std::nearbyint(size * 10.0 / PANGO_SCALE) / 10.0);
+            res.font.size = std::nearbyint(size * 10.0 / PANGO_SCALE) / 10.0;
             res.font.weight = static_cast<int>(pango_font_description_get_weight(pd));
             res.font.bold = res.font.weight == 700;
             res.font.italic = pango_font_description_get_style(pd) != PANGO_STYLE_NORMAL;
@@ -222,7 +220,7 @@ void GtkDesktop::RemoveTrayIcon() {
     trayClick = {};
 }
 
-bool GtkDesktop::TrayIconShown() { return (tray_ && gtk_status_icon_is_embedded(tray_)) || NotifyIconEmbedded(); }
+bool GtkDesktop::TrayIconShown() { return tray_ && gtk_status_icon_is_embedded(tray_); }
 
 GDBusConnection* GtkDesktop::Bus() {
     if (busTried_) return bus_;

@@ -1,0 +1,262 @@
+// Paths reaching the window from outside become tasks: dropped files and
+// folders, a second start's hand-over and the add-folder command. Shortcuts
+// are followed, folders searched, presets and profiles routed to the
+// settings side; in the tailored build a file opens in the player instead.
+#include "app/file_routines.h"
+#include "app/file_search.h"
+#include "app/media_file_types.h"
+#include "app/msgbox_ex.h"
+#include "app/path_routines.h"
+#include "app/product_variant.h"
+#include "app/shortcut_routines.h"
+#include "app/time_routines.h"
+#include "mainwindow/taskrun/task_run.h"
+#include "platform/files/file_info.h"
+#include "platform/runtime/vb.h"
+#include "platform/system/desktop_entry.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window_system.h"
+
+namespace vyx::taskrun {
+
+namespace {
+
+using modMain::Program;
+
+std::string WithoutNul(std::string path) {
+    std::erase(path, '\0');
+    return path;
+}
+
+std::string LowerExtension(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return vb::LCase(path);
+    return vb::LCase(std::string_view(path).substr(dot + 1));
+}
+
+// A shortcut's target; any other path unchanged. A desktop entry is followed
+// only when it is a link: an application entry stays what it is (a file of
+// no accepted kind) and is never started.
+std::string FollowShortcut(const std::string& path) {
+    const std::string ext = LowerExtension(path);
+    if (ext == "lnk") return modMain::GetShortcutTarget(path);
+    if (ext == "desktop") {
+        auto entry = platform::system::ReadDesktopEntry(path);
+        if (entry && entry->exec.empty() && !entry->url.empty()) return platform::system::DesktopEntryTarget(*entry);
+    }
+    return path;
+}
+
+// An existing entry that is not a folder.
+bool IsExistingFile(const std::string& path) { return modMain::FileExists(path) && !modMain::IsFolder(path); }
+
+constexpr const char* kPlayerFailureText =
+    "没有可用的系统解码器来支持这个文件播放，内置的播放器依赖於系统解码器的支持，\r\n"
+    "请检查您的系统解码器是否支持该文件的解码。\r\n"
+    "\r\n"
+    "也许这个问题不会影响到切割或转换，但至少会造成无法进行可视化时间定位选择。\r\n"
+    "建议立即安装推荐的系统解码器。\r\n"
+    "\r\n"
+    "此外，启用播放容器修正功能可以解决因文件指定错误后缀名而导致的无法播放。\r\n"
+    "请进入设置窗口，找到并启用播放容器修正功能，尝试解决这个问题。";
+
+}  // namespace
+
+bool TaskRun::IsAcceptedFile(const std::string& path) {
+    const auto& f = Program().VariantFeatures;
+    return (f.AcceptImageFiles && modMain::MatchesFileFilter(path, modMain::ImageFileTypes)) ||
+           (f.AcceptVideoFiles && modMain::MatchesFileFilter(path, modMain::VideoFileTypes)) ||
+           (f.AcceptAudioFiles && modMain::MatchesFileFilter(path, modMain::AudioFileTypes)) ||
+           (f.AcceptSubtitleFiles && modMain::MatchesFileFilter(path, modMain::SubtitleFileTypes));
+}
+
+void TaskRun::SelectLastTask() {
+    try {
+        tasks_.SetListIndex(tasks_.ListCount() - 1);
+    } catch (...) {
+    }
+}
+
+void TaskRun::ShowSearchProgress(std::int32_t i, std::int32_t n, const std::string& path) {
+    auto& bar = window_.StatusBar();
+    bar.SetRefresh(false);
+    bar.SetCaption("  " + std::to_string(i) + "/" + std::to_string(n) + " | " + path);
+    bar.SetValue(i);
+    bar.SetRefresh(true);
+}
+
+void TaskRun::ShowSearchDone() {
+    auto& bar = window_.StatusBar();
+    bar.SetRefresh(false);
+    bar.SetCaption("  已经完成任务搜索。");
+    bar.SetMax(100);
+    bar.SetValue(0);
+    bar.SetRefresh(true);
+}
+
+void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
+    auto* sys = platform::ui::WindowSystem::Current();
+    auto release = [&] {
+        if (hDrop != 0 && sys) sys->DragFinish(hDrop);
+    };
+    try {
+        if (engine_.Processing()) {
+            release();
+            return;
+        }
+        const std::uint32_t count = !inFile.empty() ? 1u : (hDrop != 0 && sys ? sys->DragQueryFileCount(hDrop) : 0u);
+        if (count == 0) {
+            release();
+            return;
+        }
+        Program().bSearchFileCanceled = false;
+        auto& stop = window_.StopButton();
+        stop.SetCaption("取消");
+        stop.SetTag("searchfile");
+        stop.SetVisible(true);
+        for (std::uint32_t i = 0; i < count && !Program().bSearchFileCanceled; ++i) {
+            try {
+                // Names are taken whole: a cut name would name another file.
+                std::string path = !inFile.empty() ? inFile : sys->DragQueryFile(hDrop, i);
+                if (path.empty()) continue;
+                path = WithoutNul(std::move(path));
+                path = FollowShortcut(path);
+                if (path.empty() || !modMain::FileExists(path)) continue;
+                if (modMain::IsFolder(path)) {
+                    SearchFolder(path);
+                } else {
+                    TakeSingleFile(path);
+                }
+            } catch (...) {
+            }
+        }
+        Program().bSearchFileCanceled = true;
+        stop.SetTag("");
+        stop.SetVisible(false);
+    } catch (...) {
+        Program().bSearchFileCanceled = true;
+    }
+    release();
+}
+
+void TaskRun::SearchFolder(const std::string& folder) {
+    clsFindFileApi search;
+    search.FindFiles(folder, "*.*", clsFindFileApi::kTakeFiles, true);
+    const std::int32_t n = search.Count();
+    if (n == 0) return;
+    if (Program().VariantFeatures.TailoredBuildMode) {
+        const std::string path = FollowShortcut(WithoutNul(search.Files(1).value_or("")));
+        if (IsAcceptedFile(path) && IsExistingFile(path)) OpenInPlayer(path);
+        return;
+    }
+    window_.StatusBar().SetMax(n);
+    tasks_.SetRefresh(false);
+    for (std::int32_t i = 1; i <= n && !Program().bSearchFileCanceled; ++i) {
+        try {
+            const std::string path = FollowShortcut(WithoutNul(search.Files(i).value_or("")));
+            if (!IsAcceptedFile(path) || !IsExistingFile(path)) continue;
+            AddFileAsTask(path);
+            ShowSearchProgress(i, n, path);
+            Pump();
+        } catch (...) {
+        }
+    }
+    try {
+        ShowSearchDone();
+    } catch (...) {
+    }
+    tasks_.SetRefresh(true);
+    SelectLastTask();
+    Pump();
+}
+
+void TaskRun::TakeSingleFile(std::string path) {
+    path = WithoutNul(std::move(path));
+    // A shortcut to a shortcut is followed two levels.
+    path = FollowShortcut(path);
+    const std::string ext = LowerExtension(path);
+    if (ext == "ffpreset") {
+        window_.ImportPresetFile(path);
+        return;
+    }
+    if (ext == "xml") {
+        window_.LoadUserProfile(path);
+        return;
+    }
+    const bool accepted = IsAcceptedFile(path) && IsExistingFile(path);
+    if (Program().VariantFeatures.TailoredBuildMode) {
+        if (accepted) OpenInPlayer(path);
+        return;
+    }
+    if (accepted) AddFileAsTask(path);
+    SelectLastTask();
+    Pump();
+}
+
+void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool bReady,
+                                         const std::vector<std::string>& Files,
+                                         const std::vector<std::string>& Folders,
+                                         const std::vector<std::string>& /*Parameters: not used*/) {
+    try {
+        if (engine_.Processing() || !bReady) return;
+        if (window_.WindowState() != 0) {
+            window_.SetWindowState(0);
+            const WindowRect r = window_.WindowBounds();
+            const int sw = window_.ScreenWidth();
+            const int sh = window_.ScreenHeight();
+            int left = r.left;
+            int top = r.top;
+            if (left < 0 || left > sw - r.width) left = (sw - r.width) / 2;
+            if (top < 0 || top > sh - r.height) top = (sh - r.height) / 2;
+            if (left != r.left || top != r.top) window_.MoveWindowTo(left, top);
+            window_.ShowWindow();
+        }
+    } catch (...) {
+        return;
+    }
+    // Copies: an intake may run handlers that change what the caller holds.
+    const std::vector<std::string> folders = Folders;
+    const std::vector<std::string> files = Files;
+    for (const auto& f : folders) DropFile(0, f);
+    for (const auto& f : files) DropFile(0, f);
+}
+
+void TaskRun::OpenInPlayer(const std::string& path) {
+    try {
+        engine_.SetFilename(path);
+        auto& player = window_.Player();
+        player.CloseFile();
+        const std::string suffix = engine_.SourceSuffix();
+        const std::string format = engine_.SourceFormat();
+        if (suffix != format && RunSetting("SuffixChange", "否") == "是") {
+            player.SetSuffixChange(suffix + "|" + format);
+        } else {
+            player.SetSuffixChange("");
+        }
+        const double start = modMain::ParseTimeString(window_.FieldCaption(0), true, ",");
+        const double end = modMain::ParseTimeString(window_.FieldCaption(1), true, ",");
+        player.SetTagStart(start);
+        if (RunSetting("SplitMode", "点到点") == "去头尾") {
+            player.SetTagEnd(static_cast<double>(engine_.Duration()) - end);
+        } else {
+            player.SetTagEnd(end);
+        }
+        player.SetPause(true);
+        if (!player.OpenFile(path)) {
+            modMsgBoxEx::MsgBoxEx(kPlayerFailureText,
+                                  static_cast<std::int32_t>(platform::ui::MB_ICONERROR | platform::ui::MB_OK),
+                                  Program().DisplayName, -1, -1, 0);
+            return;
+        }
+        if (!player.DefaultImage().empty()) {
+            player.SetDefaultImage("");
+            Pump();
+        }
+        if (!player.Text().empty()) player.SetText("");
+        player.SetMediaInfoString(vb::Replace(engine_.StreamInfo(), "Stream #", ""));
+        player.Play();
+    } catch (...) {
+    }
+}
+
+}  // namespace vyx::taskrun

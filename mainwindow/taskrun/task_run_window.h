@@ -1,0 +1,90 @@
+// What the task run needs of the main window beyond its two lists: the status
+// bar, the stop button, the output fields, the settings side, the preview
+// player and the window itself. The main window implements it; tests record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/draw/picture.h"
+
+namespace vyx::taskrun {
+
+// A button of the status bar that shows a text and a progress fill.
+class StatusBarView {
+public:
+    virtual ~StatusBarView() = default;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& value) = 0;
+    virtual void SetRefresh(bool value) = 0;
+    virtual void SetMax(double value) = 0;
+    virtual void SetValue(double value) = 0;
+};
+
+// The status bar's stop/pause button.
+class StopButtonView {
+public:
+    virtual ~StopButtonView() = default;
+    virtual void SetCaption(const std::string& value) = 0;
+    virtual std::string Tag() const = 0;
+    virtual void SetTag(const std::string& value) = 0;
+    virtual void SetVisible(bool value) = 0;
+};
+
+// The preview player, as far as the intake and the thumbnails use it.
+class PlayerView {
+public:
+    virtual ~PlayerView() = default;
+    virtual bool OpenFile(const std::string& path) = 0;
+    virtual void CloseFile() = 0;
+    virtual void Play() = 0;
+    virtual void SetPause(bool value) = 0;
+    virtual void SetSuffixChange(const std::string& value) = 0;
+    virtual std::string DefaultImage() const = 0;
+    virtual void SetDefaultImage(const std::string& value) = 0;
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& value) = 0;
+    virtual void SetMediaInfoString(const std::string& value) = 0;
+    virtual void SetTagStart(double seconds) = 0;
+    virtual void SetTagEnd(double seconds) = 0;
+    // The frame at `seconds` (the last one for a shorter clip); none on failure.
+    virtual platform::draw::PicturePtr GetVideoFrame(const std::string& path, double seconds) = 0;
+    // A picture file, or a picture, fitted into width × height as a thumbnail.
+    virtual platform::draw::PicturePtr ThumbnailOfFile(const std::string& path, int width, int height) = 0;
+    virtual platform::draw::PicturePtr ThumbnailOfPicture(const platform::draw::PicturePtr& picture, int width,
+                                                          int height) = 0;
+};
+
+struct WindowRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+class TaskRunWindow {
+public:
+    virtual ~TaskRunWindow() = default;
+
+    virtual StatusBarView& StatusBar() = 0;
+    virtual StopButtonView& StopButton() = 0;
+    virtual PlayerView& Player() = 0;
+
+    // Captions of the five output fields: 0 split start, 1 split end,
+    // 2 number of parts, 3 output folder, 4 output format.
+    virtual std::string FieldCaption(int index) const = 0;
+
+    // The settings side.
+    virtual void ImportPresetFile(const std::string& path) = 0;
+    virtual void LoadUserProfile(const std::string& path) = 0;
+
+    // The main window's handle (owner of dialogs and boxes).
+    virtual std::intptr_t WindowHandle() const = 0;
+    // 0 normal, 1 minimised, 2 maximised.
+    virtual int WindowState() const = 0;
+    virtual void SetWindowState(int state) = 0;
+    virtual WindowRect WindowBounds() const = 0;
+    virtual void MoveWindowTo(int left, int top) = 0;
+    virtual void ShowWindow() = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+};
+
+}  // namespace vyx::taskrun

@@ -1,0 +1,243 @@
+// A task run on a headless host: a form with the info list and the task
+// list, a recording main window, the fake engine (or a real one), settings in
+// a private folder, a fixed clock and scripted message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/msgbox_ex.h"
+#include "app/product_variant.h"
+#include "app/settings/registry.h"
+#include "controls/list/ctl_listbox.h"
+#include "engine/fake_engine.h"
+#include "mainwindow/taskrun/task_run.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/headless_host.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+
+namespace taskruntest {
+
+namespace ui = vyx::platform::ui;
+using vyx::taskrun::TaskRun;
+
+struct RecordingStatusBar : vyx::taskrun::StatusBarView {
+    std::string caption;
+    bool refresh = true;
+    double max = 100, value = 0;
+    std::vector<std::string> shown;  // the caption at every draw (Refresh back on)
+    std::string Caption() const override { return caption; }
+    void SetCaption(const std::string& v) override {
+        caption = v;
+        if (refresh) shown.push_back(v);
+    }
+    void SetRefresh(bool v) override {
+        refresh = v;
+        if (v) shown.push_back(caption);
+    }
+    void SetMax(double v) override { max = v; }
+    void SetValue(double v) override { value = v; }
+};
+
+struct RecordingStopButton : vyx::taskrun::StopButtonView {
+    std::string caption, tag;
+    bool visible = false;
+    std::vector<std::string> log;
+    void SetCaption(const std::string& v) override { caption = v; }
+    std::string Tag() const override { return tag; }
+    void SetTag(const std::string& v) override {
+        tag = v;
+        log.push_back("tag=" + v);
+    }
+    void SetVisible(bool v) override {
+        visible = v;
+        log.push_back(v ? "shown" : "hidden");
+    }
+};
+
+struct RecordingPlayer : vyx::taskrun::PlayerView {
+    std::vector<std::string> calls;
+    bool openSucceeds = true;
+    std::string defaultImage = "face.png", text = "header";
+    vyx::platform::draw::PicturePtr frame, thumb;
+    bool OpenFile(const std::string& p) override {
+        calls.push_back("OpenFile " + p);
+        return openSucceeds;
+    }
+    void CloseFile() override { calls.push_back("CloseFile"); }
+    void Play() override { calls.push_back("Play"); }
+    void SetPause(bool v) override { calls.push_back(std::string("Pause ") + (v ? "1" : "0")); }
+    void SetSuffixChange(const std::string& v) override { calls.push_back("SuffixChange " + v); }
+    std::string DefaultImage() const override { return defaultImage; }
+    void SetDefaultImage(const std::string& v) override {
+        defaultImage = v;
+        calls.push_back("DefaultImage " + v);
+    }
+    std::string Text() const override { return text; }
+    void SetText(const std::string& v) override {
+        text = v;
+        calls.push_back("Text " + v);
+    }
+    void SetMediaInfoString(const std::string& v) override { calls.push_back("MediaInfo " + v); }
+    void SetTagStart(double s) override { calls.push_back("TagStart " + std::to_string(s)); }
+    void SetTagEnd(double s) override { calls.push_back("TagEnd " + std::to_string(s)); }
+    vyx::platform::draw::PicturePtr GetVideoFrame(const std::string& p, double s) override {
+        calls.push_back("GetVideoFrame " + p + " " + std::to_string(static_cast<int>(s)));
+        return frame;
+    }
+    vyx::platform::draw::PicturePtr ThumbnailOfFile(const std::string& p, int w, int h) override {
+        calls.push_back("ThumbFile " + p + " " + std::to_string(w) + "x" + std::to_string(h));
+        return thumb;
+    }
+    vyx::platform::draw::PicturePtr ThumbnailOfPicture(const vyx::platform::draw::PicturePtr&, int w,
+                                                       int h) override {
+        calls.push_back("ThumbPicture " + std::to_string(w) + "x" + std::to_string(h));
+        return thumb;
+    }
+};
+
+struct RecordingWindow : vyx::taskrun::TaskRunWindow {
+    RecordingStatusBar status;
+    RecordingStopButton stop;
+    RecordingPlayer player;
+    std::string fields[5] = {"00:00:00,000", "00:00:00,000", "1", "", "MP4"};
+    std::vector<std::string> settingsSide;
+    int state = 0;
+    vyx::taskrun::WindowRect bounds{100, 100, 800, 600};
+    bool shown = false;
+    std::intptr_t handle = 0;
+
+    vyx::taskrun::StatusBarView& StatusBar() override { return status; }
+    vyx::taskrun::StopButtonView& StopButton() override { return stop; }
+    vyx::taskrun::PlayerView& Player() override { return player; }
+    std::string FieldCaption(int i) const override { return i >= 0 && i < 5 ? fields[i] : ""; }
+    void ImportPresetFile(const std::string& p) override { settingsSide.push_back("preset " + p); }
+    void LoadUserProfile(const std::string& p) override { settingsSide.push_back("profile " + p); }
+    std::intptr_t WindowHandle() const override { return handle; }
+    int WindowState() const override { return state; }
+    void SetWindowState(int s) override { state = s; }
+    vyx::taskrun::WindowRect WindowBounds() const override { return bounds; }
+    void MoveWindowTo(int l, int t) override {
+        bounds.left = l;
+        bounds.top = t;
+    }
+    void ShowWindow() override { shown = true; }
+    int ScreenWidth() const override { return 1920; }
+    int ScreenHeight() const override { return 1080; }
+};
+
+class TaskRunTest : public ::testing::Test {
+protected:
+    vyx::testing::TempDir dir;
+    ui::HeadlessHost host;
+    ui::WindowSystem sys{host};
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop{desktop};
+    std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>();
+    std::unique_ptr<vyx::controls::ctlListbox> infoList, taskList;
+    RecordingWindow window;
+    vyx::engine::FakeEngine fake;
+    std::unique_ptr<TaskRun> run;
+    std::vector<std::string> boxes;
+    std::vector<int> boxAnswers;  // taken in order; none left answers Yes
+    modMain::ProgramState saved;
+    std::string savedConfig;
+
+    void SetUp() override {
+        saved = modMain::Program();
+        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
+        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+        auto& p = modMain::Program();
+        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_TaskRun_Test");
+        UseVariant(modMain::MainVariant);
+        p.DisplayName = "VYX";
+        p.bSearchFileCanceled = true;
+        p.ProcessorCount = 4;
+        p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
+        p.TaskListCap = 3000;
+        modMsgBoxEx::SetPlatformMessageBox([this](const std::string& prompt, std::uint32_t, const std::string&) {
+            boxes.push_back(prompt);
+            if (boxAnswers.empty()) return 6;
+            const int a = boxAnswers.front();
+            boxAnswers.erase(boxAnswers.begin());
+            return a;
+        });
+        ASSERT_TRUE(form->Create("主窗口", 0, 0, 800, 600));
+        form->SetScaleMode(ui::ScaleMode::Pixels);
+        form->Show();
+        window.handle = form->hWnd();
+        infoList = MakeList("ctlListbox1", 10);
+        taskList = MakeList("ctlListbox2", 300);
+        MakeRun(fake);
+    }
+    void TearDown() override {
+        run.reset();
+        modMsgBoxEx::SetPlatformMessageBox({});
+        modMain::Program() = saved;
+        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
+        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    std::unique_ptr<vyx::controls::ctlListbox> MakeList(const char* name, int x) {
+        auto l = std::make_unique<vyx::controls::ctlListbox>();
+        l->Ambient().UserMode = true;
+        EXPECT_TRUE(l->Create(form->hWnd(), form.get(), name, static_cast<float>(x), 10, 250, 400));
+        l->Load({});
+        return l;
+    }
+    void MakeRun(vyx::engine::IEngine& engine) {
+        run = std::make_unique<TaskRun>(window, *infoList, *taskList, engine);
+        run->LocalTime = [] {
+            std::tm t{};
+            t.tm_year = 2026 - 1900;
+            t.tm_hour = 9;
+            t.tm_min = 5;
+            t.tm_sec = 7;
+            return t;
+        };
+    }
+    static void UseVariant(std::int32_t code) {
+        auto& p = modMain::Program();
+        p.ProductVariant = code;
+        p.VariantFeatures = modMain::FindVariantRow(code)->Features;
+    }
+    static void Put(const std::string& name, const std::string& value) {
+        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, name, value);
+    }
+    static std::string Get(const std::string& name, const std::string& def = "<none>") {
+        return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, name,
+                                       def);
+    }
+    // A file of `size` bytes (content 'x').
+    std::string MakeFile(const std::string& relative, std::size_t size = 10) const {
+        const std::string path = dir.file(relative);
+        const auto slash = path.rfind('/');
+        vyx::testing::RunQuiet({"mkdir", "-p", path.substr(0, slash)});
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            const std::string bytes(size, 'x');
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+    std::vector<std::string> InfoTexts() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < infoList->ListCount(); ++i) out.push_back(infoList->List(i));
+        return out;
+    }
+    std::vector<std::string> TaskPaths() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < taskList->ListCount(); ++i) out.push_back(taskList->PathFromIndex(i));
+        return out;
+    }
+};
+
+}  // namespace taskruntest
