@@ -1,4 +1,5 @@
 #include "platform/gtk/gtk_desktop.h"
+#include "platform/gtk/gtk_notify_icons.h"
 #include "platform/runtime/vb.h"
 
 #include <gtk/gtk.h>
@@ -90,6 +91,7 @@ GtkDesktop::GtkDesktop(GtkHost& host, std::string desktopFile) : host_(host), de
 
 GtkDesktop::~GtkDesktop() {
     RemoveTrayIcon();
+    notify_.reset();
     if (bus_) g_object_unref(bus_);
 }
 
@@ -220,7 +222,7 @@ void GtkDesktop::RemoveTrayIcon() {
     trayClick = {};
 }
 
-bool GtkDesktop::TrayIconShown() { return tray_ && gtk_status_icon_is_embedded(tray_); }
+bool GtkDesktop::TrayIconShown() { return (tray_ && gtk_status_icon_is_embedded(tray_)) || NotifyIconEmbedded(); }
 
 GDBusConnection* GtkDesktop::Bus() {
     if (busTried_) return bus_;
