@@ -9,6 +9,7 @@
 #include "platform/files/temp_files.h"
 #include "platform/files/whole_file.h"
 #include "platform/files/wildcard.h"
+#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 #include "platform/text/codec.h"
 
@@ -53,9 +54,8 @@ bool CreateFolderPath(std::string_view path) {
 std::string RenameExists(std::string_view inFile, bool overwrite) {
     const std::string path(inFile);
     if (overwrite || !NameTaken(path)) return path;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::size_t dot = vyx::platform::ExtensionDot(path);
+    const bool hasExt = dot != std::string::npos;
     const std::string stem = hasExt ? path.substr(0, dot) : path;
     const std::string ext = hasExt ? path.substr(dot) : std::string();
     for (int n = 1; n <= 99999; ++n) {

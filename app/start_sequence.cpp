@@ -81,6 +81,11 @@ void UnpackToolPackage(const BuildValues& build, const StartHooks& hooks) {
             if (pkz.Signature() == "PKZ") {
                 const std::int32_t count = pkz.FileCount();
                 for (std::int32_t i = 0; i < count; ++i) {
+                    // A count the data cannot hold ends at the last entry there is.
+                    if (!pkz.HasEntry(i)) {
+                        Log("工具安装包已损坏: " + package);
+                        break;
+                    }
                     Step("ExtractFile", [&] {
                         std::string name = pkz.GetFileInfo(i);
                         if (!name.empty()) pkz.ExtractFile(i, p.ToolsFolder + name);

@@ -202,6 +202,11 @@ bool clsFilePKZ::WalkTo(std::int32_t index, Entry& entry, std::vector<std::strin
     return true;
 }
 
+bool clsFilePKZ::HasEntry(std::int32_t Index) {
+    Entry entry;
+    return WalkTo(Index, entry);
+}
+
 bool clsFilePKZ::ReadData(const Entry& entry, std::vector<std::uint8_t>& bytes) {
     bytes.assign(static_cast<std::size_t>(entry.size), 0);
     return entry.size == 0 || ReadAt(file_, entry.dataOffset, bytes.data(), bytes.size());
@@ -221,7 +226,7 @@ bool clsFilePKZ::IsSafeEntryName(std::string_view name) {
     while (start <= name.size()) {
         std::size_t sep = name.find_first_of("/\\", start);
         std::string_view part = name.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
-        if (part == "..") return false;
+        if (part == ".." || part == ".") return false;
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
@@ -271,23 +276,25 @@ void clsFilePKZ::ExtractAll(const std::string& Destination) {
     if (!isOpen_) return;
     std::vector<std::string> seen;
     const std::int32_t count = fileCount_;
-    bool walkable = true;
     for (std::int32_t i = 0; i < count; ++i) {
         try {
             Entry entry;
             // Each entry is read anew: a handler of Extracting may use the object.
-            if (walkable && WalkTo(i, entry)) {
-                if (entry.size > 0 && CheckWritable(entry, seen)) {
-                    std::vector<std::uint8_t> bytes;
-                    if (ReadData(entry, bytes)) WriteFileBytes(Destination + entry.name, bytes.data(), bytes.size());
-                }
-                seen.push_back(entry.name);
-            } else {
-                walkable = false;  // the rest of the package cannot be reached
+            if (!WalkTo(i, entry)) {
+                // The data ends before the count the header claims.
+                Refuse("工具包已损坏，共 " + std::to_string(count) + " 个文件，只能读到 " + std::to_string(i) + " 个");
+                return;
             }
+            if (entry.size > 0 && CheckWritable(entry, seen)) {
+                std::vector<std::uint8_t> bytes;
+                if (ReadData(entry, bytes)) WriteFileBytes(Destination + entry.name, bytes.data(), bytes.size());
+            }
+            seen.push_back(entry.name);
         } catch (...) {
+            return;
         }
         Extracting(i + 1, fileCount_);
+        if (!isOpen_) return;  // a handler closed the package
     }
 }
 
@@ -404,15 +411,19 @@ bool clsFilePKZ::DeleteFile(std::int32_t Index) {
 
 std::string clsFilePKZ::GetFilePath(std::string_view path, std::string_view delimiter) {
     if (delimiter.empty()) return std::string(path);
+    if (delimiter == ".") {
+        // The file name without folder and extension; a dot in a folder name
+        // starts no extension.
+        auto slash = path.find_last_of("/\\");
+        auto dot = path.rfind('.');
+        if (dot == std::string_view::npos) return std::string(path);
+        const std::size_t from = slash == std::string_view::npos ? 0 : slash + 1;
+        if (dot < from) return std::string(path.substr(from));
+        return std::string(path.substr(from, dot - from));
+    }
     auto last = path.rfind(delimiter);
     if (last == std::string_view::npos) return std::string(path);
-    if (delimiter != ".") return std::string(path.substr(0, last));
-    auto slash = path.find_last_of("/\\");
-    if (slash == std::string_view::npos || slash > last) {
-        if (slash != std::string_view::npos && slash > last) return std::string(path.substr(0, last));
-        return std::string(path.substr(0, last));
-    }
-    return std::string(path.substr(slash + 1, last - slash - 1));
+    return std::string(path.substr(0, last));
 }
 
 bool clsFilePKZ::DirExists(const std::string& folder) {

@@ -20,7 +20,8 @@ public:
     clsFilePKZ(const clsFilePKZ&) = delete;
     clsFilePKZ& operator=(const clsFilePKZ&) = delete;
 
-    // Raised by ExtractAll after each entry: 1-based index, FileCount.
+    // Raised by ExtractAll after each entry it reached: 1-based index,
+    // FileCount. The walk stops at the end of the data (logged as damage).
     vyx::Event<std::int32_t, std::int32_t> Extracting;
 
     std::string Signature() const { return std::string(signature_, 3); }
@@ -44,6 +45,8 @@ public:
     std::vector<std::uint8_t> ExtractFile(std::int32_t Index, const std::string& Destination, bool* ok = nullptr);
     void ExtractAll(const std::string& Destination);
     std::string GetFileInfo(std::int32_t Index);
+    // False when the data ends before entry Index (a count the package cannot hold).
+    bool HasEntry(std::int32_t Index);
     std::int32_t GetFileLength(std::int32_t Index);
     void CloseAchive();
     bool UpDateHeader();
@@ -52,7 +55,7 @@ public:
     static bool DirExists(const std::string& folder);
 
     // A name that may be written below a destination folder: relative, no
-    // "..", no drive letter, no NUL, not ending in a separator.
+    // ".." or "." part, no drive letter, no NUL, not ending in a separator.
     static bool IsSafeEntryName(std::string_view name);
 
     // Where refusals are told; the default writes the diagnostics log.

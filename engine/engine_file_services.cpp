@@ -59,15 +59,27 @@ std::string cPath(std::string_view path) { return modMain::cPath(path); }
 
 std::string GetFileString(std::string_view path, std::string_view delim, std::int32_t style) {
     if (!path.empty() && path.back() == ':') return std::string(path.substr(0, path.size() - 1));
+    if (delim == ".") {
+        // An extension lives in the last path component only.
+        const std::size_t dot = platform::ExtensionDot(path);
+        const std::size_t slash = path.rfind(kPathSeparator);
+        const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+        if (dot == std::string_view::npos) {
+            if (style == 0) return std::string(path.substr(nameStart));
+            return style == 1 || style == 2 ? std::string(path) : std::string();
+        }
+        switch (style) {
+            case 0: return std::string(path.substr(nameStart, dot - nameStart));
+            case 1: return std::string(path.substr(dot + 1));
+            case 2: return std::string(path.substr(0, dot));
+            default: return {};
+        }
+    }
     const std::int32_t pos = delim.empty() ? 0 : vb::InStrRev(path, delim);
     switch (style) {
-        case 0: {
+        case 0:
             if (pos == 0) return std::string(path);
-            if (delim != ".") return vb::Left(path, pos - 1);
-            const std::string before = vb::Left(path, pos - 1);
-            const std::int32_t slash = vb::InStrRev(before, kPathSeparatorText);
-            return vb::Mid(before, slash + 1);
-        }
+            return vb::Left(path, pos - 1);
         case 1:
             if (pos == 0) return std::string(path);
             return vb::Mid(path, pos + vb::Len(delim));

@@ -19,10 +19,12 @@ inline bool DirExists(std::string_view folder) { return DirectoryExists(folder);
 // folder never becomes the root.
 std::string cPath(std::string_view path);
 
-// Part of a path around the last `delim`: style 0 the text before it (with
-// "." the base name without folder and extension), 1 the text after it,
-// 2 the text before it; the whole path when `delim` is absent; other styles
-// give "". A path ending in ":" gives the path without it.
+// Part of a path around the last `delim`: style 0 the text before it, 1 the
+// text after it, 2 the text before it; the whole path when `delim` is absent;
+// other styles give "". A path ending in ":" gives the path without it.
+// With "." only the last path component is searched (a dot in a folder name
+// starts no extension): style 0 is always the file name without folder and
+// extension.
 std::string GetFileString(std::string_view path, std::string_view delim, std::int32_t style);
 
 // `inFile`, or when it exists (and `overwrite` is off) the first free name

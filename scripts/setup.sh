@@ -13,8 +13,10 @@ PACKAGES=(
   libmpv-dev
   libpulse-dev
   libpugixml-dev
+  mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264
   xvfb xauth libxtst-dev dbus
+  clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
 

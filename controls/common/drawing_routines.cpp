@@ -111,6 +111,49 @@ void DrawCaptionEx(draw::DeviceContext& lHDC, const std::string& lCaption, std::
 
 // ---- the DIB gradient
 
+std::int32_t BlendColors(std::int32_t color1, std::int32_t color2, float p) {
+    std::int32_t r1, g1, b1, r2, g2, b2;
+    ColorToRGB(static_cast<std::uint32_t>(color1), r1, g1, b1);
+    ColorToRGB(static_cast<std::uint32_t>(color2), r2, g2, b2);
+    auto mix = [p](std::int32_t a, std::int32_t b) {
+        return static_cast<std::int64_t>(vb::CLng(static_cast<double>(p) * (b - a) + a));
+    };
+    const std::int64_t v = mix(r1, r2) + 256 * mix(g1, g2) + 65536 * mix(b1, b2);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
+std::int32_t ContrastShade(std::int32_t colour, float f) {
+    const auto c = static_cast<std::uint32_t>(colour);
+    return static_cast<std::int32_t>(AdjustColorBrightness(c, colour > 8388608 ? -f : f));
+}
+
+std::int32_t ScaleCapped(std::int32_t value, float factor, std::int32_t cap) {
+    return std::min(vb::CLng(static_cast<double>(factor) * value), cap);
+}
+
+void FillCheckerPattern(draw::DeviceContext& dc, const draw::Rect& rect, std::int16_t cell, std::uint32_t colour1,
+                        std::uint32_t colour2) {
+    const auto side = static_cast<std::int16_t>(cell * 2);
+    if (cell <= 0 || side <= 0) return;
+    auto tile = draw::DeviceContext::CreateCompatibleBitmap(side, side);
+    if (!tile) return;
+    draw::DeviceContext t(tile);
+    t.FillRect(draw::Rect{0, 0, cell, cell}, draw::Brush::Solid(colour1));
+    t.FillRect(draw::Rect{cell, cell, side, side}, draw::Brush::Solid(colour1));
+    t.FillRect(draw::Rect{cell, 0, side, cell}, draw::Brush::Solid(colour2));
+    t.FillRect(draw::Rect{0, cell, cell, side}, draw::Brush::Solid(colour2));
+    dc.FillRect(rect, draw::Brush::Pattern(tile));
+}
+
+void DrawLine(draw::DeviceContext& dc, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+              std::int32_t width, std::uint32_t colour, std::int32_t rop) {
+    draw::Pen old = dc.SelectPen(draw::Pen::Solid(colour, width));
+    dc.MoveTo(X1, Y1);
+    dc.SetRop2(rop);
+    dc.LineTo(X2, Y2);
+    dc.SelectPen(old);
+}
+
 void DrawGradient(draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
                   std::int32_t height, float Angle, std::uint32_t color1, std::uint32_t color2) {
     if (width < 1 || height < 1) return;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/draw/geometry.h"
+
 namespace vyx::platform::draw {
 class DeviceContext;
 class Picture;
@@ -22,6 +24,22 @@ void ColorToRGB(std::uint32_t colour, std::int32_t& red, std::int32_t& green, st
 std::uint32_t RGBToColor(std::int32_t red, std::int32_t green, std::int32_t blue);
 // Each channel + amount*255, rounded half-even and clamped to 0..255.
 std::uint32_t AdjustColorBrightness(std::uint32_t colour, float amount);
+
+// Per channel p*(c2 - c1) + c1 rounded half-even, not clamped.
+std::int32_t BlendColors(std::int32_t color1, std::int32_t color2, float PercentInDecimal);
+// The colour shifted away from its brightness: darker (-f) above 8388608 as a
+// signed value, lighter (+f) at or below it.
+std::int32_t ContrastShade(std::int32_t colour, float PercentInDecimal);
+// min(round(factor * value), cap), halves to even.
+std::int32_t ScaleCapped(std::int32_t value, float factor, std::int32_t cap);
+// A two-colour checkerboard of `cell`-pixel squares over `rect`, aligned to
+// the context's origin (colour 1 at the origin's square).
+void FillCheckerPattern(platform::draw::DeviceContext& dc, const platform::draw::Rect& rect, std::int16_t cell,
+                        std::uint32_t colour1, std::uint32_t colour2);
+// One line with a solid pen of the width and colour in the mix mode `rop`
+// (left set afterwards); the end pixel is not painted.
+void DrawLine(platform::draw::DeviceContext& dc, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+              std::int32_t width, std::uint32_t colour, std::int32_t rop);
 
 // Text in a rectangle with DrawText format flags, in a font of wFontSize
 // points; with wShowShadow a shadow one pixel down and right (lShadowColor -1:

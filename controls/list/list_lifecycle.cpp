@@ -76,50 +76,12 @@ struct Reader<draw::PicturePtr> {
     }
 };
 
-// The stored form of a font: its fields joined by ", " as the font setting
-// text has them, the size with its fraction.
-std::string FontText(const ui::FontObject& f) {
-    auto tf = [](bool b) { return b ? std::string("True") : std::string("False"); };
-    return f.Name + ", " + vb::CStr(f.Size) + ", " + tf(f.Bold) + ", " + tf(f.Italic) + ", " +
-           std::to_string(f.Charset) + ", " + tf(f.Strikethrough) + ", " + tf(f.Underline) + ", " +
-           std::to_string(f.Weight);
-}
-
-std::optional<ui::FontObject> FontFromText(const std::string& text) {
-    std::vector<std::string> fields = ui::FontSettingFields(text);
-    if (fields.size() != 8 || fields[0].empty()) return std::nullopt;
-    auto flag = [](const std::string& s) -> std::optional<bool> {
-        if (vb::LCase(s) == "true") return true;
-        if (vb::LCase(s) == "false") return false;
-        return std::nullopt;
-    };
-    auto number = [](const std::string& s) -> std::optional<double> {
-        char* end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        if (s.empty() || !end || *end) return std::nullopt;
-        return d;
-    };
-    auto size = number(fields[1]), charset = number(fields[4]), weight = number(fields[7]);
-    auto bold = flag(fields[2]), italic = flag(fields[3]), strike = flag(fields[5]), under = flag(fields[6]);
-    if (!size || *size <= 0 || !charset || !weight || !bold || !italic || !strike || !under) return std::nullopt;
-    ui::FontObject f;
-    f.Name = fields[0];
-    f.Size = static_cast<float>(*size);
-    f.Bold = *bold;
-    f.Italic = *italic;
-    f.Charset = static_cast<int>(*charset);
-    f.Strikethrough = *strike;
-    f.Underline = *under;
-    f.Weight = static_cast<int>(*weight);
-    return f;
-}
-
 template <>
 struct Reader<ui::FontObject> {
     static std::optional<ui::FontObject> Read(const ui::PropertyValue& v) {
         auto* s = std::get_if<std::string>(&v);
         if (!s) return std::nullopt;
-        return FontFromText(*s);
+        return ui::FontFromStoredText(*s);
     }
 };
 
@@ -139,7 +101,7 @@ ui::PropertyValue Stored(std::int32_t v) { return v; }
 ui::PropertyValue Stored(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 ui::PropertyValue Stored(std::uint8_t v) { return static_cast<std::int32_t>(v); }
 ui::PropertyValue Stored(const std::string& v) { return v; }
-ui::PropertyValue Stored(const ui::FontObject& f) { return FontText(f); }
+ui::PropertyValue Stored(const ui::FontObject& f) { return ui::StoredFontText(f); }
 ui::PropertyValue Stored(const draw::PicturePtr& p) {
     if (!p) return ui::Bytes{};
     // The picture's saved file form, through a private temporary file.

@@ -10,6 +10,7 @@
 #include "engine/commandline/option_sets.h"
 #include "engine/ffmpegx.h"
 #include "engine/subtitles/text_file.h"
+#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -115,9 +116,8 @@ std::string CheckSubtitle(std::string_view path) {
         stem.pop_back();
     } else {
         // Only a dot in the file name itself starts the extension.
-        const auto dot = stem.rfind('.');
-        const auto slash = stem.rfind('/');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.erase(dot);
+        const auto dot = platform::ExtensionDot(stem);
+        if (dot != std::string::npos) stem.erase(dot);
     }
     if (stem.empty()) return {};
     for (std::string_view ending : kEndings) {

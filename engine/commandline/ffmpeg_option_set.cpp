@@ -21,10 +21,9 @@ using platform::kPathSeparatorText;
 
 // The source's extension, lower case; "" when its name has no point.
 std::string SourceExtension(const std::string& path) {
-    const std::int32_t dot = vb::InStrRev(path, ".");
-    const std::int32_t slash = vb::InStrRev(path, kPathSeparatorText);
-    if (dot == 0 || dot < slash) return {};
-    return vb::LCase(vb::Mid(path, dot + 1));
+    const std::size_t dot = platform::ExtensionDot(path);
+    if (dot == std::string::npos) return {};
+    return vb::LCase(path.substr(dot + 1));
 }
 
 std::string StrictOption(std::int32_t strict) {

@@ -6,6 +6,8 @@
 #include "engine/commandline/mencoder_option_rows.h"
 #include "engine/commandline/option_sets.h"
 #include "engine/engine_file_services.h"
+#include "engine/ffmpegx.h"
+#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -117,7 +119,10 @@ void BuildMEncoderOptions(EngineSettings& s, const SourceValues& src, CommandLin
         case MencExtension::Fixed: extension = std::string(row.extensionText); break;
         case MencExtension::Keyword: extension = keyword; break;
         case MencExtension::Source:
-            extension = drive ? std::string(row.extensionText) : vb::LCase(GetFileString(b.firstSource, ".", 1));
+            // A drive, or a source whose name has no extension, takes the row's own.
+            extension = drive || platform::ExtensionDot(b.firstSource) == std::string::npos
+                            ? std::string(row.extensionText)
+                            : vb::LCase(GetFileString(b.firstSource, ".", 1));
             break;
     }
 

@@ -32,11 +32,10 @@ bool IsSource(const std::string& path, const std::vector<std::string>& sources) 
 // never free, whatever Overwrite says: the tool would write over its input.
 std::string FreeOutputName(const std::string& path, bool overwrite, const std::vector<std::string>& sources) {
     if (!IsSource(path, sources)) return engine::RenameExists(path, overwrite);
-    const std::int32_t dot = vb::InStrRev(path, ".");
-    const std::int32_t slash = vb::InStrRev(path, kPathSeparatorText);
-    const bool hasExt = dot > 0 && dot > slash;
-    const std::string stem = hasExt ? vb::Left(path, dot - 1) : path;
-    const std::string ext = hasExt ? "." + vb::Mid(path, dot + 1) : std::string();
+    const std::size_t dot = platform::ExtensionDot(path);
+    const bool hasExt = dot != std::string::npos;
+    const std::string stem = hasExt ? path.substr(0, dot) : path;
+    const std::string ext = hasExt ? path.substr(dot) : std::string();
     for (int n = 1; n <= 99999; ++n) {
         std::string candidate = stem + "(" + std::to_string(n) + ")" + ext;
         if (!engine::FileExists(candidate) && !IsSource(candidate, sources)) return candidate;

@@ -10,6 +10,7 @@
 #include "engine/pictures/picture_files.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/draw/gdip/gdip_graphics.h"
+#include "platform/runtime/path_separator.h"
 
 namespace vyx::engine {
 
@@ -74,10 +75,7 @@ bool FFmpegX::ConvertImage(const std::string& inFileName, const std::string& out
         // The suffix replaces the extension before the free name is chosen,
         // so a file under the new extension is never overwritten.
         if (!s_.FileNameSuffix.empty()) {
-            const auto dot = out.rfind('.');
-            const auto slash = out.rfind('/');
-            const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-            out = (hasDot ? out.substr(0, dot) : out) + "." + s_.FileNameSuffix;
+            out = out.substr(0, platform::ExtensionDot(out)) + "." + s_.FileNameSuffix;
         }
         if (!s_Overwrite) out = engine::RenameExists(out, false);
         s_.StartTime = modMain::ClockText(true);

@@ -12,6 +12,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/media/frame_grabber.h"
+#include "platform/runtime/path_separator.h"
 
 namespace vyx::engine {
 
@@ -23,9 +24,8 @@ namespace {
 // The name beside an existing one: "clip.mp4.Thumb_143015.jpg".
 std::string TimedName(const std::string& path) {
     const std::string stamp = modMain::ClockText(false);
-    const auto dot = path.rfind('.');
-    const auto slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "_" + stamp;
+    const auto dot = platform::ExtensionDot(path);
+    if (dot == std::string::npos) return path + "_" + stamp;
     return path.substr(0, dot) + "_" + stamp + path.substr(dot);
 }
 

@@ -16,12 +16,12 @@ CueFields SplitCue(std::string_view cue) {
     }
     f.time = cue.substr(0, a);
     std::string_view after = cue.substr(a + 1);
-    std::size_t b = after.find('|');
+    std::size_t b = after.find(kDurationsMarker);
     if (b == std::string_view::npos) {
         f.text = after;
     } else {
         f.text = after.substr(0, b);
-        f.rest = after.substr(b + 1);
+        f.rest = after.substr(b + kDurationsMarker.size());
     }
     return f;
 }
@@ -60,7 +60,7 @@ void WriterContext::Progress(std::int32_t i) const {
 }
 
 std::string CleanedText(std::string_view textField) {
-    return ReplaceAll(TrimBlanks(textField), kNewLineMarker, " ");
+    return ReplaceAll(TrimBlanks(ReplaceAll(textField, kHardSpaceMarker, " ")), kNewLineMarker, " ");
 }
 
 bool IsEmptyCueText(std::string_view textField) { return TrimBlanks(textField).empty(); }

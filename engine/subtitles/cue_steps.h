@@ -14,8 +14,8 @@ namespace vyx::subtitles {
 
 struct CueFields {
     std::string_view time;  // before the first "|"
-    std::string_view text;  // between the first and the second "|"
-    std::string_view rest;  // after the second "|" (karaoke durations)
+    std::string_view text;  // after the first "|", up to the durations marker
+    std::string_view rest;  // after the durations marker (karaoke durations)
 };
 CueFields SplitCue(std::string_view cue);
 
@@ -43,7 +43,7 @@ struct WriterContext {
     void Progress(std::int32_t i) const;
 };
 
-// Text field without outer blanks, line breaks as one blank.
+// Text field without outer blanks, line breaks and hard spaces as one blank.
 std::string CleanedText(std::string_view textField);
 bool IsEmptyCueText(std::string_view textField);
 

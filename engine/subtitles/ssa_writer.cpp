@@ -132,6 +132,7 @@ void WriteSsa(const WriterContext& c, std::string& out) {
         std::string T = syllables ? ReplaceAll(f.text, kNewLineMarker, "\\N")
                                   : ReplaceAll(ReplaceAll(ReplaceAll(f.text, "[", ""), "]", ""), kNewLineMarker,
                                                "\\N");
+        T = ReplaceAll(T, kHardSpaceMarker, "\\h");
         if (!karaoke) {
             if (!T.empty()) {
                 WriteLine(out, "Dialogue: Marked=0," + MSecsToTime(s + off, 1) + "," +

@@ -28,6 +28,12 @@ std::string Hundredths8(double startMs) {
     return (v < 0 ? "-" : "") + digits;
 }
 
+// "&", "<" and ">" as entities, so that the markup of the file stays apart
+// from the text.
+std::string Escaped(const std::string& text) {
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+}
+
 }  // namespace
 
 void WriteXmlLyric(const WriterContext& c, std::string& out) {
@@ -38,7 +44,7 @@ void WriteXmlLyric(const WriterContext& c, std::string& out) {
     WriteLine(out, "  </song>");
     WriteLine(out, "  <lines>");
     EachStartCue(c, [&](double start, const std::string& text) {
-        WriteLine(out, "    <line begin=\"" + MSecsToTime(start, 2) + "\">" + text + "</line>");
+        WriteLine(out, "    <line begin=\"" + MSecsToTime(start, 2) + "\">" + Escaped(text) + "</line>");
     });
     WriteLine(out, "  </lines>");
     WriteLine(out, "</Lyric>");
@@ -48,7 +54,7 @@ void WriteSami(const WriterContext& c, std::string& out) {
     WriteLine(out, "<SAMI>");
     WriteLine(out, "<BODY>");
     EachStartCue(c, [&](double start, const std::string& text) {
-        WriteLine(out, "<sync start=" + std::to_string(static_cast<long long>(vb::Round(start))) + ">" + text);
+        WriteLine(out, "<sync start=" + std::to_string(static_cast<long long>(vb::Round(start))) + ">" + Escaped(text));
     });
     WriteLine(out, "</BODY>");
     WriteLine(out, "</SAMI>");
@@ -71,7 +77,7 @@ void WriteQly(const WriterContext& c, std::string& out) {
 
 void WritePlainText(const WriterContext& c, std::string& out) {
     for (std::int32_t i = 1; i <= c.Count(); ++i) {
-        WriteLine(out, ReplaceAll(c.Fields(i).text, kNewLineMarker, "\r\n"));
+        WriteLine(out, ReplaceAll(ReplaceAll(c.Fields(i).text, kHardSpaceMarker, " "), kNewLineMarker, "\r\n"));
         c.Progress(i);
     }
 }

@@ -14,7 +14,7 @@ void WriteSubRip(const WriterContext& c, std::string& out) {
         if (!IsEmptyCueText(f.text)) {
             double s = c.Start(i);
             double e = c.End(i);
-            std::string text = ReplaceAll(TrimBlanks(f.text), kNewLineMarker, "\r\n");
+            std::string text = ReplaceAll(TrimBlanks(ReplaceAll(f.text, kHardSpaceMarker, " ")), kNewLineMarker, "\r\n");
             text = ReplaceAll(ReplaceAll(text, "\\N", "\r\n"), "\\n", "\r\n");
             WriteLine(out, std::to_string(++block));
             WriteLine(out, MSecsToTime(s + c.OffsetMs(), 0) + " --> " + MSecsToTime(c.WrittenEnd(s, e), 0));

@@ -18,6 +18,7 @@
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
 #include "platform/files/whole_file.h"
+#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::subtitles {
@@ -110,16 +111,17 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
 
         if (o.s_TimeEndPoint - o.s_TimeStartPoint > 0) CutToTimeRange(cues, o.s_TimeStartPoint, o.s_TimeEndPoint);
         if (!o.s_AddCopyRightString.empty()) {
+            // Its line ends are line breaks of the cue.
+            const std::string text =
+                ReplaceAll(ReplaceAll(o.s_AddCopyRightString, "\r\n", kNewLineMarker), "\r", kNewLineMarker);
             cues.push_back(MSecsToTime((o.s_AddCopyRightTimeStartPoint - o.s_TimeOffset) * 1000, 0) + "->" +
-                           MSecsToTime((o.s_AddCopyRightTimeEndPoint - o.s_TimeOffset) * 1000, 0) + "|" +
-                           o.s_AddCopyRightString);
+                           MSecsToTime((o.s_AddCopyRightTimeEndPoint - o.s_TimeOffset) * 1000, 0) + "|" + text);
         }
         if (o.s_Sort && cues.size() >= 2) SortVariantArray(cues);
 
         std::string name = dst_SubFile;
         if (!fileNameSuffix_.empty()) {
-            std::size_t dot = name.rfind('.');
-            name = (dot == std::string::npos ? name : name.substr(0, dot)) + "." + fileNameSuffix_;
+            name = name.substr(0, platform::ExtensionDot(name)) + "." + fileNameSuffix_;
         }
         if (!o.s_Overwrite) name = RenameExists(name);
         if (name.empty()) {

@@ -2,6 +2,7 @@
 
 #include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/subtitle_writers.h"
+#include "platform/runtime/path_separator.h"
 
 namespace vyx::subtitles {
 namespace {
@@ -43,7 +44,7 @@ const SubtitleFormatRow* FindSubtitleFormat(std::int32_t code) {
 }
 
 std::string SubtitleExtension(std::string_view path) {
-    std::size_t dot = path.rfind('.');
+    const std::size_t dot = platform::ExtensionDot(path);  // a dot in a folder name starts none
     std::string ext(dot == std::string_view::npos ? path : path.substr(dot + 1));
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);

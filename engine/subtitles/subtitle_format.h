@@ -44,7 +44,8 @@ std::span<const SubtitleFormatRow> SubtitleFormats();
 // The row of a format code; nullptr for a code without one.
 const SubtitleFormatRow* FindSubtitleFormat(std::int32_t code);
 
-// The text after the last "." of the path (the whole path without one), lower-cased.
+// The text after the last "." of the path's last component (the whole path
+// without one), lower-cased.
 std::string SubtitleExtension(std::string_view path);
 // Whether a lower-case extension names a format the converter reads.
 bool IsSubtitleExtension(std::string_view extension);

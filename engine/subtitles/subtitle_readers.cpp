@@ -21,6 +21,80 @@ std::string_view TrimBlanksAndTabs(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
+// The Start value of a SAMI sync tag: the attribute in any case, its value
+// plain or quoted. Without one, the number after the line's first "=".
+double SamiStart(std::string_view line) {
+    const std::string lower = vb::LCase(line);
+    for (std::size_t at = lower.find("start"); at != std::string::npos; at = lower.find("start", at + 1)) {
+        std::size_t i = at + 5;
+        while (i < lower.size() && lower[i] == ' ') ++i;
+        if (i >= lower.size() || lower[i] != '=') continue;
+        ++i;
+        while (i < lower.size() && lower[i] == ' ') ++i;
+        if (i < lower.size() && (lower[i] == '"' || lower[i] == '\'')) ++i;
+        return vb::Val(line.substr(i));
+    }
+    return vb::Val(TextAfterNth(line, "=", 1));
+}
+
+// A SAMI text: "<br>" (also "<br/>", "<BR />") is a line break, the rest of
+// the markup goes.
+std::string SamiText(std::string_view text) {
+    std::string broken;
+    broken.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '<' && i + 3 < text.size() && (text[i + 1] | 0x20) == 'b' && (text[i + 2] | 0x20) == 'r') {
+            std::size_t j = i + 3;
+            while (j < text.size() && (text[j] == ' ' || text[j] == '/')) ++j;
+            if (j < text.size() && text[j] == '>') {
+                broken.append(kNewLineMarker);
+                i = j + 1;
+                continue;
+            }
+        }
+        broken += text[i++];
+    }
+    return StripMarkup(broken);
+}
+
+// The first field of an SSA line without the line's word ("Format:",
+// "Dialogue:"), so that the first field can be named too.
+void CutWordFromFirstField(std::vector<std::string_view>& fields, std::string_view lowerWord) {
+    if (fields.empty()) return;
+    const std::string first = vb::LCase(fields[0]);
+    const std::size_t at = first.find(lowerWord);
+    if (at != std::string::npos) fields[0] = fields[0].substr(at + lowerWord.size());
+}
+
+// An SSA/ASS text without its drawings: what stands between an override
+// "\p" with a value above 0 and the next "\p0" is drawing commands.
+std::string DropDrawings(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool drawing = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '{' && i + 1 < text.size() && text[i + 1] == '\\') {
+            const std::size_t close = text.find('}', i + 1);
+            if (close != std::string_view::npos) {
+                const std::string_view block = text.substr(i, close - i + 1);
+                for (std::size_t p = block.find("\\p"); p != std::string_view::npos; p = block.find("\\p", p + 2)) {
+                    std::size_t d = p + 2;
+                    if (d >= block.size() || block[d] < '0' || block[d] > '9') continue;  // \pos, \pbo
+                    bool above = false;
+                    for (; d < block.size() && block[d] >= '0' && block[d] <= '9'; ++d) above = above || block[d] != '0';
+                    drawing = above;
+                }
+                out.append(block);
+                i = close + 1;
+                continue;
+            }
+        }
+        if (!drawing) out += text[i];
+        ++i;
+    }
+    return out;
+}
+
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string s;
     for (auto p : parts) s.append(p);
@@ -45,13 +119,24 @@ void SubtitleReader::AddCue(std::vector<std::string>& cues, std::string cue) {
 }
 
 void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>& cues) {
+    // A timing line has a time on both sides of its arrow; what follows the
+    // end time (positions of some writers) is no part of it.
+    std::string_view start, end;
     if (line.find("-->") != std::string_view::npos) {
         auto p = SplitAll(line, "-->");
-        AddCue(cues, Cat({TrimBlanks(Piece(p, 0)), "->", TrimBlanks(Piece(p, 1)), "|"}));
+        start = TrimBlanks(Piece(p, 0));
+        end = TrimBlanks(Piece(p, 1));
+        end = end.substr(0, end.find_first_of(" \t"));
+    }
+    // A plain number is a time in seconds to the time readers.
+    auto readsAsTime = [](std::string_view t) { return IsTimeText(t) || IsNumericText(t); };
+    if (readsAsTime(start) && readsAsTime(end)) {
+        AddCue(cues, Cat({start, "->", end, "|"}));
         srtSkip_ = false;
     } else if (!srtSkip_ && !IsEmptyLine(line)) {
         if (std::string* last = LastCue(cues)) {
-            if (!last->empty() && last->back() != '|') last->append(kNewLineMarker);
+            // A break goes in front of every text line but the cue's first.
+            if (last->find('|') + 1 != last->size()) last->append(kNewLineMarker);
             last->append(StripMarkup(line));
         }
     } else {
@@ -62,6 +147,7 @@ void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>&
 void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cues) {
     if (ContainsNoCase(line, "Format:")) {
         auto fields = SplitAll(line, ",");
+        CutWordFromFirstField(fields, "format:");
         std::int32_t commas = static_cast<std::int32_t>(fields.size()) - 1;
         ssaCommas_ = commas;
         for (std::int32_t k = 0; k < commas; ++k) {
@@ -77,8 +163,11 @@ void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cu
         // Without a Format line naming the fields an event cannot be placed.
         if (!ssaFormatSeen_) return;
         auto fields = SplitAll(line, ",");
+        CutWordFromFirstField(fields, "dialogue:");
+        const std::string text =
+            ReplaceAll(StripMarkup(DropDrawings(TextAfterNth(line, ",", ssaCommas_))), "\\h", kHardSpaceMarker);
         AddCue(cues, Cat({TrimBlanks(Piece(fields, ssaStartField_)), "->", TrimBlanks(Piece(fields, ssaEndField_)),
-                          "|", StripMarkup(TextAfterNth(line, ",", ssaCommas_))}));
+                          "|", text}));
     }
 }
 
@@ -98,7 +187,7 @@ void SubtitleReader::ReadKaraokeScript(std::string_view line, std::vector<std::s
     auto a = SplitAll(inner, "', '");
     auto part = [&](std::size_t k) { return ReplaceAll(TrimBlanks(Piece(a, k)), "'", ""); };
     std::string durations = ReplaceAll(ReplaceAll(StripMarkup(TrimBlanks(Piece(a, 3))), ");", ""), "'", "");
-    AddCue(cues, part(0) + "->" + part(1) + "|" + part(2) + "|" + durations);
+    AddCue(cues, part(0) + "->" + part(1) + "|" + part(2) + std::string(kDurationsMarker) + durations);
 }
 
 void SubtitleReader::ReadXmlLyric(std::string_view line, std::vector<std::string>& cues) {
@@ -109,10 +198,19 @@ void SubtitleReader::ReadXmlLyric(std::string_view line, std::vector<std::string
 
 void SubtitleReader::ReadSami(std::string_view line, std::vector<std::string>& cues) {
     if (ContainsNoCase(line, "<sync")) {
-        double m = vb::Val(TextAfterNth(line, "=", 1));
-        AddCue(cues, MSecsToTime(m, 0) + "|" + StripMarkup(TextAfterNth(line, ">", 1)));
+        std::string text = SamiText(TextAfterNth(line, ">", 1));
+        if (IsEmptyLine(text)) text.clear();  // "&nbsp;" alone ends the cue before
+        AddCue(cues, MSecsToTime(SamiStart(line), 0) + "|" + text);
     } else if (!IsEmptyLine(line)) {
-        if (std::string* last = LastCue(cues)) last->append(StripMarkup(line));
+        if (std::string* last = LastCue(cues)) {
+            const std::string text = SamiText(line);
+            if (text.empty()) return;
+            // A line end inside a cue is a blank, as in HTML.
+            auto joins = [](char c) { return c == ' ' || kNewLineMarker.find(c) != std::string_view::npos; };
+            const bool hasText = last->find('|') + 1 != last->size();
+            if (hasText && !joins(last->back()) && !joins(text.front())) last->push_back(' ');
+            last->append(text);
+        }
     }
 }
 
@@ -126,7 +224,8 @@ void SubtitleReader::ReadSnc(std::string_view line, std::vector<std::string>& cu
 }
 
 void SubtitleReader::ReadQly(std::string_view line, std::vector<std::string>& cues) {
-    if (MatchesPattern(line, "##:##")) {
+    // Total minutes of two digits or more: the writer's "100:00" is a time too.
+    if (IsMinutesSecondsText(line)) {
         AddCue(cues, std::string(line) + "|");
     } else if (!IsEmptyLine(line)) {
         if (std::string* last = LastCue(cues)) last->append(line);
@@ -160,7 +259,7 @@ void SubtitleReader::ReadDks(std::string_view line, std::vector<std::string>& cu
 }
 
 void SubtitleReader::ReadStxt(std::string_view line, std::vector<std::string>& cues) {
-    if (line.find('|') != std::string_view::npos) AddCue(cues, std::string(line));
+    if (line.find('|') != std::string_view::npos) AddCue(cues, ReplaceAll(line, kStxtNewLine, kNewLineMarker));
 }
 
 void SubtitleReader::ReadPlainText(std::string_view line, std::vector<std::string>& cues) {

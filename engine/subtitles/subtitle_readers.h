@@ -1,7 +1,9 @@
 // Line readers of the supported subtitle and lyric formats. Each line of an
 // input file (line ends removed) adds cues to the run's cue list or completes
-// the last one. A cue is "start->end|text" or "start|text"; line breaks inside
-// the text are "#VYXNewLine#".
+// the last one. A cue is "start->end|text" or "start|text": the text is
+// everything after the first "|". The markers inside a cue are characters no
+// input line can hold (lines are cut at LF and lose every CR), so no text of a
+// file is ever taken for one.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,15 @@
 
 namespace vyx::subtitles {
 
-inline constexpr std::string_view kNewLineMarker = "#VYXNewLine#";
+// A line break inside a cue's text.
+inline constexpr std::string_view kNewLineMarker = "\n";
+// Starts the karaoke script's character durations after a cue's text.
+inline constexpr std::string_view kDurationsMarker = "\r";
+// The hard space of SSA/ASS ("\h"): written as "\h" to SSA/ASS, as a blank
+// to every other format. (No decoded line holds the byte FF.)
+inline constexpr std::string_view kHardSpaceMarker = "\xFF";
+// How the editor's line format ("stxt") writes a line break in its files.
+inline constexpr std::string_view kStxtNewLine = "#VYXNewLine#";
 
 // Reader state lives for a whole conversion run, across its input files.
 class SubtitleReader {

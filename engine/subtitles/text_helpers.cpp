@@ -96,20 +96,110 @@ std::int32_t Utf16Length(std::string_view s) {
     return n;
 }
 
-std::string StripMarkup(std::string_view text) {
-    std::string t(text);
-    static constexpr char kPairs[3][2] = {{'<', '>'}, {'&', ';'}, {'{', '}'}};
-    for (const auto& pair : kPairs) {
-        for (;;) {
-            std::size_t a = t.find(pair[0]);
-            if (a == std::string::npos) break;
-            std::size_t b = t.find(pair[1], a + 1);
-            if (b == std::string::npos) break;
-            std::string block = t.substr(a, b - a + 1);
-            t = ReplaceAll(t, block, "");
-        }
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    return t;
+}
+
+// The character of a code point an entity names; a hard space is a blank and
+// control characters are blanks too, so no entity makes a line end.
+void AppendEntityCharacter(std::string& out, std::uint32_t cp) {
+    if (cp == 0xA0 || cp < 0x20) out += ' ';
+    else if (cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) AppendUtf8(out, cp);
+}
+
+struct NamedEntity {
+    std::string_view name;
+    std::uint32_t cp;
+};
+constexpr NamedEntity kNamedEntities[] = {
+    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
+};
+
+// Length of the entity at s[0] ("&name;", "&#digits;" or "&#xhex;"), 0 when
+// the text there is no entity; the entity's text goes to out.
+std::size_t ReadEntity(std::string_view s, std::string& out) {
+    std::size_t i = 1;
+    if (i < s.size() && s[i] == '#') {
+        ++i;
+        const bool hex = i < s.size() && (s[i] == 'x' || s[i] == 'X');
+        if (hex) ++i;
+        const std::size_t from = i;
+        std::uint32_t cp = 0;
+        while (i < s.size() && (hex ? IsHexDigit(s[i]) : IsDigit(s[i]))) {
+            const char c = s[i++];
+            const std::uint32_t d = IsDigit(c) ? static_cast<std::uint32_t>(c - '0')
+                                               : static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+            cp = std::min<std::uint32_t>(cp * (hex ? 16 : 10) + d, 0x110000);
+        }
+        if (i == from || i >= s.size() || s[i] != ';') return 0;
+        AppendEntityCharacter(out, cp);
+        return i + 1;
+    }
+    const std::size_t from = i;
+    while (i < s.size() && IsAsciiLetter(s[i])) ++i;
+    if (i == from || i >= s.size() || s[i] != ';') return 0;
+    const std::string name = vb::LCase(s.substr(from, i - from));
+    for (const auto& e : kNamedEntities)
+        if (e.name == name) AppendEntityCharacter(out, e.cp);
+    return i + 1;  // an entity without a character here is dropped
+}
+
+}  // namespace
+
+std::string StripMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const char third = i + 2 < text.size() ? text[i + 2] : '\0';
+        // A tag: "<" and its name right after it ("</" and the name of a
+        // closing tag, "<!" of a comment).
+        if (c == '<' && (IsAsciiLetter(next) || (next == '/' && IsAsciiLetter(third)) || next == '!')) {
+            const std::size_t close = text.find('>', i + 1);
+            if (close != std::string_view::npos) {
+                i = close + 1;
+                continue;
+            }
+        }
+        // An override block: "{" followed by "\".
+        if (c == '{' && next == '\\') {
+            const std::size_t close = text.find('}', i + 1);
+            if (close != std::string_view::npos) {
+                i = close + 1;
+                continue;
+            }
+        }
+        if (c == '&') {
+            if (std::size_t used = ReadEntity(text.substr(i), out)) {
+                i += used;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
 std::string TextAfterNth(std::string_view text, std::string_view delimiter, std::int32_t n) {

@@ -9,7 +9,11 @@
 
 namespace vyx::subtitles {
 
-// Removes tags "<…>", entities "&…;" and override blocks "{…}".
+// Removes what is markup and leaves every other character: tags ("<" with
+// a name, "/" or "!" right after it, up to ">"), override blocks ("{\" up to
+// "}") and entities ("&" letters ";", "&#" digits ";", "&#x" hex ";"), of which
+// &amp; &lt; &gt; &quot; &apos; and the numeric ones become their characters
+// and &nbsp; a blank; other names are dropped.
 std::string StripMarkup(std::string_view text);
 
 // The rest of the text after the n-th delimiter; when a search runs out it

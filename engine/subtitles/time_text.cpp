@@ -1,5 +1,6 @@
 #include "engine/subtitles/time_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,35 @@ struct TimeParts {
     double fraction = 0;  // as TimeToSec reads the fraction, in seconds
 };
 
+// Minutes of two or more digits, ":", two digits of seconds, then "." and
+// exactly fractionDigits digits (none for 0): the minute-based notations.
+bool MatchesMinutes(std::string_view t, std::size_t fractionDigits) {
+    const std::size_t colon = t.find(':');
+    if (colon == std::string_view::npos || colon < 2) return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    const std::string_view rest = t.substr(colon + 1);
+    if (fractionDigits == 0) return MatchesPattern(rest, "##");
+    return MatchesPattern(rest, std::string("##.") + std::string(fractionDigits, '#'));
+}
+
+double MinutesField(std::string_view t) { return vb::Val(t.substr(0, t.find(':'))); }
+
+// A fraction of a second written with any number of digits: "46" is .46.
+double DecimalFraction(std::string_view digits) {
+    double value = 0, scale = 0.1;
+    for (char c : digits) {
+        if (c < '0' || c > '9') break;
+        value += (c - '0') * scale;
+        scale /= 10;
+    }
+    return value;
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Field of a free-form text: TimeToMSecs takes the leading number, TimeToSec
 // only a text that is a number as a whole.
 double FreeField(std::string_view s, bool leadingNumber) {
@@ -60,20 +90,22 @@ TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNum
         int cc = Digits(t, 8, 2);
         p.msecs = 10.0 * cc;
         p.fraction = cc / 100.0;
-    } else if (MatchesPattern(t, "##:##.##")) {
-        p.minutes = Digits(t, 0, 2);
-        p.seconds = Digits(t, 3, 2);
-        int cc = Digits(t, 6, 2);
+    } else if (MatchesMinutes(t, 2)) {  // total minutes: two digits or more
+        const std::size_t c = t.find(':');
+        p.minutes = MinutesField(t);
+        p.seconds = Digits(t, c + 1, 2);
+        int cc = Digits(t, c + 4, 2);
         p.msecs = 10.0 * cc;
         p.fraction = cc / 100.0;
-    } else if (MatchesPattern(t, "##:##.###")) {
-        p.minutes = Digits(t, 0, 2);
-        p.seconds = Digits(t, 3, 2);
-        p.msecs = Digits(t, 6, 3);
+    } else if (MatchesMinutes(t, 3)) {
+        const std::size_t c = t.find(':');
+        p.minutes = MinutesField(t);
+        p.seconds = Digits(t, c + 1, 2);
+        p.msecs = Digits(t, c + 4, 3);
         p.fraction = p.msecs / 1000.0;
-    } else if (MatchesPattern(t, "##:##")) {
-        p.minutes = Digits(t, 0, 2);
-        p.seconds = Digits(t, 3, 2);
+    } else if (MatchesMinutes(t, 0)) {
+        p.minutes = MinutesField(t);
+        p.seconds = Digits(t, t.find(':') + 1, 2);
     } else if (MatchesPattern(t, "##:##:##:##")) {
         p.hours = Digits(t, 0, 2);
         p.minutes = Digits(t, 3, 2);
@@ -91,23 +123,36 @@ TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNum
     } else {
         std::string_view sv(t);
         std::string_view before = sv, after;
-        if (!msecSep.empty()) {
-            std::size_t at = sv.find(msecSep);
+        // The fraction follows the expected separator, or else the other of
+        // "," and "." ("0:0:3.42" read with ",").
+        std::string_view sep = msecSep;
+        if (sep.empty() || sv.find(sep) == std::string_view::npos) {
+            if (sep == "," || sep.empty()) sep = ".";
+            else if (sep == ".") sep = ",";
+        }
+        bool hasFraction = false;
+        if (!sep.empty()) {
+            std::size_t at = sv.find(sep);
             if (at != std::string_view::npos) {
+                hasFraction = true;
                 before = sv.substr(0, at);
-                after = sv.substr(at + msecSep.size());
-                std::size_t second = after.find(msecSep);
+                after = sv.substr(at + sep.size());
+                std::size_t second = after.find(sep);
                 if (second != std::string_view::npos) after = after.substr(0, second);
             }
         }
         std::vector<std::string_view> f = SplitAll(before, ":");
+        // With a fraction the last field is the seconds ("1:02,5" is a minute
+        // and 2.5 s); without one the fields count from the hours.
+        if (hasFraction && f.size() == 2) f.insert(f.begin(), std::string_view("0"));
         if (f.size() > 0) p.hours = FreeField(f[0], leadingNumber);
         if (f.size() > 1) p.minutes = FreeField(f[1], leadingNumber);
         if (f.size() > 2) p.seconds = FreeField(f[2], leadingNumber);
+        // The fraction is decimal whatever its number of digits.
         if (leadingNumber) {
-            p.msecs = std::nearbyint(vb::Val(after));
-        } else if (IsNumericText(after)) {
-            p.fraction = vb::Val(after) / (msecSep == "." ? 100.0 : 1000.0);
+            p.msecs = std::nearbyint(DecimalFraction(after) * 1000.0);
+        } else if (AllDigits(after)) {
+            p.fraction = DecimalFraction(after);
         }
     }
     return p;
@@ -157,6 +202,34 @@ double TimeToSec(std::string_view TimeString, bool MSecUse, std::string_view MSe
     if (p.number) return p.numberValue;
     double s = p.hours * 3600 + p.minutes * 60 + p.seconds;
     return MSecUse ? s + p.fraction : s;
+}
+
+bool IsMinutesSecondsText(std::string_view text) { return MatchesMinutes(text, 0); }
+
+bool IsTimeText(std::string_view text) {
+    const std::size_t a = text.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return false;
+    const std::string_view t = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+    std::size_t i = 0;
+    int fields = 0;
+    for (;;) {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == from) return false;
+        ++fields;
+        if (i < t.size() && t[i] == ':' && fields < 3) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (fields < 2) return false;
+    if (i < t.size() && (t[i] == ',' || t[i] == '.')) {
+        const std::size_t from = ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == from) return false;
+    }
+    return i == t.size();
 }
 
 std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1, std::string_view FindTAG2,

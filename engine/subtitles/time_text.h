@@ -33,6 +33,14 @@ double TimeToMSecs(std::string_view TimeString, std::string_view MSecString = ",
 // Seconds of a time text; MSecUse false drops the fraction of a second.
 double TimeToSec(std::string_view TimeString, bool MSecUse = true, std::string_view MSecString = ",");
 
+// Whether a text (blanks and tabs around it allowed) has the shape of a time:
+// two or three fields of digits between ":" and, after "," or ".", an
+// optional fraction of digits ("0:0:3.42", "00:01:02,5", "100:00").
+bool IsTimeText(std::string_view text);
+
+// "MM:ss" with minutes of two or more digits (the QLY notation).
+bool IsMinutesSecondsText(std::string_view text);
+
 // Text after the findcount1-th FindTAG1 up to the next FindTAG2 after it (a
 // findcount2 above 1 still finds that first one). Empty unless both occur.
 std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1 = ",",

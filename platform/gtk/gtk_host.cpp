@@ -297,7 +297,7 @@ std::optional<InputEvent> GtkHost::NextInput() {
 void GtkHost::Iterate(bool block) { g_main_context_iteration(nullptr, block ? TRUE : FALSE); }
 
 namespace {
-gboolean Wake(gpointer flag) {
+gboolean WakeTimeout(gpointer flag) {
     *static_cast<bool*>(flag) = true;
     return G_SOURCE_REMOVE;
 }
@@ -310,9 +310,14 @@ void GtkHost::WaitUntil(std::uint32_t tick) {
         return;
     }
     bool woke = false;
-    guint id = g_timeout_add(static_cast<guint>(left), &Wake, &woke);
-    while (!woke && !Pending()) Iterate(true);
+    guint id = g_timeout_add(static_cast<guint>(left), &WakeTimeout, &woke);
+    while (!woke && !Pending() && !wakeRequested_.exchange(false)) Iterate(true);
     if (!woke) g_source_remove(id);
+}
+
+void GtkHost::Wake() {
+    wakeRequested_.store(true);
+    g_main_context_wakeup(nullptr);
 }
 
 bool GtkHost::WaitForInput(std::uint32_t timeoutMs) {

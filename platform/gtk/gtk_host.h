@@ -8,6 +8,7 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -39,6 +40,7 @@ public:
     void WaitUntil(std::uint32_t tick) override;
     bool WaitForInput(std::uint32_t timeoutMs) override;
     void OnPump() override;
+    void Wake() override;
 
     bool WantsPresentation() override { return true; }
     void Present(ui::Hwnd h, const ui::Surface& composed, const ui::Rect& screenRect, std::uint8_t alpha) override;
@@ -67,6 +69,7 @@ private:
     std::deque<ui::InputEvent> input_;
     std::deque<std::function<void()>> later_;
     int cursor_ = 0;
+    std::atomic<bool> wakeRequested_{false};
 };
 
 }  // namespace vyx::platform::gtk

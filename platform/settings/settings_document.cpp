@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/runtime/utf8_chars.h"
 #include "platform/text/codec.h"
 
 namespace vyx::platform::settings {
@@ -31,10 +32,27 @@ bool SameText(std::string_view a, std::string_view b) {
 
 const char kHex[] = "0123456789ABCDEF";
 
+void AppendHexEscape(std::string& out, unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// Every byte that is not part of a well-formed UTF-8 character is written as
+// "\xHH", so that the line stays UTF-8 and reads back byte for byte.
 std::string Escape(std::string_view s, bool isName) {
     std::string out;
     out.reserve(s.size());
-    for (unsigned char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = vb::detail::CharBytes(s, i);
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            if (n == 1) AppendHexEscape(out, c);
+            else out.append(s.substr(i, n));
+            i += n;
+            continue;
+        }
+        ++i;
         switch (c) {
             case '\\': out += "\\\\"; break;
             case '\r': out += "\\r"; break;
@@ -47,9 +65,7 @@ std::string Escape(std::string_view s, bool isName) {
                 break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                    out += "\\x";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
+                    AppendHexEscape(out, c);
                 } else {
                     out += static_cast<char>(c);
                 }

@@ -1,5 +1,6 @@
 #include "platform/tools/ffmpeg_output_translator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -211,8 +212,10 @@ bool IsModernFfmpegBanner(std::string_view banner) {
     std::size_t i = at + head.size();
     if (i < lower.size() && lower[i] == 'n' && i + 1 < lower.size() && IsDigit(lower[i + 1])) ++i;  // "n5.1"
     if (i < lower.size() && IsDigit(lower[i])) {
+        // Any major version of one or more is modern; the value is capped so
+        // that a long run of digits cannot overflow.
         int major = 0;
-        while (i < lower.size() && IsDigit(lower[i])) major = major * 10 + (lower[i++] - '0');
+        while (i < lower.size() && IsDigit(lower[i])) major = std::min(major * 10 + (lower[i++] - '0'), 100000);
         return major >= 1;
     }
     return lower.compare(i, 2, "n-") == 0 || lower.compare(i, 3, "git") == 0;

@@ -6,6 +6,7 @@
 // true when w is above 550, as the platform's font object reads it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/draw/font.h"
@@ -40,6 +41,12 @@ struct FontObject {
 
     friend bool operator==(const FontObject&, const FontObject&) = default;
 };
+
+// The stored form of a font in a control's description: its fields joined by
+// ", " as the font setting text has them, the size with its fraction. No
+// value for a text that is not such a font.
+std::string StoredFontText(const FontObject& f);
+std::optional<FontObject> FontFromStoredText(const std::string& text);
 
 // The ambient font of a control host: the UI font, Trebuchet MS 9 points.
 FontObject AmbientFont();

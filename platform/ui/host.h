@@ -63,6 +63,10 @@ public:
     virtual bool WaitForInput(std::uint32_t /*timeoutMs*/) { return false; }
     // Called once at the start of every message pump.
     virtual void OnPump() {}
+    // Thread-safe: another thread (a media library's callbacks) asks that a
+    // waiting pump return soon, so that pump tasks run. A headless host never
+    // waits, so it has nothing to do.
+    virtual void Wake() {}
 
     // Top-level windows: shown, hidden, destroyed, and their composed pixels.
     virtual bool WantsPresentation() { return false; }

@@ -94,6 +94,9 @@ struct WindowSystem::Impl {
     int pumpDepth = 0;
     int callDepth = 0;
     std::vector<std::function<void()>> deferred;
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<std::function<void()>>>> pumpTasks;
+    std::uint32_t nextPumpTask = 1;
+    void RunPumpTasks();
     bool screenDirty = true;
 
     Hwnd capture = 0;

@@ -109,11 +109,37 @@ void WindowSystem::Impl::Present() {
     }
 }
 
+std::uint32_t WindowSystem::AddPumpTask(std::function<void()> task) {
+    std::uint32_t id = impl_->nextPumpTask++;
+    impl_->pumpTasks.emplace_back(id, std::make_shared<std::function<void()>>(std::move(task)));
+    return id;
+}
+
+void WindowSystem::RemovePumpTask(std::uint32_t id) {
+    for (auto& [tid, fn] : impl_->pumpTasks)
+        if (tid == id) fn.reset();
+    std::erase_if(impl_->pumpTasks, [](auto& t) { return !t.second; });
+}
+
+void WindowSystem::Impl::RunPumpTasks() {
+    // A copy of the list: tasks may add or remove tasks while they run.
+    auto tasks = pumpTasks;
+    for (auto& [id, fn] : tasks) {
+        bool live = std::any_of(pumpTasks.begin(), pumpTasks.end(), [&](auto& t) { return t.first == id; });
+        if (!live || !fn) continue;
+        try {
+            (*fn)();
+        } catch (...) {
+        }
+    }
+}
+
 void WindowSystem::DoEvents() {
     Impl& I = *impl_;
     ++I.pumpDepth;
     try {
         I.host.OnPump();
+        I.RunPumpTasks();
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             bool did = I.DrainPosted();
             while (auto e = I.host.NextInput()) {

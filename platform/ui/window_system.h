@@ -159,6 +159,11 @@ public:
     bool RunUntil(const std::function<bool()>& done, std::uint32_t maxMs);
     // Runs `fn` once no pump and no message call is on the stack any more.
     void DeleteLater(std::function<void()> fn);
+    // Work that every pump does before it handles messages (a media player
+    // taking its library's events and frames on the window thread). A task
+    // may add or remove tasks, itself included; removed ones never run again.
+    std::uint32_t AddPumpTask(std::function<void()> task);
+    void RemovePumpTask(std::uint32_t id);
 
     // ---- input
     Hwnd SetCapture(Hwnd h);

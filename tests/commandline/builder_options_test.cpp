@@ -179,7 +179,7 @@ TEST(BuilderOptions, DiscDriveSourcePipesThroughMEncoder) {
     h.s().ForceFormat = "video";
     const std::string device = h.Build();
     EXPECT_EQ(device.rfind("\"/t/mencoder.exe\" -dvd-device /dev/sr0 dvd://1 -really-quiet", 0), 0u) << device;
-    EXPECT_EQ(h.s().OutputFileName, h.Out("devsr0.mpg"));
+    EXPECT_EQ(h.s().OutputFileName, h.Out("sr0.mpg")) << "the device name alone, not its folders";
 }
 
 TEST(BuilderOptions, AviSynthInputHasNoTimeRange) {

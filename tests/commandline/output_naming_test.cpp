@@ -62,6 +62,17 @@ TEST(OutputNaming, Rules) {
         {"beside the source", [](auto& f) {
              f.engine.SetFilename(f.Out("src/b.avi")); f.s().OutputDir.clear(); f.s().ForceFormat = "mp4"; },
          [](auto& f) { return f.Out("src/b.mp4"); }},
+        // A dot in a folder name starts no extension.
+        {"source without extension", [](auto& f) {
+             f.engine.SetFilename("/v/src/plain"); f.s().ForceFormat = "avi"; f.s().UcaseNameSuffix = true; },
+         [](auto& f) { return f.Out("plain.AVI"); }},
+        {"source without extension in a dotted folder", [](auto& f) {
+             f.engine.SetFilename("/v/a.b/src/plain"); f.s().ForceFormat = "avi"; f.s().UcaseNameSuffix = true; },
+         [](auto& f) { return f.Out("plain.AVI"); }},
+        {"beside a source without extension", [](auto& f) {
+             ::mkdir(f.Out("a.b").c_str(), 0777);
+             f.engine.SetFilename(f.Out("a.b/plain")); f.s().OutputDir.clear(); f.s().ForceFormat = "mp4"; },
+         [](auto& f) { return f.Out("a.b/plain.mp4"); }},
         // The tool would read and write one file: the source is never a free name.
         {"output equal to the source", [](auto& f) {
              ::mkdir(f.Out("src").c_str(), 0777); Touch(f.Out("src/b.mp4"));

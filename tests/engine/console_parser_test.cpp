@@ -24,10 +24,10 @@ struct Row {
 TEST(ConsoleParser, RulesOnConsoleLines) {
     const Row table[] = {
         {"frame=  215 fps= 43 q=28.0 size=    1024kB time=00:00:08.60 bitrate= 975.4kbits/s", 0, 0, 0, "",
-         1, 1, "frame=  215 fps= 43 q=28.0 size=    1024kB time=00:00:08.60 bitrate= 975.4kbits/s", 9, 7, 43},
+         1, 1, "frame=  215 fps= 43 q=28.0 size=    1024kB time=00:00:08.60 bitrate= 975.4kbits/s", 8.6f, 7, 43},
         {"frame=  215 fps= 43 q=28.0 size=    1024kB time=8.60 bitrate= 975.4kbits/s", 0, 0, 0, "",
          1, 1, nullptr, 8.6f, 7, 43},
-        {"size=    1024kB time=00:00:08.60 bitrate=", 0, 0, 0, "", 1, 1, nullptr, 9, 7, 0},
+        {"size=    1024kB time=00:00:08.60 bitrate=", 0, 0, 0, "", 1, 1, nullptr, 8.6f, 7, 0},
         {"frame=1 fps=5 q=1 size=1kB time=00:00:08.60", 0, 0, 0, "", 1, 1, nullptr, 0, 7, 5},
         {"frame=1 size=1kB time=10000000000.00 bitrate=", 0, 0, 0, "", 1, 9, nullptr, 3, 7, 11},
         {"  Duration: 00:01:23.45, start: 0.000000, bitrate: 1205 kb/s\r\n", 0, 0, 0, "", 1, 6,

@@ -181,11 +181,14 @@ TEST_F(EngineControl, ProgressReportsArriveAsTimerMessagesOfTheEngineWindow) {
     for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
         EXPECT_TRUE(reports[i].duringTimer) << i;
         EXPECT_FALSE(reports[i].last) << i;
-        EXPECT_GT(reports[i].value, 0) << i;
+        // A first report may come at a fraction of the first second, whose whole value is 0.
+        EXPECT_GE(reports[i].value, 0) << i;
+        if (i > 0) EXPECT_GE(reports[i].value, reports[i - 1].value) << i;
         EXPECT_GE(reports[i].max, 3) << i;  // the 3-second source, as the tool counts it
         EXPECT_LE(reports[i].max, 4) << i;
         EXPECT_FALSE(reports[i].remainder.empty()) << i;
     }
+    EXPECT_GT(reports[reports.size() - 2].value, 0);
     EXPECT_GE(timerMessages, static_cast<int>(reports.size() - 1));
     // The timer's identifier is the window's place in the engine's hook table.
     for (ui::WParam id : timerIds) EXPECT_EQ(id, 0u);

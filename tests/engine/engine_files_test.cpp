@@ -27,6 +27,13 @@ TEST(EngineFiles, GetFileStringStyles) {
         {"E:", ".", 1, "E"},  // a drive: the colon goes, whatever the style
         {"/video/clip.mkv", ".", 7, ""},
         {"中文/片段.mp4", ".", 0, "片段"},
+        // An extension is looked for in the file name only.
+        {"/t/src/plain", ".", 0, "plain"},
+        {"/t/a.b/src/plain", ".", 0, "plain"},
+        {"/t/a.b/src/plain", ".", 1, "/t/a.b/src/plain"},
+        {"/t/a.b/src/plain", ".", 2, "/t/a.b/src/plain"},
+        {"/t/a.b/src/clip.mp4", ".", 2, "/t/a.b/src/clip"},
+        {"/t/a.b/src/.hidden", ".", 0, ""},
     };
     for (const auto& row : table)
         EXPECT_EQ(GetFileString(row.path, row.delim, row.style), row.result)

@@ -162,5 +162,17 @@ TEST_F(MencoderLineTest, EveryRowInEveryPass) {
     EXPECT_EQ(keywords, 45 + 2);  // every keyword, plus rmvb and the empty one
 }
 
+TEST_F(MencoderLineTest, CopiesOfSourcesWithoutExtensionTakeTheRowsOwn) {
+    for (const auto& [keyword, ext] : {std::pair{"video", "mpg"}, std::pair{"copy", "ac3"}}) {
+        FFmpegX e;
+        source = dir.file("a.b/plain");  // a dot in a folder name only
+        UseEngine(e);
+        StandardSettings(e);
+        e.SetForceFormat(keyword);
+        e.BuildCommandLine(0);
+        EXPECT_EQ(e.OutputFileName(), out + "/plain." + ext) << keyword;
+    }
+}
+
 }  // namespace
 }  // namespace vyx::engine::testing

@@ -33,6 +33,9 @@ TEST(GetPathPart, ModesAndDelimiters) {
         {"/clip.avi", "/", 2, ""},
         {"/a/b/", "/", 1, ""},
         {"/my.videos/clip", ".", 0, "clip"},  // dot only in a folder name
+        {"/my.videos/clip", ".", 1, "/my.videos/clip"},
+        {"/my.videos/clip", ".", 2, "/my.videos/clip"},
+        {"/my.videos/clip", ".", 3, "/my"},
         {"/视频/片段 一.mp4", ".", 0, "片段 一"},
         {"/视频/片段 一.mp4", "/", 2, "/视频"},
         {"/a b/c d.e f", ".", 1, "e f"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files/whole_file.h"
 #include "app/build_values.h"
 #include "app/catalogue/ui_text.h"
 #include "app/colour_routines.h"
@@ -221,6 +222,20 @@ TEST_F(ToolPackage, AWrongSignatureIsDeletedUnread) {
     EXPECT_EQ(Start(), modMain::StartOutcome::CoreToolMissing);
     EXPECT_FALSE(Exists(Package()));
     EXPECT_EQ(boxes_.size(), 1u);
+}
+
+TEST_F(ToolPackage, ACountBeyondTheDataEndsAtTheLastEntry) {
+    MakePackage({{"ffmpeg.exe", "tool"}});
+    std::string bytes = vyx::platform::files::ReadFileBytes(Package()).value_or("");
+    bytes[4] = bytes[5] = bytes[6] = '\xFF';
+    bytes[7] = '\x7F';  // claims 0x7FFFFFFF entries
+    WriteFile(Package(), bytes);
+    build_.ToolPackageSize = bytes.size();
+    EXPECT_EQ(Start(), modMain::StartOutcome::FirstWindowOpened);
+    EXPECT_TRUE(Exists(ProgramFolder() + "Tools/ffmpeg.exe"));
+    EXPECT_FALSE(Exists(Package()));
+    EXPECT_TRUE(Logged("工具安装包已损坏: " + Package()));
+    EXPECT_LE(splashTexts_.size(), 3u);
 }
 
 TEST_F(ToolPackage, APackageWithoutTheCoreToolStillEndsTheStart) {

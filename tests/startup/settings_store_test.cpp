@@ -2,6 +2,7 @@
 
 #include "app/settings/registry.h"
 #include "platform/settings/settings_store.h"
+#include "platform/text/codec.h"
 #include "temp_folder.h"
 
 namespace {
@@ -15,6 +16,10 @@ const std::string kKey = BuildSettingsKeyPath("VYX");
 class SettingsStoreTest : public TempFolderTest {
 protected:
     std::string UserFile() const { return store::HiveFilePath(store::Hive::CurrentUser); }
+    // What the next start of the program reads: the file parsed anew.
+    static std::optional<store::StoredValue> ReadFresh(const std::string& file, std::string_view name) {
+        return store::SettingsDocument::Parse(ReadFile(file)).Find(kKey, name);
+    }
 };
 
 TEST(SettingsKeyPath, BlanksBecomeUnderscores) {
@@ -119,6 +124,46 @@ TEST_F(SettingsStoreTest, DamagedFilesKeepWhatCanBeRead) {
             if (c.bytes.find(raw) != std::string::npos) EXPECT_NE(after.find(raw), std::string::npos) << raw;
         std::filesystem::remove(UserFile());
     }
+}
+
+TEST_F(SettingsStoreTest, EveryByteSurvivesAFreshStart) {
+    // A Linux file name need not be UTF-8.
+    const std::string name = "/home/u/\xFF\xFE.mkv";
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Good", "kept");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "LastFile", "/home/u/ok.mkv");
+    SaveSetting(HKEY_CURRENT_USER, kKey, "LastFile", name);  // over a good value
+    auto fresh = ReadFresh(UserFile(), "LastFile");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->data, name);
+    ASSERT_TRUE(ReadFresh(UserFile(), "Good"));
+
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    ASSERT_TRUE(store::WriteValue(store::Hive::CurrentUser, kKey, "Binary", {store::ValueType::Binary, every}));
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Text", every.substr(1));  // a text ends at NUL
+    std::string broken = "\xC3(\xE2\x82\xF0\x9F\x98\xED\xA0\x80\xC0\xAF\xF5\x80\x80\x80 Ω";  // cut, surrogate, overlong
+    SaveSetting(HKEY_CURRENT_USER, kKey, "Broken\xFF", broken);
+    for (int b = 1; b < 256; ++b) SaveSetting(HKEY_CURRENT_USER, kKey, "B" + std::to_string(b), std::string(1, static_cast<char>(b)));
+
+    const std::string file = ReadFile(UserFile());
+    EXPECT_TRUE(vyx::platform::text::IsValidUtf8(file)) << "the file stays UTF-8";
+    auto binary = ReadFresh(UserFile(), "Binary");
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(binary->type, store::ValueType::Binary);
+    EXPECT_EQ(binary->data, every);
+    auto text = ReadFresh(UserFile(), "Text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->data, every.substr(1));
+    auto odd = ReadFresh(UserFile(), "Broken\xFF");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->data, broken);
+    for (int b = 1; b < 256; ++b) {
+        auto one = ReadFresh(UserFile(), "B" + std::to_string(b));
+        ASSERT_TRUE(one) << b;
+        EXPECT_EQ(one->data, std::string(1, static_cast<char>(b))) << b;
+    }
+    EXPECT_NE(file.find("sz Good=kept"), std::string::npos);
+    EXPECT_NE(file.find("Ω"), std::string::npos) << "well-formed characters are written as they are";
 }
 
 TEST_F(SettingsStoreTest, MachineValuesAreReadOnly) {

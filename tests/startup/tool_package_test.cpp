@@ -192,11 +192,53 @@ TEST_F(ToolPackageTest, MalformedPackagesStopCleanly) {
     EXPECT_FALSE(pkz.AddByteFile("x", B("x")));
 }
 
+TEST_F(ToolPackageTest, ACountTheDataCannotHoldIsDamage) {
+    const std::string header("PKZ\x01\xFF\xFF\xFF\x7F\x0F\x00\x00\x00\x00\x00", 14);
+    for (const std::string& bytes : {header, header + RawPackage(0).Entry("a.exe", "AA").bytes.substr(14)}) {
+        WriteFile(Package(), bytes);
+        clsFilePKZ pkz;
+        std::vector<std::string> refused;
+        pkz.SetRefusalLog([&](const std::string& line) { refused.push_back(line); });
+        pkz.SetFilename(Package());
+        ASSERT_TRUE(pkz.OpenAchive());
+        EXPECT_EQ(pkz.FileCount(), 0x7FFFFFFF);
+        int events = 0;
+        pkz.Extracting.Connect([&](std::int32_t, std::int32_t) { ++events; });
+        pkz.ExtractAll(Tools());
+        const bool oneEntry = bytes.size() > 14;
+        EXPECT_EQ(events, oneEntry ? 1 : 0);
+        EXPECT_EQ(pkz.HasEntry(0), oneEntry);
+        EXPECT_FALSE(pkz.HasEntry(1));
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find("损坏"), std::string::npos);
+        EXPECT_EQ(FilesBelow(Tools()), oneEntry ? std::vector<std::string>{"a.exe"} : std::vector<std::string>{});
+        pkz.CloseAchive();
+        fs::remove_all(Tools());
+    }
+}
+
+TEST_F(ToolPackageTest, DotEntriesAreRefused) {
+    for (std::string bad : {".", "./", "a/./b.exe", ".\\x.exe", "sub/."}) EXPECT_FALSE(clsFilePKZ::IsSafeEntryName(bad)) << bad;
+    for (std::string good : {".hidden", "a.b/c", "..."}) EXPECT_TRUE(clsFilePKZ::IsSafeEntryName(good)) << good;
+    WriteFile(Package(), RawPackage(2, 4).Entry(".", "DD").Entry("ok.exe", "OK").bytes);
+    clsFilePKZ pkz;
+    std::vector<std::string> refused;
+    pkz.SetRefusalLog([&](const std::string& line) { refused.push_back(line); });
+    pkz.SetFilename(Package());
+    ASSERT_TRUE(pkz.OpenAchive());
+    pkz.ExtractAll(Tools());
+    pkz.CloseAchive();
+    EXPECT_EQ(FilesBelow(Tools()), std::vector<std::string>{"ok.exe"});
+    EXPECT_EQ(refused.size(), 1u);
+}
+
 TEST_F(ToolPackageTest, FilePathParts) {
     EXPECT_EQ(clsFilePKZ::GetFilePath("D:\\Tools\\plugins\\VSFilter.dll", "\\"), "D:\\Tools\\plugins");
     EXPECT_EQ(clsFilePKZ::GetFilePath("/t/plugins/VSFilter.dll", "."), "VSFilter");
     EXPECT_EQ(clsFilePKZ::GetFilePath("archive.tar.pkz", "."), "archive.tar");
     EXPECT_EQ(clsFilePKZ::GetFilePath("noext", "."), "noext");
+    EXPECT_EQ(clsFilePKZ::GetFilePath("/t/a.b/plain", "."), "plain");
+    EXPECT_EQ(clsFilePKZ::GetFilePath("C:\\a.b\\tool", "."), "tool");
     EXPECT_TRUE(clsFilePKZ::DirExists(dir_));
     EXPECT_FALSE(clsFilePKZ::DirExists(Path("nope")));
 }

@@ -7,6 +7,7 @@
 #include "engine/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/subtitle_converter.h"
+#include "engine/subtitles/subtitle_format.h"
 #include "engine/subtitles/text_file.h"
 #include "file_bytes.h"
 #include "platform/text/codec.h"
@@ -193,6 +194,10 @@ TEST(SubtitleConverter, OutputNames) {
     ASSERT_TRUE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file("y.srt")));
     EXPECT_EQ(c.OutputFileName(), dir.file("y.ass"));
     EXPECT_EQ(ReadBytes(dir.file("y.ass")).substr(0, 13), "[Script Info]");
+    // Only the file name's own extension is replaced, never a folder's.
+    ASSERT_TRUE(c.ConvertSubtitle({dir.file("a.stxt")}, dir.file("out.d/plain")));
+    EXPECT_EQ(c.OutputFileName(), dir.file("out.d/plain.ass"));
+    EXPECT_EQ(SubtitleExtension("/a.srt/plain"), "/a.srt/plain");
 }
 
 TEST(SubtitleConverter, ChineseEncodings) {
@@ -248,7 +253,8 @@ TEST(CueRange, CutsShiftsAndEmpties) {
         {"00:00:15,000->00:00:18,000|t", "00:00:05,000->00:00:08,000|t"},
         {"00:00:08,000->00:00:12,000|t", "00:00:00,000->00:00:02,000|t"},
         {"00:00:18,000->00:00:25,000|t", "00:00:08,000->00:00:10,000|t"},
-        {"00:00:05,000->00:00:25,000|t|x", "00:00:00,000->00:00:10,000|t"},
+        {"00:00:05,000->00:00:25,000|t\rx", "00:00:00,000->00:00:10,000|t"},  // karaoke durations go
+        {"00:00:05,000->00:00:25,000|t|x", "00:00:00,000->00:00:10,000|t|x"},
         {"00:00:25,000->00:00:30,000|t", "00:00:00,000->00:00:00,000|"},
         {"00:00:05,000->00:00:08,000|  ", "00:00:05,000->00:00:08,000|  "},
         {"0:00:15.50->0:00:16.00|t", "00:00:05,500->00:00:06,000|t"},

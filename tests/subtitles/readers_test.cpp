@@ -32,12 +32,12 @@ TEST(SubtitleReaders, OneFixturePerFormat) {
         Cues cues;
     };
     const std::vector<Case> cases = {
-        {"sample.srt", {"00:00:01,000->00:00:02,500|Hello#VYXNewLine#World", "00:00:03,000->00:00:04,000|第二行"}},
+        {"sample.srt", {"00:00:01,000->00:00:02,500|Hello\nWorld", "00:00:03,000->00:00:04,000|第二行"}},
         {"sample.utf", {"00:00:01,000->00:00:02,000|x"}},
         {"sample.ssa", {"0:00:01.00->0:00:02.50|Hello, world", "0:00:03.00->0:00:04.00|a\\Nb"}},
         {"sample.ass", {"0:00:01.00->0:00:02.50|Hello, world", "0:00:03.00->0:00:04.00|a\\Nb"}},
         {"sample.lrc", {"ti:song|", "00:12.00|words", "00:45.50|words", "01:02.50|two"}},  // LF line ends
-        {"sample.ksc", {"00:01.000->00:03.000|abc|667,667,667", "00:04.000->00:06.000|[ab][cd]|1000,1000"}},
+        {"sample.ksc", {"00:01.000->00:03.000|abc\r667,667,667", "00:04.000->00:06.000|[ab][cd]\r1000,1000"}},
         {"sample.krc", {"01:01.23|Hi", "01:05.00|There"}},
         {"sample.smi", {"00:00:01,500|Hello world", "00:00:03,000|"}},
         {"sample.sami", {"00:00:02,000|Two"}},
@@ -47,7 +47,7 @@ TEST(SubtitleReaders, OneFixturePerFormat) {
         {"sample.vsf", {"00:00:01,000->00:00:03,000|Hello", "00:00:04,000->00:00:05,000|Two"}},
         {"sample.dks", {"00:00:01->00:00:03|Hello", "00:00:04->#EndTime#|One", "00:00:05->#EndTime#|Two"}},
         {"sample.txt", {"0|one", "0|", "0|three"}},  // the last line has no line end
-        {"sample.stxt", {"00:00:01,000->00:00:02,000|Hello#VYXNewLine#World", "00:00:03,000->00:00:04,000|Two"}},
+        {"sample.stxt", {"00:00:01,000->00:00:02,000|Hello\nWorld", "00:00:03,000->00:00:04,000|Two"}},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadFiles({Data(c.file)}), c.cues) << c.file;
 }

@@ -63,7 +63,7 @@ TEST(TimeToMSecs, NotationsAndFallbacks) {
         {"01:02", ",", 62000},
         {"1:02", ",", 3720000},          // free form: hours and minutes
         {"12.5", ",", 12500},
-        {"00:01:02.50", ".", 62050},     // two digits taken as milliseconds
+        {"00:01:02.50", ".", 62500},     // a fraction is decimal
         {"62:03.45", ",", 3723450},
         {"62:03.456", ",", 3723456},
         {"01:02:03:45", ",", 3723450},
@@ -77,7 +77,7 @@ TEST(TimeToMSecs, NotationsAndFallbacks) {
         {"5x", ",", 18000000},           // leading number read as hours
         {"#EndTime#", ",", 0},
         {"-1", ",", -1000},
-        {"00:00:08.60", ",", 9000},
+        {"00:00:08.60", ",", 8600},      // "." where "," was expected
     };
     for (const auto& c : cases) EXPECT_EQ(TimeToMSecs(c.text, c.sep), c.ms) << c.text;
 }
@@ -96,8 +96,8 @@ TEST(TimeToSec, NotationsAndFallbacks) {
         {"00:01:23:45", true, ",", 83.45},
         {"12.5", true, ",", 12.5},
         {"12.5", false, ",", 12.5},
-        {"00:00:03.456", true, ".", 7.56},
-        {"00:00:08.60", true, ",", 9},
+        {"00:00:03.456", true, ".", 3.456},
+        {"00:00:08.60", true, ",", 8.6},
         {"8.60", true, ",", 8.6},
         {"N/A", true, ".", 0},
         {"", true, ",", 0},
@@ -107,6 +107,34 @@ TEST(TimeToSec, NotationsAndFallbacks) {
         {"0:00:01.25", true, ",", 1.25},
     };
     for (const auto& c : cases) EXPECT_NEAR(TimeToSec(c.text, c.msecUse, c.sep), c.sec, 1e-9) << c.text;
+}
+
+TEST(TimeText, DecimalFractionsUnpaddedFieldsAndLongMinutes) {
+    const std::vector<ParseCase> cases = {
+        {"00:00:27,46", ",", 27460},
+        {"00:00:27,4", ",", 27400},
+        {"00:00:27,4567", ",", 27457},
+        {"0:0:3.42", ",", 3420},
+        {"0:00:3.4", ",", 3400},
+        {"1:2:3", ",", 3723000},
+        {"1:02,5", ",", 62500},           // with a fraction the last field is the seconds
+        {"01:00.00", ",", 60000},
+        {"99:00.00", ",", 5940000},
+        {"100:00.00", ",", 6000000},      // not 100 hours
+        {"600:00.00", ",", 36000000},
+        {"100:00.000", ",", 6000000},
+        {"600:00", ",", 36000000},
+        {"100:00:00,000", ",", 360000000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeToMSecs(c.text, c.sep), c.ms) << c.text;
+    EXPECT_NEAR(TimeToSec("00:00:27,46", true, ","), 27.46, 1e-9);
+    EXPECT_NEAR(TimeToSec("0:0:3.42", true, ","), 3.42, 1e-9);
+    EXPECT_NEAR(TimeToSec("600:00.00", true, ","), 36000, 1e-9);
+    for (double minutes : {1.0, 99.0, 100.0, 600.0})
+        for (std::int16_t style : {2, 3, 4}) EXPECT_EQ(TimeToMSecs(MSecsToTime(minutes * 60000, style)), minutes * 60000);
+    EXPECT_TRUE(IsMinutesSecondsText("100:00"));
+    EXPECT_FALSE(IsMinutesSecondsText("1:23"));
+    EXPECT_FALSE(IsMinutesSecondsText("100:0"));
 }
 
 TEST(TimeText, EveryNotationReadsBack) {
@@ -132,7 +160,7 @@ TEST(FindTextBetween, TagsAndCounts) {
 }
 
 TEST(TextHelpers, StripMarkup) {
-    EXPECT_EQ(StripMarkup("<i>Hi</i> &amp; {\\b1}you"), "Hi  you");
+    EXPECT_EQ(StripMarkup("<i>Hi</i> &amp; {\\b1}you"), "Hi & you");  // entities become their characters
     EXPECT_EQ(StripMarkup("a > b < c"), "a > b < c");
     EXPECT_EQ(StripMarkup("x ; y & z"), "x ; y & z");
     EXPECT_EQ(StripMarkup("{\\an8}{\\k20}字幕"), "字幕");

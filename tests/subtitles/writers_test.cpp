@@ -26,7 +26,7 @@ std::string Write(std::int32_t code, const Cues& cues, SubtitleOptions o = {}, s
 
 // The shared fixture: a two-line cue, Chinese text, a cue without an end and an empty cue.
 const Cues kCues = {
-    "00:00:01,000->00:00:03,500|Hi#VYXNewLine#there",
+    "00:00:01,000->00:00:03,500|Hi\nthere",
     "00:00:04,000->00:00:06,000| 中文 ",
     "00:00:07,000->00:00:07,000|",
     "00:00:10,000|last",
@@ -149,7 +149,7 @@ TEST(SsaWriter, KaraokeTimings) {
 
     // karaoke script syllables keep their own durations
     o.s_EffectStyle = 1;
-    s = Write(2, {"00:04.000->00:06.000|[ab][cd]|1000,1000", "00:07.000->00:08.000|xy|'250,500'"}, o, 4);
+    s = Write(2, {"00:04.000->00:06.000|[ab][cd]\r1000,1000", "00:07.000->00:08.000|xy\r'250,500'"}, o, 4);
     EXPECT_NE(s.find("{\\k300}{\\kf100}ab{\\kf100}cd\r\n"), std::string::npos);
     EXPECT_NE(s.find("{\\k300}{\\kf25}x{\\kf50}y\r\n"), std::string::npos);
     EXPECT_NE(s.find("Dialogue: Marked=0,0:00:00.00,0:00:01.00,Default1"), std::string::npos);  // t1 = 4 s

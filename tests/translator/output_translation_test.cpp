@@ -110,6 +110,10 @@ TEST(FfmpegGeneration, ModernBuildsNeedTheTranslation) {
     EXPECT_FALSE(IsModernFfmpegBanner("FFmpeg version 0.8, Copyright (c) 2000-2011"));
     EXPECT_FALSE(IsModernFfmpegBanner("FFmpeg version SVN-r26402, Copyright"));
     EXPECT_FALSE(IsModernFfmpegBanner("MEncoder SVN-r33251-4.5.2 (C) 2000-2011"));
+    // Long digit runs neither overflow nor change the answer.
+    EXPECT_TRUE(IsModernFfmpegBanner("ffmpeg version 99999999999"));
+    EXPECT_TRUE(IsModernFfmpegBanner("ffmpeg version n" + std::string(5000, '9')));
+    EXPECT_FALSE(IsModernFfmpegBanner("ffmpeg version 0000000000000000000000"));
 }
 
 }  // namespace

@@ -101,6 +101,28 @@ TEST_F(PumpTest, NestedPumpsDeliverTimersAndInput) {
     sys->DestroyWindow(inner);
 }
 
+TEST_F(PumpTest, PumpTasksRunAtEveryPumpAndMayRemoveThemselves) {
+    std::vector<std::string> ran;
+    std::uint32_t second = 0;
+    std::uint32_t first = sys->AddPumpTask([&] {
+        ran.push_back("first");
+        sys->RemovePumpTask(second);  // removed before its turn: it never runs again
+    });
+    second = sys->AddPumpTask([&] { ran.push_back("second"); });
+    sys->DoEvents();
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    std::uint32_t self = 0;
+    self = sys->AddPumpTask([&] {
+        ran.push_back("once");
+        sys->RemovePumpTask(self);
+    });
+    sys->RemovePumpTask(first);
+    sys->DoEvents();
+    sys->DoEvents();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "once"}));
+    host.Wake();  // a headless host never waits: nothing to wake
+}
+
 TEST_F(PumpTest, CodeRunsAtTheNthPump) {
     std::vector<int> at;
     host.AtPump(3, [&] { at.push_back(host.PumpCount()); });

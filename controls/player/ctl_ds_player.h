@@ -1,0 +1,182 @@
+#pragma once
+// The preview player control: opens one media file at a time, plays, pauses,
+// seeks and closes it, keeps a play range and two cut points, sets speed,
+// balance and volume (its own or the system's), places the video window in
+// its face and reports every change to its host through events.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/player/player_state.h"
+#include "platform/ui/timer_control.h"
+#include "platform/audio/system_mixer.h"
+#include "platform/media/media_player.h"
+#include "platform/runtime/event.h"
+#include "platform/ui/user_control.h"
+
+namespace vyx::controls::player {
+
+// The outside services a player uses; tests replace them.
+struct PlayerServices {
+    // Makes the media backend at the first open (one per control until teardown).
+    std::function<std::unique_ptr<platform::media::MediaPlayer>()> makeMediaPlayer;
+    // Opens the system mixer at creation.
+    std::function<std::unique_ptr<platform::audio::SystemMixer>()> openMixer;
+    // The longest a wait for the backend may run, in real milliseconds.
+    int openTimeoutMs = 10000;
+};
+PlayerServices DefaultPlayerServices();
+
+class ctlDSPlayer : public platform::ui::UserControl {
+public:
+    explicit ctlDSPlayer(PlayerServices services = DefaultPlayerServices());
+    ~ctlDSPlayer() override;
+
+    // ---- properties (the table), getters and setters
+#define PLAYER_PROPERTY(Name, Type, Initial, Key, KeyDefault, Rule, Getter) \
+    Type Name() const;                                                      \
+    void Set##Name(Type value);
+#define PLAYER_COMPUTED(Name, Type, Access) \
+    Type Name() const;                      \
+    void Set##Name(Type value);
+#include "controls/player/player_properties.inc"
+#undef PLAYER_PROPERTY
+#undef PLAYER_COMPUTED
+
+    // ---- methods
+    bool OpenFile(const std::string& path);
+    void Play();
+    void CloseFile();
+    void CorrectAspect();
+    std::string GetSetting(std::int32_t hKey, const std::string& strPath, const std::string& strValue,
+                           const std::string& strDefault, const std::string& strINI);
+    std::string GetFileString(const std::string& strPath, const std::string& strDelim = ".",
+                              std::int32_t StrStyle = 0);
+    bool FileExists(const std::string& Filename, bool useUnicode = false);
+    std::string cPath(const std::string& Path);
+
+    // ---- pictures
+    std::int32_t BlendColors(std::int32_t color1, std::int32_t color2, float PercentInDecimal);
+    void DrawGradient(platform::draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
+                      std::int32_t height, float sAngle, Colour lStartColor, Colour lEndColor);
+    // A blurred copy of the picture at (0, 0) of OutDC; radii of 100 and more
+    // become 100 in the caller's variables.
+    bool ImageBlur(const PictureValue& StdPic, DeviceContextValue OutDC, std::int32_t& RadiusX, std::int32_t& RadiusY);
+    std::string ImageFilter(platform::draw::Dib& srcHandle, platform::draw::Dib& dstHandle, std::int32_t Wi,
+                            std::int32_t He, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                            std::int32_t EffectIndex);
+    // The frame at cur_Position (-1: a random one) of the file ("" : the open
+    // file, written back), at most ImageMaxWidth wide; none without video.
+    PictureValue GetVideoFrame(std::string& src_FileName, double& cur_Position, std::int32_t& ImageMaxWidth);
+    PictureValue GetVideoFrame(const std::string& src_FileName, double cur_Position = -1,
+                               std::int32_t ImageMaxWidth = 0);
+    PictureValue hDCToPicture(DeviceContextValue hdcSrc, std::int32_t LeftSrc, std::int32_t TopSrc,
+                              std::int32_t WidthSrc, std::int32_t HeightSrc);
+
+    // ---- events
+    Event<double /*Position*/, double /*Duration*/, std::int32_t /*Status*/, double /*TagStart*/,
+          double /*TagEnd*/>
+        PlayStatus;
+    Event<> Opened;
+    Event<> Closed;
+    Event<> TagChange;
+    Event<std::int32_t& /*Status*/, std::int32_t& /*Value*/, std::int32_t& /*Max*/> ProgressChange;
+    Event<float /*X*/, float /*Y*/, float /*W*/, float /*H*/, float /*PerW*/, float /*PerH*/> SizeWindows;
+
+    // ---- the state and its collaborators, for the player's parts and tests
+    const PlayerState& State() const { return s_; }
+    platform::media::MediaPlayer* Backend() const { return media_.get(); }
+    platform::audio::SystemMixer* Mixer() const { return mixer_.get(); }
+    const platform::ui::TimerControl& PlayTimer() const { return tmrPlayTimer; }
+    const platform::ui::TimerControl& TransitionTimer() const { return tmrTimer; }
+    // The mark texts that setters gave the host, in order.
+    const std::vector<std::string>& Marks() const { return marks_; }
+    void ClearMarks() { marks_.clear(); }
+
+    // Calls the face painter received (its parts come with the face repaint).
+    struct RedrawCall {
+        bool animate;
+        std::int32_t transition;
+        bool imagePanning;
+        bool hideCaption;
+        std::string tag;
+    };
+    const std::vector<RedrawCall>& RedrawCalls() const { return redraws_; }
+    int OverlayCalls() const { return overlays_; }
+    void ClearPaintRecord() {
+        redraws_.clear();
+        overlays_ = 0;
+    }
+
+    // The lifecycle entry points the host calls.
+    void UserControl_EnterFocus() { s_.HasFocus = true; }
+    void UserControl_ExitFocus() { s_.HasFocus = false; }
+
+    double GetSystemVolume();
+    void ClampTagPoints();
+    std::string GetImageFileDimensions(const std::string& path);
+
+protected:
+    void InitProperties() override;
+    void ReadProperties(platform::ui::PropertyBag& bag) override;
+    void WriteProperties(platform::ui::PropertyBag& bag) override;
+    void Resize() override;
+    void Show() override;
+    void Terminate() override;
+    void ParentUnloading() override;
+    platform::ui::LResult WindowProc(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
+                                     platform::ui::LParam l) override;
+
+private:
+    // Setter steps shared by the table's rules.
+    void Mark(const char* name);
+    void Repaint(bool animate, std::int32_t transition, const char* tag);
+    void IdleRepaint(const char* tag);
+    void Fit();
+    void Overlay();
+    template <typename T>
+    void ApplyRule(T& field, T value, SetRule rule, const char* name);
+
+    // The face painter and the neighbours of later parts (stand-ins that
+    // record what they are asked).
+    void RedrawPlayer(bool Animate, std::int32_t Transition, bool ImagePanning, bool HideCaption,
+                      const std::string& CallerTag);
+    void DrawPlaybackOverlay(bool flag);
+    bool StartWaveCapture();
+    void StopWaveCapture();
+    bool ReadTagInfo(const std::string& path, ID3TagInfo& info);
+    void LoadSubtitleToArray();
+    void StartWindowHooks();
+    void DetachAllSubclasses();
+
+    // Playback internals.
+    void PlayTick();
+    void LetMessagesRun();
+    bool EnsureBackend();
+    double GraphPosition();
+    double GraphDuration();
+    double TargetVolume() const;
+    void SetGraphVolume(std::int32_t v);
+    std::string ContainerHint(const std::string& path) const;
+    void ReleaseGraph();
+    bool HostUserMode() const;
+    void OwnTimers();
+
+    PlayerServices services_;
+    PlayerState s_;
+    std::unique_ptr<platform::media::MediaPlayer> media_;
+    std::unique_ptr<platform::audio::SystemMixer> mixer_;
+    platform::ui::TimerControl tmrTimer;      // transition steps
+    platform::ui::TimerControl tmrPlayTimer;  // the play tick
+    std::uint64_t openGeneration_ = 0;  // bumped by every open and close
+    std::vector<std::string> marks_;
+    std::vector<RedrawCall> redraws_;
+    int overlays_ = 0;
+    bool opening_ = false;  // an open waits for the backend
+    bool hooked_ = false;
+    bool terminated_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vyx::controls::player

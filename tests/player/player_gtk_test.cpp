@@ -1,0 +1,93 @@
+// The player on the real GTK host: a form playing a solid-colour clip; the
+// screen shows the clip's colour at the centre of the video rectangle and the
+// face colour beside it.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+
+#include "controls/player/ctl_ds_player.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+
+// GTK, GLib, D-Bus and fontconfig keep caches until exit; only those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libatk\nleak:libdbus\n"
+           "leak:libharfbuzz\n";
+}
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+using vyx::controls::player::ctlDSPlayer;
+
+TEST(GtkPlayer, SolidColourClipShowsInTheVideoRectangle) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    const std::string clip = dir.file("green.mp4");
+    ASSERT_EQ(vyx::testing::RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i",
+                                      "color=c=0x30B040:s=160x120:r=25:d=4", "-c:v", "libx264", "-pix_fmt",
+                                      "yuv420p", clip}),
+              0);
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("播放器", 100, 100, 440, 340));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::controls::player::PlayerServices services;
+    services.makeMediaPlayer = [] {
+        vyx::platform::media::MpvOptions o;
+        o.audioOutput = "null";
+        return vyx::platform::media::CreateMpvPlayer(o);
+    };
+    auto player = std::make_unique<ctlDSPlayer>(services);
+    ASSERT_TRUE(player->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
+    player->Load({});
+    form.Show();
+    ASSERT_TRUE(player->OpenFile(clip));
+    player->SetPause(true);
+    const ui::Hwnd video = player->Backend()->VideoWindow();
+    ASSERT_NE(video, 0);
+    auto near = [](int r, int g, int b, std::array<int, 3> px) {
+        return std::abs(px[0] - r) < 14 && std::abs(px[1] - g) < 14 && std::abs(px[2] - b) < 14;
+    };
+    // Wait for a frame in the surface, then for the screen to show it.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto surfaceCentre = [&] {
+        ui::Surface* s = sys.WindowSurface(video);
+        ui::Pixel p = s ? s->At(s->Width() / 2, s->Height() / 2) : 0;
+        return std::array<int, 3>{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+    };
+    while (!near(0x30, 0xB0, 0x40, surfaceCentre()) && std::chrono::steady_clock::now() < end) sys.RunFor(20);
+    for (int i = 0; i < 20; ++i) sys.RunFor(20);
+
+    const auto v = player->State().VideoRect;
+    const ui::Rect formRect = sys.WindowRect(form.hWnd());
+    const ui::Rect face = sys.WindowRect(player->hWnd());
+    vyx::testing::TempDir shots;
+    const std::string png = shots.file("player.png");
+    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto px = [&](int screenX, int screenY) {
+        const int x = screenX - formRect.left, y = screenY - formRect.top;
+        const guchar* p =
+            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto centre = px(face.left + v.left + v.width / 2, face.top + v.top + v.height / 2);
+    EXPECT_TRUE(near(0x30, 0xB0, 0x40, centre)) << centre[0] << "," << centre[1] << "," << centre[2];
+    const auto beside = px(face.left + 4, face.top + 150);  // left of the video, inside the face
+    EXPECT_TRUE(near(0xC6, 0xC5, 0xD7, beside)) << beside[0] << "," << beside[1] << "," << beside[2];
+    g_object_unref(pb);
+    player->CloseFile();
+    player.reset();
+    form.Unload();
+}
+
+}  // namespace

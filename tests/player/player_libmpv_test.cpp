@@ -1,0 +1,246 @@
+// The player on the real libmpv backend with small generated clips: media
+// facts, exact seeks, the end of the media with and without Repeat, frames in
+// the video window's surface, audio without a video window, a container the
+// extension does not name, and names and files that must not break an open.
+// Real time runs here: the virtual clock follows it while the test pumps.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/player/player_fixture.h"
+#include "tests/support/test_media.h"
+
+using namespace player_test;
+using vyx::testing::RunQuiet;
+using vyx::testing::TempDir;
+
+namespace {
+
+class RealPlayer : public PlayerFixture {
+protected:
+    static inline TempDir* dir = nullptr;
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        vyx::testing::ClipSpec spec;
+        spec.seconds = 10;
+        spec.width = 640;
+        spec.height = 360;
+        spec.rate = 25;
+        vyx::testing::MakeClip(dir->file("clip.mp4"), spec);
+        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "color=c=0x2060C0:s=160x120:r=25:d=3",
+                  "-c:v", "libx264", "-pix_fmt", "yuv420p", dir->file("blue.mp4")});
+        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a",
+                  "libmp3lame", dir->file("tone.mp3")});
+        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-c:v",
+                  "libx264", "-f", "matroska", dir->file("really_mkv.avi")});
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    std::unique_ptr<ctlDSPlayer> PlaceReal() {
+        PlayerServices s;
+        s.makeMediaPlayer = [] {
+            media::MpvOptions o;
+            o.audioOutput = "null";
+            return media::CreateMpvPlayer(o);
+        };
+        auto p = std::make_unique<ctlDSPlayer>(s);
+        EXPECT_TRUE(p->Create(form.hWnd(), &form, "ctlDSPlayer1", 0, 0, 402, 300));
+        p->Load({});
+        Log(*p);
+        return p;
+    }
+
+    // Pumps with short real waits, the virtual clock following real time,
+    // until `done` or `ms` of real time.
+    bool PumpUntil(const std::function<bool()>& done, int ms) {
+        auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            auto now = std::chrono::steady_clock::now();
+            if (now - start > std::chrono::milliseconds(ms)) return false;
+            host.Advance(static_cast<std::uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+            last = now;
+            sys->DoEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        return true;
+    }
+};
+
+TEST_F(RealPlayer, FactsExactSeekEndAndRepeat) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("clip.mp4")));
+    EXPECT_NEAR(p->Duration(), 10.0, 0.1);
+    EXPECT_EQ(p->MediaWidth(), 640);
+    EXPECT_EQ(p->MediaHeight(), 360);
+    EXPECT_EQ(p->MediaFrameRate(), 25);
+    EXPECT_EQ(p->Status(), 1);
+    ASSERT_NE(p->Backend()->VideoWindow(), 0);
+    const auto r = sys->RectInParent(p->Backend()->VideoWindow());
+    const auto v = p->State().VideoRect;
+    EXPECT_EQ(r, ui::Rect::FromSize(v.left, v.top, v.width, v.height));
+
+    // Playing, the position moves and PlayStatus follows.
+    EXPECT_TRUE(PumpUntil([&] { return p->Position() > 0.3; }, 5000));
+    p->SetPause(true);
+    p->SetPosition(4.0);
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(p->Position() - 4.0) < 0.05; }, 3000)) << p->Position();
+
+    // Near the end: without Repeat the file closes at the end.
+    p->SetPosition(9.5);
+    events.clear();
+    p->SetPause(false);
+    EXPECT_TRUE(PumpUntil([&] { return p->Status() == 0; }, 5000));
+    EXPECT_EQ(events.back(), "Closed");
+
+    // With Repeat it goes back to the range start.
+    ASSERT_TRUE(p->OpenFile(dir->file("clip.mp4")));
+    p->SetRepeat(true);
+    p->SetPositionStart(8.0);
+    p->SetPositionEnd(8.6);
+    p->SetPause(false);
+    double highest = 0;
+    bool wrapped = PumpUntil(
+        [&] {
+            double pos = p->Position();
+            highest = std::max(highest, pos);
+            return highest >= 8.5 && pos < 8.4;
+        },
+        5000);
+    EXPECT_TRUE(wrapped) << highest;
+    EXPECT_EQ(p->Status(), 1);
+    p->CloseFile();
+    EXPECT_EQ(p->Backend()->VideoWindow(), 0);
+}
+
+TEST_F(RealPlayer, MouseAndKeysOverTheVideoReachTheControl) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("blue.mp4")));
+    const ui::Hwnd video = p->Backend()->VideoWindow();
+    ASSERT_NE(video, 0);
+    form.Show();
+    std::vector<std::pair<ui::MessageId, ui::LParam>> seen;
+    sys->AddHook(p->hWnd(), [&](ui::Hwnd h, ui::MessageId m, ui::WParam w, ui::LParam l, const ui::NextProc& next) {
+        if (m == ui::WM_LBUTTONDOWN || m == ui::WM_KEYDOWN || m == ui::WM_MOUSEMOVE) seen.emplace_back(m, l);
+        return next(h, m, w, l);
+    });
+    const auto v = p->State().VideoRect;
+    const ui::Point screen = sys->ClientToScreen(video, {5, 7});
+    host.Click(screen.x, screen.y);
+    sys->DoEvents();
+    sys->SetFocus(video);
+    host.KeyDown(0x20);
+    sys->DoEvents();
+    bool clicked = false, key = false;
+    for (auto& [m, l] : seen) {
+        if (m == ui::WM_LBUTTONDOWN) {
+            clicked = true;
+            EXPECT_EQ(l, ui::MakeLParam(v.left + 5, v.top + 7));  // control coordinates
+        }
+        key |= m == ui::WM_KEYDOWN;
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(key);
+
+    // Full screen: the video covers the screen, and returns to its place.
+    p->SetFullScreenMode(true);
+    EXPECT_TRUE(p->FullScreenMode());
+    EXPECT_EQ(sys->GetParent(video), 0);
+    EXPECT_EQ(sys->WindowRect(video), ui::Rect::FromSize(0, 0, 1920, 1080));
+    EXPECT_TRUE(PumpUntil([&] { return sys->WindowSurface(video)->At(960, 540) != 0xFF000000u; }, 3000));
+    p->SetFullScreenMode(false);
+    EXPECT_EQ(sys->GetParent(video), p->hWnd());
+    EXPECT_EQ(sys->RectInParent(video), ui::Rect::FromSize(v.left, v.top, v.width, v.height));
+    p->SetFullScreenMode(true);
+    p->CloseFile();  // closing ends it
+    EXPECT_FALSE(sys->IsWindow(video));
+    EXPECT_FALSE(p->FullScreenMode());
+}
+
+TEST_F(RealPlayer, FramesReachTheVideoWindowSurface) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("blue.mp4")));
+    const ui::Hwnd video = p->Backend()->VideoWindow();
+    ASSERT_NE(video, 0);
+    auto centre = [&] {
+        ui::Surface* s = sys->WindowSurface(video);
+        return s ? s->At(s->Width() / 2, s->Height() / 2) : 0u;
+    };
+    auto near = [](ui::Pixel px, int r, int g, int b) {
+        return std::abs(int((px >> 16) & 0xFF) - r) < 12 && std::abs(int((px >> 8) & 0xFF) - g) < 12 &&
+               std::abs(int(px & 0xFF) - b) < 12;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return near(centre(), 0x20, 0x60, 0xC0); }, 5000)) << std::hex << centre();
+}
+
+TEST_F(RealPlayer, AudioHasNoVideoWindow) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("tone.mp3")));
+    EXPECT_NEAR(p->Duration(), 2.0, 0.15);
+    EXPECT_EQ(p->MediaWidth(), 0);
+    EXPECT_EQ(p->MediaHeight(), 0);
+    EXPECT_EQ(p->MediaFrameRate(), 0);
+    EXPECT_EQ(p->Backend()->VideoWindow(), 0);
+    EXPECT_EQ(p->State().VideoRect, vyx::controls::player::VideoRectangle{});
+}
+
+TEST_F(RealPlayer, ContainerHintLeavesTheFileWhereItIs) {
+    auto p = PlaceReal();
+    p->SetSuffixChange("avi|mkv");
+    const std::string path = dir->file("really_mkv.avi");
+    ASSERT_TRUE(p->OpenFile(path));
+    EXPECT_EQ(p->Filename(), path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".mkv"));
+    EXPECT_EQ(p->MediaWidth(), 160);
+    p->CloseFile();
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(RealPlayer, BadFilesFailAndOddNamesOpen) {
+    auto p = PlaceReal();
+    std::ofstream(dir->file("text.mp4")) << "this is not a video\n";
+    std::ofstream(dir->file("zero.mp4"));
+    {
+        // The first half of a clip.
+        auto size = std::filesystem::file_size(dir->file("clip.mp4"));
+        std::ifstream in(dir->file("clip.mp4"), std::ios::binary);
+        std::string half(size / 2, '\0');
+        in.read(half.data(), static_cast<std::streamsize>(half.size()));
+        std::ofstream(dir->file("cut.mp4"), std::ios::binary) << half;
+    }
+    for (const char* bad : {"text.mp4", "zero.mp4", "missing.mp4"}) {
+        SCOPED_TRACE(bad);
+        events.clear();
+        EXPECT_FALSE(p->OpenFile(dir->file(bad)));
+        EXPECT_EQ(p->Status(), 0);
+        EXPECT_EQ(events, (std::vector<std::string>{"PlayStatus 0 0 0 0 0", "Closed"}));
+    }
+    // A truncated clip either opens or fails, but never hangs or leaves a half state.
+    bool cut = p->OpenFile(dir->file("cut.mp4"));
+    EXPECT_EQ(p->Status() != 0, cut);
+    p->CloseFile();
+
+    for (const char* name : {"a b.mp4", "it's \"q\".mp4", "中文 影片.mp4", "&|;$().mp4", "line\nbreak.mp4",
+                             "--start=5.mp4"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir->file(name);
+        std::filesystem::copy_file(dir->file("blue.mp4"), path, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(p->OpenFile(path));
+        EXPECT_NEAR(p->Duration(), 3.0, 0.2);
+        p->CloseFile();
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    // A relative name is made absolute; it cannot act as an option or a protocol.
+    EXPECT_EQ(media::MpvLoadTarget("--vo=x"), (std::filesystem::current_path() / "--vo=x").string());
+    EXPECT_EQ(media::MpvLoadTarget("http://h/a.mp4"), "http://h/a.mp4");
+}
+
+}  // namespace
