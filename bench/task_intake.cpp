@@ -46,7 +46,9 @@ struct NullBar : StatusBarView {
     std::string Caption() const override { return c; }
     void SetCaption(const std::string& v) override { c = v; }
     void SetRefresh(bool) override {}
+    double Max() const override { return 100; }
     void SetMax(double) override {}
+    double Value() const override { return 0; }
     void SetValue(double) override {}
 };
 struct NullStop : StopButtonView {
@@ -86,6 +88,8 @@ struct NullWindow : TaskRunWindow {
     std::string FieldCaption(int) const override { return {}; }
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
+    void ApplyTheme(bool, bool, bool) override {}
+    void ShowInfo(int, int, bool, int) override {}
     std::intptr_t WindowHandle() const override { return 0; }
     int WindowState() const override { return 0; }
     void SetWindowState(int) override {}

@@ -3,6 +3,7 @@
 
 #include "controls/button/button_rows.h"
 #include "controls/common/self_subclasser.h"
+#include "platform/draw/device_context.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"

@@ -23,6 +23,12 @@ namespace vyx::controls {
 
 class SelfSubclasser;
 }  // namespace vyx::controls
+namespace vyx::platform::draw {
+class DeviceContext;
+class Dib;
+class Picture;
+struct LogFont;
+}  // namespace vyx::platform::draw
 namespace vyx::platform::ui {
 class ComboBox;
 class EditBox;
@@ -62,6 +68,33 @@ enum ButtonMode : std::int32_t {
     ucModeFolder = 6,
     ucModeFile = 7,
     ucModeStatusBarButton = 8,
+};
+
+// What the painter's recording seam saw: every gradient fill and every text
+// call, in order, as they were asked for (drawn or not).
+struct GradientCall {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    float angle = 0;
+    std::uint32_t color1 = 0, color2 = 0;
+    bool gdiPlus = false;
+    friend bool operator==(const GradientCall&, const GradientCall&) = default;
+};
+struct TextCall {
+    bool path = false;  // the GDI+ text path; else one GDI pass
+    std::string text;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the box (GDI: the moved rectangle)
+    std::uint32_t color1 = 0, color2 = 0, outlineColor = 0;
+    std::string fontName;  // GDI: the selected font's face
+    float fontSize = 0;    // GDI: the selected font's height
+    std::int32_t fontStyle = 0;
+    float penWidth = 0;
+    std::uint8_t shadowAlpha = 0;
+    bool shadow = false;
+    std::uint32_t alignment = 0;  // StringAlignment, or the GDI format flags
+};
+struct PaintRecord {
+    std::vector<GradientCall> gradients;
+    std::vector<TextCall> texts;
 };
 
 class ctlButton : public platform::ui::UserControl {
@@ -163,6 +196,47 @@ public:
                            const std::string& bDisabled = "", const std::string& bGrayed = "", std::int32_t X = -1,
                            std::int32_t Y = -1, std::int64_t bControlHwnd = -1);
 
+    // ---- painting (paint/): one state picture into a device context of
+    // ScaleWidth × ScaleHeight; nothing is kept between calls.
+    void DrawButton(platform::draw::DeviceContext& hDC, std::int32_t State);
+    // Each channel Color1 + Ratio × (Color2 - Color1), rounded half-even, unclamped.
+    std::uint32_t BlendColor(std::uint32_t Color1, std::uint32_t Color2, float Ratio) const;
+    static std::int32_t ColorARGB(std::uint8_t Alpha, std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue);
+    // A two-colour gradient; GDI+ while UseGDIPlus, else the pixel table.
+    void DrawGradientRect(platform::draw::DeviceContext& hDC, std::int32_t X, std::int32_t Y, std::int32_t Width,
+                          std::int32_t Height, float Angle, std::uint32_t Color1, std::uint32_t Color2);
+    void DrawLightEllipse(platform::draw::DeviceContext& hDC, std::int32_t State, std::uint32_t Color);
+    void DrawRoundRectPath(platform::draw::DeviceContext& hDC, float X1, float Y1, float X2, float Y2, float PenWidth,
+                           std::uint32_t Color, std::int16_t RadiusTopLeft, std::int16_t RadiusTopRight,
+                           std::int16_t RadiusBottomLeft, std::int16_t RadiusBottomRight);
+    // False when no GDI+ session or no font family could be had: the caller
+    // then draws the text with GDI. FontStyle is normalised in place.
+    bool DrawTextPath(platform::draw::DeviceContext& hDC, const std::string& Text, float X1, float Y1, float X2,
+                      float Y2, const std::string& FontName, float FontSize, std::int32_t& FontStyle,
+                      std::uint32_t Color1, std::uint32_t Color2, std::uint32_t OutlineColor, std::uint32_t ShadowColor,
+                      std::uint8_t Alpha1, std::uint8_t Alpha2, std::uint8_t OutlineAlpha, std::uint8_t ShadowAlpha,
+                      float PenWidth, bool ShowShadow, std::int32_t StringAlignment);
+    void DrawLine(platform::draw::DeviceContext& hDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
+                  std::int32_t Y2, std::int32_t Width, std::uint32_t Color);
+    void FontToLogFont(const button_types::Font& font, platform::draw::LogFont& lf);
+    // The container's pixels under the control over hDC at Level / 255.
+    void BlendParentBackground(platform::draw::DeviceContext& hDC, std::uint8_t Level);
+    void DrawCaptionText(platform::draw::DeviceContext& hDC, const std::string& Text, const platform::ui::Rect& r,
+                         std::uint32_t Color, std::uint32_t Format);
+    void DrawTextAt(platform::draw::DeviceContext& hDC, const std::string& Text, const platform::ui::Rect& r,
+                    std::uint32_t Color, std::uint32_t Format, std::int32_t dx, std::int32_t dy);
+    // ShadowColor -1: no shadow.
+    void PaintImage(const platform::draw::Picture* hImage, platform::draw::DeviceContext& hdc, std::int32_t X,
+                    std::int32_t Y, std::int32_t W, std::int32_t H, std::uint8_t MaxAlpha, std::uint32_t MaskColor,
+                    std::int64_t ShadowColor, std::int32_t ShadowOpacity, std::int32_t xOffset, std::int32_t yOffset);
+    bool PrepareImage(const platform::draw::Picture* Handle, std::uint32_t MaskColor, std::int64_t ShadowColor,
+                      std::int32_t ShadowOpacity, std::int32_t xOffset, std::int32_t yOffset);
+    void FreeImageBuffer();
+    // The working picture between PrepareImage and FreeImageBuffer (bottom-up, premultiplied).
+    const platform::draw::Dib* ImageBuffer() const;
+    // The recording seam: while set, gradient and text calls are written to it.
+    void SetPaintRecord(PaintRecord* record) { paintRecord_ = record; }
+
     // ---- run-time state, read by tests and by the painter
     bool MouseInside() const { return mouseInside_; }
     bool ParentActive() const { return parentActive_; }
@@ -208,6 +282,32 @@ private:
     template <typename E, typename... A>
     bool Raise(E& e, A&&... args);
     bool RaiseStatus(const std::string& text);
+
+    // Painting steps (paint/).
+    struct StateColours {
+        std::uint32_t back = 0, fade = 0, border = 0, text = 0;
+    };
+    StateColours ColoursOf(std::int32_t State) const;
+    std::optional<std::int32_t> ProgressWidth(std::int32_t W) const;
+    void DrawFace(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
+    void DrawVisualStyleFace(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
+    void DrawSeparators(platform::draw::DeviceContext& dc, std::uint32_t border, std::int32_t W, std::int32_t H);
+    void DrawGrip(platform::draw::DeviceContext& dc);
+    void DrawInnerLine(platform::draw::DeviceContext& dc, std::int32_t W, std::int32_t H);
+    void DrawBorder(platform::draw::DeviceContext& dc, std::int32_t State, std::uint32_t border, std::int32_t W,
+                    std::int32_t H);
+    void ApplyTransparency(platform::draw::DeviceContext& dc, std::int32_t State);
+    void CopyParentBackground(platform::draw::DeviceContext& dc, std::int32_t W, std::int32_t H);
+    void DrawIconPicture(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t H);
+    void DrawGlyph(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
+    void DrawTexts(platform::draw::DeviceContext& dc, std::uint32_t text, std::int32_t W, std::int32_t H);
+    void DrawDropDownSymbol(platform::draw::DeviceContext& dc, std::int32_t W, std::int32_t H);
+    bool CreateImageBuffer(std::int32_t BW, std::int32_t BH);
+    void FillImageBuffer(std::uint32_t Color);
+    void ApplyMaskColor(std::uint32_t MaskColor);
+    void ApplyIconMask(const platform::draw::Picture& icon);
+    void AddImageShadow(std::uint32_t ShadowColor, std::int32_t ShadowOpacity, std::int32_t xOffset,
+                        std::int32_t yOffset);
 
     // Colour recipes.
     void RunRecipe(ColourRecipe recipe, float borderFactor);
@@ -270,6 +370,9 @@ private:
     std::unique_ptr<platform::ui::ComboBox> cmbCombo_;
     std::unique_ptr<platform::ui::EditBox> txtText_;
     std::vector<RedrawRequest> redraws_;
+    PaintRecord* paintRecord_ = nullptr;
+    // The image buffer of PaintImage; empty between calls.
+    std::unique_ptr<platform::draw::DeviceContext> imageBuffer_;
     std::vector<std::string> marks_;
     bool terminated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -155,7 +155,8 @@ void DrawLine(draw::DeviceContext& dc, std::int32_t X1, std::int32_t Y1, std::in
 }
 
 void DrawGradient(draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
-                  std::int32_t height, float Angle, std::uint32_t color1, std::uint32_t color2) {
+                  std::int32_t height, float Angle, std::uint32_t color1, std::uint32_t color2,
+                  GradientOverrun overrun) {
     if (width < 1 || height < 1) return;
     if (static_cast<std::int64_t>(width) * height > draw::Dib::kMaxPixels) return;
     std::int64_t a = vb::Mod(static_cast<std::int64_t>(vb::CLng(90.0 - Angle)), std::int64_t{360});
@@ -187,7 +188,11 @@ void DrawGradient(draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std:
         const std::int64_t base = q % 2 == 0 ? static_cast<std::int64_t>(height - 1 - r) * dy : static_cast<std::int64_t>(r) * dy;
         for (std::int32_t c = 0; c < width; ++c) {
             const std::int64_t idx = (base + c * dx) / 1000;
-            if (idx < 0 || idx >= n) return;  // rounding ran past the table: nothing is drawn
+            if (idx < 0 || idx >= n) {
+                if (overrun == GradientOverrun::EndDrawing) return;  // nothing is drawn
+                row[c] = 0;
+                continue;
+            }
             row[c] = table[static_cast<std::size_t>(idx)];
         }
     }

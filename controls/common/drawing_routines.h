@@ -50,10 +50,14 @@ void DrawCaptionEx(platform::draw::DeviceContext& lHDC, const std::string& lCapt
                    std::int32_t wFontSize = 8, bool wFontBold = false, bool wFontItalic = false,
                    bool wFontUnderline = false, bool wFontStrikethrough = false, bool wAntiAliased = true,
                    bool wShowShadow = false, std::int64_t lShadowColor = -1);
+// What a pixel whose gradient index runs past the table (rounding at the far
+// corner) does: end the drawing (nothing is drawn) or stay black.
+enum class GradientOverrun { EndDrawing, BlackPixel };
 // A two-colour gradient at Angle degrees, drawn as one DIB; nothing for an
 // empty or oversized rectangle.
 void DrawGradient(platform::draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
-                  std::int32_t height, float Angle = 270, std::uint32_t color1 = 0, std::uint32_t color2 = 0);
+                  std::int32_t height, float Angle = 270, std::uint32_t color1 = 0, std::uint32_t color2 = 0,
+                  GradientOverrun overrun = GradientOverrun::EndDrawing);
 // Text as a GDI+ path with a gradient fill, outline and shadow. FontStyle is
 // normalised in place (1 bold, 2 italic, 3 both, 4 underline, 8 strike).
 // False only when GDI+ is unavailable.

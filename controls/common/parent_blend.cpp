@@ -23,6 +23,13 @@ std::optional<int> SurfaceOrigin(double position, double outer, int surface) {
 
 }  // namespace
 
+std::optional<draw::Point> PositionInContainer(const ui::UserControl& control, int w, int h) {
+    auto x = SurfaceOrigin(control.Left(), control.Width(), w);
+    auto y = SurfaceOrigin(control.Top(), control.Height(), h);
+    if (!x || !y) return std::nullopt;
+    return draw::Point{*x, *y};
+}
+
 bool BlendParentBackground(ui::UserControl& control, draw::DeviceContext& dc, std::uint8_t alpha) {
     const ui::Hwnd container = control.ContainerHwnd();
     const bool autoRedraw = ui::ContainerAutoRedraw(container);
@@ -32,15 +39,14 @@ bool BlendParentBackground(ui::UserControl& control, draw::DeviceContext& dc, st
 
     bool drawn = false;
     const int w = dc.Width(), h = dc.Height();
-    auto x = SurfaceOrigin(control.Left(), control.Width(), w);
-    auto y = SurfaceOrigin(control.Top(), control.Height(), h);
-    if (x && y && w > 0 && h > 0) {
+    const auto at = PositionInContainer(control, w, h);
+    if (at && w > 0 && h > 0) {
         ui::Rect got;
-        if (draw::DibPtr under = ui::ContainerSurfaceUnder(container, ui::Rect::FromSize(*x, *y, w, h), &got)) {
+        if (draw::DibPtr under = ui::ContainerSurfaceUnder(container, ui::Rect::FromSize(at->x, at->y, w, h), &got)) {
             draw::DeviceContext src(under);
             draw::BlendFunction blend;
             blend.sourceConstantAlpha = alpha;
-            drawn = dc.AlphaBlend(got.left - *x, got.top - *y, got.Width(), got.Height(), src, 0, 0, got.Width(),
+            drawn = dc.AlphaBlend(got.left - at->x, got.top - at->y, got.Width(), got.Height(), src, 0, 0, got.Width(),
                                   got.Height(), blend);
         }
     }

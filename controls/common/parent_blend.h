@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/draw/device_context.h"
 #include "platform/ui/user_control.h"
@@ -19,6 +20,11 @@ namespace vyx::controls {
 // nothing, when the container has no surface or the position cannot be
 // converted (a control or surface of no size); the part of the control
 // that lies beyond the container's surface keeps its drawing.
+// The control's top-left corner in its container's surface for a drawing of
+// w × h pixels: round(Left / (Width / w)), round(Top / (Height / h)); nothing
+// when a size is 0 or the quotient is not finite.
+std::optional<platform::draw::Point> PositionInContainer(const platform::ui::UserControl& control, int w, int h);
+
 bool BlendParentBackground(platform::ui::UserControl& control, platform::draw::DeviceContext& dc,
                            std::uint8_t alpha);
 

@@ -34,6 +34,9 @@
 
 namespace vyx::controls {
 
+struct ListPaintState;
+class ListPainter;
+
 #define VYX_LIST_T_Bool bool
 #define VYX_LIST_T_Long std::int32_t
 #define VYX_LIST_T_Color platform::draw::ColorRef
@@ -154,6 +157,38 @@ public:
     // Repaints the whole list; returns at once while Refresh is False.
     void RedrawList(float State, std::int32_t HotIndex, const std::string& Cause, bool Fade);
 
+    // ---- painting (controls/list/paint)
+    // Each channel + PercentInDecimal × 255, halves to even, clamped.
+    static ColorRef ShiftColor(ColorRef Color, float PercentInDecimal) { return Shifted(Color, PercentInDecimal); }
+    // Angle counter-clockwise in degrees (270: Color1 on top); through GDI+
+    // while UseGDIPlus is on and the redraw runs it.
+    void DrawGradient(platform::draw::DeviceContext& hDC, std::int32_t X, std::int32_t Y, std::int32_t Width,
+                      std::int32_t Height, float Angle, std::uint32_t Color1, std::uint32_t Color2);
+    void FillGradientPath(platform::draw::DeviceContext& hDC, float Left, float Top, float Right, float Bottom,
+                          std::uint32_t Color1, std::uint32_t Color2, std::uint8_t Alpha1, std::uint8_t Alpha2);
+    // FontName "" and FontSize -1: the control's font. Returns the draws made.
+    int DrawTextEffect(platform::draw::DeviceContext& hDC, const std::string& Text, const platform::draw::Rect& rect,
+                       unsigned Format, std::uint32_t TextColor, std::uint32_t EffectColor, std::int32_t Effect,
+                       const std::string& FontName = "", float FontSize = -1, bool Bold = false);
+    static void DrawLine(platform::draw::DeviceContext& hDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
+                         std::int32_t Y2, std::uint32_t Color, std::int32_t Width);
+    static void DrawRoundRect(platform::draw::DeviceContext& hDC, std::int32_t Left, std::int32_t Top,
+                              std::int32_t Right, std::int32_t Bottom, std::uint32_t Color, std::int32_t PenWidth,
+                              bool Fill, std::int32_t CornerSize);
+    void BlendContainerBackground(platform::draw::DeviceContext& hDC, std::uint8_t Alpha);
+    // One step of the fade-in (tmrTimerDraw's tick).
+    void tmrTimerDraw_Timer();
+    // What the last redraw left for the input handling, beside the visible rows.
+    std::int32_t TipReserve() const { return mTipHeight; }
+    std::int32_t ThumbLength() const { return thumbLength_; }
+    const platform::draw::Rect& ThumbRect() const { return thumbRect_; }
+    std::uint8_t FadeAlpha() const { return fadeAlpha_; }
+    bool GdiPlusStarted() const;
+    // The back buffer of the last redraw; null before the first.
+    const platform::draw::DeviceContext* BackBuffer() const;
+    void SetHoverZoneForTests(std::int32_t v) { mHoverZone = v; }
+    void SetStripPressedForTests(bool v) { stripPressed_ = v; }
+
     // ---- the window hook's handler
     void zSubclass_Proc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd& lng_hWnd,
                         platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
@@ -228,6 +263,7 @@ protected:
                                      platform::ui::LParam l) override;
 
 private:
+    friend class ListPainter;
     static platform::ui::FontObject InitialFont();
     static platform::ui::FontObject AmbientFontOf(const ctlListbox& c) { return c.Ambient().Font; }
     void UserControl_Resize();
@@ -260,6 +296,9 @@ private:
     std::int32_t firstVisible_ = 0;
     std::int32_t lastVisible_ = -1;
     std::int32_t stripWidth_ = 0;
+    std::int32_t thumbLength_ = 0;
+    platform::draw::Rect thumbRect_{};
+    bool stripPressed_ = false;  // the scroll strip is held down
     // The animated scroll: remaining and total steps, start and end distance.
     std::int32_t scrollStepsLeft_ = 0;
     std::int32_t scrollSteps_ = 0;
@@ -273,7 +312,7 @@ private:
     bool trackByUser32_ = false;
     bool hasFocus_ = false;
     bool constituentsMade_ = false;
-    std::shared_ptr<void> backBuffer_;   // made by the painter on its first redraw
+    std::shared_ptr<ListPaintState> backBuffer_;   // made by the painter on its first redraw
     std::uint8_t fadeAlpha_ = 255;
     platform::ui::CustomColors customColors_{};
     SelfSubclasser subclass_;

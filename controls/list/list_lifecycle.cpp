@@ -176,6 +176,9 @@ bool ctlListbox::Create(Hwnd container, ui::Form* form, std::string name, float 
         tmrTimer.Timer.Connect([this, alive] {
             if (!alive.expired()) tmrTimer_Timer();
         });
+        tmrTimerDraw.Timer.Connect([this, alive] {
+            if (!alive.expired()) tmrTimerDraw_Timer();
+        });
         txtText.SetFont(mFont);
         cmbCombo.SetFont(mFont);
         constituentsMade_ = true;

@@ -1,10 +1,11 @@
 // RedrawList's layout half: the Refresh gate, the scroll range without
 // pumping, the system scroll bar's place and visibility, the scroll strip
-// width and the visible-row record. The painter builds on it; until it lands
-// the redraw records its cause and fade and paints nothing.
+// width, the thumb length and the visible-row record. The painter
+// (controls/list/paint) builds on it.
 #include <cmath>
 
 #include "controls/list/ctl_listbox.h"
+#include "controls/list/paint/list_painter.h"
 
 namespace vyx::controls {
 
@@ -23,6 +24,7 @@ void ctlListbox::RedrawList(float State, std::int32_t HotIndex, const std::strin
         redraw_.hotIndex = HotIndex;
         if (redraw_.offsets.size() >= 256) redraw_.offsets.erase(redraw_.offsets.begin());
         redraw_.offsets.push_back(mScrollOffset);
+        ListPainter(*this, State, HotIndex, Fade).Paint();
     } catch (...) {
     }
 }
@@ -35,6 +37,12 @@ void ctlListbox::LayoutForRedraw() {
     const std::int64_t rows = static_cast<std::int64_t>(ListCount()) * mItemHeight;
     const bool overflow = rows > inner + 1;
     stripWidth_ = overflow ? mScrollBarWidth : 0;
+    // The thumb: the visible share of the rows, never shorter than a row.
+    thumbLength_ = 0;
+    if (overflow) {
+        const double share = rows > 0 ? static_cast<double>(inner) / static_cast<double>(rows) * inner : 0.0;
+        thumbLength_ = std::max(static_cast<std::int32_t>(std::clamp(std::nearbyint(share), -2e9, 2e9)), mItemHeight);
+    }
     if (sys && constituentsMade_ && sys->IsWindow(ctlScrollbar1.hWnd())) {
         const ui::Rect r = sys->RectInParent(ctlScrollbar1.hWnd());
         sys->MoveWindow(ctlScrollbar1.hWnd(), r.left, r.top, r.Width(), std::max(0, height - mTipHeight - 2));
@@ -103,7 +111,7 @@ void ctlListbox::ctlScrollbar1_Scroll() { ctlScrollbar1_Change(); }
 void ctlListbox::FinishFade() {
     if (!tmrTimerDraw.Enabled()) return;
     fadeAlpha_ = 255;
-    tmrTimerDraw.SetEnabled(false);  // the last step: the painter blends at full alpha
+    tmrTimerDraw_Timer();  // the last step: the old picture whole, the timer off
 }
 
 void ctlListbox::StopScroll() {

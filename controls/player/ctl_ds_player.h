@@ -73,6 +73,27 @@ public:
                                std::int32_t ImageMaxWidth = 0);
     PictureValue hDCToPicture(DeviceContextValue hdcSrc, std::int32_t LeftSrc, std::int32_t TopSrc,
                               std::int32_t WidthSrc, std::int32_t HeightSrc);
+    // One frame, or a ThumbX x ThumbY sheet, of a media file written as a
+    // picture; out_FileName comes back as the name written. A playing player
+    // is paused for the work and plays on afterwards.
+    bool Screenshot(std::string& out_FileName, std::string& src_FileName, double& cur_Position,
+                    std::string& out_Format, std::int32_t lngQuality, std::int32_t& ThumbX, std::int32_t& ThumbY,
+                    std::int32_t& ImageSpacing, std::int32_t& ImageMaxWidth, Colour& ForeColor, Colour& BackColor,
+                    std::string& BottomString, bool& ShowTimeString, bool& PreviewImage, bool& ShowTitle,
+                    double& TimeStartPoint, double& TimeEndPoint);
+    // The same with every argument but the first by value.
+    struct ScreenshotOptions {
+        std::string src_FileName;
+        double cur_Position = -1;
+        std::string out_Format = "jpg";
+        std::int32_t lngQuality = 100;
+        std::int32_t ThumbX = 1, ThumbY = 1, ImageSpacing = 0, ImageMaxWidth = 0;
+        Colour ForeColor = 0, BackColor = 0xFFFFFF;
+        std::string BottomString;
+        bool ShowTimeString = true, PreviewImage = true, ShowTitle = true;
+        double TimeStartPoint = 0, TimeEndPoint = 0;
+    };
+    bool Screenshot(std::string& out_FileName, ScreenshotOptions o);
 
     // ---- events
     Event<double /*Position*/, double /*Duration*/, std::int32_t /*Status*/, double /*TagStart*/,

@@ -15,12 +15,6 @@ std::string ctlDSPlayer::GetFileString(const std::string& strPath, const std::st
                                        std::int32_t StrStyle) {
     if (!strPath.empty() && strPath.back() == ':') return strPath.substr(0, strPath.size() - 1);
     if (StrStyle < 0 || StrStyle > 2) return "";
-    // The name without folder and extension is empty when the last "." is in a folder name.
-    if (StrStyle == 0 && strDelim == ".") {
-        const auto dot = strPath.rfind('.');
-        const auto sep = strPath.rfind(vyx::platform::kPathSeparator);
-        if (dot != std::string::npos && sep != std::string::npos && dot < sep) return "";
-    }
     return modMain::GetPathPart(strPath, strDelim, StrStyle);
 }
 

@@ -10,7 +10,7 @@
 
 namespace vyx::engine {
 
-// The size as written in the text, fractions kept.
+// The size is the Single read from the text (fractions kept).
 using CaptionFont = platform::draw::FontSetting;
 
 // Fields by position after splitting at ", ": 1 name, 2 size, 3 bold,

@@ -56,7 +56,7 @@ std::string Entry(std::string_view start, std::string_view end, std::string_view
 std::string PlacedCaption(const CaptionFont& f, std::string_view color, std::string_view border,
                           std::int16_t align, std::string_view text) {
     return "{" + BoldItalic(f) + "\\fad(300,300)\\1c&H" + std::string(color) + "\\3c&H" + std::string(border) +
-           "\\fn" + f.name + "\\fs" + vb::CStr(f.size) + "\\an" + vb::CStr(align) + "}" + OneLine(text);
+           "\\fn" + f.name + "\\fs" + vb::CStr(static_cast<float>(f.size)) + "\\an" + vb::CStr(align) + "}" + OneLine(text);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void FFmpegX::WriteCaptionSubtitle(std::string_view path) const {
             text += Entry(s_.AVSSubtitleTimeStartBanner, s_.AVSSubtitleTimeEndBanner,
                           "{\\move(" + w + "," + h + "," + minusW + "," + h + ")" + BoldItalic(f) +
                               "\\fad(1000,300)\\1c&H" + s_.AVSSubtitleColorBanner + "&\\3c&H" +
-                              s_.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(f.size) + "}" +
+                              s_.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(static_cast<float>(f.size)) + "}" +
                               OneLine(s_.AVSSubtitleStringBanner));
         }
         if (s_.AVSSubtitleEnableLogo && !s_.AVSSubtitleStringLogo.empty()) {

@@ -6,7 +6,6 @@
 #include "engine/commandline/mencoder_option_rows.h"
 #include "engine/commandline/option_sets.h"
 #include "engine/engine_file_services.h"
-#include "engine/ffmpegx.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 

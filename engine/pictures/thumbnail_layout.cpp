@@ -23,12 +23,12 @@ void FramePictureSize(int sourceWidth, int sourceHeight, int maxWidth, int& widt
 }
 
 SheetLayout ComputeSheetLayout(int thumbX, int thumbY, int spacing, int maxWidth, int forceWidth, int forceHeight,
-                               int sourceWidth, int sourceHeight, bool hasComment) {
+                               int sourceWidth, int sourceHeight, bool hasComment, bool withHeader) {
     SheetLayout l;
     l.columns = thumbX;
     l.rows = thumbY;
     const std::int64_t n = static_cast<std::int64_t>(thumbX) * thumbY;
-    l.header = n == 1 ? 0 : 120;
+    l.header = (n == 1 || !withHeader) ? 0 : 120;
     l.footer = (n == 1 || !hasComment) ? 0 : 30;
     int cw = 0, ch = 0;
     FramePictureSize(sourceWidth, sourceHeight, maxWidth, cw, ch);

@@ -22,9 +22,10 @@ struct SheetLayout {
     bool Usable() const;
 };
 
-// sourceWidth x sourceHeight is the video's native frame size.
+// sourceWidth x sourceHeight is the video's native frame size; a sheet of
+// more than one cell has a header band unless withHeader is off.
 SheetLayout ComputeSheetLayout(int thumbX, int thumbY, int spacing, int maxWidth, int forceWidth, int forceHeight,
-                               int sourceWidth, int sourceHeight, bool hasComment);
+                               int sourceWidth, int sourceHeight, bool hasComment, bool withHeader = true);
 
 // Size of a single grabbed frame: native, or maxWidth wide with the
 // frame's aspect ratio when 1 <= maxWidth < width.

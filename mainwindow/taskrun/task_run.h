@@ -12,6 +12,7 @@
 
 #include "engine/engine_interface.h"
 #include "controls/list/ctl_listbox.h"
+#include "mainwindow/taskrun/task_kinds.h"
 #include "mainwindow/taskrun/task_run_window.h"
 #include "platform/ui/types.h"
 
@@ -58,6 +59,32 @@ public:
     // ---- before a run
     bool CheckTaskSettings();
     void TransferEngineSettings(const TaskTransfer& task);
+
+    // ---- the run
+    // Runs the list's tasks in order; a non-empty modeText forces the mode.
+    // Returns when the run, the after-run action included, is over.
+    void RunTaskList(const std::string& modeText);
+
+    // Run state (0 running, -1 idle or stopping).
+    std::int16_t TaskLoopStop = -1;
+    std::vector<std::string> RunOutputList;
+    std::string ConsoleBuffer;
+    std::string OutputMode;
+    std::string CurrentTaskPath;
+    std::string CurrentSplitData;
+    std::string JoinedSourceList;
+    std::int32_t LoopBound = -1;
+    std::int32_t TaskIndex = -1;
+
+    // Steps of the run that their own files fill; empty ones do nothing
+    // (the finish only marks the run idle). A media task's job runs once
+    // per part of its plan; the default runs the whole source as one part.
+    std::function<void(TaskRun&, TaskKind)> RunFileTask;
+    std::function<void(TaskRun&, EngineJob)> RunEngineJob;
+    std::function<void(TaskRun&)> JoinAllStep;
+    std::function<void(TaskRun&)> FinishAndRestoreState;
+    std::function<void(TaskRun&)> AfterRunAction;
+    JobTools Tools() const;
 
     // Whether a file passes the kind test of the product variant.
     static bool IsAcceptedFile(const std::string& path);

@@ -17,7 +17,9 @@ public:
     virtual std::string Caption() const = 0;
     virtual void SetCaption(const std::string& value) = 0;
     virtual void SetRefresh(bool value) = 0;
+    virtual double Max() const = 0;
     virtual void SetMax(double value) = 0;
+    virtual double Value() const = 0;
     virtual void SetValue(double value) = 0;
 };
 
@@ -74,6 +76,11 @@ public:
     // The settings side.
     virtual void ImportPresetFile(const std::string& path) = 0;
     virtual void LoadUserProfile(const std::string& path) = 0;
+
+    // The theme applied again (the run's start calls it with False, False, True).
+    virtual void ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) = 0;
+    // The information panel: page `showStyle`, or hidden with 0.
+    virtual void ShowInfo(int showStyle, int listStyle, bool animate, int effect) = 0;
 
     // The main window's handle (owner of dialogs and boxes).
     virtual std::intptr_t WindowHandle() const = 0;

@@ -43,9 +43,24 @@ std::shared_ptr<Dib> Dib::Copy(const Dib& other) {
     return dib;
 }
 
+std::shared_ptr<Dib> Dib::Wrap(std::uint8_t* bits, int width, int height) {
+    if (!bits || width <= 0 || height <= 0) return nullptr;
+    if (width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxPixels) return nullptr;
+    std::shared_ptr<Dib> dib(new (std::nothrow) Dib());
+    if (!dib) return nullptr;
+    dib->width_ = width;
+    dib->height_ = height;
+    dib->ownsData_ = false;
+    dib->data_ = bits;
+    dib->surface_ = cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_RGB24, width, height, width * 4);
+    if (cairo_surface_status(dib->surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
+    dib->handle_ = g_nextHandle.fetch_add(4);
+    return dib;
+}
+
 Dib::~Dib() {
     if (surface_) cairo_surface_destroy(surface_);
-    std::free(data_);
+    if (ownsData_) std::free(data_);
 }
 
 void Dib::SetPerPixelAlpha(bool on) {

@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<Dib> Create(int width, int height, bool perPixelAlpha = false);
     // A top-down copy of the pixels of another Dib.
     static std::shared_ptr<Dib> Copy(const Dib& other);
+    // A top-down opaque Dib over memory it does not own (rows packed,
+    // stride 4 × width); the memory must outlive it.
+    static std::shared_ptr<Dib> Wrap(std::uint8_t* bits, int width, int height);
 
     ~Dib();
     Dib(const Dib&) = delete;
@@ -59,6 +62,7 @@ private:
     int height_ = 0;
     bool bottomUp_ = false;
     bool perPixelAlpha_ = false;
+    bool ownsData_ = true;
     std::uint8_t* data_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     std::uintptr_t handle_ = 0;

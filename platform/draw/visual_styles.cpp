@@ -86,7 +86,9 @@ bool DrawThemeBackground(ThemeHandle theme, DeviceContext& dc, int part, int sta
         dc.GradientFill(v, std::span<const GradientRect>(&gr, 1), gradient_fill::RectV);
         dc.FrameRegion(shape, Brush::Solid(look.border), 1, 1);
     } else {
-        const ColorRef face = kHeaderFace[std::clamp(state, 1, 3) - 1];
+        // A header has no disabled or defaulted look: a disabled bar is normal, a released one hot.
+        const int look = state == 4 ? 1 : state == 5 ? 2 : std::clamp(state, 1, 3);
+        const ColorRef face = kHeaderFace[look - 1];
         dc.FillRect(rect, Brush::Solid(face));
         dc.FillRect(Rect{rect.left, rect.bottom - 1, rect.right, rect.bottom}, Brush::Solid(Rgb(213, 213, 213)));
         dc.FillRect(Rect{rect.right - 1, rect.top, rect.right, rect.bottom - 1}, Brush::Solid(Rgb(229, 229, 229)));

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "platform/gtk/gtk_host.h"
-#include "platform/runtime/vb.h"
 #include "platform/ui/window_system.h"
 
 #include <algorithm>

@@ -189,6 +189,7 @@ Surface* UserControl::ContainerSurface() {
     WindowSystem* s = WindowSystem::Current();
     return s ? s->WindowSurface(container_) : nullptr;
 }
+draw::DeviceContext* UserControl::CanvasDC() { return canvasDC_.For(Canvas()); }
 void UserControl::Refresh() {
     if (WindowSystem* s = WindowSystem::Current()) {
         s->InvalidateRect(hwnd_);

@@ -14,6 +14,7 @@
 #include "platform/ui/property_bag.h"
 #include "platform/ui/scale.h"
 #include "platform/ui/surface.h"
+#include "platform/ui/surface_dc.h"
 #include "platform/ui/window_system.h"
 
 namespace vyx::platform::ui {
@@ -91,6 +92,10 @@ public:
     Surface* Canvas();
     // The container's own surface, without its child windows.
     Surface* ContainerSurface();
+    // The one device context over the canvas: what it draws lands in the
+    // window surface. Null while the control has no surface. Call Refresh()
+    // after drawing.
+    draw::DeviceContext* CanvasDC();
     void Refresh();
 
 protected:
@@ -122,6 +127,7 @@ private:
     bool autoRedraw_ = false;
     Pixel backColor_ = 0xFFF0F0F0u;
     std::shared_ptr<Surface> picture_;
+    SurfaceDC canvasDC_;
     bool released_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -126,8 +126,9 @@ TEST_F(ListTest, ResizePlacesTheScrollBarAndForgetsTheHoverZone) {
 TEST_F(ListTest, DestroyingAControlThatNeverPainted) {
     auto list = MakeList();
     const std::vector<ui::Hwnd> parts = {list->ctlScrollbar1.hWnd(), list->cmbCombo.hWnd(), list->txtText.hWnd()};
-    EXPECT_FALSE(list->BackBufferMade());
+    EXPECT_TRUE(list->BackBufferMade()) << "the first redraw (the resize) makes it";
     list->Release();
+    EXPECT_FALSE(list->BackBufferMade());
     for (ui::Hwnd h : parts) EXPECT_FALSE(sys.IsWindow(h));
     EXPECT_FALSE(list->Refresh());
     EXPECT_FALSE(list->tmrTimer.Enabled());

@@ -60,9 +60,10 @@ TEST_F(Services, PathPartsExistenceAndFolderTexts) {
         {"/v/movie.avi", ".", 2, "/v/movie"},
         {"/v/movie.avi", ".", 0, "movie"},
         {"/v/movie.avi", "/", 1, "movie.avi"},
-        {"/a.b/movie", ".", 0, ""},
-        {"/a.b/movie", ".", 2, "/a"},
-        {"/a.b/movie", ".", 1, "b/movie"},
+        // A "." in a folder name is no extension: the name has none.
+        {"/a.b/movie", ".", 0, "movie"},
+        {"/a.b/movie", ".", 2, "/a.b/movie"},
+        {"/a.b/movie", ".", 1, "/a.b/movie"},
         {"C:", ".", 0, "C"},
         {"C:", ".", 1, "C"},
         {"C:", ".", 7, "C"},

@@ -43,7 +43,9 @@ struct RecordingStatusBar : vyx::taskrun::StatusBarView {
         refresh = v;
         if (v) shown.push_back(caption);
     }
+    double Max() const override { return max; }
     void SetMax(double v) override { max = v; }
+    double Value() const override { return value; }
     void SetValue(double v) override { value = v; }
 };
 
@@ -121,6 +123,14 @@ struct RecordingWindow : vyx::taskrun::TaskRunWindow {
     std::string FieldCaption(int i) const override { return i >= 0 && i < 5 ? fields[i] : ""; }
     void ImportPresetFile(const std::string& p) override { settingsSide.push_back("preset " + p); }
     void LoadUserProfile(const std::string& p) override { settingsSide.push_back("profile " + p); }
+    std::vector<std::string> panel;
+    void ApplyTheme(bool a, bool b, bool c) override {
+        panel.push_back(std::string("ApplyTheme ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0"));
+    }
+    void ShowInfo(int s, int l, bool a, int e) override {
+        panel.push_back("ShowInfo " + std::to_string(s) + " " + std::to_string(l) + " " + (a ? "1" : "0") + " " +
+                        std::to_string(e));
+    }
     std::intptr_t WindowHandle() const override { return handle; }
     int WindowState() const override { return state; }
     void SetWindowState(int s) override { state = s; }

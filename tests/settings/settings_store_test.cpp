@@ -3,7 +3,7 @@
 #include "app/settings/registry.h"
 #include "platform/settings/settings_store.h"
 #include "platform/text/codec.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

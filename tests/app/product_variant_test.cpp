@@ -2,7 +2,7 @@
 
 #include "app/product_variant.h"
 #include "app/settings/registry.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/edit_box.h"
-#include "tests/stdcontrols/controls_fixture.h"
+#include "tests/ui/controls_fixture.h"
 
 namespace vyx::platform::ui::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "app/tool_package.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/diagnostics_log.h"
 #include "app/program_location.h"
 #include "app/program_state.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_bar.h"
-#include "tests/stdcontrols/controls_fixture.h"
+#include "tests/ui/controls_fixture.h"
 
 namespace vyx::platform::ui::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "app/product_variant.h"
 #include "app/tool_locator.h"
 #include "platform/settings/settings_store.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/product_variant.h"
 #include "app/settings/registry.h"
 #include "app/tool_package.h"
-#include "start_fixture.h"
+#include "tests/app/start_fixture.h"
 
 namespace startseq {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/message_box.h"
-#include "tests/stdcontrols/controls_fixture.h"
+#include "tests/ui/controls_fixture.h"
 
 namespace vyx::platform::ui::testing {
 namespace {

@@ -1,0 +1,68 @@
+// Showing the finished picture: one opaque copy onto the control, or a
+// fade-in over tmrTimerDraw's ticks (alpha steps of 30, or 10 with the
+// pointer on the thumb, then the opaque copy).
+#include "controls/list/paint/list_painter.h"
+
+namespace vyx::controls {
+
+namespace draw = platform::draw;
+namespace ui = platform::ui;
+
+void ListPainter::PutOnCanvas(ctlListbox& list, std::uint8_t alpha) {
+    const std::shared_ptr<ListPaintState> s = list.backBuffer_;
+    draw::DeviceContext* canvas = list.CanvasDC();
+    if (s && s->dc && canvas) {
+        const int w = std::min(s->dc->Width(), canvas->Width());
+        const int h = std::min(s->dc->Height(), canvas->Height());
+        if (alpha == 255) {
+            canvas->BitBlt(0, 0, w, h, s->dc.get(), 0, 0, draw::rop::SrcCopy);
+        } else {
+            draw::BlendFunction blend;
+            blend.sourceConstantAlpha = alpha;
+            canvas->AlphaBlend(0, 0, w, h, *s->dc, 0, 0, w, h, blend);
+        }
+    }
+    list.UserControl::Refresh();
+}
+
+void ListPainter::Show() {
+    if (fade_ && l_.Ambient().UserMode && l_.mShowEffect) {
+        l_.fadeAlpha_ = 0;
+        s_->fadeStep = l_.mHoverZone == 1 ? 10 : 30;
+        l_.tmrTimerDraw.SetEnabled(true);
+        return;  // GDI+ stays up until the last tick
+    }
+    l_.fadeAlpha_ = 255;
+    PutOnCanvas(l_, 255);
+    // GDI+ ends before the pump, so a redraw run from there keeps its own.
+    s_->StopGdiPlus();
+    if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();
+}
+
+void ctlListbox::tmrTimerDraw_Timer() {
+    std::weak_ptr<bool> alive = alive_;
+    try {
+        const std::shared_ptr<ListPaintState> s = backBuffer_;
+        const std::int32_t step = s ? s->fadeStep : 30;
+        const bool last = fadeAlpha_ > 255 - step;
+        if (last) {
+            tmrTimerDraw.SetEnabled(false);
+            fadeAlpha_ = 255;
+        } else {
+            fadeAlpha_ = static_cast<std::uint8_t>(fadeAlpha_ + step);
+        }
+        ListPainter::PutOnCanvas(*this, fadeAlpha_);
+        if (last && s) s->StopGdiPlus();
+        if (alive.expired()) return;
+        if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();
+    } catch (...) {
+    }
+}
+
+bool ctlListbox::GdiPlusStarted() const { return backBuffer_ && backBuffer_->gdipStarted; }
+
+const draw::DeviceContext* ctlListbox::BackBuffer() const {
+    return backBuffer_ && backBuffer_->dc ? backBuffer_->dc.get() : nullptr;
+}
+
+}  // namespace vyx::controls

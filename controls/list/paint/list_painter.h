@@ -1,0 +1,88 @@
+// The painter of ctlListbox: one full repaint into the back buffer (frame
+// and row loop, then the chrome), then the copy onto the control or the
+// start of a fade-in. It builds on the layout that RedrawList has just
+// computed (tip reserve, scroll strip, thumb length, the full-row record)
+// and does not compute it again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "controls/list/ctl_listbox.h"
+#include "platform/draw/device_context.h"
+
+namespace vyx::controls {
+
+// What the painter keeps between redraws.
+struct ListPaintState {
+    platform::draw::DibPtr bitmap;                      // top-down, opaque
+    std::unique_ptr<platform::draw::DeviceContext> dc;  // over `bitmap`, BackColor brush selected
+    std::uintptr_t gdipToken = 0;
+    bool gdipStarted = false;  // started by a redraw, not shut down yet
+    std::int32_t fadeStep = 30;
+
+    ListPaintState() = default;
+    ListPaintState(const ListPaintState&) = delete;
+    ListPaintState& operator=(const ListPaintState&) = delete;
+    ~ListPaintState() { StopGdiPlus(); }
+    void StopGdiPlus();
+};
+
+class ListPainter {
+public:
+    ListPainter(ctlListbox& list, float state, std::int32_t hotIndex, bool fade);
+    // The whole redraw after the layout: back buffer, rows, chrome, showing.
+    void Paint();
+
+    // Copies the back buffer onto the control's canvas with a constant
+    // alpha (255: an opaque copy) and refreshes the control.
+    static void PutOnCanvas(ctlListbox& list, std::uint8_t alpha);
+    // The scroll index text: row + 1 with as many digits as `count` has, "|",
+    // then count ("007|123"; row -1 gives zeros).
+    static std::string ScrollIndexText(std::int32_t row, std::int32_t count);
+
+    enum class GridLine { None, Padded, Full };
+    // The grid line under row `index` (`lastDrawn`: the last row drawn).
+    GridLine GridLineFor(std::int32_t index, bool lastDrawn) const;
+
+private:
+    // frame
+    void StartGdiPlus();
+    bool BuildBuffer();
+    bool Background();  // true: the empty-list picture was drawn instead of rows
+    void RowLoop();
+    void DrawGridLine(std::int32_t index, bool lastDrawn);
+    // chrome
+    void TitleOrScrollIndex();
+    void ScrollIndexBox();
+    void TitleLabel();
+    void EmptyListText();
+    void TipBox();
+    void ScrollThumb();
+    void FocusBar();
+    void Border();
+    void Transparency();
+    void Show();
+
+    double TextWidth(std::string_view text) const;
+    double TextHeight(std::string_view text) const;
+    const ListItem* Item(std::int32_t index) const;
+    bool RowsOverflowForLines() const;
+
+    ctlListbox& l_;
+    std::shared_ptr<ListPaintState> s_;
+    platform::draw::DeviceContext* dc_ = nullptr;
+    float state_;
+    std::int32_t hot_;
+    bool fade_;
+    std::int32_t width_ = 0, height_ = 0;
+    std::int32_t tip_ = 0, reserve_ = 0;  // tip-box reserve, scroll-bar reserve
+    std::int32_t inset_ = 0, b2_ = 0;     // border inset, twice it
+    std::int32_t segmentAllowance_ = 0;
+    double visible_ = 0;                  // V: the height above the tip box
+    std::uint32_t rowTextColor_ = 0;      // the text colour of the last row drawn
+};
+
+}  // namespace vyx::controls

@@ -1,0 +1,121 @@
+// The painter's pictures on the real GTK host: styles 15, 0, 24 and 27 in
+// states 0 to 3, drawn onto a form's surface, read back from a screenshot.
+#include <gtest/gtest.h>
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "controls/button/ctl_button.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/picture.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace vyx::controls {
+namespace {
+
+namespace ui = platform::ui;
+namespace draw = platform::draw;
+
+void Pump(ui::WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+}
+
+TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
+    VYX_NEED_DISPLAY();
+    platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("按钮外观", 100, 100, 560, 260));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    auto iconBits = draw::Dib::Create(16, 16);
+    for (int y = 0; y < 16; ++y) std::fill(iconBits->Row(y), iconBits->Row(y) + 16, 0x00206040u);
+    const int styles[] = {15, 0, 24, 27};
+    std::vector<std::unique_ptr<ctlButton>> buttons;
+    for (int i = 0; i < 4; ++i) {
+        auto b = std::make_unique<ctlButton>();
+        ASSERT_TRUE(b->Create(form.hWnd(), &form, "cmd" + std::to_string(i), 10.0f + i * 130, 220, 120, 28));
+        b->Load({});
+        b->SetStyle(styles[i]);
+        b->SetCaption("转换");
+        b->SetIcon(draw::Picture::FromDib(iconBits));
+        b->SetIconSize(16);
+        b->SetValue(50);
+        b->SetShowFocus(true);
+        buttons.push_back(std::move(b));
+    }
+    form.Show();
+    sys.SetActiveWindow(form.hWnd());
+    Pump(sys, 300);
+    sys.SetFocus(buttons[0]->hWnd());
+    Pump(sys, 100);
+    ASSERT_TRUE(buttons[0]->HasFocus());
+
+    // The pictures, headless-drawn into bitmaps, then laid onto the form's surface.
+    std::vector<draw::DibPtr> pictures;
+    ui::Surface* surface = sys.WindowSurface(form.hWnd());
+    ASSERT_NE(surface, nullptr);
+    for (int i = 0; i < 4; ++i)
+        for (int s = 0; s < 4; ++s) {
+            auto dib = draw::DeviceContext::CreateCompatibleBitmap(120, 28);
+            draw::DeviceContext dc(dib);
+            buttons[static_cast<std::size_t>(i)]->DrawButton(dc, s);
+            pictures.push_back(dib);
+        }
+    for (int i = 0; i < 4; ++i)
+        for (int s = 0; s < 4; ++s) {
+            const draw::Dib& d = *pictures[static_cast<std::size_t>(i * 4 + s)];
+            for (int y = 0; y < 28; ++y)
+                for (int x = 0; x < 120; ++x)
+                    surface->Set(10 + s * 130 + x, 10 + i * 50 + y, ui::PixelFromColorRef(draw::FromPixel(d.PixelAt(x, y))));
+        }
+    sys.InvalidateRect(form.hWnd());
+    Pump(sys, 300);
+
+    const ui::Rect r = sys.WindowRect(form.hWnd());
+    const ui::Point client = sys.ClientToScreen(form.hWnd(), {0, 0});
+    vyx::testing::TempDir dir;
+    const std::string png = dir.file("faces.png");
+    ASSERT_TRUE(platform::gtk::GtkHost::SaveScreenPng(r, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto screen = [&](int x, int y) {
+        const int sx = client.x - r.left + x, sy = client.y - r.top + y;
+        const guchar* p = gdk_pixbuf_get_pixels(pb) + sy * gdk_pixbuf_get_rowstride(pb) +
+                          sx * gdk_pixbuf_get_n_channels(pb);
+        return draw::Rgb(p[0], p[1], p[2]);
+    };
+    auto headless = [&](int i, int s, int x, int y) {
+        return draw::FromPixel(pictures[static_cast<std::size_t>(i * 4 + s)]->PixelAt(x, y));
+    };
+    struct Probe {
+        int x, y;
+        const char* what;
+    };
+    const Probe probes[] = {{90, 1, "face top row"},   {90, 26, "face bottom row"}, {90, 0, "border"},
+                            {59, 14, "progress edge"}, {60, 14, "past the progress"}, {3, 14, "focus or edge"}};
+    for (int i = 0; i < 4; ++i)
+        for (int s = 0; s < 4; ++s)
+            for (const Probe& p : probes)
+                EXPECT_EQ(screen(10 + s * 130 + p.x, 10 + i * 50 + p.y), headless(i, s, p.x, p.y))
+                    << "style " << styles[i] << " state " << s << " " << p.what;
+    // The probes see different things: a gradient, a border, the fill's edge, the focus mark.
+    EXPECT_NE(headless(0, 0, 90, 1), headless(0, 0, 90, 26));
+    EXPECT_NE(headless(0, 0, 59, 14), headless(0, 0, 60, 14));
+    EXPECT_EQ(headless(0, 0, 90, 0), buttons[0]->BorderColor());
+    g_object_unref(pb);
+    buttons.clear();
+    form.Unload();
+    Pump(sys, 50);
+}
+
+}  // namespace
+}  // namespace vyx::controls
