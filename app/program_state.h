@@ -93,6 +93,15 @@ struct ProgramState {
     std::string ProfileNames;
     bool SplashShown = false;
 
+    // The main window's life: a close goes through only with ExitNow; the
+    // placement is stored only once LoadOver; StartUpTime is the load's ms.
+    bool ExitNow = false;
+    bool LoadOver = false;
+    std::int32_t StartUpTime = 0;
+    // The output formats offered, built once at load ("|"-joined).
+    std::string FormatList;
+    std::string MoreFormatList;
+
     // Drawn at start in the karaoke product only; empty otherwise.
     std::string KaraokeScriptFile;
     std::string KaraokeWorkFile;

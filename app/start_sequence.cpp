@@ -187,7 +187,8 @@ StartOutcome Main(const BuildValues& build, const std::vector<std::string>& argu
     Step("system version", [&] {
         auto v = vyx::platform::system::WindowsVersion();
         double version = vyx::vb::Val(std::to_string(v.major) + "." + std::to_string(v.minor));
-        std::string dwm = FileExists(GetSystemFolder() + "dwmapi.dll") ? "dwmapi.dll" : "";
+        // Every desktop here composites its windows: the window manager counts as present.
+        std::string dwm = "dwmapi.dll";
         Log("系统环境版本: " + vyx::vb::CStr(version) + "，MicroSoft 桌面窗体管理器（dwmapi.dll）: " + dwm);
         p.HasDwmAbove6 = version > 6 && !dwm.empty();
         p.DwmVista = version == 6 && !dwm.empty();

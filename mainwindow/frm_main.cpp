@@ -1,36 +1,201 @@
 #include "mainwindow/frm_main.h"
 
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
 #include "app/diagnostics_log.h"
 #include "app/program_state.h"
-#include "app/splash_window.h"
+#include "app/settings/registry.h"
+#include "platform/runtime/vb.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
+using Button = frmMain::Button;
+
+// Design geometry in twips (left, top, width, height).
+struct Geometry {
+    int index;
+    int left, top, width, height;
+};
+
+int Px(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
+
+template <typename T>
+std::unique_ptr<T> Place(ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
+                         bool visible = true) {
+    auto c = std::make_unique<T>();
+    auto* sys = ui::CurrentSystem();
+    const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
+    c->Create(container, form, name, static_cast<float>(Px(g.left, tx)), static_cast<float>(Px(g.top, ty)),
+              static_cast<float>(Px(g.width, tx)), static_cast<float>(Px(g.height, ty)), index);
+    c->LoadNew();
+    if (!visible) c->SetVisible(false);
+    return c;
+}
+
+void PlaceArray(ui::ControlArray<Button>& array, ui::Hwnd container, ui::Form* form, const std::string& name,
+                std::initializer_list<Geometry> items, bool visible = true) {
+    for (const Geometry& g : items) array.Load(g.index, Place<Button>(container, form, name, g, g.index, visible));
+}
+
 }  // namespace
 
-frmMain::frmMain() : Form("VyxMainWindow") {
-    UnloadEvent.Connect([](int&) {
+frmMain::frmMain() : Form("VyxMainWindow"), Views(*this) {
+    QueryUnload.Connect([this](int& cancel, int) {
+        try {
+            OnQueryUnload(cancel);
+        } catch (...) {
+        }
+    });
+    UnloadEvent.Connect([this](int&) {
+        try {
+            OnUnload();
+        } catch (...) {
+        }
         // The last window closing ends the message loop.
         if (auto* sys = ui::CurrentSystem()) sys->PostQuitMessage(0);
     });
 }
 
 frmMain::~frmMain() {
-    if (Loaded()) Unload(ui::UnloadMode::FormCode);
-}
-
-void frmMain::LoadMain() {
     try {
-        if (!ui::CurrentSystem()) return;
-        modMain::ProgramState& p = modMain::Program();
-        CreateCentred(p.WindowTitle, 800, 560,
-                      ui::WS_POPUP | ui::WS_CAPTION | ui::WS_CLIPCHILDREN | ui::WS_MINIMIZEBOX);
-        p.SettingsWereReset = false;
-        if (p.SplashShown) modMain::frmStartUp::CloseSplash();
-        Show();
-        p.LoadTime = modMain::TickCount();
+        if (Loaded()) {
+            vyx::taskrun::TaskRun* keep = Run.get();
+            (void)keep;
+            modMain::Program().ExitNow = true;
+            Unload(ui::UnloadMode::FormCode);
+        }
     } catch (...) {
     }
+}
+
+std::string frmMain::cPath(const std::string& path) {
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
+    return path + "/";
+}
+
+int frmMain::InfoPage() const { return picInfo ? static_cast<int>(vyx::vb::Val(picInfo->Tag())) : 0; }
+
+std::int32_t frmMain::Now() { return Tick ? Tick() : modMain::TickCount(); }
+
+void frmMain::Log(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
+
+void frmMain::Pump() {
+    if (auto* sys = ui::CurrentSystem()) sys->DoEvents();
+}
+
+void frmMain::DropFile(ui::WParam hDrop, const std::string& inFile) {
+    if (Run) Run->DropFile(hDrop, inFile);
+}
+
+void frmMain::AddInfo(const std::string& StatusText, const std::string& SubText, std::int32_t ForeColor,
+                      const std::string& ListKey, bool ShowInStatusBar) {
+    if (Run) Run->AddInfo(StatusText, SubText, ForeColor, ListKey, ShowInStatusBar);
+}
+
+// The inventory: every control with its container and design values. The
+// menu bar sits above the client area the controls use.
+void frmMain::CreateControls() {
+    auto* sys = ui::CurrentSystem();
+    const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
+    const ui::Hwnd form = hWnd();
+    MenuBar.Create(form, 0, 0, ScaleWidth());
+    const int top = ui::MenuBar::kHeight;
+
+    PicBack = std::make_unique<ui::UserControl>("VyxPictureBox");
+    PicBack->Create(form, this, "PicBack", 0, static_cast<float>(top), static_cast<float>(ScaleWidth()),
+                    static_cast<float>(ScaleHeight() - top));
+    PicBack->SetAutoRedraw(true);
+    PicBack->SetBackColor(0xFFC6C5D7u);  // &HD7C5C6
+    PicBack->SetVisible(false);
+    picInfo = std::make_unique<ui::UserControl>("VyxPictureBox");
+    picInfo->Create(form, this, "picInfo", 0, static_cast<float>(top), static_cast<float>(ScaleWidth()),
+                    static_cast<float>(ScaleHeight() - top));
+    picInfo->SetAutoRedraw(true);
+    picInfo->SetBackColor(0xFFFFFFFFu);
+    picInfo->SetTag("0");
+    picInfo->SetVisible(false);
+
+    const ui::Hwnd back = PicBack->hWnd();
+    PlaceArray(ctlButton6, back, this, "ctlButton6", {{1, 0, 0, 11244, 870}, {0, 0, 7188, 11244, 360}});
+    const ui::Hwnd toolBar = ctlButton6[1]->hWnd();
+    const ui::Hwnd statusBar = ctlButton6[0]->hWnd();
+    PlaceArray(ctlButton1, toolBar, this, "ctlButton1",
+               {{0, 225, 120, 1200, 630}, {5, 1470, 120, 1200, 630}, {8, 2715, 120, 1200, 630},
+                {7, 10290, 120, 720, 630}});
+    PlaceArray(ctlButton5, toolBar, this, "ctlButton5", {{4, 7890, 120, 2355, 630}});
+    PlaceArray(ctlButton3, back, this, "ctlButton3",
+               {{0, 240, 4050, 900, 270}, {1, 1140, 4050, 900, 270}, {2, 2040, 4050, 900, 270},
+                {7, 2940, 4050, 600, 270}, {3, 3540, 4050, 1260, 270}, {4, 4800, 4050, 900, 270},
+                {5, 5700, 4050, 900, 270}, {6, 6600, 4050, 900, 270}});
+    PlaceArray(ctlButton5, back, this, "ctlButton5",
+               {{0, 225, 4365, 2640, 360}, {1, 2910, 4365, 2640, 360}, {2, 5595, 4365, 1890, 360},
+                {3, 7545, 4365, 3480, 360}});
+    PlaceArray(ctlButton2, ctlButton5[0]->hWnd(), this, "ctlButton2", {{0, 1965, 15, 330, 330}, {1, 2292, 12, 330, 330}});
+    PlaceArray(ctlButton2, ctlButton5[1]->hWnd(), this, "ctlButton2", {{2, 1968, 12, 330, 330}, {3, 2292, 12, 330, 330}});
+    for (int i = 0; i < 4; ++i) ctlButton2[i]->SetShowCorner(false);
+    ctlListbox3 = Place<Listbox>(back, this, "ctlListbox3", {0, 7545, 975, 3480, 3345}, -1);
+    ctlListbox2 = Place<Listbox>(back, this, "ctlListbox2", {0, 225, 4770, 7260, 2025}, -1);
+    ctlListbox1 = Place<Listbox>(back, this, "ctlListbox1", {0, 7545, 4770, 3480, 2025}, -1);
+    PlaceArray(ctlButton1, back, this, "ctlButton1",
+               {{2, 225, 6825, 1080, 270}, {3, 1335, 6825, 1080, 270}, {4, 2460, 6825, 1080, 270},
+                {9, 4020, 6825, 1140, 270}, {6, 5175, 6825, 1140, 270}, {1, 6345, 6825, 1140, 270}});
+    ctlButton7 = Place<Button>(back, this, "ctlButton7", {0, 7545, 6825, 3480, 270}, -1);
+    PlaceArray(ctlButton4, statusBar, this, "ctlButton4",
+               {{0, 120, 90, 180, 180}, {1, 360, 90, 180, 180}, {2, 600, 90, 180, 180}, {3, 840, 90, 180, 180},
+                {4, 1080, 90, 180, 180}, {5, 1320, 90, 180, 180}});
+    ctlButton8 = Place<Button>(statusBar, this, "ctlButton8", {0, 1560, 90, 1200, 180}, -1);
+    ctlSlider1 = Place<vyx::controls::ctlSlider>(back, this, "ctlSlider1", {0, 60, 990, 120, 1200}, -1, false);
+    ctlCustomFrame1 =
+        Place<vyx::controls::ctlCustomFrame>(back, this, "ctlCustomFrame1", {0, 360, 1110, 855, 765}, -1, false);
+    ctlButton6[1]->SetMode(5);
+    ctlButton6[1]->SetShowBorder(9);
+    ctlButton6[1]->SetShowCorner(false);
+    ctlButton6[0]->SetMode(5);
+    ctlButton6[0]->SetShowBorder(8);
+    ctlButton6[0]->SetShowCorner(false);
+    ctlButton1[0]->SetIconSize(36);
+
+    // The information panel's own controls, hidden until a page shows them.
+    const ui::Hwnd info = picInfo->hWnd();
+    for (int i = 0; i < 6; ++i) {
+        ctlButton10.Load(i, Place<Button>(info, this, "ctlButton10", {i, 150, 150 + 360 * i, 1350, 300}, i, false));
+    }
+    ctlListbox4 = Place<Listbox>(info, this, "ctlListbox4", {0, 1590, 1230, 645, 1035}, -1, false);
+    ctlListbox5 = Place<Listbox>(info, this, "ctlListbox5", {0, 2280, 1230, 645, 1035}, -1, false);
+    for (Listbox* l : {ctlListbox4.get(), ctlListbox5.get()}) {
+        l->SetShowSystemScrollBar(false);
+        l->SetTitleStyle(0);
+    }
+    ctlCustomFrame2 =
+        Place<vyx::controls::ctlCustomFrame>(info, this, "ctlCustomFrame2", {0, 3120, 240, 465, 465}, -1, false);
+
+    ctlSysTrayBalloon1 =
+        Place<vyx::controls::ctlSysTrayBalloon>(form, this, "ctlSysTrayBalloon1", {0, 0, 0, 30, 30}, -1, false);
+    FFmpegX1 = std::make_unique<vyx::engine::FFmpegX>();
+    FFmpegX1->Create(form, this, "FFmpegX1");
+    FFmpegX1->LoadNew();
+    FFmpegX2 = std::make_unique<vyx::engine::FFmpegX>();
+    FFmpegX2->Create(form, this, "FFmpegX2");
+    FFmpegX2->LoadNew();
+
+    // A field's value is stored the moment it changes, during the load too.
+    ctlButton5.On(&Button::ValueChange, [this](int index) {
+        static const char* const kKeys[] = {"SplitTimeStart", "SplitTimeEnd", "SplitPart", "OutputFolder", "OutputMode"};
+        if (index < 0 || index > 4) return;
+        Button* b = ctlButton5[index];
+        if (!b) return;
+        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, kKeys[index],
+                                 b->Caption());
+        if (index == 3 && Menus.mnuOpenOutputFolder) {
+            std::error_code ec;
+            Menus.mnuOpenOutputFolder->enabled =
+                !b->Caption().empty() && std::filesystem::is_directory(b->Caption(), ec);
+        }
+    });
+
+    Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
 }
 
 void frmMain::Open() {

@@ -1,18 +1,104 @@
-// The main window. This first version is the window alone: it carries the
-// program's title, takes over from the splash window and ends the program
-// when it closes.
+// The main window: the working surface PicBack with the tool bar, preview
+// player, lists, fields and status bar; the information panel picInfo over
+// it; the menu bar; both engines; the tray icon. Its load builds it in one
+// logged order, its window procedure stores the placement, snaps it and takes
+// dropped files, and its close asks first and releases in order.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/button/ctl_button.h"
+#include "controls/list/ctl_listbox.h"
+#include "controls/small/custom_frame.h"
+#include "controls/small/prev_instance.h"
+#include "controls/small/slider.h"
+#include "controls/small/systray_balloon.h"
+#include "controls/small/taskbar.h"
+#include "engine/ffmpegx.h"
+#include "mainwindow/startup/main_window_views.h"
+#include "mainwindow/taskrun/task_run.h"
+#include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/ui/user_control.h"
 
 class frmMain : public vyx::platform::ui::Form, public vyx::platform::ui::DefaultInstance<frmMain> {
 public:
+    using Button = vyx::controls::ctlButton;
+    using Listbox = vyx::controls::ctlListbox;
+
     frmMain();
     ~frmMain() override;
 
-    // The load: builds and shows the window, closes the splash.
-    void LoadMain();
+    // ---- seams (empty: the real ones)
+    std::function<std::int32_t()> Tick;               // tick count in ms
+    std::function<void(std::uint32_t)> PauseAfterBye;  // the pause after "再见"
+    std::string PrevInstanceFolder;                    // the hand-over socket's folder
 
-    // Makes the main window of the running program (Current()) and loads it.
+    // The load (runs the steps once; ends early on a second start).
+    void LoadMain();
     static void Open();
+
+    // Start-up lines of the info list.
+    void ShowStartupInfo();
+    // "\" appended unless the path ends with one.
+    static std::string cPath(const std::string& path);
+
+    // ---- set-up steps of the load
+    void BuildOutputFormatLists();
+    void InitMenus();
+    void InitLists();
+    void InitPlayerAndSlider();
+    void InitButtons();
+
+    // ---- the window procedure (installed by the load)
+    void HookMainWindow(bool install, bool addAboutItem);
+    bool MainWindowHooked() const { return mainHook_ != 0; }
+    // Messages as the procedure sees them, for the keyboard of a test.
+    vyx::platform::ui::LResult MainWindowProc(vyx::platform::ui::Hwnd h, vyx::platform::ui::MessageId m,
+                                              vyx::platform::ui::WParam w, vyx::platform::ui::LParam l,
+                                              const vyx::platform::ui::NextProc& next);
+
+    // ---- intake and info lines (forwarded to the task run)
+    void DropFile(vyx::platform::ui::WParam hDrop, const std::string& inFile);
+    void AddInfo(const std::string& StatusText, const std::string& SubText = "", std::int32_t ForeColor = -1,
+                 const std::string& ListKey = "", bool ShowInStatusBar = false);
+
+    // ---- the controls
+    std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
+    std::unique_ptr<vyx::platform::ui::UserControl> picInfo;
+    vyx::platform::ui::ControlArray<Button> ctlButton1, ctlButton2, ctlButton3, ctlButton4, ctlButton5, ctlButton6,
+        ctlButton10;
+    std::unique_ptr<Button> ctlButton7, ctlButton8;
+    std::unique_ptr<Listbox> ctlListbox1, ctlListbox2, ctlListbox3, ctlListbox4, ctlListbox5;
+    std::unique_ptr<vyx::controls::ctlSlider> ctlSlider1;
+    std::unique_ptr<vyx::controls::ctlCustomFrame> ctlCustomFrame1, ctlCustomFrame2;
+    std::unique_ptr<vyx::controls::ctlSysTrayBalloon> ctlSysTrayBalloon1;
+    std::unique_ptr<vyx::engine::FFmpegX> FFmpegX1, FFmpegX2;
+    vyx::platform::ui::MenuBar MenuBar;
+    vyx::mainwindow::MainMenus Menus;
+
+    // ---- state of the window
+    std::unique_ptr<vyx::controls::clsPrevInstance> cPrevInstance;
+    std::unique_ptr<vyx::controls::clsTaskBar> cTaskBar;
+    bool StopFlag = false;
+    bool TrayIconLoaded = false;
+    bool CPUUsageCreated = false;
+    bool ctlText1Visible = false;  // the panel's long text box
+    int InfoPage() const;         // picInfo's Tag as a number
+    std::unique_ptr<vyx::taskrun::TaskRun> Run;
+    vyx::mainwindow::MainWindowViews Views;
+
+private:
+    void CreateControls();
+    void OnQueryUnload(int& cancel);
+    void OnUnload();
+    void Log(const std::string& text);
+    void Pump();
+    std::int32_t Now();
+    vyx::platform::ui::HookId mainHook_ = 0;
+    bool loaded_ = false;
 };

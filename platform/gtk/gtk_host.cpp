@@ -271,6 +271,22 @@ Rect GtkHost::WorkArea() {
     return Rect::FromSize(g.x, g.y, g.width, g.height);
 }
 
+std::vector<ui::Monitor> GtkHost::Monitors() {
+    std::vector<ui::Monitor> out;
+    GdkDisplay* d = gdk_display_get_default();
+    const int n = d ? gdk_display_get_n_monitors(d) : 0;
+    for (int i = 0; i < n; ++i) {
+        GdkMonitor* m = gdk_display_get_monitor(d, i);
+        if (!m) continue;
+        GdkRectangle g, w;
+        gdk_monitor_get_geometry(m, &g);
+        gdk_monitor_get_workarea(m, &w);
+        out.push_back({Rect::FromSize(g.x, g.y, g.width, g.height), Rect::FromSize(w.x, w.y, w.width, w.height)});
+    }
+    if (out.empty()) return Host::Monitors();
+    return out;
+}
+
 std::optional<InputEvent> GtkHost::NextInput() {
     if (input_.empty()) return std::nullopt;
     InputEvent e = std::move(input_.front());

@@ -32,6 +32,7 @@ public:
     std::uint32_t TickCount() override;
     ui::Size ScreenSize() override;
     ui::Rect WorkArea() override;
+    std::vector<ui::Monitor> Monitors() override;
     float TwipsPerPixelX() override { return 15.0f; }
     float TwipsPerPixelY() override { return 15.0f; }
 

@@ -30,6 +30,9 @@ public:
     float TwipsPerPixelY() override { return tppY_; }
     void SetScreen(Size s) { screen_ = s; }
     void SetWorkArea(Rect r) { workArea_ = r; }
+    // Injected monitors; none set: the one screen and its work area.
+    std::vector<Monitor> Monitors() override { return monitors_.empty() ? Host::Monitors() : monitors_; }
+    void SetMonitors(std::vector<Monitor> m) { monitors_ = std::move(m); }
     void SetTwipsPerPixel(float x, float y) { tppX_ = x; tppY_ = y; }
 
     // ---- injected input (screen pixels); delivered at the next pump
@@ -64,6 +67,7 @@ private:
     std::uint32_t clock_ = 1000;
     Size screen_{1920, 1080};
     Rect workArea_{0, 0, 1920, 1040};
+    std::vector<Monitor> monitors_;
     float tppX_ = 15.0f;
     float tppY_ = 15.0f;
     std::deque<InputEvent> input_;

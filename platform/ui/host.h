@@ -28,6 +28,12 @@ struct InputEvent {
     std::vector<std::string> files;    // DropFiles
 };
 
+struct Monitor {
+    Rect bounds;
+    Rect workArea;
+    friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -38,6 +44,12 @@ public:
     virtual Size ScreenSize() = 0;
     // The screen less task bars and panels, in screen pixels.
     virtual Rect WorkArea() = 0;
+    // Every monitor: its bounds and its work area, in screen pixels. One
+    // screen unless the host knows better.
+    virtual std::vector<Monitor> Monitors() {
+        const Size s = ScreenSize();
+        return {Monitor{Rect::FromSize(0, 0, s.cx, s.cy), WorkArea()}};
+    }
     virtual float TwipsPerPixelX() = 0;
     virtual float TwipsPerPixelY() = 0;
 

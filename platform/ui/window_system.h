@@ -210,6 +210,9 @@ public:
     // ---- screen
     Size ScreenSize() const;
     Rect WorkArea() const;
+    std::vector<Monitor> Monitors() const;
+    // The monitor holding the centre of the window (else the nearest one).
+    Monitor MonitorOf(Hwnd h) const;
     float TwipsPerPixelX() const;
     float TwipsPerPixelY() const;
 

@@ -384,6 +384,23 @@ void WindowSystem::EndPaint(Hwnd) {}
 
 Size WindowSystem::ScreenSize() const { return impl_->host.ScreenSize(); }
 Rect WindowSystem::WorkArea() const { return impl_->host.WorkArea(); }
+std::vector<Monitor> WindowSystem::Monitors() const { return impl_->host.Monitors(); }
+Monitor WindowSystem::MonitorOf(Hwnd h) const {
+    const std::vector<Monitor> all = Monitors();
+    if (all.empty()) return Monitor{Rect::FromSize(0, 0, ScreenSize().cx, ScreenSize().cy), WorkArea()};
+    const Rect r = WindowRect(h);
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const Monitor* best = &all.front();
+    long long bestDistance = -1;
+    for (const Monitor& m : all) {
+        if (m.bounds.Contains(cx, cy)) return m;
+        const long long dx = cx < m.bounds.left ? m.bounds.left - cx : cx >= m.bounds.right ? cx - m.bounds.right + 1 : 0;
+        const long long dy = cy < m.bounds.top ? m.bounds.top - cy : cy >= m.bounds.bottom ? cy - m.bounds.bottom + 1 : 0;
+        const long long d = dx * dx + dy * dy;
+        if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = &m;
+    }
+    return *best;
+}
 float WindowSystem::TwipsPerPixelX() const { return impl_->host.TwipsPerPixelX(); }
 float WindowSystem::TwipsPerPixelY() const { return impl_->host.TwipsPerPixelY(); }
 

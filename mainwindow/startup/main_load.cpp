@@ -1,0 +1,242 @@
+// The main window's load: one fixed, logged order of steps.
+#include <filesystem>
+#include <system_error>
+
+#include "app/colour_routines.h"
+#include "app/diagnostics_log.h"
+#include "app/file_routines.h"
+#include "app/parameter_value_lists.h"
+#include "app/product_variant.h"
+#include "app/program_state.h"
+#include "app/settings/registry.h"
+#include "app/splash_window.h"
+#include "app/time_routines.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/startup/window_placement.h"
+#include "platform/draw/update_lock.h"
+#include "platform/runtime/vb.h"
+#include "platform/runtime/vb_random.h"
+
+namespace {
+namespace ui = vyx::platform::ui;
+namespace fs = std::filesystem;
+using vyx::mainwindow::TwipsRect;
+
+std::string B(bool v) { return v ? "True" : "False"; }
+
+std::string Setting(std::string_view key, std::string_view def) { return vyx::taskrun::RunSetting(key, def); }
+
+// The engine's codec lists for the parameter lists.
+class EngineCodecs : public modMain::CoreCodecSource {
+public:
+    explicit EngineCodecs(vyx::engine::FFmpegX& e) : e_(e) {}
+    std::string CoreVideoCodec() const override { return e_.CoreVideoCodec(); }
+    std::string CoreAudioCodec() const override { return e_.CoreAudioCodec(); }
+    std::string CoreSubtitleCodec() const override { return e_.CoreSubtitleCodec(); }
+    std::string CoreFormats() const override { return e_.CoreFormats(); }
+
+private:
+    vyx::engine::FFmpegX& e_;
+};
+
+// The console logs the engine writes beside the tools, by their own names;
+// the folder may hold the user's own logs, which stay.
+const char* const kToolLogNames[] = {"ffmpeg.log", "ffmpeg2pass-0.log", "x264_2pass.log", "x264_2pass.log.mbtree",
+                                     "divx2pass.log", "mencoder.log", "mkvmerge.log", "MP4Box.log"};
+
+std::vector<fs::path> ToolLogs(const std::string& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const char* name : kToolLogNames) {
+        fs::path p = fs::path(folder) / name;
+        if (fs::is_regular_file(p, ec)) out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+void frmMain::LoadMain() {
+    auto* sys = ui::CurrentSystem();
+    if (!sys || loaded_) return;
+    loaded_ = true;
+    modMain::ProgramState& p = modMain::Program();
+    const bool variantMain = p.ProductVariant == modMain::MainVariant;
+    (void)variantMain;
+    // The window exists hidden before the load's first step, as a form does.
+    Create(p.WindowTitle, 0, 0, 766, 561,
+           ui::WS_POPUP | ui::WS_CAPTION | ui::WS_THICKFRAME | ui::WS_MINIMIZEBOX | ui::WS_MAXIMIZEBOX | ui::WS_CLIPCHILDREN, 0);
+    try { CreateControls(); } catch (...) {}
+
+    Log("----- Form Load -----");
+    Log("锁定窗体");
+    try { vyx::platform::draw::LockWindowUpdate(hWnd()); } catch (...) {}
+    Log("禁止刷新控件");
+    try {
+        for (auto* a : {&ctlButton1, &ctlButton2, &ctlButton3, &ctlButton4, &ctlButton5, &ctlButton6, &ctlButton10})
+            for (int i : a->Indices()) (*a)[i]->SetRefresh(false);
+        for (Button* b : {ctlButton7.get(), ctlButton8.get()}) b->SetRefresh(false);
+        for (Listbox* l : {ctlListbox1.get(), ctlListbox2.get(), ctlListbox3.get(), ctlListbox4.get(), ctlListbox5.get()})
+            l->SetRefresh(false);
+    } catch (...) {}
+
+    Log("初始化 PrevInstance");
+    ui::Hwnd running = 0;
+    try {
+        cPrevInstance = std::make_unique<vyx::controls::clsPrevInstance>(std::string(), PrevInstanceFolder);
+        cPrevInstance->PrevInstance.Connect([this](std::string& command, bool& ready,
+                                                   vyx::controls::clsPrevInstance::List& files,
+                                                   vyx::controls::clsPrevInstance::List& folders,
+                                                   vyx::controls::clsPrevInstance::List& params) {
+            try {
+                if (Run) Run->cPrevInstance_PrevInstance(command, ready, files, folders, params);
+            } catch (...) {}
+        });
+        running = cPrevInstance->PrevInstanceCheck();
+    } catch (...) {}
+    if (running != 0) {
+        if (p.SplashShown) modMain::frmStartUp::CloseSplash();
+        p.ExitNow = true;
+        Unload(ui::UnloadMode::FormCode);
+        return;
+    }
+
+    Log("主界面位置");
+    try {
+        SetCaption(p.WindowTitle + std::string(1, '\0') + vyx::vb::CStr(vyx::vb::Rnd()));
+        const double tx = sys->TwipsPerPixelX(), ty = sys->TwipsPerPixelY();
+        const int state = vyx::mainwindow::StoredWindowState(Setting("WindowState", "0"));
+        if (state == 0) {
+            const bool dwm = p.HasDwmAbove6 || p.DwmVista;
+            TwipsRect r;
+            r.width = vyx::mainwindow::PlacementValue(Setting("WindowWidth", dwm ? "11490" : "11370"));
+            r.height = vyx::mainwindow::PlacementValue(Setting("WindowHeight", p.HasDwmAbove6 ? "8415" : "8325"));
+            const ui::Size screen = sys->ScreenSize();
+            r.left = vyx::mainwindow::PlacementValue(
+                Setting("WindowPosX", vyx::vb::CStr(static_cast<std::int32_t>((screen.cx * tx - r.width) / 2))));
+            r.top = vyx::mainwindow::PlacementValue(
+                Setting("WindowPosY", vyx::vb::CStr(static_cast<std::int32_t>((screen.cy * ty - r.height) / 2))));
+            std::vector<ui::Rect> areas;
+            for (const ui::Monitor& m : sys->Monitors()) areas.push_back(m.workArea);
+            r = vyx::mainwindow::ClampIntoWorkAreas(r, areas, tx, ty);
+            Move(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.width),
+                 static_cast<float>(r.height));
+        } else {
+            SetWindowState(ui::WindowState::Maximized);
+        }
+    } catch (...) {}
+
+    const std::string ffmpeg = p.ToolPaths.FFmpegPath;
+    const bool haveCore = !ffmpeg.empty() && modMain::FileExists(ffmpeg);
+    Log("FFmpegX1 引擎初始化，核心是否存在？" + B(haveCore));
+    try { if (haveCore) FFmpegX1->SetCore(ffmpeg); } catch (...) {}
+
+    // Tool versions are logged by the information panel's version reader,
+    // which comes with the panel; without it no tool is run here.
+
+    Log("输出格式 初始化");
+    try { BuildOutputFormatLists(); } catch (...) {}
+    Log("默认设置 初始化");
+    try {
+        EngineCodecs codecs(*FFmpegX1);
+        modMain::InitParameterLists(codecs);
+    } catch (...) {}
+    StopFlag = true;
+    Log("文件拖放 初始化");
+    try { sys->DragAcceptFiles(hWnd(), true); } catch (...) {}
+    Log("子类及菜单 初始化");
+    try { HookMainWindow(true, p.VariantFeatures.AboutMenuItem); } catch (...) {}
+
+    try {
+        const std::vector<fs::path> logs = ToolLogs(p.ToolsFolder);
+        Log("删除工具目录下的日志文件，是否存在？" + B(!logs.empty()));
+        std::error_code ec;
+        for (const fs::path& f : logs) fs::remove(f, ec);
+    } catch (...) {}
+
+    Log("任务栏功能 初始化");
+    try { cTaskBar = std::make_unique<vyx::controls::clsTaskBar>(); } catch (...) {}
+    Log("芯片占用监测 初始化");
+    CPUUsageCreated = true;
+    Log("菜单 初始化");
+    try { InitMenus(); } catch (...) {}
+    // The user-profile items come with the settings pages.
+    Log("载入用户设置文件");
+    Log("播放器控件 初始化");
+    try { InitPlayerAndSlider(); } catch (...) {}
+    Log("Slider控件 初始化");
+    Log("按钮控件 初始化");
+    try { InitButtons(); } catch (...) {}
+    Log("列表控件 初始化");
+    try { InitLists(); } catch (...) {}
+    Log("主界面设置栏初始化");
+    Log("显示初始化信息");
+    try { ShowStartupInfo(); } catch (...) {}
+    Log("系统栏图标 初始化");
+    try {
+        ctlSysTrayBalloon1->SetTooltip(Caption());
+        TrayIconLoaded = ctlSysTrayBalloon1->SysTrayAddIcon();
+        picInfo->SetTag("-1");
+        picInfo->SetVisible(false);
+    } catch (...) {}
+    Log("控件前端顺序设置");
+
+    // The theme's frame: every control it dresses draws again, the lock goes.
+    Log("界面主题 初始化");
+    auto themeFrame = [&] {
+        try {
+            for (auto* a : {&ctlButton1, &ctlButton2, &ctlButton3, &ctlButton4, &ctlButton5, &ctlButton6})
+                for (int i : a->Indices()) (*a)[i]->SetRefresh(true);
+            for (Button* b : {ctlButton7.get(), ctlButton8.get()}) b->SetRefresh(true);
+            for (Listbox* l : {ctlListbox1.get(), ctlListbox2.get(), ctlListbox3.get()}) l->SetRefresh(true);
+            if (vyx::platform::draw::LockedWindow() == hWnd()) vyx::platform::draw::LockWindowUpdate(0);
+            PicBack->Refresh();
+        } catch (...) {}
+        Pump();
+    };
+    themeFrame();
+    Log(std::string("卸载启动窗体，是否需要？") + B(p.SplashShown));
+    try { if (p.SplashShown) modMain::frmStartUp::CloseSplash(); } catch (...) {}
+    Log("控件位置及大小调整");
+    Log("----- Me Show -----");
+    try {
+        PicBack->SetVisible(true);
+        Show();
+    } catch (...) {}
+    Pump();
+    Log("界面主题 初始化 - 再次刷新");
+    themeFrame();
+    Log("LoadOver, Reset LoadTime, Set StartUpTime");
+    p.StartUpTime = Now() - p.LoadTime;
+    p.LoadOver = true;
+    Log("PrevInstance Ready");
+    try { cPrevInstance->SetReady(true); } catch (...) {}
+    // The quick-select page comes with the information panel.
+    Pump();
+    p.SettingsWereReset = false;
+    Log("程序载入全部结束");
+    p.LoadTime = Now();
+}
+
+void frmMain::ShowStartupInfo() {
+    modMain::ProgramState& p = modMain::Program();
+    if (FFmpegX1 && FFmpegX1->Processing()) return;
+    if (!ctlListbox1) return;
+    ctlListbox1->Clear();
+    std::string sub = p.VariantFeatures.AboutMenuItem ? p.VersionText + ", " : std::string();
+    AddInfo(p.DisplayName, sub + "init " + modMain::FormatElapsedTime(Now() - p.LoadTime), -1, "", false);
+    const bool engineVariant = p.ProductVariant == modMain::MainVariant || p.ProductVariant == modMain::TailoredVariant ||
+                               p.ProductVariant == modMain::CompactVariant;
+    if (engineVariant && modMain::FileExists(p.ToolPaths.FFmpegPath) && !FFmpegX1->CoreName().empty() &&
+        !FFmpegX1->CoreVersion().empty()) {
+        if (!FFmpegX1->CoreFormats().empty() && !FFmpegX1->CoreVideoCodec().empty() &&
+            !FFmpegX1->CoreAudioCodec().empty()) {
+            AddInfo(FFmpegX1->CoreName(), FFmpegX1->CoreVersion() + " Initialized", -1, "", false);
+        } else {
+            AddInfo(FFmpegX1->CoreName(), FFmpegX1->CoreVersion() + " 初始化失败，双击了解详情。",
+                    modMain::AdjustBrightness(0xFF, -0.25f), "FFmpegFailed", false);
+        }
+    }
+    // Script-filter support does not exist on this desktop: the optional line.
+    AddInfo("AviSynth", "可选，如启用 AVS 支持请安装 AviSynth。", -1, "AVSNotInstalled", false);
+}

@@ -1,0 +1,182 @@
+// The main window loaded on a headless host: placement from the settings,
+// the set-up values, a drop reaching the task list, the close decision.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/product_variant.h"
+#include "app/program_state.h"
+#include "app/settings/registry.h"
+#include "mainwindow/frm_main.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/headless_host.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+
+class MainWindowLoad : public ::testing::Test {
+protected:
+    vyx::testing::TempDir dir;
+    ui::HeadlessHost host;
+    ui::WindowSystem sys{host};
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop{desktop};
+    modMain::ProgramState saved;
+    std::string savedConfig;
+
+    void SetUp() override {
+        saved = modMain::Program();
+        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
+        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+        auto& p = modMain::Program();
+        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Test");
+        p.ProductVariant = modMain::MainVariant;
+        p.VariantFeatures.AcceptVideoFiles = true;
+        p.VariantFeatures.AboutMenuItem = true;
+        p.VariantFeatures.PlayerFeatures = {true, true};
+        p.WindowTitle = "VYX";
+        p.DisplayName = "VYX";
+        p.HasDwmAbove6 = true;
+        p.ExitNow = false;
+        p.LoadOver = false;
+        p.bSearchFileCanceled = true;
+    }
+    void TearDown() override {
+        modMain::Program().ExitNow = true;
+        frmMain::Release();
+        modMain::Program() = saved;
+        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
+        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    void Store(const char* k, const char* v) {
+        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, v);
+    }
+    std::string Stored(const char* k) {
+        return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, "<none>");
+    }
+    frmMain* Load() {
+        frmMain* f = frmMain::Make();
+        f->PrevInstanceFolder = dir.file("sock");
+        f->PauseAfterBye = [](std::uint32_t) {};
+        f->LoadMain();
+        return f;
+    }
+};
+
+TEST_F(MainWindowLoad, DefaultPlacementCentredAndShown) {
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_TRUE(modMain::Program().LoadOver);
+    EXPECT_TRUE(sys.IsVisible(f->hWnd()));
+    EXPECT_TRUE(f->PicBack->Visible());
+    EXPECT_FALSE(f->picInfo->Visible());
+    EXPECT_EQ(f->picInfo->Tag(), "-1");
+    EXPECT_FLOAT_EQ(f->Width(), 11490);
+    EXPECT_FLOAT_EQ(f->Height(), 8415);
+    EXPECT_NEAR(f->Left(), (1920 * 15 - 11490) / 2, 15);
+    EXPECT_EQ(f->Caption().substr(0, 4), std::string("VYX") + '\0');
+}
+
+TEST_F(MainWindowLoad, StoredPlacementOffScreenIsClampedAndMaximisedSkipsIt) {
+    Store("WindowPosX", "99999");
+    Store("WindowPosY", "-5000");
+    Store("WindowWidth", "abc");  // no number: 0, then the area keeps it in range
+    frmMain* f = Load();
+    EXPECT_GE(f->Left(), 0);
+    EXPECT_LE(f->Left() + f->Width(), 1920 * 15);
+    EXPECT_GE(f->Top(), 0);
+    frmMain::Release();
+    modMain::Program().ExitNow = false;
+    Store("WindowState", "2");
+    f = Load();
+    EXPECT_EQ(f->GetWindowState(), ui::WindowState::Maximized);
+}
+
+TEST_F(MainWindowLoad, ButtonsWriteTheirFiveSettingsBack) {
+    frmMain* f = Load();
+    EXPECT_EQ(Stored("SplitTimeStart"), "00:00:00,000");
+    EXPECT_EQ(Stored("SplitTimeEnd"), "00:00:00,000");
+    EXPECT_EQ(Stored("SplitPart"), "1");
+    EXPECT_EQ(Stored("OutputMode"), "MP4");
+    EXPECT_NE(Stored("OutputFolder"), "<none>");
+    EXPECT_EQ(f->ctlButton5[0]->Title(), "开始点");
+    EXPECT_EQ(f->ctlButton1[2]->Caption(), "添加");
+    EXPECT_FALSE(f->ctlButton1[9]->Visible());
+    EXPECT_EQ(f->ctlButton6[0]->WindowSizeMinWidth(), 766);
+    EXPECT_EQ(f->ctlButton6[0]->WindowSizeMinHeight(), 555);
+    EXPECT_EQ(f->ctlListbox1->ItemHeight(), 45);
+    EXPECT_EQ(f->ctlListbox2->TitleWidth(), 80);
+}
+
+TEST_F(MainWindowLoad, SplitPartOutsideTheListIsKeptAndCutBarOffResets) {
+    Store("SplitPart", "200");
+    frmMain* f = Load();
+    EXPECT_EQ(f->ctlButton5[2]->Caption(), "200");
+    frmMain::Release();
+    modMain::Program().ExitNow = false;
+    modMain::Program().LoadOver = false;
+    modMain::Program().VariantFeatures.PlayerFeatures = {true, false};
+    Store("SplitTimeStart", "00:01:00,000");
+    f = Load();
+    EXPECT_EQ(f->ctlButton5[0]->Caption(), "00:00:00,000");
+    EXPECT_EQ(Stored("SplitTimeStart"), "00:00:00,000");
+}
+
+TEST_F(MainWindowLoad, MenusFollowTheSettings) {
+    Store("ConvertFinished", "nothing of the list");
+    Store("ThreadPriority", "9");
+    modMain::Program().ThemeStyle = 24;
+    frmMain* f = Load();
+    EXPECT_TRUE(f->Menus.mnuScheduledTasks[0]->checked);
+    EXPECT_TRUE(f->Menus.mnuThreadPriority[0]->checked);
+    for (auto* it : f->Menus.mnuTheme) EXPECT_FALSE(it->checked);
+    EXPECT_FALSE(f->Menus.mnuTask[0]->visible);
+    EXPECT_TRUE(f->Menus.mnuAbout->visible);
+}
+
+TEST_F(MainWindowLoad, CloseAsksFirstThenStepsBackThenGoesWithExitNow) {
+    frmMain* f = Load();
+    EXPECT_FALSE(f->Unload(ui::UnloadMode::FormControlMenu));
+    EXPECT_TRUE(f->picInfo->Visible()) << "the exit page";
+    EXPECT_FALSE(f->Unload(ui::UnloadMode::FormControlMenu));
+    EXPECT_FALSE(f->picInfo->Visible()) << "a step back";
+    f->picInfo->SetTag("10");
+    modMain::Program().ExitNow = true;
+    EXPECT_FALSE(f->Unload(ui::UnloadMode::FormControlMenu)) << "never while a theme is applied";
+    f->picInfo->SetTag("-1");
+    modMain::Program().bSearchFileCanceled = false;
+    EXPECT_TRUE(f->Unload(ui::UnloadMode::FormControlMenu));
+    EXPECT_TRUE(modMain::Program().bSearchFileCanceled);
+    EXPECT_FALSE(f->MainWindowHooked());
+}
+
+TEST_F(MainWindowLoad, MovesStoreOnlyAfterTheLoadAndSnap) {
+    frmMain* f = Load();
+    f->Move(300, 3000, 11490, 8415);
+    sys.SendMessage(f->hWnd(), ui::WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_FLOAT_EQ(f->Left(), 0);
+    EXPECT_EQ(Stored("WindowPosX"), "0");
+    EXPECT_EQ(Stored("WindowPosY"), "3000");
+    EXPECT_EQ(Stored("WindowWidth"), "11490");
+    modMain::Program().LoadOver = false;
+    f->Move(600, 3000, 11490, 8415);
+    EXPECT_EQ(sys.SendMessage(f->hWnd(), ui::WM_EXITSIZEMOVE, 0, 0), 0);
+    EXPECT_EQ(Stored("WindowPosX"), "0") << "swallowed before the load is over";
+}
+
+TEST_F(MainWindowLoad, ADroppedFileReachesTheTaskList) {
+    frmMain* f = Load();
+    const std::string clip = dir.file("clip.mp4");
+    std::ofstream(clip) << "not really a clip";
+    const ui::Rect r = sys.WindowRect(f->hWnd());
+    host.DropFiles({clip}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    sys.DoEvents();
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+}
+
+}  // namespace
