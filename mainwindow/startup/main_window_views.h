@@ -58,7 +58,9 @@ public:
     std::string Caption() const override;
     void SetCaption(const std::string& value) override;
     void SetRefresh(bool value) override;
+    double Max() const override;
     void SetMax(double value) override;
+    double Value() const override;
     void SetValue(double value) override;
 
 private:
@@ -84,6 +86,10 @@ public:
     taskrun::StatusBarView& StatusBar() override { return status_; }
     taskrun::StopButtonView& StopButton() override { return stop_; }
     taskrun::PlayerView& Player() override { return player_; }
+    // The theme pass and the information panel come with their own windows'
+    // code; until then the run's calls to them change nothing.
+    void ApplyTheme(bool, bool, bool) override {}
+    void ShowInfo(int, int, bool, int) override {}
     std::string FieldCaption(int index) const override;
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
