@@ -24,29 +24,6 @@ namespace pictures = engine::pictures;
 
 namespace {
 
-struct EncoderChoice {
-    std::string mime;
-    gdip::EncoderParameters params;
-};
-
-// Format words compare exactly: "JPG" is no JPEG word and writes a BMP.
-EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality) {
-    EncoderChoice c;
-    if (format == "jpg" || format == "jpeg") {
-        c.mime = "image/jpeg";
-        c.params.quality = quality;
-    } else if (format == "png") {
-        c.mime = "image/png";
-    } else if (format == "tif" || format == "tiff") {
-        c.mime = "image/tiff";
-        c.params.compression = gdip::tiff_compression::None;
-        c.params.colorDepth = 24;
-    } else {
-        c.mime = "image/bmp";
-    }
-    return c;
-}
-
 std::string TimeText(double seconds, const char* separator) {
     const double ms = std::isfinite(seconds) ? std::nearbyint(seconds * 1000) : 0;
     return engine::FFmpegX::MSecsToClockText(ms, true, separator);
@@ -235,7 +212,7 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         if (gdip::Startup(token) == gdip::Status::Ok) {
             if (progress(4, 0)) {
                 if (auto bitmap = gdip::Bitmap::FromDib(*sheet)) {
-                    const EncoderChoice enc = ScreenshotEncoder(out_Format, lngQuality);
+                    const pictures::EncoderChoice enc = pictures::ScreenshotEncoder(out_Format, lngQuality);
                     result = !modMain::FileExists(out_FileName) &&
                              pictures::SavePicture(*bitmap, out_FileName, enc.mime, enc.params) &&
                              modMain::GetFileSize64(out_FileName) > 0;

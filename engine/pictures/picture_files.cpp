@@ -25,4 +25,22 @@ bool SavePicture(const gdip::Bitmap& bitmap, const std::string& path, std::strin
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644);
 }
 
+EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality) {
+    namespace gdip = platform::draw::gdip;
+    EncoderChoice c;
+    if (format == "jpg" || format == "jpeg") {
+        c.mime = "image/jpeg";
+        c.params.quality = quality;
+    } else if (format == "png") {
+        c.mime = "image/png";
+    } else if (format == "tif" || format == "tiff") {
+        c.mime = "image/tiff";
+        c.params.compression = gdip::tiff_compression::None;
+        c.params.colorDepth = 24;
+    } else {
+        c.mime = "image/bmp";
+    }
+    return c;
+}
+
 }  // namespace vyx::engine::pictures

@@ -3,6 +3,7 @@
 // write that never leaves a half-written file under the final name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,13 @@ std::string FindEncoder(std::string_view mimeType);
 // fails or the folder cannot be written; the target is then untouched.
 bool SavePicture(const platform::draw::gdip::Bitmap& bitmap, const std::string& path, std::string_view mimeType,
                  const platform::draw::gdip::EncoderParameters& params);
+
+// The encoder of a screenshot's format word. Words compare exactly: "JPG" is
+// no JPEG word and writes a BMP; TIFF is written uncompressed in 24 bits.
+struct EncoderChoice {
+    std::string mime;
+    platform::draw::gdip::EncoderParameters params;
+};
+EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality);
 
 }  // namespace vyx::engine::pictures

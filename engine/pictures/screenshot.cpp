@@ -29,28 +29,6 @@ std::string TimedName(const std::string& path) {
     return path.substr(0, dot) + "_" + stamp + path.substr(dot);
 }
 
-struct EncoderChoice {
-    std::string mime;
-    gdip::EncoderParameters params;
-};
-
-EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality) {
-    EncoderChoice c;
-    if (format == "jpg" || format == "jpeg") {
-        c.mime = "image/jpeg";
-        c.params.quality = quality;
-    } else if (format == "png") {
-        c.mime = "image/png";
-    } else if (format == "tif" || format == "tiff") {
-        c.mime = "image/tiff";
-        c.params.compression = gdip::tiff_compression::None;
-        c.params.colorDepth = 24;
-    } else {
-        c.mime = "image/bmp";
-    }
-    return c;
-}
-
 }  // namespace
 
 bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileName, double cur_Position,
@@ -176,7 +154,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             uintptr_t token = 0;
             if (gdip::Startup(token) == gdip::Status::Ok) {
                 if (auto bitmap = gdip::Bitmap::FromDib(*sheet)) {
-                    const EncoderChoice enc = ScreenshotEncoder(out_Format, lngQuality);
+                    const pictures::EncoderChoice enc = pictures::ScreenshotEncoder(out_Format, lngQuality);
                     result = pictures::SavePicture(*bitmap, out_FileName, enc.mime, enc.params) &&
                              engine::GetFileSizeBytes(out_FileName) > 0;
                 }
