@@ -23,6 +23,14 @@ void StatusBarAdapter::SetRefresh(bool v) {
 void StatusBarAdapter::SetMax(double v) {
     if (auto* b = StatusBarButton(form_)) b->SetMax(v);
 }
+double StatusBarAdapter::Max() const {
+    auto* b = StatusBarButton(form_);
+    return b ? b->Max() : 0;
+}
+double StatusBarAdapter::Value() const {
+    auto* b = StatusBarButton(form_);
+    return b ? b->Value() : 0;
+}
 void StatusBarAdapter::SetValue(double v) {
     if (auto* b = StatusBarButton(form_)) b->SetValue(v);
 }

@@ -58,7 +58,9 @@ public:
     std::string Caption() const override;
     void SetCaption(const std::string& value) override;
     void SetRefresh(bool value) override;
+    double Max() const override;
     void SetMax(double value) override;
+    double Value() const override;
     void SetValue(double value) override;
 
 private:
@@ -88,6 +90,10 @@ public:
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
+    // The theme's full pass and the panel come with their own pieces: until
+    // then the theme pass does nothing more and the panel shows no page.
+    void ApplyTheme(bool, bool, bool) override {}
+    void ShowInfo(int, int, bool, int) override {}
     std::intptr_t WindowHandle() const override;
     int WindowState() const override;
     void SetWindowState(int state) override;
