@@ -25,11 +25,11 @@ void StatusBarAdapter::SetMax(double v) {
 }
 double StatusBarAdapter::Max() const {
     auto* b = StatusBarButton(form_);
-    return b ? b->Max() : 0.0;
+    return b ? b->Max() : 0;
 }
 double StatusBarAdapter::Value() const {
     auto* b = StatusBarButton(form_);
-    return b ? b->Value() : 0.0;
+    return b ? b->Value() : 0;
 }
 void StatusBarAdapter::SetValue(double v) {
     if (auto* b = StatusBarButton(form_)) b->SetValue(v);

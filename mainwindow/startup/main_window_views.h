@@ -86,14 +86,14 @@ public:
     taskrun::StatusBarView& StatusBar() override { return status_; }
     taskrun::StopButtonView& StopButton() override { return stop_; }
     taskrun::PlayerView& Player() override { return player_; }
-    // The theme pass and the information panel come with their own windows'
-    // code; until then the run's calls to them change nothing.
-    void ApplyTheme(bool, bool, bool) override {}
-    void ShowInfo(int, int, bool, int) override {}
     std::string FieldCaption(int index) const override;
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
+    // The theme's full pass and the panel come with their own pieces: until
+    // then the theme pass does nothing more and the panel shows no page.
+    void ApplyTheme(bool, bool, bool) override {}
+    void ShowInfo(int, int, bool, int) override {}
     std::intptr_t WindowHandle() const override;
     int WindowState() const override;
     void SetWindowState(int state) override;
