@@ -152,6 +152,7 @@ protected:
 private:
     // Setter steps shared by the table's rules.
     void Mark(const char* name);
+    void AfterTagPointSet(const char* key);
     void Repaint(bool animate, std::int32_t transition, const char* tag);
     void IdleRepaint(const char* tag);
     void Fit();

@@ -58,9 +58,10 @@ namespace {
 double NotNegative(double v) { return v >= 0 ? v : 0; }  // NaN too becomes 0
 }  // namespace
 
-void ctlDSPlayer::SetSetTagStart(double value) {
+// A cut point moved: the overlay and PlayStatus while media plays, then
+// TagChange, then the mark (unless a handler destroyed the player).
+void ctlDSPlayer::AfterTagPointSet(const char* key) {
     auto alive = alive_;
-    s_.SetTagStart = NotNegative(value);
     if (s_.Refresh && (s_.Status == StatusPlaying || s_.Status == StatusPaused)) {
         DrawPlaybackOverlay(false);
         PlayStatus(GraphPosition(), GraphDuration(), s_.Status, s_.SetTagStart, s_.SetTagEnd);
@@ -68,20 +69,17 @@ void ctlDSPlayer::SetSetTagStart(double value) {
     }
     TagChange();
     if (!*alive) return;
-    Mark("SetTagStart");
+    Mark(key);
+}
+
+void ctlDSPlayer::SetSetTagStart(double value) {
+    s_.SetTagStart = NotNegative(value);
+    AfterTagPointSet("SetTagStart");
 }
 
 void ctlDSPlayer::SetSetTagEnd(double value) {
-    auto alive = alive_;
     s_.SetTagEnd = NotNegative(value);
-    if (s_.Refresh && (s_.Status == StatusPlaying || s_.Status == StatusPaused)) {
-        DrawPlaybackOverlay(false);
-        PlayStatus(GraphPosition(), GraphDuration(), s_.Status, s_.SetTagStart, s_.SetTagEnd);
-        if (!*alive) return;
-    }
-    TagChange();
-    if (!*alive) return;
-    Mark("SetTagEnd");
+    AfterTagPointSet("SetTagEnd");
 }
 
 void ctlDSPlayer::ClampTagPoints() {
