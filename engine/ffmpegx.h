@@ -16,6 +16,7 @@
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
+#include "engine/probe_cache.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
 #include "engine/subtitles/subtitle_options.h"
@@ -338,6 +339,7 @@ private:
 
     EngineSettings s_;
     SourceValues src_;
+    ProbeCache probeCache_;  // engine/media_probe.cpp
     std::string sourceFile_;
     std::string toolInputFile_;
     std::int32_t fpsSpeed_ = 0;
