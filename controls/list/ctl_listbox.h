@@ -385,6 +385,7 @@ private:
     bool mPressInRows = false;
     bool mScrollingAtPress = false;
     std::int32_t editIndex_ = -1;
+    bool droppingEdit_ = false;  // a double click is hiding the text box
     RedrawRecord redraw_;
     HookState hookState_;
     bool mouseTracking_ = false;

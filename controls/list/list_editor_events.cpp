@@ -25,7 +25,13 @@ void ctlListbox::ConnectEditorEvents() {
     });
     txtText.DblClick.Connect([this, live] {
         if (!live()) return;
-        if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->ShowWindow(txtText.hWnd(), ui::SW_HIDE);
+        if (ui::WindowSystem* sys = ui::WindowSystem::Current()) {
+            // Hiding the box takes its focus away: that loss must not commit.
+            droppingEdit_ = true;
+            sys->ShowWindow(txtText.hWnd(), ui::SW_HIDE);
+            if (!live()) return;
+            droppingEdit_ = false;
+        }
         if (live() && mEnabled) DblClick();
     });
     txtText.KeyDown.Connect([this, live](int& KeyCode, int Shift) {
@@ -63,6 +69,7 @@ void ctlListbox::ConnectEditorEvents() {
 }
 
 void ctlListbox::txtText_LostFocus() {
+    if (droppingEdit_) return;
     try {
         ui::WindowSystem* sys = ui::WindowSystem::Current();
         if (sys && txtText.hWnd() && sys->HasVisibleStyle(txtText.hWnd())) SetVisible(false);
