@@ -139,8 +139,8 @@ public:
                                  std::int32_t X2, std::int32_t Y2, std::int32_t Mode, std::uint32_t Color1,
                                  std::uint32_t Color2);
     const platform::ui::CustomColors& CustomColors() const { return customColors_; }
-    // Opens the text box (or the drop-down) editor on a row: the entry the
-    // input handling uses; the editor shows the row's text.
+    // Opens the text box (or the drop-down, filled and dropped) on a row as
+    // a click on its value does, whatever Editable and Enabled say.
     void ShowEditor(std::int32_t index, bool dropDown);
     std::int32_t EditIndex() const { return editIndex_; }
 
