@@ -213,8 +213,8 @@ public:
     // ---- the in-place editors' routines
     // The entries a drop-down row offers: ItemMode 1 (a "|" list, a macro
     // such as "#FontSize#" or "#0-100-5#", or one word), 8 (the screen
-    // fonts, sorted) or 11 (a "|" list; "#WINDOWS#" lists that folder). No
-    // entries for anything else.
+    // fonts in the platform's order; the editor sorts them) or 11 (a "|"
+    // list; "#WINDOWS#" lists that folder). No entries for anything else.
     static std::vector<std::string> ComboBoxEntries(std::int32_t ItemMode, const std::string& ComboBoxItems);
     // The path with a trailing "/" unless its last "/" ends it; "" stays "".
     static std::string AddBackslash(std::string_view path);
