@@ -22,6 +22,9 @@ namespace ui = platform::ui;
 
 namespace {
 
+// The largest point size a font dialog offers.
+constexpr double kLargestFontSize = 1638;
+
 std::optional<bool> BooleanPiece(const std::string& s) {
     const std::string t = vb::Trim(s);
     if (vb::TextEquals(t, "True")) return true;
@@ -48,7 +51,7 @@ ui::FontObject FontFromText(const std::string& text) {
     auto at = [&](std::size_t i) -> const std::string* { return i < p.size() ? &p[i] : nullptr; };
     if (auto* s = at(0); s && !vb::Trim(*s).empty()) f.Name = vb::Trim(*s);
     if (auto* s = at(1))
-        if (auto n = NumberPiece(*s); n && *n > 0) f.Size = static_cast<float>(*n);
+        if (auto n = NumberPiece(*s); n && *n > 0 && *n <= kLargestFontSize) f.Size = static_cast<float>(*n);
     if (auto* s = at(2))
         if (auto b = BooleanPiece(*s)) f.SetBold(*b);
     if (auto* s = at(3))

@@ -315,10 +315,16 @@ TEST_F(EditorsTest, FontDialog) {
     EXPECT_FALSE(desktop.fontRequests[1].initial.bold);
     EXPECT_EQ(list->List(0), "Arial, big, maybe");
     EXPECT_EQ(values, decltype(values){});
-    // Bold without a weight keeps the bold weight.
-    list->SetList(0, "Arial, 10, True");
-    list->ClickIt(0, 1, 0, 120, 10);
-    EXPECT_TRUE(desktop.fontRequests[2].initial.bold);
+    // Bold without a weight keeps the bold weight; a weight after it decides.
+    for (const auto& [t, bold, size] : std::vector<std::tuple<std::string, bool, double>>{
+             {"Arial, 10, True", true, 10},
+             {"Arial, 10, True, False, 0, False, False, 400", false, 10},
+             {"Arial, 99999, False, False, 0, False, False, 700", true, 9}}) {
+        list->SetList(0, t);
+        list->ClickIt(0, 1, 0, 120, 10);
+        EXPECT_EQ(desktop.fontRequests.back().initial.bold, bold) << t;
+        EXPECT_EQ(desktop.fontRequests.back().initial.size, size) << t;
+    }
 }
 
 TEST_F(EditorsTest, FolderDialog) {
