@@ -55,7 +55,7 @@ TEST(GtkList, RowsBorderAndThumbOnScreen) {
     EXPECT_EQ(px(0, 70), (C{0xFF, 0, 0})) << "the border";
     EXPECT_EQ(px(100, 0), (C{0xFF, 0, 0}));
     EXPECT_EQ(px(100, 30), (C{0, 0xFF, 0})) << "the grid line under row 0";
-    EXPECT_EQ(px(100, 45), (C{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(px(180, 45), (C{0xFF, 0xFF, 0xFF})) << "right of the row text";
     const int thumb = 0xD9;  // white 15 % darker
     EXPECT_EQ(px(196, 10), (C{thumb, thumb, thumb})) << "the thumb";
     EXPECT_EQ(px(196, 140), (C{0xFF, 0xFF, 0xFF})) << "the strip below it";

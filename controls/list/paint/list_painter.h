@@ -43,6 +43,24 @@ public:
     // then count ("007|123"; row -1 gives zeros).
     static std::string ScrollIndexText(std::int32_t row, std::int32_t count);
 
+    // What one row's steps hand on to the next ones.
+    struct Row {
+        std::int32_t index = 0;
+        const ListItem* item = nullptr;
+        std::int32_t T = 0;  // on-screen top
+        std::int32_t H = 0;  // ItemHeight
+        std::int32_t progressReserve = 0;
+        bool firstDrawn = false, lastDrawn = false;
+        std::uint32_t rowColor = 0, textColor = 0, markColor = 0, outlineColor = 0;
+        std::uint32_t swatchColor = 0, swatchFrame = 0x404040;
+        std::int32_t titleWidth = 0, checkWidth = 0;
+        platform::draw::Rect text{};  // the text rectangle
+        unsigned format = 0;          // the main text's format
+    };
+    // The row's base colour and whether it gets a background of its own.
+    std::uint32_t RowColor(const Row& r) const;
+    bool HasOwnBackground(const Row& r) const;
+
     enum class GridLine { None, Padded, Full };
     // The grid line under row `index` (`lastDrawn`: the last row drawn).
     GridLine GridLineFor(std::int32_t index, bool lastDrawn) const;
@@ -54,6 +72,26 @@ private:
     bool Background();  // true: the empty-list picture was drawn instead of rows
     void RowLoop();
     void DrawGridLine(std::int32_t index, bool lastDrawn);
+    // the steps of one row, in their order
+    void PaintRow(Row& r);
+    void HoverBands(const Row& r);
+    void StyleBackground(const Row& r);
+    void FocusRectangle(const Row& r);
+    void TextColors(Row& r) const;
+    bool SeparatorOrHeader(const Row& r);  // true: the row is finished
+    void TitleColumn(Row& r);
+    void Thumbnail(const Row& r);
+    void TitleText(const Row& r);
+    void SegmentationLine(const Row& r);
+    void CheckBox(Row& r);
+    void TextRectangle(Row& r);
+    void CommandBox(const Row& r);
+    void TagLabels(const Row& r, double room[3]);
+    void CommentLine(const Row& r);
+    void ColorSwatch(Row& r);
+    void MainText(Row& r, const double room[3]);
+    void ExpanderBox(const Row& r);
+    void ProgressBar(const Row& r);
     // chrome
     void TitleOrScrollIndex();
     void ScrollIndexBox();
