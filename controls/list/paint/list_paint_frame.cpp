@@ -63,6 +63,7 @@ void ListPainter::StartGdiPlus() {
 bool ListPainter::BuildBuffer() {
     s_->dc.reset();
     s_->bitmap.reset();
+    s_->rows.clear();
     dc_ = nullptr;
     width_ = l_.ScaleWidth();
     height_ = l_.ScaleHeight();
@@ -114,6 +115,7 @@ void ListPainter::RowLoop() {
         r.firstDrawn = i == first;
         r.lastDrawn = i == last;
         PaintRow(r);
+        s_->rows.push_back(r);
         DrawGridLine(index, i == last);
     }
 }

@@ -26,6 +26,12 @@ constexpr TickColumn kTick[] = {{9, 3, 5}, {8, 4, 6}, {7, 5, 7}, {6, 6, 8}, {5, 
 
 }  // namespace
 
+std::string ListPainter::TitleCommentLine(std::int32_t row, std::int32_t count, bool showIndex,
+                                          const std::string& comment) {
+    const std::string index = showIndex ? ScrollIndexText(row, count) : std::string();
+    return index + (index.empty() || comment.empty() ? "" : " ") + comment;
+}
+
 bool ListPainter::SeparatorOrHeader(const Row& r) {
     const ListItem& it = *r.item;
     const std::int32_t p = l_.mpadding;
@@ -87,8 +93,7 @@ void ListPainter::TitleText(const Row& r) {
     }
     const float small = static_cast<float>(vb::CLng(static_cast<double>(l_.mFont.Size) - 1));
     const unsigned format = align | kSingleLine | kExpandTabs | kPathEllipsis;
-    const std::string index = l_.mShowListIndexInTitle ? ScrollIndexText(r.index, l_.ListCount()) : std::string();
-    const std::string line = index + (index.empty() ? "" : " ") + it.TitleComment;
+    const std::string line = TitleCommentLine(r.index, l_.ListCount(), l_.mShowListIndexInTitle, it.TitleComment);
     // Comment colours count 8388608 itself as light.
     const bool light = static_cast<std::int32_t>(r.textColor) >= 8388608;
     const std::uint32_t commentColor = ctlListbox::ShiftColor(r.textColor, light ? -0.2f : 0.2f);
