@@ -156,6 +156,14 @@ void ListPainter::DrawGridLine(std::int32_t index, bool lastDrawn) {
 }
 
 double ListPainter::TextWidth(std::string_view text) const { return dc_->MeasureText(text).first; }
-double ListPainter::TextHeight(std::string_view text) const { return dc_->MeasureText(text).second; }
+
+double ListPainter::TextHeight(std::string_view text) const {
+    // A text without line breaks is one line of the font: no layout needed.
+    const bool breaks = text.find_first_of("\r\n") != std::string_view::npos ||
+                        text.find("\xE2\x80\xA8") != std::string_view::npos ||
+                        text.find("\xE2\x80\xA9") != std::string_view::npos;
+    if (!breaks) return dc_->GetTextMetrics().height;
+    return dc_->MeasureText(text).second;
+}
 
 }  // namespace vyx::controls
