@@ -82,6 +82,33 @@ TEST_F(RowPaintTest, BandRecipes) {
         EXPECT_EQ(column(), style1) << "style " << style;
     }
 
+    // Style 5's middle band ends where its third begins, at rd(T + H / 6 × 4).
+    list->SetStyle(5);
+    list->SetBackColor(kGrey);
+    list->SetItemColorPressed(kGrey);
+    EXPECT_EQ(At(50, 40), Shift(kGrey, 0.33f));
+    EXPECT_EQ(At(50, 60), Shift(kGrey, -0.5f));
+    EXPECT_EQ(At(50, 66), Shift(kGrey, -0.265f));
+    EXPECT_EQ(At(50, 67), Shift(kGrey, -0.265f));
+    EXPECT_EQ(At(50, 78), Shift(kGrey, -0.03f));
+    // Style 20: a left strip of rd(0.1H) in its own gradient.
+    list->SetStyle(20);
+    list->SetBackColor(kGrey);
+    list->SetItemColorPressed(kGrey);
+    EXPECT_EQ(At(0, 44), Shift(kGrey, -0.3f));
+    EXPECT_EQ(At(3, 44), Shift(kGrey, -0.3f));
+    EXPECT_EQ(At(4, 44), kGrey);
+    EXPECT_EQ(At(3, 78), kGrey);
+    // Through GDI+ the bands keep their ends.
+    list->SetStyle(4);
+    list->SetBackColor(kGrey);
+    list->SetItemColorPressed(kGrey);
+    list->SetUseGDIPlus(true);
+    EXPECT_LE(Distance(At(50, 40), 0x9A9A9A), 2);
+    EXPECT_LE(Distance(At(50, 61), kGrey), 2);
+    EXPECT_LE(Distance(At(50, 78), 0x737373), 2);
+    list->SetUseGDIPlus(false);
+
     // The whole sum is rounded: Style 13 with H = 25 starts its second band
     // at rd(T + 2.5) = 28, leaving line 27 to the ground.
     Make(100, 200, 25, 8, 13);
@@ -140,6 +167,17 @@ TEST_F(RowPaintTest, HoverShadow) {
         EXPECT_EQ(At(50, 17), kGrey) << c.what << ": the band starts in the ground colour";
         EXPECT_EQ(At(50, 41), kGrey) << c.what << ": and ends in it";
     }
+    // The first drawn row has no band above it: with a border that draws
+    // nothing, line 0 above row 0 (top 1) keeps the ground.
+    Make(100, 200, 20, 8, 0);
+    list->SetShowBorder(true);
+    list->SetBorderStyle(5);
+    list->SetShowItemHoverShadow(true);
+    Rows(1, {.BackColor = 0x800000});
+    Rows(3);
+    Paint(2, 0);
+    EXPECT_EQ(At(50, 0), kGrey);
+    EXPECT_GT(Channel(At(50, 20), 1), 0x80) << "the band below it";
     // With Style 1 on white the hover is plain white.
     Make(100, 100, 20, 8, 1);
     list->SetBackColor(kWhite);
