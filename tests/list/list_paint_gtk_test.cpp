@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <array>
 #include <chrono>
+#include <utility>
 
 #include "controls/list/ctl_listbox.h"
 #include "platform/gtk/gtk_host.h"
@@ -18,6 +18,47 @@ namespace vyx::controls {
 namespace {
 
 namespace ui = platform::ui;
+
+// Pixels of a screenshot of a window area, as colour references.
+class Screenshot {
+public:
+    Screenshot(const ui::WindowSystem& sys, ui::Hwnd window, int w, int h) {
+        const ui::Point origin = sys.ClientToScreen(window, {0, 0});
+        const std::string png = dir_.file("shot.png");
+        if (platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + w, origin.y + h}, png))
+            pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    }
+    ~Screenshot() {
+        if (pb_) g_object_unref(pb_);
+    }
+    Screenshot(Screenshot&& o) noexcept : pb_(o.pb_) { o.pb_ = nullptr; }
+    Screenshot& operator=(Screenshot&& o) noexcept {
+        std::swap(pb_, o.pb_);
+        return *this;
+    }
+    bool Ok() const { return pb_ != nullptr; }
+    std::uint32_t At(int x, int y) const {
+        const guchar* p = gdk_pixbuf_get_pixels(pb_) + y * gdk_pixbuf_get_rowstride(pb_) +
+                          x * gdk_pixbuf_get_n_channels(pb_);
+        return p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+
+private:
+    vyx::testing::TempDir dir_;
+    GdkPixbuf* pb_ = nullptr;
+};
+
+// Lets the window appear and paint: screenshots until `ready` holds on one
+// (at most five seconds; slow machines map windows late).
+template <typename Ready>
+Screenshot Settle(ui::WindowSystem& sys, ui::Hwnd window, int w, int h, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        sys.RunFor(20);
+        Screenshot shot(sys, window, w, h);
+        if ((shot.Ok() && ready(shot)) || std::chrono::steady_clock::now() > end) return shot;
+    }
+}
 
 TEST(GtkList, RowsBorderAndThumbOnScreen) {
     VYX_NEED_DISPLAY();
@@ -39,54 +80,19 @@ TEST(GtkList, RowsBorderAndThumbOnScreen) {
     list.SetRefresh(true);
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-
-    const ui::Point origin = sys.ClientToScreen(list.hWnd(), {0, 0});
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("list.png");
-    ASSERT_TRUE(platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + 200, origin.y + 150}, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
-    auto px = [&](int x, int y) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    using C = std::array<int, 3>;
-    EXPECT_EQ(px(0, 70), (C{0xFF, 0, 0})) << "the border";
-    EXPECT_EQ(px(100, 0), (C{0xFF, 0, 0}));
-    EXPECT_EQ(px(100, 30), (C{0, 0xFF, 0})) << "the grid line under row 0";
-    EXPECT_EQ(px(180, 45), (C{0xFF, 0xFF, 0xFF})) << "right of the row text";
-    const int thumb = 0xD9;  // white 15 % darker
-    EXPECT_EQ(px(196, 10), (C{thumb, thumb, thumb})) << "the thumb";
-    EXPECT_EQ(px(196, 140), (C{0xFF, 0xFF, 0xFF})) << "the strip below it";
-    g_object_unref(pb);
+    const Screenshot shot =
+        Settle(sys, list.hWnd(), 200, 150, [](const Screenshot& s) { return s.At(0, 70) == 0x0000FFu; });
+    ASSERT_TRUE(shot.Ok());
+    // Colour references: red is 0x0000FF.
+    EXPECT_EQ(shot.At(0, 70), 0x0000FFu) << "the border";
+    EXPECT_EQ(shot.At(100, 0), 0x0000FFu);
+    EXPECT_EQ(shot.At(100, 30), 0x00FF00u) << "the grid line under row 0";
+    EXPECT_EQ(shot.At(160, 45), 0xFFFFFFu) << "right of the row text";
+    const std::uint32_t thumb = 0xD9D9D9;  // white 15 % darker
+    EXPECT_EQ(shot.At(196, 10), thumb) << "the thumb";
+    EXPECT_EQ(shot.At(196, 140), 0xFFFFFFu) << "the strip below it";
     form.Unload();
 }
-
-// Pixels of a screenshot of a window area, as colour references.
-class Screenshot {
-public:
-    Screenshot(const ui::WindowSystem& sys, ui::Hwnd window, int w, int h) {
-        const ui::Point origin = sys.ClientToScreen(window, {0, 0});
-        const std::string png = dir_.file("shot.png");
-        if (platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + w, origin.y + h}, png))
-            pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    }
-    ~Screenshot() {
-        if (pb_) g_object_unref(pb_);
-    }
-    bool Ok() const { return pb_ != nullptr; }
-    std::uint32_t At(int x, int y) const {
-        const guchar* p = gdk_pixbuf_get_pixels(pb_) + y * gdk_pixbuf_get_rowstride(pb_) +
-                          x * gdk_pixbuf_get_n_channels(pb_);
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-
-private:
-    vyx::testing::TempDir dir_;
-    GdkPixbuf* pb_ = nullptr;
-};
 
 TEST(GtkList, TaskRowsOnScreen) {
     VYX_NEED_DISPLAY();
@@ -122,10 +128,8 @@ TEST(GtkList, TaskRowsOnScreen) {
     list.SetRefresh(true);
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-
-    const Screenshot shot(sys, list.hWnd(), 400, 260);
+    const Screenshot shot =
+        Settle(sys, list.hWnd(), 400, 260, [](const Screenshot& s) { return s.At(32, 32) == 0xC08000u; });
     ASSERT_TRUE(shot.Ok());
     EXPECT_EQ(shot.At(32, 32), 0xC08000u) << "the thumbnail, 48 × 36 fitted into 48 × 47";
     EXPECT_EQ(shot.At(32, 96), 0xC08000u);

@@ -51,15 +51,24 @@ TEST_F(SettingsListGtkTest, Group99OnScreen) {
     ASSERT_FALSE(list->List(1).empty());
     form->Show();
     sys.SetActiveWindow(form->hWnd());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-
     const ui::Point origin = sys.ClientToScreen(list->hWnd(), {0, 0});
     vyx::testing::TempDir dir;
     const std::string png = dir.file("settings.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(
-        ui::Rect{origin.x, origin.y, origin.x + 480, origin.y + 320}, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    GdkPixbuf* pb = nullptr;
+    const auto white = [&](int x, int y) {
+        const guchar* q = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return q[0] == 0xFF && q[1] == 0xFF && q[2] == 0xFF;
+    };
+    // Screenshots until the list shows (slow machines map windows late).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        sys.RunFor(20);
+        if (pb) g_object_unref(pb);
+        pb = nullptr;
+        if (vyx::platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + 480, origin.y + 320}, png))
+            pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+        if ((pb && white(240, 32 + 31)) || std::chrono::steady_clock::now() > until) break;
+    }
     ASSERT_NE(pb, nullptr);
     const auto dark = [&](int x, int y) {
         const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
