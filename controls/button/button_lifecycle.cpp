@@ -34,6 +34,11 @@ bool ctlButton::Create(Hwnd container, ui::Form* form, std::string name, float l
     tmrTimer_->SetOwner(own);
     tmrTimerHover_ = std::make_unique<ui::TimerControl>();
     tmrTimerHover_->SetOwner(own);
+    tmrTimer_->Timer.Connect([this] { FadeStep(); });
+    tmrTimerHover_->Timer.Connect([this] {
+        tmrTimerHover_->SetEnabled(false);
+        SetStatus(0);
+    });
     cmbCombo_ = std::make_unique<ui::ComboBox>();
     if (cmbCombo_->Create(own, 0, 0, w, h, false)) sys->ShowWindow(cmbCombo_->hWnd(), ui::SW_HIDE);
     txtText_ = std::make_unique<ui::EditBox>();

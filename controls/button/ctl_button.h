@@ -8,6 +8,7 @@
 // start. LoadNew is the control newly placed in a designer, which is never hooked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +56,14 @@ struct RedrawRequest {
     std::int32_t interval = 0;
     bool rerender = false;
     friend bool operator==(const RedrawRequest&, const RedrawRequest&) = default;
+};
+
+// One blend of a state picture onto the control's surface, as the fade made it.
+struct FadeBlend {
+    std::int32_t status = 0;
+    std::int32_t alpha = 0;
+    std::uint32_t tick = 0;  // the host clock when it was drawn
+    friend bool operator==(const FadeBlend&, const FadeBlend&) = default;
 };
 
 // Behaviour codes of Mode.
@@ -183,10 +192,14 @@ public:
     std::uint32_t ShiftColor(std::uint32_t Color, float PercentInDecimal) const;
     // Re-tints hover, pressed, border and progress colours to bColor; BackColor stays.
     void SetThemeColor(std::int32_t bThemeColor, std::int32_t bColor);
-    // Returns at once while Refresh is False; else records the request and
-    // lets pending messages run once.
+    // Returns at once while Refresh is False. Rerender paints the four state
+    // pictures again and sets the window region; then the picture of the
+    // current Status fades in (FadeIn, ShowEffect, enabled, run mode) or is
+    // shown at once, which lets pending messages run.
     void RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval, bool Rerender);
     void ReleaseStateBitmaps();
+    // Shows state newValue, and the normal state again IntervalMilliseconds later.
+    void FlashButton(std::int32_t newValue, std::int32_t IntervalMilliseconds);
     // The click of the current Mode as if made with the left button.
     void ClickIt(bool fullselect = false);
     void ShellOpen();
@@ -252,6 +265,14 @@ public:
     platform::ui::TimerControl* tmrTimerHover() const { return tmrTimerHover_.get(); }
     platform::ui::ComboBox* cmbCombo() const { return cmbCombo_.get(); }
     platform::ui::EditBox* txtText() const { return txtText_.get(); }
+    // The cached picture of a state (nullptr before the first render or for a size of 0).
+    const platform::draw::Dib* StatePicture(int state) const;
+    // The back buffer the fade blends into; the window surface shows a copy of it.
+    const platform::draw::Dib* BackBuffer() const;
+    std::int32_t FadeAlpha() const { return fadeAlpha_; }
+    // Every blend since the last clear, in order.
+    const std::vector<FadeBlend>& FadeBlends() const { return blends_; }
+    void ClearFadeBlends() { blends_.clear(); }
     // Every redraw request since the last clear, in order.
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
@@ -323,6 +344,13 @@ private:
 
     void GiveConstituentsFont();
 
+    // Redraw (button_redraw.cpp).
+    void RenderStatePictures();
+    void SetButtonRegion();
+    void FadeStep();
+    // The host's clock moves on by ms (headless: at once).
+    void Pause(std::uint32_t ms);
+
     // Modes.
     void MouseClick();
     void UncheckOptionGroup(bool value);
@@ -370,6 +398,14 @@ private:
     std::unique_ptr<platform::ui::ComboBox> cmbCombo_;
     std::unique_ptr<platform::ui::EditBox> txtText_;
     std::vector<RedrawRequest> redraws_;
+    // The four state pictures, the fade's back buffer and its alpha.
+    std::array<std::unique_ptr<platform::draw::DeviceContext>, 4> statePictures_;
+    std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
+    std::int32_t fadeAlpha_ = 255;
+    std::vector<FadeBlend> blends_;
+    // A GDI+ session that the current re-render started.
+    bool gdipStarted_ = false;
+    std::uintptr_t gdipToken_ = 0;
     PaintRecord* paintRecord_ = nullptr;
     // The image buffer of PaintImage; empty between calls.
     std::unique_ptr<platform::draw::DeviceContext> imageBuffer_;
