@@ -193,8 +193,9 @@ void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd, ui::MessageId&
         return;
     case ui::WM_MOUSEWHEEL: {
         if (!Enabled_) return;
-        // The in-place time-code editor steps with the wheel once it exists.
-        const bool forward = ui::AsInt32(wParam) > 0;
+        const bool forward = ui::HiSigned(wParam) > 0;
+        WheelTimeCode(!forward);
+        if (!*alive) return;
         if (Raise(MouseWheel, static_cast<std::int16_t>(forward ? 0 : 1)))
             RaiseStatus(forward ? "MouseWheel - Up" : "MouseWheel - Down");
         return;

@@ -43,6 +43,7 @@ bool ctlButton::Create(Hwnd container, ui::Form* form, std::string name, float l
     if (cmbCombo_->Create(own, 0, 0, w, h, false)) sys->ShowWindow(cmbCombo_->hWnd(), ui::SW_HIDE);
     txtText_ = std::make_unique<ui::EditBox>();
     if (txtText_->Create(own, 0, 0, w, h)) sys->ShowWindow(txtText_->hWnd(), ui::SW_HIDE);
+    WireEditors();
     return true;
 }
 

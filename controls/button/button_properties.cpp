@@ -91,19 +91,6 @@ void ctlButton::SetFont(button_types::Font v) {
 }
 
 // ---- computed members
-std::int32_t ctlButton::ListCount() const {
-    if (ComboBoxItems_.empty()) return 0;
-    return static_cast<std::int32_t>(vb::Split(ComboBoxItems_, "|").size());
-}
-
-std::int32_t ctlButton::ListIndex() const {
-    if (ComboBoxItems_.empty()) return -1;
-    std::vector<std::string> items = vb::Split(ComboBoxItems_, "|");
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == Caption_) return static_cast<std::int32_t>(i);
-    return -1;
-}
-
 std::intptr_t ctlButton::hdc() {
     // The control's drawing surface stands for its device context.
     return reinterpret_cast<std::intptr_t>(Canvas());

@@ -180,8 +180,17 @@ public:
 #undef BUTTON_PROP
 
     // Computed members.
+    // With "|" in ComboBoxItems: the entry equal to Caption (-1 none) and the
+    // number of entries, empty ones counted; without: 0 and 0.
     std::int32_t ListIndex() const;
+    // An index outside the entries (or no "|") does nothing; no event.
+    void SetListIndex(std::int32_t i);
     std::int32_t ListCount() const;
+    bool TextBoxVisible() const;
+    // Milliseconds of "##:##:##,###"; 0 for any other text.
+    static double ParseTimeCode(const std::string& text);
+    // Two-digit hours (more from 100 hours), minutes and seconds, three-digit milliseconds.
+    static std::string FormatTimeCode(std::int32_t ms);
     std::intptr_t hdc();
     Hwnd hWnd() const { return UserControl::hWnd(); }
     bool IsWinNT() const { return isWinNT_; }
@@ -344,6 +353,21 @@ private:
 
     void GiveConstituentsFont();
 
+    // Editors and the drop-down list (button_editors.cpp).
+    void WireEditors();
+    void OpenTextEditor();
+    void HideTextEditor();
+    void SelectField(int index);
+    void OnEditorChange();
+    void OnEditorLostFocus();
+    void OnEditorKeyDown(int& KeyCode, int Shift);
+    void OnEditorKeyPress(int& KeyAscii);
+    void OnEditorMouse(int button, bool down);
+    void WheelTimeCode(bool towardsUser);
+    void OpenDropDown();
+    void ToggleDropDown();
+    void OnListChoice(const char* reason, bool fade);
+
     // Redraw (button_redraw.cpp).
     void RenderStatePictures();
     void SetButtonRegion();
@@ -389,6 +413,9 @@ private:
     // The click notification: the button pressed on the window, and whether
     // that press was the second of a double-click.
     int pressedButton_ = 0;
+    // The editor's caret and selection saved at key-down.
+    std::int32_t editCaret_ = 0;
+    std::int32_t editSelLength_ = 0;
     bool pressWasDouble_ = false;
 
     std::unique_ptr<SelfSubclasser> hook_;

@@ -67,6 +67,11 @@ void EditBox::SetFlatBorder(bool flat) {
     Moved();
 }
 
+void EditBox::SetBorderless(bool v) {
+    borderless_ = v;
+    Moved();
+}
+
 EditBox::EditBox() = default;
 
 EditBox::~EditBox() {
@@ -389,7 +394,8 @@ void EditBox::Paint() {
         bool enabled = sys->IsEnabled(hwnd_);
         PaintSurface(*pc.surface, [&](DeviceContext& dc) {
             dc.FillRect(D(cr), enabled ? Brush::Solid(TranslateColor(backColor_)) : Brush::SysColor(sys_color::BtnFace));
-            if (flat_) {
+            if (borderless_) {
+            } else if (flat_) {
                 dc.FrameRect(D(cr), Brush::SysColor(sys_color::WindowFrame));
             } else {
                 draw::Rect edgeRect = D(cr);

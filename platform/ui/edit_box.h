@@ -63,6 +63,9 @@ public:
     // Flat: a one-pixel border in the window-frame colour instead of the sunken edge.
     bool FlatBorder() const { return flat_; }
     void SetFlatBorder(bool flat);
+    // No border at all (an in-place editor over a control's face).
+    bool Borderless() const { return borderless_; }
+    void SetBorderless(bool v);
 
     // ---- editing as the user does it
     // Committed input-method text: each character goes through KeyPress.
@@ -104,7 +107,7 @@ private:
     std::u32string Shown(int line) const;
     int XOf(int line, int pos) const;  // client x of a position in a line, before scrolling
     int TextWidth(std::u32string_view s) const;
-    int Inset() const { return flat_ ? 2 : 3; }
+    int Inset() const { return borderless_ ? 1 : flat_ ? 2 : 3; }
     bool MouseEvent(MessageId m, WParam w, Point pt);  // false when the box went away
 
     Hwnd hwnd_ = 0;
@@ -123,6 +126,7 @@ private:
     draw::ColorRef backColor_ = draw::kSystemColorFlag | draw::sys_color::Window;
     draw::ColorRef foreColor_ = draw::kSystemColorFlag | draw::sys_color::WindowText;
     bool flat_ = false;
+    bool borderless_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
