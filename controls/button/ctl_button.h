@@ -267,6 +267,7 @@ public:
     std::int16_t LastButton() const { return lastButton_; }
     std::int16_t LastShift() const { return lastShift_; }
     const platform::ui::Rect& GripRect() const { return gripRect_; }
+    const platform::ui::MinMaxInfo& SizeLimits() const { return sizeLimits_; }
     bool Hooked() const;
     bool HoldsShellLibrary() const { return shellLibrary_; }
     // The constituents (nullptr before Create and after termination).
@@ -368,6 +369,11 @@ private:
     void ToggleDropDown();
     void OnListChoice(const char* reason, bool fade);
 
+    // Window bars (button_window_bar.cpp). False: the move's processing ends.
+    bool BarMouseMove(int X, int Y, int Button);
+    void FillSizeLimits();
+    void OnParentMessage(platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
+
     // Redraw (button_redraw.cpp).
     void RenderStatePictures();
     void SetButtonRegion();
@@ -410,6 +416,8 @@ private:
     bool isWinNT_ = false;
     bool shellLibrary_ = false;
     platform::ui::Rect gripRect_;
+    platform::ui::MinMaxInfo sizeLimits_{};
+    bool parentMoving_ = false;
     // The click notification: the button pressed on the window, and whether
     // that press was the second of a double-click.
     int pressedButton_ = 0;
