@@ -67,6 +67,7 @@ ui::LResult ctlButton::WindowProc(Hwnd h, ui::MessageId m, ui::WParam w, ui::LPa
             if (!BarMouseMove(ui::LoSigned(static_cast<std::uintptr_t>(l)), ui::HiSigned(static_cast<std::uintptr_t>(l)),
                               buttons) || !*alive)
                 return 0;
+            if (buttons == 0 && !Tooltip_.empty() && Status_ != 1) ShowButtonTooltip();
         }
         break;
     case ui::WM_LBUTTONUP: case ui::WM_RBUTTONUP: case ui::WM_MBUTTONUP: {
@@ -232,9 +233,10 @@ void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd hWnd_, ui::Mess
     case ui::WM_ACTIVATE:
         OnActivate(wParam);
         return;
+    case ui::WM_TIMER:
+        OnTimerTick();
+        return;
     default:
-        // WM_TIMER and the parent form's moving and sizing belong to the
-        // count-down timer and the window bars.
         return;
     }
 }

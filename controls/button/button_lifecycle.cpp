@@ -8,6 +8,7 @@
 #include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer_control.h"
+#include "platform/ui/tooltip_window.h"
 
 namespace vyx::controls {
 
@@ -103,6 +104,8 @@ void ctlButton::Terminate() {
     if (terminated_) return;
     terminated_ = true;
     std::shared_ptr<bool> alive = alive_;
+    EnableButtonTimer(false);
+    if (!*alive) return;
     if (Ambient().UserMode) DetachAllSubclasses();
     shellLibrary_ = false;
     Icon_ = nullptr;
@@ -114,6 +117,7 @@ void ctlButton::Terminate() {
     tmrTimerHover_.reset();
     cmbCombo_.reset();
     txtText_.reset();
+    tooltip_.reset();
 }
 
 void ctlButton::ParentUnloading() {

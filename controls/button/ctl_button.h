@@ -34,6 +34,7 @@ namespace vyx::platform::ui {
 class ComboBox;
 class EditBox;
 class TimerControl;
+class TooltipWindow;
 }  // namespace vyx::platform::ui
 namespace vyx::controls {
 
@@ -144,7 +145,7 @@ public:
     Event<> WindowMINIMIZE;
     Event<> WindowMAXIMIZE;
     Event<> TimerInitailized;
-    Event<std::int32_t /*nTime*/> TimerElapsed;
+    Event<std::int32_t& /*nTime*/> TimerElapsed;
     Event<std::int32_t /*nTime*/> TimerRemaining;
     Event<> TimerTerminated;
 
@@ -268,6 +269,10 @@ public:
     std::int16_t LastShift() const { return lastShift_; }
     const platform::ui::Rect& GripRect() const { return gripRect_; }
     const platform::ui::MinMaxInfo& SizeLimits() const { return sizeLimits_; }
+    bool TimerRunning() const { return timerRunning_; }
+    // The current tooltip (nullptr when none was made).
+    const platform::ui::TooltipWindow* TooltipWindow() const;
+    std::int32_t TimerCount() const { return timerCount_; }
     bool Hooked() const;
     bool HoldsShellLibrary() const { return shellLibrary_; }
     // The constituents (nullptr before Create and after termination).
@@ -369,6 +374,11 @@ private:
     void ToggleDropDown();
     void OnListChoice(const char* reason, bool fade);
 
+    // Count-down timer and tooltip (button_timer.cpp).
+    void EnableButtonTimer(bool Start);
+    void OnTimerTick();
+    void ShowButtonTooltip();
+
     // Window bars (button_window_bar.cpp). False: the move's processing ends.
     bool BarMouseMove(int X, int Y, int Button);
     void FillSizeLimits();
@@ -418,6 +428,8 @@ private:
     platform::ui::Rect gripRect_;
     platform::ui::MinMaxInfo sizeLimits_{};
     bool parentMoving_ = false;
+    bool timerRunning_ = false;
+    std::int32_t timerCount_ = 0;
     // The click notification: the button pressed on the window, and whether
     // that press was the second of a double-click.
     int pressedButton_ = 0;
@@ -432,6 +444,7 @@ private:
     std::unique_ptr<platform::ui::TimerControl> tmrTimerHover_;
     std::unique_ptr<platform::ui::ComboBox> cmbCombo_;
     std::unique_ptr<platform::ui::EditBox> txtText_;
+    std::unique_ptr<platform::ui::TooltipWindow> tooltip_;
     std::vector<RedrawRequest> redraws_;
     // The four state pictures, the fade's back buffer and its alpha.
     std::array<std::unique_ptr<platform::draw::DeviceContext>, 4> statePictures_;
