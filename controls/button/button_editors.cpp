@@ -130,6 +130,7 @@ void ctlButton::OpenTextEditor() {
     e.SetBackColor(BackColor_);
     e.SetForeColor(ForeColor_);
     e.SetLocked(false);
+    e.SetAlignment(Alignment_);  // 3 and 4 leave it as it was
     const int T = !Title_.empty() && TitleWidth_ > 0 ? TitleWidth_ : 0;
     const int I = Icon_ || !IconText_.empty() ? 1 : 0;
     const int S = ScaleWidth(), H = ScaleHeight();

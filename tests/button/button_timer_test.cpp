@@ -165,6 +165,12 @@ TEST_F(ButtonTooltipTest, CreatedOnEntryWithTheParametersOfItsProperties) {
     EXPECT_EQ(sys->GetActiveWindow(), form->hWnd());
     sys->RunFor(sys->DoubleClickTime() * 10 + 10);
     EXPECT_FALSE(tip->Shown());
+    // Shown again after a rest, hidden when the pointer leaves.
+    MoveTo(At(b, 7, 7));
+    sys->RunFor(sys->DoubleClickTime() + 10);
+    ASSERT_TRUE(b.TooltipWindow()->Shown());
+    MoveTo({5, 5});
+    EXPECT_FALSE(b.TooltipWindow()->Shown());
 }
 
 TEST_F(ButtonTooltipTest, MadeByStateAndHiddenByAPress) {
