@@ -224,6 +224,27 @@ TEST_F(ButtonEditorTest, TheWheelStepsTheFieldBeforeMouseWheel) {
                                                 "MouseWheel 0"}));
 }
 
+TEST_F(ButtonEditorTest, AClickInTheTimeCodeSelectsTheFieldUnderIt) {
+    ctlButton& e = Editor(1, "01:02:03,004");
+    for (int pos : {1, 4, 10}) {
+        SCOPED_TRACE(pos);
+        Caret(pos);
+        const ui::Point c = sys->ClientToScreen(Edit().hWnd(), Edit().CaretPoint());
+        MoveTo({c.x, c.y + 3});
+        Press();
+        Release();
+        const int start = pos < 3 ? 0 : pos < 6 ? 3 : 9;
+        EXPECT_EQ(Edit().SelStart(), start);
+        EXPECT_EQ(Edit().SelLength(), start == 9 ? 3 : 2);
+        EXPECT_TRUE(e.TextBoxVisible());
+    }
+    // A right press selects too and leaves the editor enabled.
+    MoveTo(sys->ClientToScreen(Edit().hWnd(), Edit().CaretPoint()));
+    Press(ui::MouseButton::Right);
+    Release(ui::MouseButton::Right);
+    EXPECT_TRUE(Edit().Enabled());
+}
+
 TEST_F(ButtonEditorTest, TimeCodeTextsReadAndWrite) {
     struct Parse {
         const char* text;
@@ -340,6 +361,21 @@ TEST_F(ButtonListTest, AChoiceByMouseOrEnterBecomesTheCaption) {
     sys->DoEvents();
     EXPECT_EQ(b.Caption(), "");
     EXPECT_EQ(Values(), (std::vector<std::string>{"ValueChange", "SelectedChange"}));
+}
+
+TEST_F(ButtonListTest, TenThousandEntriesOpenAndChoose) {
+    std::string many;
+    for (int i = 0; i < 10000; ++i) many += (i ? "|" : "") + std::to_string(i);
+    ctlButton& b = List(many, "9998");
+    ClickOn(b);
+    ui::ComboBox& c = *b.cmbCombo();
+    ASSERT_TRUE(c.DroppedDown());
+    EXPECT_EQ(c.ListCount(), 10000);
+    host.KeyDown(ui::VK_DOWN);
+    host.KeyDown(0x0D);
+    sys->DoEvents();
+    EXPECT_EQ(b.Caption(), "9999");
+    EXPECT_EQ(b.ListIndex(), 9999);
 }
 
 TEST_F(ButtonListTest, EmptyAndSingleItemListsOpenSafely) {

@@ -6,6 +6,8 @@
 
 #include "button_fixture.h"
 #include "platform/draw/dib.h"
+#include "platform/draw/draw_switches.h"
+#include "platform/draw/gdip/gdip_types.h"
 #include "platform/ui/timer_control.h"
 
 namespace vyx::controls::testing {
@@ -251,6 +253,24 @@ TEST_F(ButtonRedrawTest, MaxPullsTheValueDownAndANegativeMaxDrawsNoFill) {
     EXPECT_FALSE(SamePixels(b.StatePicture(0), filled.get()));
     b.SetMin(7);
     EXPECT_EQ(b.RedrawRequests().back(), (RedrawRequest{"Min", 0, true, 1, true}));
+}
+
+TEST_F(ButtonRedrawTest, AGdiPlusSessionSpansEachRenderAndAFailedStartSwitchesItOff) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    const int open = platform::draw::gdip::OpenSessions();
+    b.SetUseGDIPlus(true);
+    EXPECT_TRUE(b.UseGDIPlus());
+    EXPECT_EQ(platform::draw::gdip::OpenSessions(), open);
+    platform::draw::SetGdiPlusUnavailable(true);
+    b.SetUseGDIPlus(false);
+    b.ClearMarkedKeys();
+    b.SetUseGDIPlus(true);
+    platform::draw::ResetDrawSwitches();
+    EXPECT_FALSE(b.UseGDIPlus());
+    // The setter marked it; the failed start did not mark it again.
+    EXPECT_EQ(b.MarkedKeys(), (std::vector<std::string>{"UseGDIPlus"}));
+    EXPECT_NE(b.StatePicture(0), nullptr);
+    EXPECT_EQ(platform::draw::gdip::OpenSessions(), open);
 }
 
 TEST_F(ButtonRedrawTest, AHandlerThatSetsPropertiesInsideAFadeStepRestartsTheFade) {
