@@ -85,6 +85,29 @@ TEST_F(ButtonRedrawTest, WithoutTheEffectOrDisabledThePictureShowsAtOnce) {
     }
 }
 
+TEST_F(ButtonRedrawTest, AFadeWithoutASpeedStillEndsAndAStateOutsideTheFourDrawsNothing) {
+    for (std::int32_t speed : {0, -5}) {
+        SCOPED_TRACE(speed);
+        ctlButton& b = Faded();
+        b.SetEffectSpeed(speed);
+        b.ClearFadeBlends();
+        b.SetStatus(2);
+        sys->RunFor(100);
+        EXPECT_FALSE(b.tmrTimer()->Enabled());
+        ASSERT_FALSE(b.FadeBlends().empty());
+        EXPECT_EQ(b.FadeBlends().back().alpha, 255);
+        // Status 7 has no picture: the window keeps what it shows.
+        const ui::Pixel shown = b.Canvas()->At(40, 15);
+        b.ClearFadeBlends();
+        b.SetStatus(7);
+        sys->RunFor(100);
+        EXPECT_TRUE(b.FadeBlends().empty());
+        EXPECT_EQ(b.Canvas()->At(40, 15), shown);
+        EXPECT_FALSE(b.tmrTimer()->Enabled());
+        buttons.clear();
+    }
+}
+
 TEST_F(ButtonRedrawTest, RefreshFalseKeepsTheOldLookAndRegionUntilTrue) {
     ctlButton& b = Add(20, 20, 80, 30);
     ShowForm();
