@@ -191,8 +191,9 @@ void ApplyQuickPanel(vyx::controls::ctlListbox& list, const QuickPanelRecord& r,
         } catch (...) {
         }
     };
-    step([&] { list.Clear(); });
+    // Drawing goes off first, so the emptied list is not drawn either.
     step([&] { list.SetRefresh(false); });
+    step([&] { list.Clear(); });
     step([&] { list.SetShowSystemScrollBar(r.ShowSystemScrollBar); });
     step([&] { list.SetScrollEffect(r.ScrollEffect); });
     step([&] { list.SetShowEffect(r.ShowEffect); });
