@@ -1,0 +1,39 @@
+// The checks of the profile and preset fuzz targets, shared with the tests
+// that replay their seeds: a reader never fails, and what it gives back
+// keeps its promises.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "panels/settings/settings_commands.h"
+#include "panels/settings/user_profiles.h"
+#include "platform/text/codec.h"
+
+namespace vyx::fuzz {
+
+inline void CheckProfileReader(std::string_view bytes) {
+    const auto items = modCore::ReadProfileItems(bytes, "VYX");
+    if (!items) return;
+    Check(bytes.size() <= modCore::kMaxProfileBytes, "an oversized file is refused");
+    for (const auto& [key, value] : *items) {
+        bool known = false;
+        for (std::string_view k : modCore::ProfileKeys()) known = known || k == key;
+        Check(known, "only profile keys are taken");
+        Check(platform::text::IsValidUtf8(value), "values are UTF-8");
+    }
+    Check(!modCore::ReadProfileItems(bytes, "VYX-other").has_value(), "a profile of another variant is refused");
+}
+
+inline void CheckPresetReader(std::string_view bytes) {
+    const std::string options = modCore::PresetBytesToOptions(bytes);
+    Check(options.find('\n') == std::string::npos && options.find('\r') == std::string::npos,
+          "options are one line");
+    Check(options.empty() || (options.front() != ' ' && options.back() != ' '), "no blank at either end");
+    Check(options.compare(0, 3, "\xEF\xBB\xBF") != 0, "no byte-order mark in front");
+    Check(platform::text::IsValidUtf8(options), "options are UTF-8");
+}
+
+}  // namespace vyx::fuzz
