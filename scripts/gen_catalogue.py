@@ -154,6 +154,18 @@ PART_TEXTS = [
      "随机平移|随机|无|渐变|向右切入|向下切入|向左切入|向上切入|向右渐变切入|向下渐变切入|向左渐变切入|"
      "向上渐变切入|向右渐变推入|向下渐变推入|向左渐变推入|向上渐变推入|向右下渐变推入|向左下渐变推入|"
      "向左上渐变推入|向右上渐变推入|向右平移|向下平移|向左平移|向上平移|渐变缩放|渐变缩小|渐变打开"),
+    ("UpdateLogAndDownload", "piece-06.md", "11.104", "软件最新更新日志及下载"),
+    ("SponsorProgram", "piece-06.md", "11.104", "赞助软件促进软件发展"),
+]
+
+# Texts of this program's own that no Part quotes: the neutral donation
+# question and the reports of commands that count their failures ("{0}" is
+# the number).
+OWN_TEXTS = [
+    ("DonationAccountIs", "接受捐助的帐户为 "),
+    ("DonationOpenPageAsk", "是否立即将账户信息复制到剪贴板并打开付款页面？"),
+    ("FilesNotDeleted", "有 {0} 个文件未能删除。"),
+    ("FilesNotCopied", "有 {0} 个文件未能复制到目标目录。"),
 ]
 
 
@@ -245,6 +257,13 @@ def main():
     import os
     ids.append("    // Texts quoted by other Parts")
     for name, text in read_part_texts(os.path.dirname(os.path.abspath(sys.argv[1]))):
+        if name in seen:
+            sys.exit(f"name {name} used twice")
+        seen.add(name)
+        ids.append(f"    {name},  // {text}")
+        rows.append(f"    {c_literal(text)},")
+    ids.append("    // Texts of the program's own")
+    for name, text in OWN_TEXTS:
         if name in seen:
             sys.exit(f"name {name} used twice")
         seen.add(name)
