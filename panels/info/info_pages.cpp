@@ -194,7 +194,7 @@ void ThanksPage(InfoPanel& panel, MainWindowView& view) {
         header.PBMax = 100;
         list->AddItem(header);
         list->SetRefresh(true);
-        list->SetVisible(true);
+        list->UserControl::SetVisible(true);
     }
     panel.SetButton(0, UiText(UiTextId::Ok), "cancel");
     panel.SetButtonCount(1);

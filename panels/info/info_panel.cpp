@@ -147,7 +147,7 @@ void InfoPanel::ResetPageControls() {
         if (controls::ctlListbox* list = view_.Listbox(n)) {
             list->SetRefresh(false);
             list->Clear();
-            list->SetVisible(false);
+            list->UserControl::SetVisible(false);
         }
     view_.ResetPanelPlayer(2);
     view_.ResetPanelPlayer(3);
@@ -198,7 +198,7 @@ void InfoPanel::StyleControls(int page) {
         if (!list) continue;
         list->SetRefresh(false);
         list->Clear();
-        list->SetVisible(false);
+        list->UserControl::SetVisible(false);
         platform::ui::FontObject font = list->Font();
         font.Name = p.UiFontName;
         font.Size = static_cast<float>(p.UiFontSize);

@@ -26,6 +26,8 @@
 namespace settings_test {
 
 namespace ui = vyx::platform::ui;
+namespace controls = vyx::controls;
+namespace info = vyx::panels::info;
 using vyx::controls::ctlListbox;
 
 // A player that keeps what it is given; a limit shows which value the
@@ -157,6 +159,114 @@ public:
         profileMenu = e;
         calls.push_back("ProfileMenu " + std::to_string(e.size()));
     }
+
+    // ---- the information panel
+    bool panelVisible = false;
+    std::string panelTag = "0";
+    int clientWidth = 700, clientHeight = 540, windowWidth = 716, windowHeight = 600;
+    int screenWidth = 1280, screenHeight = 1024;
+    std::uint32_t style = 0x10000 | 0x80000 | 0x20000;
+    bool mainShowsVideo = false;
+    bool lockHeld = false;
+    bool panelPlayerVisible[2] = {false, false};
+    std::string textBoxes[2];
+    info::PageButtonModel buttons[6];
+    std::vector<info::RectangleDrawing> rectangles;
+    std::vector<info::TextDrawing> texts;
+    std::vector<info::BackgroundDressing> dressings;
+    std::vector<std::string> log;
+    std::int64_t tick = 1000;
+    std::int64_t tickStep = 0;  // added at every reading
+    std::vector<std::string> runOutputs;
+    std::string console;
+    bool aviSynth = true;
+    std::vector<controls::AddItemArgs> addedTasks;
+    std::function<void()> onBlend;  // runs inside each blend
+
+    bool PanelVisible() const override { return panelVisible; }
+    void SetPanelVisible(bool v) override {
+        panelVisible = v;
+        calls.push_back(std::string("PanelVisible ") + (v ? "1" : "0"));
+    }
+    std::string PanelTag() const override { return panelTag; }
+    void SetPanelTag(const std::string& v) override { panelTag = v; }
+    void PlacePanel() override { calls.push_back("PlacePanel"); }
+    int ClientWidth() const override { return clientWidth; }
+    int ClientHeight() const override { return clientHeight; }
+    int WindowWidth() const override { return windowWidth; }
+    int WindowHeight() const override { return windowHeight; }
+    int ScreenWidth() const override { return screenWidth; }
+    int ScreenHeight() const override { return screenHeight; }
+    void SetWindowState(int s) override {
+        windowState = s;
+        calls.push_back("WindowState " + std::to_string(s));
+    }
+    void SetWindowSizeLimits(int a, int b, int c, int d) override {
+        calls.push_back("Limits " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+                        std::to_string(d));
+    }
+    std::uint32_t WindowStyle() const override { return style; }
+    void SetWindowStyle(std::uint32_t s) override { style = s; }
+    void SetMainMenusVisible(bool a, bool b, bool c, bool d, bool e) override {
+        calls.push_back(std::string("Menus ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0") + (d ? "1" : "0") +
+                        (e ? "1" : "0"));
+    }
+    void StopScrollTimer() override { calls.push_back("StopScrollTimer"); }
+    bool LockWindowUpdate(bool lock) override {
+        calls.push_back(std::string("Lock ") + (lock ? "1" : "0"));
+        if (lock && lockHeld) return false;
+        lockHeld = lock;
+        return true;
+    }
+    void NewPanelBackground() override { calls.push_back("NewBackground"); }
+    void ReleasePanelBackground() override { calls.push_back("ReleaseBackground"); }
+    void PrintMainViewIntoBackground() override { calls.push_back("PrintMainView"); }
+    void PrintPanelIntoBackground() override { calls.push_back("PrintPanel"); }
+    bool MainPlayerShowsVideo() const override { return mainShowsVideo; }
+    void TakeSnapshot(bool screen) override { calls.push_back(std::string("Snapshot ") + (screen ? "screen" : "print")); }
+    void ReleaseSnapshot() override { calls.push_back("ReleaseSnapshot"); }
+    void ShowSnapshotOnPanel() override { calls.push_back("ShowSnapshot"); }
+    void DressBackground(const info::BackgroundDressing& d) override {
+        dressings.push_back(d);
+        calls.push_back("Dress");
+    }
+    void DrawRectangle(const info::RectangleDrawing& r) override { rectangles.push_back(r); }
+    void DrawText(const info::TextDrawing& t) override { texts.push_back(t); }
+    void BlendBackgroundOntoPanel(int alpha) override {
+        calls.push_back("Blend " + std::to_string(alpha));
+        if (onBlend) onBlend();
+    }
+    void KeepPanelImage() override { calls.push_back("KeepImage"); }
+    void ApplyPageButton(int i, const info::PageButtonModel& m) override { buttons[i] = m; }
+    void FocusList(int n) override { calls.push_back("Focus " + std::to_string(n)); }
+    bool PanelPlayerVisible(int n) const override { return panelPlayerVisible[n - 2]; }
+    void SetPanelPlayerTransparent(int n, int v) override {
+        calls.push_back("PlayerTransparent " + std::to_string(n) + " " + std::to_string(v));
+    }
+    void SetPanelPlayerEnabled(int n, bool v) override {
+        calls.push_back("PlayerEnabled " + std::to_string(n) + " " + std::to_string(v));
+    }
+    void ResetPanelPlayer(int n) override { panelPlayerVisible[n - 2] = false; }
+    void HidePanelExtras() override {}
+    void StartCropPlayer() override { calls.push_back("StartCropPlayer"); }
+    std::string TextBox(int n) const override { return textBoxes[n - 1]; }
+    void SetTextBox(int n, const std::string& t) override { textBoxes[n - 1] = t; }
+    void Log(const std::string& t) override { log.push_back(t); }
+    std::int64_t TickCount() override { return tick += tickStep; }
+    void Sleep(int ms) override { calls.push_back("Sleep " + std::to_string(ms)); }
+    void ExitProgram() override { calls.push_back("ExitProgram"); }
+    void PressStartButton() override { calls.push_back("PressStart"); }
+    void AddToTaskList(const controls::AddItemArgs& a) override {
+        addedTasks.push_back(a);
+        if (lists.size() > 1) lists[1]->AddItem(a);
+    }
+    std::vector<std::string> RunOutputList() const override { return runOutputs; }
+    std::string ConsoleBuffer() const override { return console; }
+    bool IsAviSynthInstalled() const override { return aviSynth; }
+    std::string EngineFilename() const override { return "/m/a.mp4"; }
+    std::string EngineStreamInfo() const override { return "Stream #0.0: Video"; }
+    std::string ToolVersion(const std::string& path) override { return "v(" + path.substr(path.rfind('/') + 1) + ")"; }
+    void PlayMainPlayer() override { calls.push_back("PlayMain"); }
 
     int Count(const std::string& call) const {
         int n = 0;
