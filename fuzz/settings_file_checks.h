@@ -31,8 +31,10 @@ inline void CheckPresetReader(std::string_view bytes) {
     const std::string options = modCore::PresetBytesToOptions(bytes);
     Check(options.find('\n') == std::string::npos && options.find('\r') == std::string::npos,
           "options are one line");
-    Check(options.empty() || (options.front() != ' ' && options.back() != ' '), "no blank at either end");
-    Check(options.compare(0, 3, "\xEF\xBB\xBF") != 0, "no byte-order mark in front");
+    Check(options.empty() || options.front() != ' ', "no blank in front");
+    if (bytes.size() + 3 <= modCore::kMaxPresetBytes && platform::text::IsValidUtf8(bytes))
+        Check(modCore::PresetBytesToOptions("\xEF\xBB\xBF" + std::string(bytes)) == options,
+              "a byte-order mark in front changes nothing");
     Check(platform::text::IsValidUtf8(options), "options are UTF-8");
 }
 

@@ -81,8 +81,15 @@ void ResetSetting(MainWindowView& view, bool ShowMSG) {
 std::string PresetBytesToOptions(std::string_view bytes) {
     try {
         if (bytes.size() > kMaxPresetBytes || bytes.find('\0') != std::string_view::npos) return {};
-        std::string text = vyx::platform::text::DecodeAnsi(bytes);
-        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        // A UTF-8 mark says how the file is written; marks are no option
+        // (editors sometimes write more than one).
+        std::string text;
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+            while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+            text = vyx::platform::text::SanitizeUtf8(bytes);
+        } else {
+            text = vyx::platform::text::DecodeAnsi(bytes);
+        }
         std::string result;
         std::size_t start = 0;
         while (start <= text.size()) {

@@ -98,6 +98,8 @@ TEST(PresetOptions, LinesBecomeOptions) {
         {"a=1\r\nb=2\rc=3\nd=4", "-a 1 -b 2 -c 3 -d 4"},
         {"\xEF\xBB\xBF" "coder=1\nbf=2", "-coder 1 -bf 2"},
         {"\xEF\xBB\xBF# first line a comment\nbf=2", "-bf 2"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "bf=2", "-bf 2"},
+        {"\xEF\xBB\xBF" "a=\xC4", "-a \xEF\xBF\xBD"},  // a marked file is UTF-8, bad bytes replaced
         {"name=\xB2\xE2\xCA\xD4", "-name 测试"},  // GBK
         {"", ""},
         {"# only\n; comments\n\n   \n", ""},
