@@ -322,3 +322,23 @@ TEST_F(InfoTest, ThanksPageListAndButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoTest, TinyWindowAndOddThemeStylesNeverLeaveTheWindowLocked) {
+    view.clientWidth = 200;
+    view.clientHeight = 150;
+    for (int style : {-5, 0, 10, 25, 27, 28, 99}) {
+        modMain::Program().ThemeStyle = style;
+        for (int page : {1, 2, 3, 10, 13, 14, 9, 0}) {
+            SCOPED_TRACE(std::to_string(style) + "/" + std::to_string(page));
+            panel->ShowInfo(page);
+            EXPECT_FALSE(view.lockHeld);
+            EXPECT_EQ(view.panelTag, page == 0 ? "-1" : std::to_string(page));
+        }
+    }
+    for (const auto& b : view.buttons) EXPECT_FALSE(b.Visible) << "hidden with the panel";
+    EXPECT_FALSE(view.panelVisible);
+}
+
+}  // namespace
