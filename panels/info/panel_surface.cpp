@@ -1,6 +1,7 @@
 #include "panels/info/panel_surface.h"
 
 #include "controls/common/drawing_routines.h"
+#include "panels/info/info_panel.h"
 #include "platform/ui/surface_dc.h"
 #include "platform/ui/window_system.h"
 #include "theme/algae_background.h"
@@ -168,6 +169,10 @@ void PanelSurface::Blend(int alpha) {
 
 void PanelSurface::KeepImage() {
     if (draw::DeviceContext* canvas = panel_->CanvasDC()) panel_->SetPicture(SurfaceOf(*canvas));
+}
+
+bool PanelCopyProgress::FinishedFilesPageShown() {
+    return surface_.Panel().Visible() && PageNumberOf(surface_.Panel().Tag()) == 12;
 }
 
 }  // namespace vyx::panels::info

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/file_copy_progress.h"
 #include "controls/button/ctl_button.h"
 #include "panels/info/panel_records.h"
 #include "platform/draw/device_context.h"
@@ -58,6 +59,35 @@ private:
     std::array<std::unique_ptr<controls::ctlButton>, 6> buttons_;
     std::unique_ptr<platform::draw::DeviceContext> background_;
     std::shared_ptr<platform::ui::Surface> snapshot_;
+};
+
+// A button's progress fill as the file copy draws it.
+class ButtonProgress : public modCopy::CopyProgressButton {
+public:
+    explicit ButtonProgress(controls::ctlButton& b) : b_(b) {}
+    void SetRefresh(bool v) override { b_.SetRefresh(v); }
+    void SetValue(double v) override { b_.SetValue(v); }
+    void SetMin(double v) override { b_.SetMin(v); }
+    void SetMax(double v) override { b_.SetMax(v); }
+
+private:
+    controls::ctlButton& b_;
+};
+
+// Where a copy shows its progress: the transfer-folder button (page button
+// 4) while the finished-files page (12) is open, else the status bar.
+class PanelCopyProgress : public modCopy::CopyProgressView {
+public:
+    PanelCopyProgress(PanelSurface& surface, modCopy::CopyProgressButton& statusBar)
+        : surface_(surface), folderButton_(surface.PageButton(4)), statusBar_(statusBar) {}
+    bool FinishedFilesPageShown() override;
+    modCopy::CopyProgressButton& TargetFolderButton() override { return folderButton_; }
+    modCopy::CopyProgressButton& StatusBarButton() override { return statusBar_; }
+
+private:
+    PanelSurface& surface_;
+    ButtonProgress folderButton_;
+    modCopy::CopyProgressButton& statusBar_;
 };
 
 }  // namespace vyx::panels::info
