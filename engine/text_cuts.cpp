@@ -23,13 +23,15 @@ std::string GetStreamNumber(std::string_view l) {
     const std::int32_t st = vb::InStr(l, "Stream");
     if (st > 0) {
         const std::int64_t after = st + 6;
+        // A language mark "(und)" ends the id only when it comes before the
+        // colon: "h264(High)" after it belongs to the codec.
+        const std::int32_t colon = vb::InStr(l, ":", after);
         const std::int32_t open = vb::InStr(l, "(", after);
         const std::int32_t close = open > 0 ? vb::InStr(l, ")", open + 1) : 0;
-        if (open > 0 && close > 0) {
+        if (open > 0 && close > 0 && (colon == 0 || open < colon)) {
             id = vb::Mid(l, after, open - after);
-        } else {
-            const std::int32_t colon = vb::InStr(l, ":", after);
-            if (colon > 0) id = vb::Mid(l, after, colon - after);
+        } else if (colon > 0) {
+            id = vb::Mid(l, after, colon - after);
         }
     }
     std::erase(id, '#');

@@ -181,6 +181,10 @@ public:
     // The task engine's source and its stream description.
     virtual std::string EngineFilename() const = 0;
     virtual std::string EngineStreamInfo() const = 0;
+    // True while the task engine converts.
+    virtual bool EngineProcessing() const { return false; }
+    // What the start/cancel button (ctlButton1(0)) shows now.
+    virtual std::string StartButtonCaption() const { return {}; }
     // A tool's version as the second engine reads its banner ("" unknown).
     virtual std::string ToolVersion(const std::string& path) = 0;
     // The main player resumed after the crop page.

@@ -1,5 +1,8 @@
 #include "panels/info/info_pages.h"
 
+#include "panels/info/log_page.h"
+#include "panels/info/media_info_page.h"
+
 #include "app/catalogue/ui_text.h"
 #include "app/file_routines.h"
 #include "app/file_version.h"
@@ -256,7 +259,9 @@ void RegisterBuiltInPages() {
     RegisterPage(1, AboutPage);
     RegisterPage(2, StartChooserPage);
     RegisterPage(3, ConfirmPage);
+    RegisterPage(5, MediaInfoPage);
     RegisterPage(10, ThemeCardPage);
+    RegisterPage(11, LogPage);
     RegisterPage(13, ConfirmPage);
     RegisterPage(14, ThanksPage);
 }

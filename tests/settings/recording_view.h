@@ -263,8 +263,14 @@ public:
     std::vector<std::string> RunOutputList() const override { return runOutputs; }
     std::string ConsoleBuffer() const override { return console; }
     bool IsAviSynthInstalled() const override { return aviSynth; }
-    std::string EngineFilename() const override { return "/m/a.mp4"; }
-    std::string EngineStreamInfo() const override { return "Stream #0.0: Video"; }
+    std::string engineFile = "/m/a.mp4";
+    std::string streamInfo = "Stream #0.0: Video";
+    bool processing = false;
+    std::string startCaption = "开始";
+    std::string EngineFilename() const override { return engineFile; }
+    std::string EngineStreamInfo() const override { return streamInfo; }
+    bool EngineProcessing() const override { return processing; }
+    std::string StartButtonCaption() const override { return startCaption; }
     std::string ToolVersion(const std::string& path) override { return "v(" + path.substr(path.rfind('/') + 1) + ")"; }
     void PlayMainPlayer() override { calls.push_back("PlayMain"); }
 
