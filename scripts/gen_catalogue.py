@@ -169,6 +169,13 @@ OWN_TEXTS = [
 ]
 
 
+# Texts this program words differently from the document: it has no author
+# site, only a home page the user may set.
+OVERRIDES = {
+    "TroubleHelpText": "阅读软件目录下的帮助文件，或访问软件主页的最新信息会有很大帮助。",
+}
+
+
 def read_part_texts(folder):
     texts = []
     cache = {}
@@ -251,6 +258,7 @@ def main():
             if name in seen:
                 sys.exit(f"name {name} used twice")
             seen.add(name)
+            text = OVERRIDES.get(name, text)
             shown = text.replace("\r\n", " / ")
             ids.append(f"    {name},  // {shown}")
             rows.append(f"    {c_literal(text)},")
