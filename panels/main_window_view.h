@@ -183,6 +183,8 @@ public:
     virtual std::string EngineStreamInfo() const = 0;
     // True while the task engine converts.
     virtual bool EngineProcessing() const { return false; }
+    // Whether the task engine was told to read its sources through AviSynth.
+    virtual bool EngineAVSEnabled() const { return false; }
     // What the start/cancel button (ctlButton1(0)) shows now.
     virtual std::string StartButtonCaption() const { return {}; }
     // A tool's version as the second engine reads its banner ("" unknown).

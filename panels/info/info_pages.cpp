@@ -1,5 +1,6 @@
 #include "panels/info/info_pages.h"
 
+#include "panels/info/finished_files_page.h"
 #include "panels/info/log_page.h"
 #include "panels/info/media_info_page.h"
 
@@ -262,6 +263,7 @@ void RegisterBuiltInPages() {
     RegisterPage(5, MediaInfoPage);
     RegisterPage(10, ThemeCardPage);
     RegisterPage(11, LogPage);
+    RegisterPage(12, FinishedFilesPage);
     RegisterPage(13, ConfirmPage);
     RegisterPage(14, ThanksPage);
 }

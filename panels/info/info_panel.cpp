@@ -141,6 +141,12 @@ void InfoPanel::ResetPageControls() {
         b.Tag.clear();
         b.Visible = false;
         b.Enabled = true;
+        b.Mode = 0;
+        b.Title.clear();
+        b.ShowDropArrow = false;
+        b.EmptyCaptionText.clear();
+        b.Value = 0;
+        b.Max = 100;
         SyncButton(i);
     }
     for (int n : {4, 5})
@@ -292,7 +298,9 @@ void InfoPanel::Run(int ShowStyle, int ListStyle, bool Animate, int) {
         view_.SetPanelVisible(true);
         const int w = view_.ClientWidth(), h = view_.ClientHeight();
         if (ShowStyle != 10) view_.DressBackground(BackgroundOf(themeStyle, modMain::Program().ThemeColors, w, h));
-        const std::optional<PageFacts> facts = FactsOf(ShowStyle);
+        std::optional<PageFacts> facts = FactsOf(ShowStyle);
+        // The finished-file list of a run that made nothing says so.
+        if (ShowStyle == 12 && facts && view_.RunOutputList().empty()) facts->Title = UiText(UiTextId::FileNotCreated);
         StyleControls(ShowStyle);
         if (ShowStyle != 10 && facts)
             for (const auto& op : TitleDrawings(*facts, ShowStyle, themeStyle, listBack_, listFore_,

@@ -1,7 +1,8 @@
 #include "panels/info/page_commands.h"
 
+#include "panels/info/finished_files_page.h"
+
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -229,9 +230,7 @@ bool TransferSpace(MainWindowView& v, const std::string& folder) {
     for (std::int32_t i = 0; i < left->ListCount(); ++i)
         if (left->ListIndexChecked(i) && IsFile(left->PathFromIndex(i)))
             total += modMain::GetFileSize64(left->PathFromIndex(i));
-    struct statvfs fs {};
-    if (total == 0 || ::statvfs(folder.c_str(), &fs) != 0) return false;
-    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize >= total;
+    return TransferFits(total, folder);
 }
 
 void CopyNowWord(InfoPanel& p, MainWindowView& v, int) {

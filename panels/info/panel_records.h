@@ -42,6 +42,12 @@ struct PageButtonModel {
     bool ShowLight = false;
     std::int32_t LightColor = 0;
     std::int32_t TitleWidth = 0;
+    // A button that is more than a command: 6 picks a folder into its caption.
+    std::int32_t Mode = 0;
+    std::string Title;
+    bool ShowDropArrow = false;
+    std::string EmptyCaptionText;  // shown while the caption is empty
+    double Value = 0, Max = 100;
     bool operator==(const PageButtonModel&) const = default;
 };
 
