@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <fstream>
 
 #include "panels/info/info_pages.h"
 #include "panels/info/info_panel.h"
@@ -98,7 +99,10 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
     info::InfoPanel panel(view);
     info::RegisterBuiltInPages();
     vyx::testing::TempDir dir;
-    for (int page : {1, 2, 3, 10, 13, 14}) {
+    view.console = "frame=1 fps=0\r\nerror opening\r\n";
+    view.runOutputs = {dir.file("made.mp4")};
+    std::ofstream(dir.file("made.mp4")) << "data";
+    for (int page : {1, 2, 3, 5, 10, 11, 12, 13, 14}) {
         SCOPED_TRACE(page);
         panel.ShowInfo(page);
         ASSERT_EQ(view.PanelTag(), std::to_string(page));
@@ -128,6 +132,14 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
         if (page == 10) EXPECT_GT(differs(info::ThemeCard(w, h)), 200) << "the card";
         if (page == 1) EXPECT_GT(differs(info::AboutPlate(w, h)), 200) << "the plate";
         if (page == 14) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the thanks list";
+        if (page == 5 || page == 11) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the list";
+        if (page == 12) {
+            EXPECT_GT(differs({30, 30, w - 30, h - 132}), 200) << "the file list";
+            for (int i : {3, 4}) {
+                const auto& b = view.buttons[i];
+                EXPECT_GT(differs({b.Left, b.Top, b.Left + b.Width, b.Top + b.Height}), 20) << "button " << i;
+            }
+        }
         // Far from every page's drawing the dressed background is one colour.
         EXPECT_EQ(px(w / 2, 8), ground);
         g_object_unref(pb);
