@@ -1,5 +1,6 @@
 #include "panels/info/info_pages.h"
 
+#include "panels/info/choice_pages.h"
 #include "panels/info/finished_files_page.h"
 #include "panels/info/log_page.h"
 #include "panels/info/media_info_page.h"
@@ -261,6 +262,8 @@ void RegisterBuiltInPages() {
     RegisterPage(2, StartChooserPage);
     RegisterPage(3, ConfirmPage);
     RegisterPage(5, MediaInfoPage);
+    RegisterPage(7, MoreFormatsPage);
+    RegisterPage(8, DiscPage);
     RegisterPage(10, ThemeCardPage);
     RegisterPage(11, LogPage);
     RegisterPage(12, FinishedFilesPage);
