@@ -164,6 +164,8 @@ public:
     virtual void StartCropPlayer() = 0;
     virtual std::string TextBox(int number) const = 0;
     virtual void SetTextBox(int number, const std::string& text) = 0;
+    // Places, styles and shows or hides a text box.
+    virtual void ApplyTextBox(int number, const info::TextBoxModel& model) { (void)number, (void)model; }
 
     // ---- what the page commands reach
     virtual void Log(const std::string& text) = 0;

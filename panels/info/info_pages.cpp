@@ -4,6 +4,7 @@
 #include "panels/info/finished_files_page.h"
 #include "panels/info/log_page.h"
 #include "panels/info/media_info_page.h"
+#include "panels/info/presets_page.h"
 
 #include "app/catalogue/ui_text.h"
 #include "app/file_routines.h"
@@ -269,6 +270,7 @@ void RegisterBuiltInPages() {
     RegisterPage(12, FinishedFilesPage);
     RegisterPage(13, ConfirmPage);
     RegisterPage(14, ThanksPage);
+    RegisterPage(16, PresetsPage);
 }
 
 }  // namespace vyx::panels::info

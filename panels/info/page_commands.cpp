@@ -218,7 +218,8 @@ void SaveListWord(InfoPanel&, MainWindowView& v, int) {
     for (std::int32_t i = 0;; ++i) {
         controls::ctlListbox* left = v.Listbox(4);
         if (!left || i >= left->ListCount()) break;
-        modMain::WriteTextFile(left->PathFromIndex(i), path, true);
+        // Problem and advice rows have no file to name.
+        if (!left->PathFromIndex(i).empty()) modMain::WriteTextFile(left->PathFromIndex(i), path, true);
     }
 }
 

@@ -51,6 +51,18 @@ struct PageButtonModel {
     bool operator==(const PageButtonModel&) const = default;
 };
 
+// A text box of a page (ctlText1 / ctlText2): place, font, colours and
+// whether the user may edit it.
+struct TextBoxModel {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::string FontName;
+    double FontSize = 9;
+    std::int32_t BackColor = 0, ForeColor = 0;
+    bool Locked = false;
+    bool Visible = false;
+    bool operator==(const TextBoxModel&) const = default;
+};
+
 // DrawRectangleToHDC of the engine: fill, border and corners.
 struct RectangleDrawing {
     PanelRect Box;

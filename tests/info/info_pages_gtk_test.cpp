@@ -103,7 +103,7 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
     view.console = "frame=1 fps=0\r\nerror opening\r\n";
     view.runOutputs = {dir.file("made.mp4")};
     std::ofstream(dir.file("made.mp4")) << "data";
-    for (int page : {1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14}) {
+    for (int page : {1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14, 16}) {
         SCOPED_TRACE(page);
         panel.ShowInfo(page);
         ASSERT_EQ(view.PanelTag(), std::to_string(page));

@@ -251,6 +251,8 @@ public:
     void StartCropPlayer() override { calls.push_back("StartCropPlayer"); }
     std::string TextBox(int n) const override { return textBoxes[n - 1]; }
     void SetTextBox(int n, const std::string& t) override { textBoxes[n - 1] = t; }
+    info::TextBoxModel textBoxModels[2];
+    void ApplyTextBox(int n, const info::TextBoxModel& m) override { textBoxModels[n - 1] = m; }
     void Log(const std::string& t) override { log.push_back(t); }
     std::int64_t TickCount() override { return tick += tickStep; }
     void Sleep(int ms) override { calls.push_back("Sleep " + std::to_string(ms)); }
