@@ -187,6 +187,8 @@ public:
     virtual bool EngineProcessing() const { return false; }
     // Whether the task engine was told to read its sources through AviSynth.
     virtual bool EngineAVSEnabled() const { return false; }
+    // Whether the main preview player (ctlDSPlayer1) is visible now.
+    virtual bool MainPlayerVisible() const { return true; }
     // What the start/cancel button (ctlButton1(0)) shows now.
     virtual std::string StartButtonCaption() const { return {}; }
     // A tool's version as the second engine reads its banner ("" unknown).

@@ -5,6 +5,7 @@
 #include "panels/info/log_page.h"
 #include "panels/info/media_info_page.h"
 #include "panels/info/presets_page.h"
+#include "panels/info/settings_page.h"
 
 #include "app/catalogue/ui_text.h"
 #include "app/file_routines.h"
@@ -263,6 +264,7 @@ void RegisterBuiltInPages() {
     RegisterPage(2, StartChooserPage);
     RegisterPage(3, ConfirmPage);
     RegisterPage(5, MediaInfoPage);
+    RegisterPage(6, SettingsPage);
     RegisterPage(7, MoreFormatsPage);
     RegisterPage(8, DiscPage);
     RegisterPage(10, ThemeCardPage);

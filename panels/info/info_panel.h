@@ -32,7 +32,7 @@ class InfoPanel;
 using PageContent = std::function<void(InfoPanel& panel, MainWindowView& view)>;
 // Registers a page's content; the last registration of a number holds.
 void RegisterPage(int page, PageContent content);
-// The pages of this folder: 1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14 and 16.
+// The pages of this folder: 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14 and 16.
 void RegisterBuiltInPages();
 
 // "-1" style texts as numbers (Val; no number is 0).

@@ -103,7 +103,7 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
     view.console = "frame=1 fps=0\r\nerror opening\r\n";
     view.runOutputs = {dir.file("made.mp4")};
     std::ofstream(dir.file("made.mp4")) << "data";
-    for (int page : {1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14, 16}) {
+    for (int page : {1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16}) {
         SCOPED_TRACE(page);
         panel.ShowInfo(page);
         ASSERT_EQ(view.PanelTag(), std::to_string(page));
@@ -133,7 +133,7 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
         if (page == 10) EXPECT_GT(differs(info::ThemeCard(w, h)), 200) << "the card";
         if (page == 1) EXPECT_GT(differs(info::AboutPlate(w, h)), 200) << "the plate";
         if (page == 14) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the thanks list";
-        if (page == 5 || page == 7 || page == 11) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the list";
+        if (page == 5 || page == 6 || page == 7 || page == 11) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the list";
         if (page == 12) {
             EXPECT_GT(differs({30, 30, w - 30, h - 132}), 200) << "the file list";
             for (int i : {3, 4}) {

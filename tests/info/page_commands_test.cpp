@@ -162,7 +162,7 @@ TEST_F(PageCommandsTest, AviSynthSwitchNeedsAviSynth) {
     view.aviSynth = false;
     Press("avsenable", 6);
     EXPECT_EQ(Stored("AVSEnable"), "<none>");
-    EXPECT_EQ(view.buttons[0].Caption, "");
+    EXPECT_EQ(view.buttons[0].Caption, "打开 AVS 支持") << "as the page made it";
     view.aviSynth = true;
     Press("avsenable", 6);
     EXPECT_EQ(Stored("AVSEnable"), "是");
