@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/path_routines.h"
+#include "platform/system/user_folders.h"
 
 namespace modMain {
 namespace {
@@ -48,6 +49,16 @@ void SetProgramLocation(std::string folder, std::string baseName) {
     std::lock_guard lock(g_mutex);
     g_folder = std::move(folder);
     g_baseName = std::move(baseName);
+}
+
+std::string WritableProgramFolder(std::string_view name) {
+    std::string base = ProgramFolder();
+    if (::access(base.c_str(), W_OK) != 0) {
+        std::string data = vyx::platform::system::DataHome();
+        base = data.empty() ? std::string() : cPath(data) + "vyx/";
+    }
+    if (base.empty() || name.empty()) return base;
+    return base + std::string(name) + "/";
 }
 
 }  // namespace modMain
