@@ -17,6 +17,7 @@
 #include "app/settings/registry.h"
 #include "controls/list/ctl_listbox.h"
 #include "engine/fake_engine.h"
+#include "engine/ffmpegx.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_desktop.h"
@@ -172,6 +173,9 @@ protected:
         p.bSearchFileCanceled = true;
         p.ProcessorCount = 4;
         p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
+        // Job files and tool logs go to the tools folder.
+        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("tools")});
+        p.ToolsFolder = dir.file("tools") + "/";
         p.TaskListCap = 3000;
         modMsgBoxEx::SetPlatformMessageBox([this](const std::string& prompt, std::uint32_t, const std::string&) {
             boxes.push_back(prompt);
@@ -190,6 +194,7 @@ protected:
     }
     void TearDown() override {
         run.reset();
+        real.reset();
         modMsgBoxEx::SetPlatformMessageBox({});
         modMain::Program() = saved;
         if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
@@ -201,6 +206,14 @@ protected:
         EXPECT_TRUE(l->Create(form->hWnd(), form.get(), name, static_cast<float>(x), 10, 250, 400));
         l->Load({});
         return l;
+    }
+    // A real engine owned by the fixture, so it outlives the run.
+    std::unique_ptr<vyx::engine::FFmpegX> real;
+    vyx::engine::FFmpegX& RealEngine() {
+        run.reset();
+        real = std::make_unique<vyx::engine::FFmpegX>();
+        MakeRun(*real);
+        return *real;
     }
     void MakeRun(vyx::engine::IEngine& engine) {
         run = std::make_unique<TaskRun>(window, *infoList, *taskList, engine);
