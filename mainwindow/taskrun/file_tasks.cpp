@@ -38,9 +38,10 @@ std::string NameOf(const std::string& path) {
 }
 
 // Free bytes where the folder is or would be made: its nearest existing parent.
-std::uint64_t FreeSpaceFor(std::string folder) {
+std::uint64_t FreeSpaceFor(std::string folder, const std::function<std::uint64_t(const std::string&)>& query) {
     while (!folder.empty()) {
         if (platform::files::IsExistingFolder(folder)) {
+            if (query) return query(folder);
             const auto space = platform::files::GetDiskSpace(folder);
             return space ? space->free : 0;
         }
@@ -106,7 +107,7 @@ void TaskRun::CopyTask(bool move) {
             return;
         }
         const std::uint64_t size = modMain::GetFileSize64(source);
-        if (!(size < FreeSpaceFor(folder))) {
+        if (!(size < FreeSpaceFor(folder, FreeSpace))) {
             failure = "磁盘空间不足";
             return;
         }

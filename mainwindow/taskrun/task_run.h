@@ -134,6 +134,8 @@ public:
     // the system's counters) and the random text of the caption.
     std::function<std::int32_t()> CpuLoad;
     std::function<std::string()> CaptionRandom;
+    // Free bytes for a folder that exists (empty: the file system's answer).
+    std::function<std::uint64_t(const std::string&)> FreeSpace;
     // The second engine, which runs the subtitle side job (none: no side job).
     engine::IEngine* SideEngine = nullptr;
     // The caption of the idle window: WindowTitle, NUL, a random text.
