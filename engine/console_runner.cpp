@@ -44,7 +44,9 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     if (auto cls = proc::PriorityFromNumber(static_cast<std::uint32_t>(s_.Priority)))
         opt.nice = proc::NiceForPriority(*cls);
     bool started = false;
-    try {
+    const bool builtinCopy = IsBinaryCopyLine(designArgs);
+    if (builtinCopy) started = RunBinaryCopy(designArgs);
+    else try {
         // A line of two programs joined by a lone "|" would need a pipe
         // between two children; it is refused as a start that failed.
         const bool twoPrograms = std::find(designArgs.begin(), designArgs.end(), "|") != designArgs.end();
@@ -54,7 +56,9 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     }
     pipeOk_ = started;
 
-    if (!started) {
+    if (builtinCopy) {
+        // Copied (or not) already; the verdict below is the tools' one.
+    } else if (!started) {
         RaiseMessage(Error, EngineMessage::ProcessFailed);
     } else {
         tool_ = &child;

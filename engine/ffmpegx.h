@@ -314,6 +314,12 @@ private:
     // runner and timer (console_runner.cpp, progress_timer.cpp)
     // Runs the tool from the design argument vector (tool first).
     void RunConsoleProcess(const std::vector<std::string>& designArgs);
+    // "Copy /b a + b out": the command interpreter's binary copy, done here.
+    static bool IsBinaryCopyLine(const std::vector<std::string>& designArgs);
+    // Concatenates the inputs into the output under a temporary name beside
+    // it, renamed when whole; progress in KiB, a cancel or failure leaves no
+    // file. False when nothing could be started (no inputs, no output).
+    bool RunBinaryCopy(const std::vector<std::string>& designArgs);
     // the installed tools' dialects (tool_translation.cpp)
     // Whether `designArgs` start the current Core and it is a modern ffmpeg,
     // whose lines and console text go through the platform's translator.
