@@ -44,6 +44,7 @@ namespace vyx::engine {
 
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
 class EngineWindow;       // engine/engine_window.h
+class RunningTool;        // engine/running_tool.h
 
 // The saved description of an engine: the control host's property bag.
 using PropertyBag = platform::ui::PropertyBag;
@@ -357,7 +358,7 @@ private:
     std::string tempFileBase_;
     bool isNTPlatform_ = false;
 
-    platform::process::ChildProcess* tool_ = nullptr;  // the running tool, owned by the runner
+    RunningTool* tool_ = nullptr;  // the running tool, owned by the runner
     std::uintptr_t timerId_ = 0;        // the window timer: the place of the engine's window in the hook table
     platform::ui::Hwnd timerWindow_ = 0;
     // Without a hooked window the timer is a clock checked in the engine's pumps.

@@ -181,3 +181,29 @@ TEST_F(MediaRun, ARenicedToolIsReportedAndStored) {
 
 }  // namespace
 }  // namespace taskruntest
+
+namespace taskruntest {
+namespace {
+
+TEST_F(MediaRun, ADiscFolderConvertsThroughTheMEncoderPipe) {
+    if (!vyx::testing::HaveTool("mencoder") || !vyx::testing::HaveTool("dvdauthor")) GTEST_SKIP() << "tools missing";
+    modMain::Program().ToolPaths.MEncoderPath = "/usr/bin/mencoder";
+    const std::string mpg = dir.file("in/title.mpg"), disc = dir.file("in/disc");
+    ASSERT_EQ(vyx::testing::RunQuiet({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=720x576:rate=25",
+                                      "-f", "lavfi", "-i", "sine", "-t", "2", "-target", "pal-dvd", mpg}),
+              0);
+    ASSERT_EQ(vyx::testing::RunQuiet({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", disc, "-t", mpg}), 0);
+    ASSERT_EQ(vyx::testing::RunQuiet({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", disc, "-T"}), 0);
+    taskList->AddItem({.ListKey = "", .Text = "disc", .TextOther = "", .TextPath = disc});
+    // Without MEncoder's own job the disc goes to ffmpeg through the pipe.
+    modMain::Program().ToolPaths.MEncoderPath = "";
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    const Probe p = ProbeFile(done[0]);
+    EXPECT_EQ(p.codec, "h264");
+    EXPECT_NEAR(p.duration, 2.0, 0.3);
+}
+
+}  // namespace
+}  // namespace taskruntest
