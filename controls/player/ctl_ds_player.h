@@ -28,6 +28,36 @@ struct PlayerServices {
 };
 PlayerServices DefaultPlayerServices();
 
+// ShowImage's arguments after the style and the file name, with their
+// defaults ("no default" reads as 0 or empty).
+struct ShowImageOptions {
+    PictureValue src_StdPicture;       // used instead of the file when set
+    std::string out_FileName;          // save target; empty returns a picture
+    std::string out_Format = "jpg";    // jpg jpeg png gif gif_t tif tiff; any other word: bmp
+    std::int32_t lngQuality = 85;
+    std::int32_t out_Width = -1, out_Height = -1;
+    std::int32_t CutX = 0, CutY = 0, CutW = 0, CutH = 0;  // styles 1 and 3
+    std::int32_t CutOffset = 0;
+    float src_Zoom = 1.0f;
+    std::int32_t QualityMode = 7;      // interpolation mode
+    Colour out_BackColor = 0xFFFFFF;   // background of a returned picture
+    PictureValue out_BackImage;        // drawn centred under the image
+    bool src_Thumb = false;
+    std::int32_t out_OffsetX = 0, out_OffsetY = 0;
+    double out_Alpha = 1.0;
+    double out_Reflection = 0;
+    float out_DPIx = 0, out_DPIy = 0;
+    bool out_KeepExif = false;
+    bool out_BackEffect = false;
+    DeviceContextValue out_ToHDC = nullptr;  // null: a new canvas
+    std::int32_t out_ToHDCX = 0, out_ToHDCY = 0;
+    double ImageAlpha = 1.0;           // opacity factor of the shadow
+    float ShadowRange = 0;
+    Colour ShadowColor = 0;
+    std::uint8_t AlphaShadowColor = 255;
+    bool LoadFromByte = false;
+};
+
 class ctlDSPlayer : public platform::ui::UserControl {
 public:
     explicit ctlDSPlayer(PlayerServices services = DefaultPlayerServices());
@@ -71,6 +101,10 @@ public:
     PictureValue GetVideoFrame(std::string& src_FileName, double& cur_Position, std::int32_t& ImageMaxWidth);
     PictureValue GetVideoFrame(const std::string& src_FileName, double cur_Position = -1,
                                std::int32_t ImageMaxWidth = 0);
+    // Loads, places, decorates and draws, saves or returns a picture. A
+    // picture comes back only when there is neither a target context nor a
+    // file name; any failing step ends the call with nothing.
+    PictureValue ShowImage(std::int16_t Style, const std::string& src_FileName, const ShowImageOptions& o = {});
     PictureValue hDCToPicture(DeviceContextValue hdcSrc, std::int32_t LeftSrc, std::int32_t TopSrc,
                               std::int32_t WidthSrc, std::int32_t HeightSrc);
     // One frame, or a ThumbX x ThumbY sheet, of a media file written as a
@@ -104,6 +138,9 @@ public:
     Event<> TagChange;
     Event<std::int32_t& /*Status*/, std::int32_t& /*Value*/, std::int32_t& /*Max*/> ProgressChange;
     Event<float /*X*/, float /*Y*/, float /*W*/, float /*H*/, float /*PerW*/, float /*PerH*/> SizeWindows;
+    // The shown picture was set; a handler may change the stored path.
+    Event<std::string& /*Filename*/> DefaultImageChanged;
+    Event<> ImageZoomChange;
 
     // ---- the state and its collaborators, for the player's parts and tests
     const PlayerState& State() const { return s_; }
@@ -155,6 +192,9 @@ private:
     void AfterTagPointSet(const char* key);
     void Repaint(bool animate, std::int32_t transition, const char* tag);
     void IdleRepaint(const char* tag);
+    bool ShownPicturePresent();
+    std::int32_t ShownPictureTransition() const;
+    void AfterShownPictureSet(const char* name);
     void Fit();
     void Overlay();
     template <typename T>
