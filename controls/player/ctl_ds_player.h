@@ -205,6 +205,13 @@ private:
     void RedrawPlayer(bool Animate, std::int32_t Transition, bool ImagePanning, bool HideCaption,
                       const std::string& CallerTag);
     void DrawPlaybackOverlay(bool flag);
+    // The face's memory context: made anew for each repaint (null for a face of no size).
+    platform::draw::DeviceContext* NewFaceDC();
+    platform::draw::DeviceContext* FaceDC() const { return faceDC_.get(); }
+    platform::draw::Rect FaceDrawingArea() const;
+    void DrawShownPicture(platform::draw::DeviceContext& face, bool ImagePanning);
+    // The container's picture under the control over DestDC (null: FaceDC).
+    void BlendParentBackground(std::uint8_t Level, DeviceContextValue DestDC);
     bool StartWaveCapture();
     void StopWaveCapture();
     bool ReadTagInfo(const std::string& path, ID3TagInfo& info);
@@ -235,6 +242,8 @@ private:
     std::vector<std::string> marks_;
     std::vector<RedrawCall> redraws_;
     int overlays_ = 0;
+    platform::draw::DibPtr faceBitmap_;
+    std::unique_ptr<platform::draw::DeviceContext> faceDC_;
     bool opening_ = false;  // an open waits for the backend
     bool hooked_ = false;
     bool terminated_ = false;
