@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/player/metadata/id3_tags.h"
 #include "controls/player/player_state.h"
 #include "platform/ui/timer_control.h"
 #include "platform/audio/system_mixer.h"
@@ -129,6 +130,34 @@ public:
     };
     bool Screenshot(std::string& out_FileName, ScreenshotOptions o);
 
+    // ---- tags and album art
+    // The frames of the last ID3v2 tag read; a list whose only frame has no
+    // data counts 0.
+    std::int16_t GetID3v2FrameCount() const;
+    // Frame Index (1-based) of that list; false, the outputs untouched, outside it.
+    bool GetID3v2Frame(std::int16_t Index, std::string& ID, std::string& Data) const;
+    const std::vector<id3::ID3v2Frame>& ID3v2FrameList() const { return id3Frames_; }
+    std::string DecodeID3Text(const std::string& Data) const { return id3::DecodeID3Text(Data); }
+    // Embedded pictures: counted, read (FrameIndex 1 for the first; saved as a
+    // JPEG file too when outFileName is given), removed and inserted. A file
+    // that changes is written beside itself and renamed over, so a failure
+    // leaves it as it was.
+    std::int32_t GetAlbumArtCount(const std::string& Filename);
+    bool ReadAlbumArt(const std::string& Filename, std::int32_t FrameIndex, PictureValue& AlbumArt,
+                      std::int32_t& PictureType, const std::string& outFileName = "");
+    bool DeleteAlbumArt(const std::string& Filename, std::int32_t FrameIndex, bool bIgnoreReadOnly = true);
+    bool WriteAlbumArt(const std::string& Filename, std::int32_t FrameIndex, const PictureValue& AlbumArt,
+                       std::int32_t PictureType = 3, bool bIgnoreReadOnly = true);
+    bool ID3Exist(const std::string& Filename);
+    // The first cover picture beside the media file, "" when there is none.
+    std::string CheckAblumImage(const std::string& Filename);
+    struct AlbumArtFrameState {
+        std::int32_t TagVersion = 0;
+        std::uint64_t AlbumArtFrameSize = 0, AlbumArtFrameOffset = 0;
+        std::uint32_t AlbumArtDataLength = 0;
+    };
+    const AlbumArtFrameState& AlbumArtFrame() const { return albumArt_; }
+
     // ---- events
     Event<double /*Position*/, double /*Duration*/, std::int32_t /*Status*/, double /*TagStart*/,
           double /*TagEnd*/>
@@ -242,6 +271,8 @@ private:
     std::vector<std::string> marks_;
     std::vector<RedrawCall> redraws_;
     int overlays_ = 0;
+    std::vector<id3::ID3v2Frame> id3Frames_;
+    AlbumArtFrameState albumArt_;
     platform::draw::DibPtr faceBitmap_;
     std::unique_ptr<platform::draw::DeviceContext> faceDC_;
     bool opening_ = false;  // an open waits for the backend
