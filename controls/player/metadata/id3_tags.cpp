@@ -202,9 +202,15 @@ std::string DecodeID3Text(std::string_view data) {
 }
 
 void ApplyTextFrames(const std::vector<ID3v2Frame>& frames, ID3TagInfo& info) {
-    // The record is shown as text: a frame's terminator does not belong to it.
+    // The record is shown as text: neither the encoding byte of a two-byte
+    // frame ("5" of a track) nor a frame's terminator belongs to it.
     auto DecodeID3Text = [](std::string_view data) {
-        std::string t = id3::DecodeID3Text(data);
+        std::string t;
+        if (data.size() == 2 && B(data, 0) <= 3) {
+            if (B(data, 0) == 0 || B(data, 0) == 3) t = TrimBlanks(Ansi(data.substr(1)));
+        } else {
+            t = id3::DecodeID3Text(data);
+        }
         while (!t.empty() && t.back() == '\0') t.pop_back();
         return t;
     };
