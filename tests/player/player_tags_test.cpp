@@ -21,12 +21,6 @@ using vyx::testing::TempDir;
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> b) {
-    std::string s;
-    for (int v : b) s += static_cast<char>(v);
-    return s;
-}
-
 TEST(ID3Text, DecodesByTheEncodingByte) {
     struct {
         const char* what;
