@@ -5,6 +5,7 @@
 // its face and reports every change to its host through events.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,21 @@ public:
     };
     bool Screenshot(std::string& out_FileName, ScreenshotOptions o);
 
+    // ---- subtitles beside the media, time texts and text files
+    // Loads the first subtitle or lyric file beside the open media that gives
+    // a cue (plain extensions first, then each language infix).
+    void LoadSubtitleToArray();
+    // The cues of one subtitle file into SubtitleCues, shifted by
+    // s_TimeOffset seconds; true when it gave at least one.
+    bool LoadSubtitleFormFile(const std::string& src_SubFile, double s_TimeOffset = 0);
+    // A text file's text by its byte-order mark (fmt -1 detects it and comes back set).
+    std::string UEFLoadTextFile(const std::string& Filename, std::int32_t& fmt);
+    std::string UEFLoadTextFile(const std::string& Filename);
+    std::int32_t TimeToMSecs(const std::string& TimeString) const;
+    double TimeToSec(const std::string& TimeString, bool MSecUse) const;
+    std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle = 0) const;
+    const std::vector<std::string>& SubtitleCues() const { return s_.SubtitleCues; }
+
     // ---- tags and album art
     // The frames of the last ID3v2 tag read; a list whose only frame has no
     // data counts 0.
@@ -244,7 +260,8 @@ private:
     bool StartWaveCapture();
     void StopWaveCapture();
     bool ReadTagInfo(const std::string& path, ID3TagInfo& info);
-    void LoadSubtitleToArray();
+    // nullopt when the file was closed or another opened while it read.
+    std::optional<bool> LoadCues(const std::string& src_SubFile, double s_TimeOffset);
     void StartWindowHooks();
     void DetachAllSubclasses();
 

@@ -44,7 +44,6 @@ void ctlDSPlayer::DrawPlaybackOverlay(bool) {
 
 bool ctlDSPlayer::StartWaveCapture() { return false; }
 void ctlDSPlayer::StopWaveCapture() {}
-void ctlDSPlayer::LoadSubtitleToArray() {}
 void ctlDSPlayer::StartWindowHooks() { hooked_ = true; }
 void ctlDSPlayer::DetachAllSubclasses() { hooked_ = false; }
 

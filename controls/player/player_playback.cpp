@@ -128,7 +128,10 @@ bool ctlDSPlayer::OpenFile(const std::string& path) {
         CloseFile();
         return false;
     }
-    if (s_.AllowLoadSubtitle) LoadSubtitleToArray();
+    if (s_.AllowLoadSubtitle) {
+        LoadSubtitleToArray();  // lets messages run every 100 lines
+        if (superseded()) return false;
+    }
 
     s_.Status = StatusOpened;
     Opened();
