@@ -204,6 +204,7 @@ std::string TextAfterNth(std::string_view text, std::string_view delimiter, std:
 }
 
 std::string StripMarkPairs(std::string_view text) {
+    if (text.find_first_of("<&{") == std::string_view::npos) return std::string(text);
     std::string t(text);
     for (const auto& [open, close] : {std::pair{'<', '>'}, std::pair{'&', ';'}, std::pair{'{', '}'}}) {
         for (;;) {

@@ -55,20 +55,6 @@ void SetWhole(T& field, std::string_view text, double low, double high) {
     field = static_cast<T>(r);
 }
 
-// The first `n` bytes of a file (fewer when it is shorter).
-std::string Head(const std::string& path, std::size_t n) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    n = std::min<std::size_t>(n, static_cast<std::size_t>(size));
-    in.seekg(0);
-    std::string s(n, '\0');
-    in.read(s.data(), static_cast<std::streamsize>(n));
-    s.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return s;
-}
-
 bool FrameIdByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
@@ -167,11 +153,20 @@ std::vector<ID3v2Frame> ParseID3v2Frames(std::string_view file) {
 
 std::vector<ID3v2Frame> ReadID3v2Frames(const std::string& path) {
     try {
-        const std::string head = Head(path, 10);
-        if (head.size() < 10 || head.substr(0, 3) != "ID3") return {};
-        const std::uint64_t tagEnd = 10 + Synchsafe(head, 6);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in) return {};
+        const std::streamoff size = in.tellg();
+        if (size <= 20) return {};
+        in.seekg(0);
+        std::string bytes(10, '\0');
+        in.read(bytes.data(), 10);
+        if (in.gcount() != 10 || bytes.compare(0, 3, "ID3") != 0) return {};
         // The tag and nothing of the audio after it.
-        const std::string bytes = Head(path, static_cast<std::size_t>(std::min<std::uint64_t>(tagEnd + 10, 1ull << 31)));
+        const std::uint64_t want =
+            std::min<std::uint64_t>({10 + Synchsafe(bytes, 6) + 10, static_cast<std::uint64_t>(size), 1ull << 31});
+        bytes.resize(static_cast<std::size_t>(want));
+        in.read(bytes.data() + 10, static_cast<std::streamsize>(want - 10));
+        bytes.resize(10 + static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
         return ParseID3v2Frames(bytes);
     } catch (...) {
         return {};
