@@ -196,8 +196,6 @@ TEST_F(AlbumArt, InsertSizesAndTypes) {
 }
 
 TEST_F(AlbumArt, TheUsersFileStaysOnEveryFailure) {
-    const PictureValue picture = vyx::platform::draw::Picture::LoadFromBytes(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(Jpeg(1, 2, 3).data()), 0));
     // A frame whose size passes the end of the tag is neither cut nor written after.
     std::string bad = Tag(3, {Frame(3, "APIC", Apic("x"))});
     bad[14 + 2] = 0x40;  // the frame claims far more than the tag holds
@@ -224,9 +222,12 @@ TEST_F(AlbumArt, TheUsersFileStaysOnEveryFailure) {
     struct stat st {};
     ::stat(ro.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
 
-    // A folder without write permission: the write fails, the file is byte-identical.
+TEST_F(AlbumArt, AFolderWithoutWritePermissionKeepsTheFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop a write";
+    const PictureValue good = vyx::platform::draw::Picture::LoadFromBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(Jpeg(9, 9, 9).data()), Jpeg(9, 9, 9).size()));
     const std::string locked = dir.file("locked");
     fs::create_directory(locked);
     const std::string inside = locked + "/song.mp3";
