@@ -1,13 +1,16 @@
 // Screenshots and contact sheets of a media file: frames grabbed in order,
 // placed on a sheet with time stamps, header and footer, and saved through
 // the engine's picture writer.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "app/file_routines.h"
 #include "app/time_routines.h"
 #include "controls/common/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
+#include "controls/player/frames_ahead.h"
 #include "engine/ffmpegx.h"
 #include "engine/pictures/picture_files.h"
 #include "engine/pictures/thumbnail_layout.h"
@@ -127,17 +130,20 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         }
         const std::uint32_t white = 0xFFFFFF, shadow = 0xFFFFFFFFu;
         double lastPosition = 0;
+        // Later cells are decoded ahead while this loop draws and reports in order.
+        const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+        FramesAhead ahead(src_FileName, times, W, H, cells > 1 ? workers : 1);
         for (int i = 1; i <= cells; ++i) {
             const int c = (i - 1) % ThumbX, r = (i - 1) / ThumbX;
             const int x = static_cast<int>(layout.CellLeft(c)), y = static_cast<int>(layout.CellTop(r));
-            grabber->Seek(times[static_cast<std::size_t>(i - 1)]);
+            GrabbedFrame grabbed = ahead.Take(static_cast<std::size_t>(i - 1));
             if (sp > 0)
                 DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
                                    static_cast<float>(x + W + 1), static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0,
                                    0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, back, 120, 3);
-            const double p = grabber->Position();
+            const double p = grabbed.position;
             lastPosition = p;
-            if (auto frame = grabber->Grab(W, H)) {
+            if (auto frame = grabbed.dib) {
                 draw::DeviceContext source(frame);
                 dc.BitBlt(x, y, W, H, &source, 0, 0, draw::rop::SrcCopy);
             } else if (!progress(3, 0)) {
