@@ -331,6 +331,15 @@ TEST_F(ShowImageTest, BadInputGivesNothingAndNoFile) {
     nowhere.out_Format = "png";
     p->ShowImage(0, good, nowhere);
     EXPECT_FALSE(fs::exists(nowhere.out_FileName));
+    // An animated GIF shows its first frame.
+    const std::string gif = dir.file("moving.gif");
+    ASSERT_EQ(vyx::testing::RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i",
+                                      "testsrc=size=40x30:rate=5:duration=1", gif}),
+              0);
+    auto first = p->ShowImage(0, gif);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->WidthPixels(), 40);
+    EXPECT_EQ(first->HeightPixels(), 30);
     // A picture object instead of the file.
     ShowImageOptions fromObject;
     fromObject.src_StdPicture = draw::Picture::LoadFromFile(good);
