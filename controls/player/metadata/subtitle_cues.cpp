@@ -66,8 +66,10 @@ private:
     std::string& Last() { return entries.back(); }
 
     void SubRip(const std::string& line) {
-        if (line.find("-->") != std::string::npos) {
-            entries.push_back(Trim(Field(line, "-->", 0)) + "->" + Trim(Field(line, "-->", 1)) + "|");
+        if (const auto a = line.find("-->"); a != std::string::npos) {
+            const std::string_view rest = std::string_view(line).substr(a + 3);
+            entries.push_back(Trim(std::string_view(line).substr(0, a)) + "->" + Trim(rest.substr(0, rest.find("-->"))) +
+                              "|");
             open_ = true;
         } else if (Blank(line)) {
             open_ = false;
@@ -171,10 +173,9 @@ private:
 };
 
 double MSecs(std::string_view t) { return sub::TimeToMSecs(t, sub::TimeNotation::Player); }
-std::string StartText(std::string_view entry) {
-    const std::string first = Field(entry, "|", 0);
-    const auto arrow = first.find("->");
-    return arrow == std::string::npos ? first : first.substr(0, arrow);
+std::string_view StartText(std::string_view entry) {
+    const std::string_view first = entry.substr(0, entry.find('|'));
+    return first.substr(0, first.find("->"));
 }
 
 }  // namespace
