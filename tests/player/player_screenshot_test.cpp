@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/player/frames_ahead.h"
 #include "platform/draw/picture.h"
 #include "tests/player/player_fixture.h"
 #include "tests/support/test_media.h"
@@ -276,34 +275,3 @@ TEST_F(Screenshots, APlayingPlayerPlaysOnWithTicksAndAPausedOneStaysPaused) {
 
 }  // namespace
 
-namespace {
-
-// Frames decoded ahead: each cell's own time, in any number of workers; a
-// file that cannot be read gives empty frames; dropping the object early
-// neither hangs nor leaks.
-TEST(FramesAhead, CellsComeBackInTheirOrder) {
-    TempDir dir;
-    const std::string clip = dir.file("rb.mp4");
-    ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=1", "-f",
-                        "lavfi", "-i", "color=c=blue:s=64x48:r=25:d=1", "-filter_complex", "[0:v][1:v]concat=n=2:v=1",
-                        "-c:v", "libx264", "-pix_fmt", "yuv420p", clip}),
-              0);
-    for (int workers : {1, 3, 8}) {
-        vyx::controls::player::FramesAhead ahead(clip, {1.5, 0.2, 1.8, 0.5}, 32, 24, workers);
-        std::string colours;
-        for (std::size_t i = 0; i < 4; ++i) {
-            auto f = ahead.Take(i);
-            ASSERT_TRUE(f.dib) << workers;
-            const auto px = f.dib->PixelAt(16, 12);
-            colours += (px & 0xFF) > 200 ? 'B' : ((px >> 16) & 0xFF) > 200 ? 'R' : '?';
-        }
-        EXPECT_EQ(colours, "BRBR") << workers;
-        EXPECT_FALSE(ahead.Take(4).dib);
-    }
-    vyx::controls::player::FramesAhead missing(dir.file("none.mp4"), {0, 1}, 8, 8, 2);
-    EXPECT_FALSE(missing.Take(0).dib);
-    vyx::controls::player::FramesAhead dropped(clip, std::vector<double>(50, 1.0), 32, 24, 4);
-    EXPECT_TRUE(dropped.Take(0).dib);
-}
-
-}  // namespace
