@@ -1,8 +1,9 @@
 // What the player asks of its face painter, overlay, spectrum capture, tag
 // reader, subtitle finder and window hooks. Until those parts are built these
 // keep the contracts the player relies on and record what they are asked:
-// the repaint honours Refresh, marks the face as being composed, makes a
-// face of BackColor the canvas's persistent picture and lets messages run.
+// the repaint honours Refresh, marks the face as being composed, composes a
+// face of BackColor with the shown picture and the container's picture in
+// FaceDC, makes it the canvas's persistent picture and lets messages run.
 #include "controls/player/ctl_ds_player.h"
 
 namespace vyx::controls::player {
@@ -14,8 +15,19 @@ void ctlDSPlayer::RedrawPlayer(bool Animate, std::int32_t Transition, bool Image
     auto alive = alive_;
     s_.FaceRepainting = true;
     if (auto* sys = platform::ui::WindowSystem::Current(); sys && UserControl::hWnd()) {
-        const auto face = platform::ui::PixelFromColorRef(static_cast<std::uint32_t>(s_.BackColor));
-        SetPicture(std::make_shared<platform::ui::Surface>(UserControl::ScaleWidth(), UserControl::ScaleHeight(), face));
+        const auto back = platform::ui::PixelFromColorRef(static_cast<std::uint32_t>(s_.BackColor));
+        auto face = std::make_shared<platform::ui::Surface>(UserControl::ScaleWidth(), UserControl::ScaleHeight(), back);
+        if (auto* dc = NewFaceDC()) {
+            dc->FillRect(platform::draw::Rect{0, 0, face->Width(), face->Height()},
+                         platform::draw::Brush::Solid(static_cast<std::uint32_t>(s_.BackColor) & 0xFFFFFF));
+            if (s_.TransparentBack) BlendParentBackground(255, nullptr);
+            DrawShownPicture(*dc, ImagePanning);
+            BlendParentBackground(s_.Transparent, nullptr);
+            for (int y = 0; y < face->Height() && y < faceBitmap_->Height(); ++y)
+                for (int x = 0; x < face->Width() && x < faceBitmap_->Width(); ++x)
+                    face->Set(x, y, faceBitmap_->PixelAt(x, y) | 0xFF000000u);
+        }
+        SetPicture(std::move(face));
         LetMessagesRun();
         if (!*alive) return;
     }
@@ -32,8 +44,6 @@ void ctlDSPlayer::DrawPlaybackOverlay(bool) {
 
 bool ctlDSPlayer::StartWaveCapture() { return false; }
 void ctlDSPlayer::StopWaveCapture() {}
-bool ctlDSPlayer::ReadTagInfo(const std::string&, ID3TagInfo&) { return false; }
-void ctlDSPlayer::LoadSubtitleToArray() {}
 void ctlDSPlayer::StartWindowHooks() { hooked_ = true; }
 void ctlDSPlayer::DetachAllSubclasses() { hooked_ = false; }
 

@@ -70,6 +70,9 @@ struct PlayerState {
     bool WaveCaptureOn = false;
     float FramesPerSecond = 0;
     ID3TagInfo TagInfo;
+    // The pan distance of the current or last mouse drag of the shown picture.
+    std::int32_t ImageDragOffsetX = 0;
+    std::int32_t ImageDragOffsetY = 0;
     float ImageFileWidth = 0;
     float ImageFileHeight = 0;
     bool FullScreenRecorded = false;
