@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/common/self_subclasser.h"
 #include "controls/player/player_state.h"
 #include "platform/ui/timer_control.h"
 #include "platform/audio/system_mixer.h"
@@ -95,7 +96,36 @@ public:
     };
     bool Screenshot(std::string& out_FileName, ScreenshotOptions o);
 
-    // ---- events
+    // ---- events (the host's view; the rest follow below)
+    Event<DataObject& /*data*/, std::int32_t& /*Effect*/, std::int16_t /*Button*/, std::int16_t /*Shift*/,
+          float /*X*/, float /*Y*/>
+        OLEDragDrop;
+    Event<> Click;
+    Event<> DblClick;
+    Event<> MouseEnter;
+    Event<> MouseLeave;
+    Event<> MouseActivate;
+    Event<std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseDown;
+    Event<std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseMove;
+    Event<std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseUp;
+    // 0: the wheel turned away from the user, 1: towards the user.
+    Event<std::int16_t /*dMouseWheel*/> MouseWheel;
+    Event<const std::string& /*Subtitle*/> SubtitleChange;
+    Event<> EnterFocus;
+    Event<> ExitFocus;
+    Event<> ExitSized;
+    Event<> ExitSizeMove;
+    Event<> WindowPosChanged;
+    Event<bool /*bActivated*/> WindowActivated;
+    Event<> WindowMINIMIZE;
+    Event<> WindowMAXIMIZE;
+    // The control was resized, or its host form is being sized.
+    Event<> ResizeEvent;
+    Event<const std::string& /*Filename*/> DefaultImageChanged;
+    // The diagnostic texts ("Mouse Enter", "Form is sizing..."); the Status
+    // property is the player status.
+    Event<const std::string& /*sStatus*/> StatusEvent;
+    Event<> ImageZoomChange;
     Event<double /*Position*/, double /*Duration*/, std::int32_t /*Status*/, double /*TagStart*/,
           double /*TagEnd*/>
         PlayStatus;
@@ -125,9 +155,12 @@ public:
     };
     const std::vector<RedrawCall>& RedrawCalls() const { return redraws_; }
     int OverlayCalls() const { return overlays_; }
+    // The ShowPositionTip argument of each overlay call, in order.
+    const std::vector<bool>& OverlayTips() const { return overlayTips_; }
     void ClearPaintRecord() {
         redraws_.clear();
         overlays_ = 0;
+        overlayTips_.clear();
     }
 
     // The lifecycle entry points the host calls.
@@ -169,8 +202,36 @@ private:
     void StopWaveCapture();
     bool ReadTagInfo(const std::string& path, ID3TagInfo& info);
     void LoadSubtitleToArray();
+    // The window hook (its own window and the host form's) and its events.
     void StartWindowHooks();
     void DetachAllSubclasses();
+    void zSubclass_Proc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd& lng_hWnd,
+                        platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
+    bool ProbeExport(const std::string& procName, const std::string& moduleName);
+    void RequestLeaveNotice(Hwnd h);
+    void HookMouseEnter(Hwnd h);
+    void HookMouseLeave();
+    void HookWheel(platform::ui::WParam wParam);
+    Hwnd HostFormHwnd() const;
+    bool Say(const char* text);  // the Status event; false when the player went away
+    template <typename... A, typename... V>
+    bool Raise(Event<A...>& e, V&&... args);
+
+    // The mouse over the face.
+    void UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void UserControl_Click();
+    void UserControl_DblClick();
+    void UserControl_OLEDragDrop(DataObject& data, std::int32_t& Effect, std::int16_t Button, std::int16_t Shift,
+                                 float X, float Y);
+    bool PictureShown();
+    void BarDragMove(std::int16_t Shift, float X);
+    void HoverTest(float X, float Y);
+    void DragHostForm();
+    void SeekAndReport(double seconds);
+    platform::ui::LResult MouseMessage(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
+                                       platform::ui::LParam l);
 
     // Playback internals.
     void PlayTick();
@@ -195,10 +256,25 @@ private:
     std::vector<std::string> marks_;
     std::vector<RedrawCall> redraws_;
     int overlays_ = 0;
+    std::vector<bool> overlayTips_;
+    std::int16_t pressedButtons_ = 0;  // the buttons pressed on the control, as Button bits
+    bool leftPressInside_ = false;     // a left press on the control that may become a click
+    SelfSubclasser hook_;
     bool opening_ = false;  // an open waits for the backend
-    bool hooked_ = false;
     bool terminated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Raises an event; a failing host handler is skipped. False when a handler
+// destroyed the player.
+template <typename... A, typename... V>
+bool ctlDSPlayer::Raise(Event<A...>& e, V&&... args) {
+    auto alive = alive_;
+    try {
+        e(std::forward<V>(args)...);
+    } catch (...) {
+    }
+    return *alive;
+}
 
 }  // namespace vyx::controls::player

@@ -1,5 +1,5 @@
 // What the player asks of its face painter, overlay, spectrum capture, tag
-// reader, subtitle finder and window hooks. Until those parts are built these
+// reader, and subtitle finder. Until those parts are built these
 // keep the contracts the player relies on and record what they are asked:
 // the repaint honours Refresh, marks the face as being composed, makes a
 // face of BackColor the canvas's persistent picture and lets messages run.
@@ -24,9 +24,10 @@ void ctlDSPlayer::RedrawPlayer(bool Animate, std::int32_t Transition, bool Image
     s_.FaceRepainting = false;
 }
 
-void ctlDSPlayer::DrawPlaybackOverlay(bool) {
+void ctlDSPlayer::DrawPlaybackOverlay(bool ShowPositionTip) {
     if (s_.FaceRepainting) return;
     ++overlays_;
+    overlayTips_.push_back(ShowPositionTip);
     Cls();
 }
 
@@ -34,7 +35,5 @@ bool ctlDSPlayer::StartWaveCapture() { return false; }
 void ctlDSPlayer::StopWaveCapture() {}
 bool ctlDSPlayer::ReadTagInfo(const std::string&, ID3TagInfo&) { return false; }
 void ctlDSPlayer::LoadSubtitleToArray() {}
-void ctlDSPlayer::StartWindowHooks() { hooked_ = true; }
-void ctlDSPlayer::DetachAllSubclasses() { hooked_ = false; }
 
 }  // namespace vyx::controls::player
