@@ -11,6 +11,7 @@
 #include "controls/common/self_subclasser.h"
 #include "controls/player/player_state.h"
 #include "platform/ui/timer_control.h"
+#include "platform/audio/sound_capture.h"
 #include "platform/audio/system_mixer.h"
 #include "platform/media/media_player.h"
 #include "platform/runtime/event.h"
@@ -24,6 +25,8 @@ struct PlayerServices {
     std::function<std::unique_ptr<platform::media::MediaPlayer>()> makeMediaPlayer;
     // Opens the system mixer at creation.
     std::function<std::unique_ptr<platform::audio::SystemMixer>()> openMixer;
+    // Makes the sound capture of the spectrum bars at its first start.
+    std::function<std::unique_ptr<platform::audio::SoundCapture>()> makeCapture;
     // The longest a wait for the backend may run, in real milliseconds.
     int openTimeoutMs = 10000;
 };
@@ -167,6 +170,19 @@ public:
     void UserControl_EnterFocus() { s_.HasFocus = true; }
     void UserControl_ExitFocus() { s_.HasFocus = false; }
 
+    // ---- spectrum analysis of the captured sound
+    // Takes the newest captured block (or the last one again when none
+    // arrived) and analyses it; false without an open input or when the
+    // input failed.
+    bool ReadWaveBuffer();
+    bool ProcessWaveBuffer(const std::vector<std::int16_t>& block);
+    // A 1024-point transform of x: out(0..511) the magnitudes / 1024,
+    // out(512..1023) the real parts of the upper half.
+    void ComputeSpectrum(const std::vector<std::int16_t>& x, std::vector<float>& out);
+    void InitSpectrumTables();
+    static std::int32_t ReverseBits(std::int32_t value, std::int32_t n);
+    platform::audio::SoundCapture* Capture() const { return capture_.get(); }
+
     double GetSystemVolume();
     void ClampTagPoints();
     std::string GetImageFileDimensions(const std::string& path);
@@ -199,7 +215,9 @@ private:
                       const std::string& CallerTag);
     void DrawPlaybackOverlay(bool flag);
     bool StartWaveCapture();
-    void StopWaveCapture();
+    bool StopWaveCapture();
+    bool HasWaveInDevice();
+    bool OpenWaveIn(std::int32_t device);
     bool ReadTagInfo(const std::string& path, ID3TagInfo& info);
     void LoadSubtitleToArray();
     // The window hook (its own window and the host form's) and its events.
@@ -250,6 +268,7 @@ private:
     PlayerState s_;
     std::unique_ptr<platform::media::MediaPlayer> media_;
     std::unique_ptr<platform::audio::SystemMixer> mixer_;
+    std::unique_ptr<platform::audio::SoundCapture> capture_;
     platform::ui::TimerControl tmrTimer;      // transition steps
     platform::ui::TimerControl tmrPlayTimer;  // the play tick
     std::uint64_t openGeneration_ = 0;  // bumped by every open and close

@@ -9,6 +9,7 @@ PlayerServices DefaultPlayerServices() {
     PlayerServices s;
     s.makeMediaPlayer = [] { return platform::media::CreateMpvPlayer(); };
     s.openMixer = [] { return platform::audio::OpenSystemMixer(); };
+    s.makeCapture = [] { return platform::audio::CreatePulseCapture(); };
     return s;
 }
 

@@ -1,5 +1,5 @@
-// What the player asks of its face painter, overlay, spectrum capture, tag
-// reader, and subtitle finder. Until those parts are built these
+// What the player asks of its face painter, overlay, tag reader and subtitle
+// finder. Until those parts are built these
 // keep the contracts the player relies on and record what they are asked:
 // the repaint honours Refresh, marks the face as being composed, makes a
 // face of BackColor the canvas's persistent picture and lets messages run.
@@ -31,8 +31,6 @@ void ctlDSPlayer::DrawPlaybackOverlay(bool ShowPositionTip) {
     Cls();
 }
 
-bool ctlDSPlayer::StartWaveCapture() { return false; }
-void ctlDSPlayer::StopWaveCapture() {}
 bool ctlDSPlayer::ReadTagInfo(const std::string&, ID3TagInfo&) { return false; }
 void ctlDSPlayer::LoadSubtitleToArray() {}
 

@@ -84,6 +84,15 @@ struct PlayerState {
     std::uint32_t MixerMinimum = 0;
     std::uint32_t MixerMaximum = 0;
 
+    // The spectrum capture: the open input, its one block, the analysis tables.
+    bool WaveInOpen = false;
+    std::vector<std::int16_t> CaptureBuffer;   // 1024 stereo frames, left first
+    std::vector<std::int16_t> MonoSamples;
+    std::vector<float> SpectrumData;           // magnitudes 0..511, real parts 512..1023
+    std::vector<float> SpectrumImag;
+    std::vector<std::int32_t> BitReverseTable;
+    std::vector<float> TwiddleTable;           // per stage: 2 sin^2(theta / 2), sin(theta)
+
     // The window hook.
     bool MouseTrackAvailable = false;  // a leave-tracking entry point exists
     bool TrackMouseInUser32 = false;
