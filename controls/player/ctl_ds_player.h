@@ -4,11 +4,13 @@
 // balance and volume (its own or the system's), places the video window in
 // its face and reports every change to its host through events.
 #include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/common/self_subclasser.h"
+#include "controls/player/paint/face_band_rows.h"
 #include "controls/player/player_state.h"
 #include "platform/ui/timer_control.h"
 #include "platform/audio/sound_capture.h"
@@ -18,6 +20,10 @@
 #include "platform/ui/user_control.h"
 
 namespace vyx::controls::player {
+
+namespace paint {
+struct TransitionStep;
+}
 
 // The outside services a player uses; tests replace them.
 struct PlayerServices {
@@ -144,6 +150,8 @@ public:
     platform::audio::SystemMixer* Mixer() const { return mixer_.get(); }
     const platform::ui::TimerControl& PlayTimer() const { return tmrPlayTimer; }
     const platform::ui::TimerControl& TransitionTimer() const { return tmrTimer; }
+    // The face a repaint composed and a transition still brings in; null otherwise.
+    const platform::draw::DeviceContext* Face() const { return FaceDC.get(); }
     // The mark texts that setters gave the host, in order.
     const std::vector<std::string>& Marks() const { return marks_; }
     void ClearMarks() { marks_.clear(); }
@@ -251,6 +259,43 @@ private:
     platform::ui::LResult MouseMessage(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
                                        platform::ui::LParam l);
 
+    // The face repaint, the status bar and the transitions.
+    struct FaceTextStyle {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        Colour colour = 0;
+        std::int32_t format = 0;
+        std::int32_t points = 8;       // without GDI+
+        std::string gdipFamily;        // with GDI+
+        float gdipPixels = 11;
+        bool bold = false;
+        bool outline = false;
+        bool shadow = false;
+        std::int64_t shadowColour = -1;
+        std::int32_t alignment = 5;
+    };
+    Colour ShadeOf(const paint::Shade& s) const;
+    void PaintBands(platform::draw::DeviceContext& dc, std::span<const paint::BandRow> rows, bool bar, int W, int H);
+    std::string WallpaperPath();
+    void FaceText(platform::draw::DeviceContext& dc, const std::string& text, const FaceTextStyle& t);
+    void ReleaseFace();
+    void ComposeFace(platform::draw::DeviceContext& dc, int W, int H, bool ImagePanning, bool HideCaption);
+    void PaintBorder(platform::draw::DeviceContext& dc, int W, int H);
+    void PaintAudioFace(platform::draw::DeviceContext& dc, int W, int H);
+    bool PaintWallpaper(platform::draw::DeviceContext& dc, int W, int H);
+    bool PaintAlbumArt(platform::draw::DeviceContext& dc, int W, int H);
+    void PaintShownPicture(platform::draw::DeviceContext& dc, int W, int H, int openBar, bool ImagePanning);
+    void PaintBlurredBackdrop(platform::draw::DeviceContext& dc, int W, int H, bool ImagePanning);
+    void FinishFace(bool Animate, std::int32_t Transition, int W, int H);
+    platform::draw::DeviceContext* FaceTarget();
+    void KeepCanvasAsPicture();
+    bool HalfTransparentBar() const;
+    void PaintStatusBar(platform::draw::DeviceContext& dc, int W, int H);
+    void PaintTimeScale(int W, const std::function<void(int, int, float)>& tick,
+                        const std::function<void(int, int, const std::string&)>& label);
+    void tmrTimer_Timer();
+    void FinishTransition(int W, int H);
+    void DrawTransitionStep(const paint::TransitionStep& step, int W, int H, std::int32_t a);
+
     // Playback internals.
     void PlayTick();
     void LetMessagesRun();
@@ -269,6 +314,8 @@ private:
     std::unique_ptr<platform::media::MediaPlayer> media_;
     std::unique_ptr<platform::audio::SystemMixer> mixer_;
     std::unique_ptr<platform::audio::SoundCapture> capture_;
+    // The face being composed; it lives on while a transition brings it in.
+    std::unique_ptr<platform::draw::DeviceContext> FaceDC;
     platform::ui::TimerControl tmrTimer;      // transition steps
     platform::ui::TimerControl tmrPlayTimer;  // the play tick
     std::uint64_t openGeneration_ = 0;  // bumped by every open and close

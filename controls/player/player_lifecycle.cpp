@@ -21,6 +21,7 @@ ctlDSPlayer::ctlDSPlayer(PlayerServices services)
           zSubclass_Proc(bBefore, bHandled, lReturn, h, m, w, l);
       }) {
     tmrPlayTimer.Timer.Connect([this] { PlayTick(); });
+    tmrTimer.Timer.Connect([this] { tmrTimer_Timer(); });
     s_.GdiplusStarted = false;
     try {
         if (services_.openMixer) mixer_ = services_.openMixer();

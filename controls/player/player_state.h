@@ -93,6 +93,9 @@ struct PlayerState {
     std::vector<std::int32_t> BitReverseTable;
     std::vector<float> TwiddleTable;           // per stage: 2 sin^2(theta / 2), sin(theta)
 
+    // "Album Art" while the tag's picture shows, the cover file's path while a cover shows.
+    std::string ArtSource;
+
     // The window hook.
     bool MouseTrackAvailable = false;  // a leave-tracking entry point exists
     bool TrackMouseInUser32 = false;

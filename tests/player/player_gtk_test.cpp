@@ -1,6 +1,6 @@
 // The player on the real GTK host: a form playing a solid-colour clip; the
-// screen shows the clip's colour at the centre of the video rectangle and the
-// face colour beside it.
+// screen shows the clip's colour at the centre of the video rectangle, the
+// face's gradient beside it and the status bar below it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -76,8 +76,14 @@ TEST(GtkPlayer, SolidColourClipShowsInTheVideoRectangle) {
     };
     const auto centre = px(face.left + v.left + v.width / 2, face.top + v.top + v.height / 2);
     EXPECT_TRUE(near(0x30, 0xB0, 0x40, centre)) << centre[0] << "," << centre[1] << "," << centre[2];
-    const auto beside = px(face.left + 4, face.top + 150);  // left of the video, inside the face
-    EXPECT_TRUE(near(0xC6, 0xC5, 0xD7, beside)) << beside[0] << "," << beside[1] << "," << beside[2];
+    // Left of the video, halfway down the face of Style 15: halfway from the
+    // face colour lightened by 0.15 to the face colour.
+    const auto beside = px(face.left + 4, face.top + 150);
+    EXPECT_TRUE(near(0xC6 + 19, 0xC5 + 19, 0xD7 + 19, beside)) << beside[0] << "," << beside[1] << "," << beside[2];
+    // Below the video the status bar: halfway from the bar colour lightened by 0.1.
+    ASSERT_LT(v.top + v.height, 300 - 17 + 1);
+    const auto bar = px(face.left + 200, face.top + 291);
+    EXPECT_TRUE(near(0xC6 + 12, 0xC5 + 12, 0xD7 + 12, bar)) << bar[0] << "," << bar[1] << "," << bar[2];
     g_object_unref(pb);
     player->CloseFile();
     player.reset();

@@ -28,7 +28,9 @@ protected:
     std::unique_ptr<ctlDSPlayer> Make(int w = 400, int h = 300) {
         auto p = std::make_unique<ctlDSPlayer>(Services());
         EXPECT_TRUE(p->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, static_cast<float>(w), static_cast<float>(h)));
-        p->Load({});
+        ui::PropertyBag bag;
+        bag.WriteProperty("ShowEffect", false, true);
+        p->Load(bag);
         Log(*p);
         Record(*p);
         return p;

@@ -179,6 +179,7 @@ TEST_F(Spectrum, NoDeviceNoCapture) {
     auto p = std::make_unique<ctlDSPlayer>(WithCapture());
     ASSERT_TRUE(p->Create(form.hWnd(), &form, "ctlDSPlayer1", 0, 0, 200, 100));
     p->Load({});
+    p->SetShowEffect(false);
     p->SetShowFFT(true);
     ASSERT_TRUE(p->OpenFile("/media/song.mp3"));
     EXPECT_FALSE(p->State().WaveCaptureOn);
