@@ -13,6 +13,7 @@ PACKAGES=(
   libmpv-dev
   libpulse-dev
   libpugixml-dev
+  libtag1-dev
   mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264
   xvfb xauth libxtst-dev dbus

@@ -6,11 +6,13 @@
 #include <functional>
 #include <span>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/common/self_subclasser.h"
 #include "controls/player/paint/face_band_rows.h"
+#include "controls/player/metadata/id3_tags.h"
 #include "controls/player/player_state.h"
 #include "platform/ui/timer_control.h"
 #include "platform/audio/sound_capture.h"
@@ -37,6 +39,36 @@ struct PlayerServices {
     int openTimeoutMs = 10000;
 };
 PlayerServices DefaultPlayerServices();
+
+// ShowImage's arguments after the style and the file name, with their
+// defaults ("no default" reads as 0 or empty).
+struct ShowImageOptions {
+    PictureValue src_StdPicture;       // used instead of the file when set
+    std::string out_FileName;          // save target; empty returns a picture
+    std::string out_Format = "jpg";    // jpg jpeg png gif gif_t tif tiff; any other word: bmp
+    std::int32_t lngQuality = 85;
+    std::int32_t out_Width = -1, out_Height = -1;
+    std::int32_t CutX = 0, CutY = 0, CutW = 0, CutH = 0;  // styles 1 and 3
+    std::int32_t CutOffset = 0;
+    float src_Zoom = 1.0f;
+    std::int32_t QualityMode = 7;      // interpolation mode
+    Colour out_BackColor = 0xFFFFFF;   // background of a returned picture
+    PictureValue out_BackImage;        // drawn centred under the image
+    bool src_Thumb = false;
+    std::int32_t out_OffsetX = 0, out_OffsetY = 0;
+    double out_Alpha = 1.0;
+    double out_Reflection = 0;
+    float out_DPIx = 0, out_DPIy = 0;
+    bool out_KeepExif = false;
+    bool out_BackEffect = false;
+    DeviceContextValue out_ToHDC = nullptr;  // null: a new canvas
+    std::int32_t out_ToHDCX = 0, out_ToHDCY = 0;
+    double ImageAlpha = 1.0;           // opacity factor of the shadow
+    float ShadowRange = 0;
+    Colour ShadowColor = 0;
+    std::uint8_t AlphaShadowColor = 255;
+    bool LoadFromByte = false;
+};
 
 class ctlDSPlayer : public platform::ui::UserControl {
 public:
@@ -81,6 +113,10 @@ public:
     PictureValue GetVideoFrame(std::string& src_FileName, double& cur_Position, std::int32_t& ImageMaxWidth);
     PictureValue GetVideoFrame(const std::string& src_FileName, double cur_Position = -1,
                                std::int32_t ImageMaxWidth = 0);
+    // Loads, places, decorates and draws, saves or returns a picture. A
+    // picture comes back only when there is neither a target context nor a
+    // file name; any failing step ends the call with nothing.
+    PictureValue ShowImage(std::int16_t Style, const std::string& src_FileName, const ShowImageOptions& o = {});
     PictureValue hDCToPicture(DeviceContextValue hdcSrc, std::int32_t LeftSrc, std::int32_t TopSrc,
                               std::int32_t WidthSrc, std::int32_t HeightSrc);
     // One frame, or a ThumbX x ThumbY sheet, of a media file written as a
@@ -105,7 +141,50 @@ public:
     };
     bool Screenshot(std::string& out_FileName, ScreenshotOptions o);
 
-    // ---- events (the host's view; the rest follow below)
+    // ---- subtitles beside the media, time texts and text files
+    // Loads the first subtitle or lyric file beside the open media that gives
+    // a cue (plain extensions first, then each language infix).
+    void LoadSubtitleToArray();
+    // The cues of one subtitle file into SubtitleCues, shifted by
+    // s_TimeOffset seconds; true when it gave at least one.
+    bool LoadSubtitleFormFile(const std::string& src_SubFile, double s_TimeOffset = 0);
+    // A text file's text by its byte-order mark (fmt -1 detects it and comes back set).
+    std::string UEFLoadTextFile(const std::string& Filename, std::int32_t& fmt);
+    std::string UEFLoadTextFile(const std::string& Filename);
+    std::int32_t TimeToMSecs(const std::string& TimeString) const;
+    double TimeToSec(const std::string& TimeString, bool MSecUse) const;
+    std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle = 0) const;
+    const std::vector<std::string>& SubtitleCues() const { return s_.SubtitleCues; }
+
+    // ---- tags and album art
+    // The frames of the last ID3v2 tag read; a list whose only frame has no
+    // data counts 0.
+    std::int16_t GetID3v2FrameCount() const;
+    // Frame Index (1-based) of that list; false, the outputs untouched, outside it.
+    bool GetID3v2Frame(std::int16_t Index, std::string& ID, std::string& Data) const;
+    const std::vector<id3::ID3v2Frame>& ID3v2FrameList() const { return id3Frames_; }
+    std::string DecodeID3Text(const std::string& Data) const { return id3::DecodeID3Text(Data); }
+    // Embedded pictures: counted, read (FrameIndex 1 for the first; saved as a
+    // JPEG file too when outFileName is given), removed and inserted. A file
+    // that changes is written beside itself and renamed over, so a failure
+    // leaves it as it was.
+    std::int32_t GetAlbumArtCount(const std::string& Filename);
+    bool ReadAlbumArt(const std::string& Filename, std::int32_t FrameIndex, PictureValue& AlbumArt,
+                      std::int32_t& PictureType, const std::string& outFileName = "");
+    bool DeleteAlbumArt(const std::string& Filename, std::int32_t FrameIndex, bool bIgnoreReadOnly = true);
+    bool WriteAlbumArt(const std::string& Filename, std::int32_t FrameIndex, const PictureValue& AlbumArt,
+                       std::int32_t PictureType = 3, bool bIgnoreReadOnly = true);
+    bool ID3Exist(const std::string& Filename);
+    // The first cover picture beside the media file, "" when there is none.
+    std::string CheckAblumImage(const std::string& Filename);
+    struct AlbumArtFrameState {
+        std::int32_t TagVersion = 0;
+        std::uint64_t AlbumArtFrameSize = 0, AlbumArtFrameOffset = 0;
+        std::uint32_t AlbumArtDataLength = 0;
+    };
+    const AlbumArtFrameState& AlbumArtFrame() const { return albumArt_; }
+
+    // ---- events
     Event<DataObject& /*data*/, std::int32_t& /*Effect*/, std::int16_t /*Button*/, std::int16_t /*Shift*/,
           float /*X*/, float /*Y*/>
         OLEDragDrop;
@@ -130,11 +209,9 @@ public:
     Event<> WindowMAXIMIZE;
     // The control was resized, or its host form is being sized.
     Event<> ResizeEvent;
-    Event<const std::string& /*Filename*/> DefaultImageChanged;
     // The diagnostic texts ("Mouse Enter", "Form is sizing..."); the Status
     // property is the player status.
     Event<const std::string& /*sStatus*/> StatusEvent;
-    Event<> ImageZoomChange;
     Event<double /*Position*/, double /*Duration*/, std::int32_t /*Status*/, double /*TagStart*/,
           double /*TagEnd*/>
         PlayStatus;
@@ -143,6 +220,9 @@ public:
     Event<> TagChange;
     Event<std::int32_t& /*Status*/, std::int32_t& /*Value*/, std::int32_t& /*Max*/> ProgressChange;
     Event<float /*X*/, float /*Y*/, float /*W*/, float /*H*/, float /*PerW*/, float /*PerH*/> SizeWindows;
+    // The shown picture was set; a handler may change the stored path.
+    Event<std::string& /*Filename*/> DefaultImageChanged;
+    Event<> ImageZoomChange;
 
     // ---- the state and its collaborators, for the player's parts and tests
     const PlayerState& State() const { return s_; }
@@ -151,7 +231,7 @@ public:
     const platform::ui::TimerControl& PlayTimer() const { return tmrPlayTimer; }
     const platform::ui::TimerControl& TransitionTimer() const { return tmrTimer; }
     // The face a repaint composed and a transition still brings in; null otherwise.
-    const platform::draw::DeviceContext* Face() const { return FaceDC.get(); }
+    const platform::draw::DeviceContext* Face() const { return faceDC_.get(); }
     // The mark texts that setters gave the host, in order.
     const std::vector<std::string>& Marks() const { return marks_; }
     void ClearMarks() { marks_.clear(); }
@@ -212,6 +292,9 @@ private:
     void AfterTagPointSet(const char* key);
     void Repaint(bool animate, std::int32_t transition, const char* tag);
     void IdleRepaint(const char* tag);
+    bool ShownPicturePresent();
+    std::int32_t ShownPictureTransition() const;
+    void AfterShownPictureSet(const char* name);
     void Fit();
     void Overlay();
     template <typename T>
@@ -222,13 +305,21 @@ private:
     void RedrawPlayer(bool Animate, std::int32_t Transition, bool ImagePanning, bool HideCaption,
                       const std::string& CallerTag);
     void DrawPlaybackOverlay(bool flag);
+    // The face's memory context: made anew for each repaint (null for a face of no size).
+    platform::draw::DeviceContext* NewFaceDC();
+    platform::draw::DeviceContext* FaceDC() const { return faceDC_.get(); }
+    platform::draw::Rect FaceDrawingArea() const;
+    void DrawShownPicture(platform::draw::DeviceContext& face, bool ImagePanning);
+    // The container's picture under the control over DestDC (null: FaceDC).
+    void BlendParentBackground(std::uint8_t Level, DeviceContextValue DestDC);
     bool StartWaveCapture();
     bool StopWaveCapture();
     bool HasWaveInDevice();
     bool OpenWaveIn(std::int32_t device);
     bool ReadTagInfo(const std::string& path, ID3TagInfo& info);
-    void LoadSubtitleToArray();
     // The window hook (its own window and the host form's) and its events.
+    // nullopt when the file was closed or another opened while it read.
+    std::optional<bool> LoadCues(const std::string& src_SubFile, double s_TimeOffset);
     void StartWindowHooks();
     void DetachAllSubclasses();
     void zSubclass_Proc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd& lng_hWnd,
@@ -283,8 +374,6 @@ private:
     void PaintAudioFace(platform::draw::DeviceContext& dc, int W, int H);
     bool PaintWallpaper(platform::draw::DeviceContext& dc, int W, int H);
     bool PaintAlbumArt(platform::draw::DeviceContext& dc, int W, int H);
-    void PaintShownPicture(platform::draw::DeviceContext& dc, int W, int H, int openBar, bool ImagePanning);
-    void PaintBlurredBackdrop(platform::draw::DeviceContext& dc, int W, int H, bool ImagePanning);
     void FinishFace(bool Animate, std::int32_t Transition, int W, int H);
     platform::draw::DeviceContext* FaceTarget();
     void KeepCanvasAsPicture();
@@ -314,8 +403,6 @@ private:
     std::unique_ptr<platform::media::MediaPlayer> media_;
     std::unique_ptr<platform::audio::SystemMixer> mixer_;
     std::unique_ptr<platform::audio::SoundCapture> capture_;
-    // The face being composed; it lives on while a transition brings it in.
-    std::unique_ptr<platform::draw::DeviceContext> FaceDC;
     platform::ui::TimerControl tmrTimer;      // transition steps
     platform::ui::TimerControl tmrPlayTimer;  // the play tick
     std::uint64_t openGeneration_ = 0;  // bumped by every open and close
@@ -326,6 +413,11 @@ private:
     std::int16_t pressedButtons_ = 0;  // the buttons pressed on the control, as Button bits
     bool leftPressInside_ = false;     // a left press on the control that may become a click
     SelfSubclasser hook_;
+    std::vector<id3::ID3v2Frame> id3Frames_;
+    AlbumArtFrameState albumArt_;
+    // The face being composed; it lives on while a transition brings it in.
+    platform::draw::DibPtr faceBitmap_;
+    std::unique_ptr<platform::draw::DeviceContext> faceDC_;
     bool opening_ = false;  // an open waits for the backend
     bool terminated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

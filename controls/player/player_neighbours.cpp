@@ -1,8 +1,6 @@
-// What the player asks of its overlay, picture viewer, album art, tag reader
-// and subtitle finder. Until those parts are built these keep the contracts
-// the player relies on: the overlay stays off while a repaint or a transition
-// runs and records what it is asked; the pictures draw nothing; no tag, no
-// art, no subtitle.
+// What the player asks of its playback overlay. Until the overlay is built
+// this keeps its contract: it stays off while a repaint or a transition runs
+// and records what it is asked.
 #include "controls/player/ctl_ds_player.h"
 
 namespace vyx::controls::player {
@@ -14,15 +12,5 @@ void ctlDSPlayer::DrawPlaybackOverlay(bool ShowPositionTip) {
     Cls();
 }
 
-// The picture viewer and the album art readers.
-bool ctlDSPlayer::PaintAlbumArt(platform::draw::DeviceContext&, int, int) {
-    s_.ArtSource.clear();
-    return false;
-}
-void ctlDSPlayer::PaintShownPicture(platform::draw::DeviceContext&, int, int, int, bool) {}
-void ctlDSPlayer::PaintBlurredBackdrop(platform::draw::DeviceContext&, int, int, bool) {}
-
-bool ctlDSPlayer::ReadTagInfo(const std::string&, ID3TagInfo&) { return false; }
-void ctlDSPlayer::LoadSubtitleToArray() {}
 
 }  // namespace vyx::controls::player

@@ -229,12 +229,6 @@ void ctlDSPlayer::SetInfoBarString(std::string value) {
     Overlay();
 }
 
-void ctlDSPlayer::SetDefaultStdPicture(PictureValue value) {
-    s_.DefaultStdPicture = std::move(value);
-    Repaint(true, 0, "DefaultStdPicture");
-    Mark("DefaultStdPicture");
-}
-
 void ctlDSPlayer::SetOLEDropMode(std::int32_t value) {
     s_.OLEDropMode = value;
     if (auto* sys = platform::ui::WindowSystem::Current(); sys && UserControl::hWnd())

@@ -77,6 +77,9 @@ struct PlayerState {
     bool WaveCaptureOn = false;
     float FramesPerSecond = 0;
     ID3TagInfo TagInfo;
+    // The pan distance of the current or last mouse drag of the shown picture.
+    std::int32_t ImageDragOffsetX = 0;
+    std::int32_t ImageDragOffsetY = 0;
     float ImageFileWidth = 0;
     float ImageFileHeight = 0;
     bool FullScreenRecorded = false;
@@ -110,7 +113,7 @@ struct PlayerState {
     double TagRangeGrabOffset = 0;   // seconds from SetTagStart to where the span was grabbed
     double TagRangeLength = 0;
     std::int32_t ImageDragStartX = 0, ImageDragStartY = 0;
-    std::int32_t ImageDragOffsetX = 0, ImageDragOffsetY = 0;
+    // ImageDragOffsetX and ImageDragOffsetY are kept with the shown picture above.
 };
 
 }  // namespace vyx::controls::player

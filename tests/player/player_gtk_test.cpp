@@ -8,6 +8,8 @@
 #include <chrono>
 
 #include "controls/player/ctl_ds_player.h"
+#include "app/colour_routines.h"
+#include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
@@ -139,6 +141,59 @@ TEST(GtkPlayer, PointerEntersAndTheWheelSeeksBack) {
     EXPECT_TRUE(sys.RunUntil([&] { return std::abs(player->Position() - 2.0) < 0.05; }, 3000))
         << player->Position();
     player->CloseFile();
+    player.reset();
+    form.Unload();
+}
+
+TEST(GtkPlayer, ShownPictureOverTheCheckerBackdrop) {
+    VYX_NEED_DISPLAY();
+    namespace gdip = vyx::platform::draw::gdip;
+    vyx::testing::TempDir dir;
+    const std::string picture = dir.file("red.png");
+    {
+        auto b = gdip::Bitmap::Create(100, 50);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) b->SetPixel(x, y, gdip::MakeArgb(255, 230, 20, 20));
+        ASSERT_EQ(b->Save(picture, "image/png"), gdip::Status::Ok);
+    }
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("播放器", 100, 100, 440, 340));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    auto player = std::make_unique<ctlDSPlayer>(vyx::controls::player::PlayerServices{});
+    ASSERT_TRUE(player->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
+    player->Load({});
+    const std::int32_t back = 0x406080;
+    player->SetBackColor(back);
+    player->SetDefaultImage(picture);
+    form.Show();
+    for (int i = 0; i < 25; ++i) sys.RunFor(20);
+
+    const ui::Rect formRect = sys.WindowRect(form.hWnd());
+    const ui::Rect face = sys.WindowRect(player->hWnd());
+    vyx::testing::TempDir shots;
+    const std::string png = shots.file("face.png");
+    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto px = [&](int x, int y) {  // in the face
+        x += face.left - formRect.left, y += face.top - formRect.top;
+        const guchar* p =
+            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::uint32_t ref, std::array<int, 3> p) {
+        return std::abs(p[0] - int(ref & 0xFF)) < 6 && std::abs(p[1] - int((ref >> 8) & 0xFF)) < 6 &&
+               std::abs(p[2] - int((ref >> 16) & 0xFF)) < 6;
+    };
+    const auto centre = px(201, 150);
+    EXPECT_TRUE(near(0x1414E6, centre)) << centre[0] << "," << centre[1] << "," << centre[2];
+    const auto light = static_cast<std::uint32_t>(modMain::AdjustBrightness(back, 0.4f));
+    const auto first = px(5, 5), second = px(16, 5);
+    EXPECT_TRUE(near(light, first)) << first[0] << "," << first[1] << "," << first[2];
+    EXPECT_TRUE(near(back, second)) << second[0] << "," << second[1] << "," << second[2];
+    g_object_unref(pb);
     player.reset();
     form.Unload();
 }

@@ -72,7 +72,8 @@ void ctlDSPlayer::FaceText(draw::DeviceContext& dc, const std::string& text, con
 }
 
 void ctlDSPlayer::ReleaseFace() {
-    FaceDC.reset();
+    faceDC_.reset();
+    faceBitmap_.reset();
 }
 
 void ctlDSPlayer::RedrawPlayer(bool Animate, std::int32_t Transition, bool ImagePanning, bool HideCaption,
@@ -88,13 +89,9 @@ void ctlDSPlayer::RedrawPlayer(bool Animate, std::int32_t Transition, bool Image
     s_.FaceRepainting = true;
     const int W = vb::CLng(ScaleWidth()), H = vb::CLng(ScaleHeight());
     UserControl::SetBackColor(platform::ui::PixelFromColorRef(static_cast<std::uint32_t>(s_.BackColor)));
-    ReleaseFace();
     try {
-        if (W > 0 && H > 0) {
-            // A new face bitmap is black where no layer paints it.
-            if (auto dib = draw::Dib::Create(W, H)) FaceDC = std::make_unique<draw::DeviceContext>(dib);
-        }
-        if (FaceDC) ComposeFace(*FaceDC, W, H, ImagePanning, HideCaption);
+        // A new face bitmap is black where no layer paints it.
+        if (draw::DeviceContext* face = NewFaceDC()) ComposeFace(*face, W, H, ImagePanning, HideCaption);
     } catch (...) {
     }
     FinishFace(Animate, Transition, W, H);
@@ -113,12 +110,7 @@ void ctlDSPlayer::ComposeFace(draw::DeviceContext& dc, int W, int H, bool ImageP
         if (s_.TransparentBack) {
             controls::BlendParentBackground(*this, dc, 255);
         } else if (picture && s_.DefaultImageBackStyle > 0) {
-            if (s_.DefaultImageBackStyle == 1)
-                controls::FillCheckerPattern(dc, {0, 0, W, H}, 11,
-                                             static_cast<std::uint32_t>(ShadeOf({paint::Base::Face, 0.4f})),
-                                             static_cast<std::uint32_t>(s_.BackColor));
-            else if (s_.DefaultImageBackStyle == 2)
-                PaintBlurredBackdrop(dc, W, H - openBar, ImagePanning);
+            // the backdrop comes with the picture
         } else if (s_.Style == 24) {
             controls::BlendParentBackground(*this, dc, 255);
             if (auto theme = draw::OpenThemeData(UserControl::hWnd(), "Button")) {
@@ -155,7 +147,7 @@ void ctlDSPlayer::ComposeFace(draw::DeviceContext& dc, int W, int H, bool ImageP
     // Content.
     if (picture) {
         try {
-            PaintShownPicture(dc, W, H, openBar, ImagePanning);
+            DrawShownPicture(dc, ImagePanning);
         } catch (...) {
         }
     } else if (!open) {
@@ -254,6 +246,44 @@ bool ctlDSPlayer::PaintWallpaper(draw::DeviceContext& dc, int W, int H) {
     return true;
 }
 
+// The tag's first picture, else a cover picture beside the file, in the face
+// above the bar (over all of it with a see-through bar); false for neither.
+bool ctlDSPlayer::PaintAlbumArt(draw::DeviceContext& dc, int W, int H) {
+    const int artBar = s_.TransparentStatusBar ? 0 : s_.StatusBarHeight;
+    auto dimWallpaper = [&] {
+        if (s_.Style != -1 || !faceBitmap_) return;
+        const std::string wall = WallpaperPath();
+        if (!wall.empty() && FileExists(wall)) ImageFilter(*faceBitmap_, *faceBitmap_, W, H, -1, -1, -1, -1, 2);
+    };
+    auto draw = [&](const PictureValue& picture, const std::string& file, std::int32_t shadowLevel) {
+        ShowImageOptions o;
+        o.src_StdPicture = picture;
+        o.out_Width = W;
+        o.out_Height = H - artBar;
+        o.src_Zoom = 0.9f;
+        o.out_ToHDC = &dc;
+        o.ShadowRange = s_.ShowShadowValue;
+        o.ShadowColor = 0;
+        o.AlphaShadowColor = static_cast<std::uint8_t>(shadowLevel);
+        ShowImage(0, file, o);
+    };
+    PictureValue art;
+    std::int32_t type = 0;
+    if (ReadAlbumArt(s_.Filename, 1, art, type) && art) {
+        s_.ArtSource = "Album Art";
+        dimWallpaper();
+        draw(art, "", 230);
+        return true;
+    }
+    s_.ArtSource = CheckAblumImage(s_.Filename);
+    if (!s_.ArtSource.empty() && FileExists(s_.ArtSource)) {
+        dimWallpaper();
+        draw(nullptr, s_.ArtSource, 150);
+        return true;
+    }
+    return false;
+}
+
 // The finish of a repaint: a transition, or the face copied at once.
 void ctlDSPlayer::FinishFace(bool Animate, std::int32_t Transition, int W, int H) {
     auto alive = alive_;
@@ -278,8 +308,8 @@ void ctlDSPlayer::FinishFace(bool Animate, std::int32_t Transition, int W, int H
     s_.TransitionMode = -1;
     s_.TransitionAlpha = 255;
     try {
-        if (draw::DeviceContext* target = FaceTarget(); target && FaceDC)
-            target->AlphaBlend(0, 0, W, H, *FaceDC, 0, 0, W, H, draw::BlendFunction{});
+        if (draw::DeviceContext* target = FaceTarget(); target && faceDC_)
+            target->AlphaBlend(0, 0, W, H, *faceDC_, 0, 0, W, H, draw::BlendFunction{});
         KeepCanvasAsPicture();
         Refresh();
     } catch (...) {

@@ -61,8 +61,8 @@ void ctlDSPlayer::FinishTransition(int W, int H) {
     tmrTimer.SetEnabled(false);
     s_.TransitionAlpha = 255;
     try {
-        if (draw::DeviceContext* target = FaceTarget(); target && FaceDC)
-            target->AlphaBlend(0, 0, W, H, *FaceDC, 0, 0, W, H, draw::BlendFunction{});
+        if (draw::DeviceContext* target = FaceTarget(); target && faceDC_)
+            target->AlphaBlend(0, 0, W, H, *faceDC_, 0, 0, W, H, draw::BlendFunction{});
         KeepCanvasAsPicture();
     } catch (...) {
     }
@@ -95,7 +95,7 @@ void ctlDSPlayer::tmrTimer_Timer() {
 
 void ctlDSPlayer::DrawTransitionStep(const paint::TransitionStep& st, int W, int H, std::int32_t a) {
     draw::DeviceContext* target = FaceTarget();
-    if (!target || !FaceDC) return;
+    if (!target || !faceDC_) return;
     std::optional<int> alpha;
     switch (st.alpha) {
     case Step::Progress: alpha = a; break;
@@ -119,8 +119,8 @@ void ctlDSPlayer::DrawTransitionStep(const paint::TransitionStep& st, int W, int
     const int x = vb::CLng(st.x), y = vb::CLng(st.y), w = vb::CLng(st.w), h = vb::CLng(st.h);
     draw::BlendFunction blend;
     blend.sourceConstantAlpha = static_cast<std::uint8_t>(*alpha);
-    if (st.wipe) target->AlphaBlend(x, y, w, h, *FaceDC, x, y, w, h, blend);
-    else target->AlphaBlend(x, y, w, h, *FaceDC, 0, 0, W, H, blend);
+    if (st.wipe) target->AlphaBlend(x, y, w, h, *faceDC_, x, y, w, h, blend);
+    else target->AlphaBlend(x, y, w, h, *faceDC_, 0, 0, W, H, blend);
 }
 
 }  // namespace vyx::controls::player
