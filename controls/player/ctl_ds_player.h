@@ -381,6 +381,11 @@ private:
     void PaintStatusBar(platform::draw::DeviceContext& dc, int W, int H);
     void PaintTimeScale(int W, const std::function<void(int, int, float)>& tick,
                         const std::function<void(int, int, const std::string&)>& label);
+    void OverlaySpectrum(platform::draw::DeviceContext& dc, int W, int H);
+    void OverlayInfoBox(int W, int H);
+    void OverlayStatusBar(platform::draw::DeviceContext& dc, int W, int H, bool ShowPositionTip);
+    void LookUpSubtitle();
+    std::string StatusText();
     void tmrTimer_Timer();
     void FinishTransition(int W, int H);
     void DrawTransitionStep(const paint::TransitionStep& step, int W, int H, std::int32_t a);
