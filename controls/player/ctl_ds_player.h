@@ -271,6 +271,10 @@ public:
     static std::int32_t ReverseBits(std::int32_t value, std::int32_t n);
     platform::audio::SoundCapture* Capture() const { return capture_.get(); }
 
+    // The third look's status text: StatusBarString, else the cut points and
+    // their length, else the position and the duration.
+    std::string StatusText();
+
     double GetSystemVolume();
     void ClampTagPoints();
     std::string GetImageFileDimensions(const std::string& path);
@@ -385,7 +389,6 @@ private:
     void OverlayInfoBox(int W, int H);
     void OverlayStatusBar(platform::draw::DeviceContext& dc, int W, int H, bool ShowPositionTip);
     void LookUpSubtitle();
-    std::string StatusText();
     void tmrTimer_Timer();
     void FinishTransition(int W, int H);
     void DrawTransitionStep(const paint::TransitionStep& step, int W, int H, std::int32_t a);
