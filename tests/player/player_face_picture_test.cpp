@@ -39,6 +39,7 @@ protected:
 
 TEST_F(FacePicture, PictureOverTheCheckerBackdrop) {
     auto p = Place();
+    p->SetStyle(0);  // a flat face of the back colour
     p->SetBackColor(kBack);
     p->SetDefaultImage(red);
     // 100 x 50 fits: 95 % of its size, centred in the 400 x 298 area inside the border.
@@ -52,15 +53,17 @@ TEST_F(FacePicture, PictureOverTheCheckerBackdrop) {
     EXPECT_EQ(At(*p, 16, 5), Rgb(kBack));
     EXPECT_EQ(At(*p, 16, 16), light);
 
-    // Without a backdrop the face colour shows; with none shown, nothing of the picture.
+    // A backdrop style without a backdrop paints nothing under the picture: the
+    // new face bitmap stays black; with none shown, nothing of the picture.
     p->SetDefaultImageBackStyle(3);
-    EXPECT_EQ(At(*p, 5, 5), Rgb(kBack));
+    EXPECT_EQ(At(*p, 5, 5), 0u);
     p->SetDefaultImage("");
-    EXPECT_EQ(At(*p, cx, cy), Rgb(kBack));
+    EXPECT_EQ(At(*p, cx, cy - 40), Rgb(kBack));  // above the idle caption
 }
 
 TEST_F(FacePicture, ZoomAndOffsetsMoveThePicture) {
     auto p = Place();
+    p->SetStyle(0);
     p->SetBackColor(kBack);
     p->SetDefaultImageBackStyle(0);
     p->SetDefaultStdPicture(draw::Picture::LoadFromFile(red));
@@ -91,6 +94,7 @@ TEST_F(FacePicture, ContainerPictureAtTheTransparencyLevel) {
     ASSERT_NE(container, nullptr);
     container->Fill(0xFF00FF00u);  // green
     auto p = Place();
+    p->SetStyle(0);
     // The blend reads the placement in pixels and leaves the container as it found it.
     form.SetScaleMode(ui::ScaleMode::Twips);
     vyx::platform::ui::SetContainerAutoRedraw(form.hWnd(), false);
