@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/diagnostics_log.h"
+#include "app/path_routines.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "platform/runtime/vb.h"
@@ -70,10 +71,7 @@ frmMain::~frmMain() {
     }
 }
 
-std::string frmMain::cPath(const std::string& path) {
-    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
-    return path + "/";
-}
+std::string frmMain::cPath(const std::string& path) { return modMain::cPath(path); }
 
 int frmMain::InfoPage() const { return picInfo ? static_cast<int>(vyx::vb::Val(picInfo->Tag())) : 0; }
 
@@ -146,6 +144,14 @@ void frmMain::CreateControls() {
                {{0, 120, 90, 180, 180}, {1, 360, 90, 180, 180}, {2, 600, 90, 180, 180}, {3, 840, 90, 180, 180},
                 {4, 1080, 90, 180, 180}, {5, 1320, 90, 180, 180}});
     ctlButton8 = Place<Button>(statusBar, this, "ctlButton8", {0, 1560, 90, 1200, 180}, -1);
+    {
+        ctlDSPlayer1 = std::make_unique<vyx::controls::player::ctlDSPlayer>(PlayerServices);
+        ctlDSPlayer1->Create(back, this, "ctlDSPlayer1", static_cast<float>(Px(240, tx)),
+                             static_cast<float>(Px(975, ty)), static_cast<float>(Px(7260, tx)),
+                             static_cast<float>(Px(3075, ty)));
+        ctlDSPlayer1->LoadNew();
+        ctlDSPlayer1->SetStyle(10);
+    }
     ctlSlider1 = Place<vyx::controls::ctlSlider>(back, this, "ctlSlider1", {0, 60, 990, 120, 1200}, -1, false);
     ctlCustomFrame1 =
         Place<vyx::controls::ctlCustomFrame>(back, this, "ctlCustomFrame1", {0, 360, 1110, 855, 765}, -1, false);
@@ -196,6 +202,7 @@ void frmMain::CreateControls() {
     });
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
+    ConnectCommands();
 }
 
 void frmMain::Open() {

@@ -12,6 +12,7 @@
 
 #include "controls/button/ctl_button.h"
 #include "controls/list/ctl_listbox.h"
+#include "controls/player/ctl_ds_player.h"
 #include "controls/small/custom_frame.h"
 #include "controls/small/prev_instance.h"
 #include "controls/small/slider.h"
@@ -37,6 +38,8 @@ public:
     std::function<std::int32_t()> Tick;               // tick count in ms
     std::function<void(std::uint32_t)> PauseAfterBye;  // the pause after "再见"
     std::string PrevInstanceFolder;                    // the hand-over socket's folder
+    // The preview player's backend (empty makeMediaPlayer: the real one).
+    vyx::controls::player::PlayerServices PlayerServices = vyx::controls::player::DefaultPlayerServices();
 
     // The load (runs the steps once; ends early on a second start).
     void LoadMain();
@@ -44,7 +47,7 @@ public:
 
     // Start-up lines of the info list.
     void ShowStartupInfo();
-    // "\" appended unless the path ends with one.
+    // "/" appended unless the path ends with one; "" stays "" (beside the sources).
     static std::string cPath(const std::string& path);
 
     // ---- set-up steps of the load
@@ -52,6 +55,8 @@ public:
     void InitMenus();
     void InitLists();
     void InitPlayerAndSlider();
+    // The player's transition value of a stored effect word (-2 for others).
+    static std::int32_t TransitionEffectValue(const std::string& word);
     void InitButtons();
 
     // ---- the window procedure (installed by the load)
@@ -67,6 +72,10 @@ public:
     void AddInfo(const std::string& StatusText, const std::string& SubText = "", std::int32_t ForeColor = -1,
                  const std::string& ListKey = "", bool ShowInStatusBar = false);
 
+    // ---- commands (mainwindow/commands/)
+    // The ten command buttons; also the entry of keys, menus and the panel.
+    void ctlButton1_Click(int Index);
+
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
     std::unique_ptr<vyx::platform::ui::UserControl> picInfo;
@@ -74,6 +83,7 @@ public:
         ctlButton10;
     std::unique_ptr<Button> ctlButton7, ctlButton8;
     std::unique_ptr<Listbox> ctlListbox1, ctlListbox2, ctlListbox3, ctlListbox4, ctlListbox5;
+    std::unique_ptr<vyx::controls::player::ctlDSPlayer> ctlDSPlayer1;
     std::unique_ptr<vyx::controls::ctlSlider> ctlSlider1;
     std::unique_ptr<vyx::controls::ctlCustomFrame> ctlCustomFrame1, ctlCustomFrame2;
     std::unique_ptr<vyx::controls::ctlSysTrayBalloon> ctlSysTrayBalloon1;
@@ -88,12 +98,22 @@ public:
     bool TrayIconLoaded = false;
     bool CPUUsageCreated = false;
     bool ctlText1Visible = false;  // the panel's long text box
+    float PlayerWidth = 0, PlayerHeight = 0;  // the player's normal size, in pixels
     int InfoPage() const;         // picInfo's Tag as a number
     std::unique_ptr<vyx::taskrun::TaskRun> Run;
     vyx::mainwindow::MainWindowViews Views;
 
 private:
     void CreateControls();
+    void ConnectCommands();
+    void StartOrCancel();
+    void Screenshot();
+    void AddMenu();
+    void RemoveSelectedTask();
+    void ClearTaskList();
+    void OpenCropPage();
+    void SegmentAsTask();
+    void ClearPlayerPicture();
     void OnQueryUnload(int& cancel);
     void OnUnload();
     void Log(const std::string& text);
