@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "platform/runtime/vb.h"
+#include "platform/ui/scale.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
@@ -22,14 +23,22 @@ struct Geometry {
 
 int Px(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
 
+// Design twips in the container's own units: pixels on the two surfaces,
+// twips inside the caption bars and time fields.
+float Units(double twips, double tpp, ui::Hwnd container) {
+    auto* sys = ui::CurrentSystem();
+    const bool pixels = sys && sys->GetProp(container, ui::kScaleModeProp) == static_cast<std::intptr_t>(ui::ScaleMode::Pixels);
+    return static_cast<float>(pixels ? Px(twips, tpp) : twips);
+}
+
 template <typename T>
 std::unique_ptr<T> Place(ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
                          bool visible = true) {
     auto c = std::make_unique<T>();
     auto* sys = ui::CurrentSystem();
     const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
-    c->Create(container, form, name, static_cast<float>(Px(g.left, tx)), static_cast<float>(Px(g.top, ty)),
-              static_cast<float>(Px(g.width, tx)), static_cast<float>(Px(g.height, ty)), index);
+    c->Create(container, form, name, Units(g.left, tx, container), Units(g.top, ty, container),
+              Units(g.width, tx, container), Units(g.height, ty, container), index);
     c->LoadNew();
     if (!visible) c->SetVisible(false);
     return c;
@@ -46,6 +55,12 @@ frmMain::frmMain() : Form("VyxMainWindow"), Views(*this) {
     QueryUnload.Connect([this](int& cancel, int) {
         try {
             OnQueryUnload(cancel);
+        } catch (...) {
+        }
+    });
+    Resize.Connect([this] {
+        try {
+            if (PicBack) ArrangeControls(false);
         } catch (...) {
         }
     });
@@ -84,7 +99,9 @@ void frmMain::Pump() {
 }
 
 void frmMain::DropFile(ui::WParam hDrop, const std::string& inFile) {
-    if (Run) Run->DropFile(hDrop, inFile);
+    if (!Run) return;
+    Run->DropFile(hDrop, inFile);
+    if (ctlListbox2) Log("拖放文件后任务数: " + std::to_string(ctlListbox2->ListCount()));
 }
 
 void frmMain::AddInfo(const std::string& StatusText, const std::string& SubText, std::int32_t ForeColor,
@@ -98,6 +115,7 @@ void frmMain::CreateControls() {
     auto* sys = ui::CurrentSystem();
     const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
     const ui::Hwnd form = hWnd();
+    SetScaleMode(ui::ScaleMode::Pixels);
     MenuBar.Create(form, 0, 0, ScaleWidth());
     const int top = ui::MenuBar::kHeight;
 
@@ -114,6 +132,10 @@ void frmMain::CreateControls() {
     picInfo->SetBackColor(0xFFFFFFFFu);
     picInfo->SetTag("0");
     picInfo->SetVisible(false);
+    if (sys) {
+        for (ui::UserControl* surface : {PicBack.get(), picInfo.get()})
+            sys->SetProp(surface->hWnd(), ui::kScaleModeProp, static_cast<std::intptr_t>(ui::ScaleMode::Pixels));
+    }
 
     const ui::Hwnd back = PicBack->hWnd();
     PlaceArray(ctlButton6, back, this, "ctlButton6", {{1, 0, 0, 11244, 870}, {0, 0, 7188, 11244, 360}});

@@ -72,6 +72,9 @@ public:
     void AddInfo(const std::string& StatusText, const std::string& SubText = "", std::int32_t ForeColor = -1,
                  const std::string& ListKey = "", bool ShowInStatusBar = false);
 
+    // ---- layout (mainwindow/layout/)
+    void ArrangeControls(bool animate);
+
     // ---- commands (mainwindow/commands/)
     // The ten command buttons; also the entry of keys, menus and the panel.
     void ctlButton1_Click(int Index);

@@ -114,6 +114,7 @@ void frmMain::StartOrCancel() {
     });
     ClearPlayerPicture();
     Run->RunTaskList("");
+    modMain::WriteDiagnosticsLog("任务列表运行结束", true);
 }
 
 void frmMain::ClearPlayerPicture() {

@@ -90,6 +90,7 @@ void frmMain::LoadMain() {
                                                    vyx::controls::clsPrevInstance::List& params) {
             try {
                 if (Run) Run->cPrevInstance_PrevInstance(command, ready, files, folders, params);
+                if (ctlListbox2) Log("传入命令行后任务数: " + std::to_string(ctlListbox2->ListCount()));
             } catch (...) {}
         });
         running = cPrevInstance->PrevInstanceCheck();
@@ -198,6 +199,7 @@ void frmMain::LoadMain() {
     Log(std::string("卸载启动窗体，是否需要？") + B(p.SplashShown));
     try { if (p.SplashShown) modMain::frmStartUp::CloseSplash(); } catch (...) {}
     Log("控件位置及大小调整");
+    try { ArrangeControls(false); } catch (...) {}
     Log("----- Me Show -----");
     try {
         PicBack->SetVisible(true);
