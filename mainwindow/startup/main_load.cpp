@@ -83,7 +83,7 @@ void frmMain::LoadMain() {
     Log("初始化 PrevInstance");
     ui::Hwnd running = 0;
     try {
-        cPrevInstance = std::make_unique<vyx::controls::clsPrevInstance>(std::string(), PrevInstanceFolder);
+        cPrevInstance = std::make_unique<vyx::controls::clsPrevInstance>(p.CommandText, PrevInstanceFolder);
         cPrevInstance->PrevInstance.Connect([this](std::string& command, bool& ready,
                                                    vyx::controls::clsPrevInstance::List& files,
                                                    vyx::controls::clsPrevInstance::List& folders,
