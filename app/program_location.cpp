@@ -1,10 +1,14 @@
 #include "app/program_location.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
 
+#include "app/file_routines.h"
 #include "app/path_routines.h"
+#include "app/program_state.h"
+#include "platform/system/user_folders.h"
 
 namespace modMain {
 namespace {
@@ -42,6 +46,14 @@ std::string ProgramBaseName() {
     std::string name = exe.substr(exe.rfind('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     return name.empty() ? std::string("vyx") : name;
+}
+
+std::string ToolsWriteFolder() {
+    const std::string tools = Program().ToolsFolder;
+    if (!tools.empty() && ::access(tools.c_str(), W_OK) == 0) return cPath(tools);
+    std::string data = cPath(vyx::platform::system::DataHome()) + "vyx/";
+    CreateFolderPath(data);
+    return data;
 }
 
 void SetProgramLocation(std::string folder, std::string baseName) {

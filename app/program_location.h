@@ -10,6 +10,11 @@ namespace modMain {
 std::string ProgramFolder();
 // The executable's file name without its extension ("vyx").
 std::string ProgramBaseName();
+// Where the program writes the files the tools read or leave beside them
+// (job files, console logs): the tools folder when it can be written to,
+// else $XDG_DATA_HOME/vyx/ (made when missing). With a trailing "/".
+std::string ToolsWriteFolder();
+
 // Tests place the program elsewhere; empty texts return to the real location.
 void SetProgramLocation(std::string folder, std::string baseName);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/program_location.h"
 #include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
@@ -66,7 +67,9 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             if (s_.Log) {
                 std::string line = vb::Replace(consoleChunk_, toolInputFile_, sourceFile_);
                 line = vb::Replace(line, "avs", GetFileString(sourceFile_, ".", 1));
-                WriteText(line + "\r\n", GetFileString(s_.Core, ".", 2) + ".log", true);
+                // Beside the tool only where the program may write: never into /usr/bin.
+                WriteText(line + "\r\n", modMain::ToolsWriteFolder() + GetFileString(s_.Core, ".", 0) + ".log",
+                          true);
             }
             ParseConsoleOutput(consoleChunk_);
             if (auto nice = proc::GetProcessNice(child.Pid())) {

@@ -60,6 +60,11 @@ void FFmpegX::DoEvents() {
     PollProgressTimer();
 }
 
+void FFmpegX::SetToolCommand(const ToolCommand& command) {
+    s_.CommandLine = command.Text();
+    toolCommand_ = command;
+}
+
 std::string FFmpegX::GetStatusString(std::int32_t status) const {
     return engine::GetStatusString(status);
 }

@@ -97,6 +97,7 @@ public:
     void CancelProcess() override;
     void ClearOutputDir() override;
     std::string GetStatusString(std::int32_t status) const override;
+    void SetToolCommand(const ToolCommand& command) override;
     // Asks the running tool to stop by writing the key to its own input.
     // Gives the tool's process id, 0 when no tool runs.
     std::int32_t SendKeyToDos(std::string_view key);
@@ -131,7 +132,7 @@ public:
     // Writes the banner, logo and title captions as the overlay's caption file.
     void WriteCaptionSubtitle(std::string_view path) const;
     // The first subtitle file beside the video at `path`, "" for none.
-    std::string CheckSubtitle(std::string_view path) const;
+    std::string CheckSubtitle(std::string_view path) const override;
     // Measures the banner text; empty: the platform's text engine.
     void SetCaptionTextMeasurer(CaptionTextMeasurer measurer) { captionMeasurer_ = std::move(measurer); }
 private:
@@ -201,7 +202,7 @@ public:
                       const std::string& encoderFormat = "jpg", const std::string& OutImageSize = {},
                       std::int32_t lngQuality = 85, std::int32_t TIFF_ColorDepth = 24,
                       std::int32_t TIFF_Compression = 6, float xDPI = 0, float yDPI = 0,
-                      bool s_RaiseCompleteEvent = true, bool s_Overwrite = false);
+                      bool s_RaiseCompleteEvent = true, bool s_Overwrite = false) override;
     // The path ConvertImage wrote last ("" before the first success).
     const std::string& LastImageOutput() const { return lastImageOutput_; }
 
@@ -246,7 +247,7 @@ public:
     // SubtitleEncodeFormat, FileNameSuffix, Overwrite and texts; the
     // converter's events are the engine's, and the engine is busy meanwhile.
     bool ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,
-                         const subtitles::SubtitleOptions& options = {});
+                         const subtitles::SubtitleOptions& options = {}) override;
 private:
     std::unique_ptr<subtitles::SubtitleConverter> subtitleConverter_;
 public:
@@ -275,6 +276,9 @@ private:
     void WriteAviSynthScript(const std::string& sources, const std::string& scriptPath,
                              std::int32_t outputWidth, std::int32_t outputHeight);
     std::vector<std::string> commandArguments_;
+    // The arguments given with CommandLine by SetToolCommand, valid while
+    // CommandLine still holds that text.
+    ToolCommand toolCommand_;
     std::string AvsScriptFile, AvsSubtitleFile, AvsOverallSubtitleFile, AvsCaptionFile;
     // ---- end of the command-line builder
 

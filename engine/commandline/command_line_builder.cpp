@@ -87,7 +87,13 @@ std::string FFmpegX::BuildCommandLine(std::int32_t pass, std::int32_t rotation, 
             {"#InputFileName#", b.toolInput},
             {"#OutputFileName#", s_.OutputFileName},
         };
-        b.line = FillUserCommandLine(s_.CommandLine, values);
+        if (!toolCommand_.Empty() && toolCommand_.Text() == s_.CommandLine) {
+            std::vector<std::string> args = toolCommand_.Arguments();
+            for (std::string& a : args) a = FillPlaceholders(a, values);
+            b.line = ToolCommand(FillPlaceholders(s_.CommandLine, values), std::move(args));
+        } else {
+            b.line = FillUserCommandLine(s_.CommandLine, values);
+        }
     });
 
     commandArguments_ = b.line.Arguments();
