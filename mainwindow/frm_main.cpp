@@ -75,6 +75,7 @@ frmMain::frmMain() : Form("VyxMainWindow"), Views(*this) {
 }
 
 frmMain::~frmMain() {
+    if (settingsSink_ && modCore::SettingsListSink() == settingsSink_.get()) modCore::SetSettingsListSink(nullptr);
     try {
         if (Loaded()) {
             vyx::taskrun::TaskRun* keep = Run.get();
@@ -225,6 +226,8 @@ void frmMain::CreateControls() {
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
     ConnectCommands();
+    settingsSink_ = std::make_unique<modCore::ListboxRowSink>(*ctlListbox5);
+    modCore::SetSettingsListSink(settingsSink_.get());
 }
 
 void frmMain::Open() {

@@ -21,6 +21,7 @@
 #include "engine/ffmpegx.h"
 #include "mainwindow/startup/main_window_views.h"
 #include "mainwindow/taskrun/task_run.h"
+#include "panels/settings/listbox_row_sink.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu_bar.h"
@@ -123,5 +124,7 @@ private:
     void Pump();
     std::int32_t Now();
     vyx::platform::ui::HookId mainHook_ = 0;
+    // The settings page's rows go to ctlListbox5 while this window lives.
+    std::unique_ptr<modCore::ListboxRowSink> settingsSink_;
     bool loaded_ = false;
 };

@@ -67,6 +67,9 @@ TEST_F(CommandButtons, StartConvertsADroppedClipIntoTheOutputFolder) {
     EXPECT_EQ(vyx::vb::LCase(written), vyx::vb::LCase(out + "/clip.mp4"));
     ASSERT_TRUE(modMain::FileExists(written)) << ::testing::PrintToString(Files(out));
     EXPECT_GT(modMain::GetFileSize64(written), 1024u);
+    bool done = false;
+    for (const auto& line : InfoLines(f)) done |= line.find(written) != std::string::npos;
+    EXPECT_TRUE(done) << "the info list names the output: " << ::testing::PrintToString(InfoLines(f));
 }
 
 TEST_F(CommandButtons, StartWithAnEmptyListFailsTheCheckAndClosesThePanel) {

@@ -134,3 +134,19 @@ TEST_F(MainWindowLoad, ADroppedFileReachesTheTaskList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowLoad, SettingsRowsGoToThePanelListWhileTheWindowLives) {
+    frmMain* f = Load();
+    ASSERT_NE(modCore::SettingsListSink(), nullptr);
+    modCore::SettingsListSink()->Clear();
+    modCore::SettingRow row;
+    row.ListKey = "VideoCodec";
+    modCore::SettingsListSink()->AddRow(row);
+    EXPECT_EQ(f->ctlListbox5->ListCount(), 1);
+    frmMain::Release();
+    EXPECT_EQ(modCore::SettingsListSink(), nullptr) << "no row may reach a list that is gone";
+}
+
+}  // namespace
