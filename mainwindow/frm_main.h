@@ -19,6 +19,7 @@
 #include "controls/small/systray_balloon.h"
 #include "controls/small/taskbar.h"
 #include "engine/ffmpegx.h"
+#include "mainwindow/layout/main_layout.h"
 #include "mainwindow/startup/main_window_views.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "panels/settings/listbox_row_sink.h"
@@ -75,6 +76,7 @@ public:
 
     // ---- layout (mainwindow/layout/)
     void ArrangeControls(bool animate);
+    vyx::mainwindow::LayoutInputs LayoutInputsNow() const;
 
     // ---- commands (mainwindow/commands/)
     // The ten command buttons; also the entry of keys, menus and the panel.
@@ -118,6 +120,8 @@ private:
     void OpenCropPage();
     void SegmentAsTask();
     void ClearPlayerPicture();
+    void FillClientArea();
+    void PlaceRows(const vyx::mainwindow::LayoutResult& r);
     void OnQueryUnload(int& cancel);
     void OnUnload();
     void Log(const std::string& text);
