@@ -81,6 +81,16 @@ public:
     // ---- commands (mainwindow/commands/)
     // The ten command buttons; also the entry of keys, menus and the panel.
     void ctlButton1_Click(int Index);
+    // Transport buttons (0 to the cut start … 6 to the cut end, 7 stop).
+    void ctlButton3_Click(int Index);
+    // Cut points: 0/2 take the player's position as start/end, 1/3 reset it.
+    void ctlButton2_Click(int Index);
+    // A double click on the preview player: enlarged or back in place.
+    void ctlDSPlayer1_DblClick();
+    // Keys on release (1 Shift, 2 Ctrl, 4 Alt, compared exactly where a key names one).
+    void Form_KeyUp(int KeyCode, int Shift);
+    bool PlayerHasFile() const;
+    bool PlayerEnlarged() const;
 
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
@@ -112,6 +122,9 @@ public:
 private:
     void CreateControls();
     void ConnectCommands();
+    void InstallKeyPreview();
+    void RestorePlayer();
+    void TaskRowClick(int index);
     void StartOrCancel();
     void Screenshot();
     void AddMenu();

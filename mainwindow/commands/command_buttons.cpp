@@ -46,6 +46,9 @@ std::string NumberText(double v) { return vyx::vb::CStr(v); }
 
 void frmMain::ConnectCommands() {
     ctlButton1.On(&Button::Click, [this](int index) { ctlButton1_Click(index); });
+    ctlButton2.On(&Button::Click, [this](int index) { ctlButton2_Click(index); });
+    ctlButton3.On(&Button::Click, [this](int index) { ctlButton3_Click(index); });
+    InstallKeyPreview();
 }
 
 void frmMain::ctlButton1_Click(int Index) {

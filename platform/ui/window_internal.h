@@ -48,6 +48,7 @@ struct Window {
     bool dirty = false;
     bool acceptFiles = false;
     bool destroying = false;
+    KeyPreview keyPreview;  // top-level windows: sees key messages before the focus
 };
 
 struct TimerEntry {
