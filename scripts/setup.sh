@@ -15,7 +15,7 @@ PACKAGES=(
   libpugixml-dev
   mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264
-  xvfb xauth libxtst-dev dbus
+  xvfb xauth libxtst-dev dbus xdotool
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )
