@@ -154,6 +154,8 @@ struct WindowSystem::Impl {
     WParam MouseKeyFlags() const;
     bool FireTimers();
     bool PaintPending();
+    bool HeldByUpdateLock(Hwnd h) const;
+    bool HeldByUpdateLockInside(Hwnd top, Hwnd locked) const;
     void Present();
     void DestroyTree(Hwnd h);
     void SendDestroy(Hwnd h);
