@@ -2,9 +2,10 @@
 # Start to the main window mapped, against mpv opening its idle window on the
 # same X server: the median of five starts each, in one run, and the ratio.
 #   bench/startup_window.sh [path/to/vyx]     (default build/release/vyx)
-# Each start of the program gets fresh settings and its own runtime folder
-# (no hand-over to another instance); a word that is no file suppresses the
-# splash, so the first window of the process is the main window.
+# The starts measured are everyday starts: one unmeasured first start writes
+# the settings (a new build's reset pauses on purpose), then each start gets
+# its own runtime folder (no hand-over to another instance). A word that is
+# no file suppresses the splash, so the first window is the main window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PROGRAM=${1:-build/release/vyx}
@@ -35,10 +36,12 @@ median() { sort -n | sed -n 3p; }
 
 run_vyx() {
   local n=$1
-  mkdir -p "$WORK/$n/config" "$WORK/$n/run"
+  mkdir -p "$WORK/config" "$WORK/$n/run"
   chmod 700 "$WORK/$n/run"
-  exec env VYX_CONFIG_HOME="$WORK/$n/config" XDG_RUNTIME_DIR="$WORK/$n/run" "$PROGRAM" --bench-start
+  exec env VYX_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/$n/run" "$PROGRAM" --bench-start
 }
+
+measure run_vyx first >/dev/null
 
 vyx_times=() mpv_times=()
 for i in 1 2 3 4 5; do
