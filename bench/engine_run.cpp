@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double g_ratio = 0, g_runRatio = 0, g_cpuMsPerSecond = 0;
+
+void PrintRatio() {
+    std::printf("engine CPU %.2f ms per second of tool run; tool run alone / direct = %.2f\n", g_cpuMsPerSecond,
+                g_runRatio);
+    std::printf("engine job / direct ffmpeg = %.2f\n", g_ratio);
+}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -61,6 +71,9 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             e.SetOutputDir(dir.path());
             e.SetForceOutputFileName(out);
             e.SetCommandLine(vyx::platform::process::JoinCommandLine(argv));
+            // The direct run has the normal priority; the engine's default (idle)
+            // would measure the machine's load, not the engine.
+            e.SetPriority(32);
             // The job probes the tool's input before it starts the tool; the
             // second ratio counts from the Starting event, the tool run alone.
             Clock::time_point started{};
@@ -81,6 +94,11 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
         state.counters["median_ratio_engine_over_direct"] = Median(ratios);
         state.counters["median_ratio_tool_run_only"] = Median(runRatios);
         state.counters["engine_cpu_s_per_tool_s"] = Median(cpuPerSecond);
+        g_ratio = Median(ratios);
+        g_runRatio = Median(runRatios);
+        g_cpuMsPerSecond = Median(cpuPerSecond) * 1000;
+        static const bool registered = [] { return std::atexit(PrintRatio) == 0; }();
+        (void)registered;
     }
 }
 

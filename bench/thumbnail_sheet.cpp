@@ -70,8 +70,8 @@ double g_engineSeconds = 0, g_ffmpegSeconds = 0;
 
 void PrintRatio() {
     if (g_engineSeconds > 0 && g_ffmpegSeconds > 0)
-        std::printf("thumbnail sheet: engine %.3f s, ffmpeg select+tile %.3f s, ffmpeg / engine = %.2f\n",
-                    g_engineSeconds, g_ffmpegSeconds, g_ffmpegSeconds / g_engineSeconds);
+        std::printf("thumbnail sheet: engine %.3f s, ffmpeg select+tile %.3f s\nengine / ffmpeg = %.2f\n",
+                    g_engineSeconds, g_ffmpegSeconds, g_engineSeconds / g_ffmpegSeconds);
 }
 
 void BM_EngineSheet(benchmark::State& state) {
@@ -126,7 +126,7 @@ void BM_FfmpegSelectTile(benchmark::State& state) {
         std::filesystem::remove(out);
     }
     if (state.iterations() > 0) g_ffmpegSeconds = total / static_cast<double>(state.iterations());
-    state.counters["ffmpeg_per_engine"] = g_engineSeconds > 0 ? g_ffmpegSeconds / g_engineSeconds : 0;
+    state.counters["engine_per_ffmpeg"] = g_ffmpegSeconds > 0 ? g_engineSeconds / g_ffmpegSeconds : 0;
     static const bool registered = [] { return std::atexit(PrintRatio) == 0; }();
     (void)registered;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/program_location.h"
 #include "app/time_routines.h"
@@ -21,6 +20,9 @@ namespace vyx::engine {
 namespace {
 
 namespace proc = platform::process;
+
+constexpr std::size_t kChunk = 256;        // the console text's unit
+constexpr std::size_t kReadBlock = 16 * kChunk;
 
 // Modification time of a file, 0 when it is missing.
 std::time_t ModifiedAt(const std::string& path) {
@@ -84,7 +86,9 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         for (;;) {
             if (s_.Refresh) DoEvents();
             if (cancelRequested_) break;
-            proc::ReadResult r = child.Read(256, std::chrono::milliseconds(50));
+            // What the pipe holds is taken at once and handed on in chunks of
+            // kChunk bytes: one wake-up and one read for a burst of output.
+            proc::ReadResult r = child.Read(kReadBlock, std::chrono::milliseconds(50));
             if (r.state == proc::ReadState::Timeout) {
                 // While the tool is silent the windows stay alive and a cancel acts.
                 DoEvents();
@@ -95,10 +99,13 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 if (std::string rest = console.Flush(); !rest.empty()) handle(std::move(rest));
                 break;
             }
-            std::string text = console.Feed(r.bytes);
-            if (text.empty()) continue;  // a partial line or character waits for the rest
-            handle(std::move(text));
-            if (s_.Refresh) DoEvents();
+            const std::string_view block(r.bytes);
+            for (std::size_t at = 0; at < block.size() && !cancelRequested_; at += kChunk) {
+                std::string text = console.Feed(block.substr(at, kChunk));
+                if (text.empty()) continue;  // a partial line or character waits for the rest
+                handle(std::move(text));
+                if (s_.Refresh) DoEvents();
+            }
         }
 
         if (cancelRequested_) {
@@ -131,7 +138,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     }
 
     DeleteScriptFiles();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The tool has been reaped (or given up on) by now: no wait before the clock.
     s_.EndTime = modMain::ClockText();
 
     const std::string& out = s_.OutputFileName;

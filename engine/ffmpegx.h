@@ -16,7 +16,9 @@
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
+#include "engine/probe_cache.h"
 #include "engine/commandline/caption_font.h"
+#include "engine/commandline/script_writers.h"
 #include "engine/subtitles/subtitle_options.h"
 #include "controls/common/self_subclasser.h"
 #include "platform/runtime/vb.h"
@@ -44,6 +46,8 @@ namespace vyx::engine {
 
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
 class EngineWindow;       // engine/engine_window.h
+struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
+struct KaraokeSubtitleSettings;  // likewise
 
 // The saved description of an engine: the control host's property bag.
 using PropertyBag = platform::ui::PropertyBag;
@@ -275,26 +279,25 @@ private:
     // Writes the overlay script for `sources` (Filename with its "|").
     void WriteAviSynthScript(const std::string& sources, const std::string& scriptPath,
                              std::int32_t outputWidth, std::int32_t outputHeight);
+    // The engine's error report, progress and subtitle conversion for the writers.
+    ScriptServices MakeScriptServices();
     std::vector<std::string> commandArguments_;
     // The arguments given with CommandLine by SetToolCommand, valid while
     // CommandLine still holds that text.
     ToolCommand toolCommand_;
-    std::string AvsScriptFile, AvsSubtitleFile, AvsOverallSubtitleFile, AvsCaptionFile;
+    ScriptFiles scriptFiles_;
     // ---- end of the command-line builder
 
     // ---- AviSynth overlay and karaoke scripts (engine/commandline/avisynth_*, karaoke_*)
 public:
-    struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
-    struct KaraokeSubtitleSettings;  // likewise
-    struct ScriptSubtitleConversion; // engine/commandline/avisynth_subtitle_conversion.h
+    using KaraokeScriptArgs = engine::KaraokeScriptArgs;              // engine/commandline/karaoke_video_script.h
+    using KaraokeSubtitleSettings = engine::KaraokeSubtitleSettings;  // likewise
     // Writes the karaoke script and its picture list and converts the lyrics
     // to SSA; sets SubtitleEncodeFormat when there are lyrics. False when a
     // path cannot stand in the script; nothing is written then.
     bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings);
 
 private:
-    void AppendSubtitleLines(const std::string& sources, std::string& body);
-    ScriptSubtitleConversion ScriptSubtitleStyle(const std::string& source, const std::string& target) const;
     // Converts one subtitle to exactly `target`, replacing an older file.
     bool ConvertScriptSubtitle(const ScriptSubtitleConversion& job);
     // ---- end of the AviSynth scripts
@@ -340,6 +343,7 @@ private:
 
     EngineSettings s_;
     SourceValues src_;
+    ProbeCache probeCache_;  // engine/media_probe.cpp
     std::string sourceFile_;
     std::string toolInputFile_;
     std::int32_t fpsSpeed_ = 0;

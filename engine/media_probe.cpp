@@ -61,7 +61,14 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
     s_.SourceFormat = s_.SourceSuffix = vb::LCase(GetFileString(path, ".", 1));
 
     std::string output;
-    if (engine::FileExists(s_.Core)) output = CaptureCore({s_.Core, "-i", path});
+    if (engine::FileExists(s_.Core)) {
+        if (std::optional<std::string> kept = probeCache_.Find(s_.Core, path)) {
+            output = std::move(*kept);
+        } else {
+            output = CaptureCore({s_.Core, "-i", path});
+            probeCache_.Store(s_.Core, path, output);
+        }
+    }
     std::erase(output, '\r');
 
     std::string result;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/common/self_subclasser.h"
@@ -138,8 +139,8 @@ public:
                                  std::int32_t X2, std::int32_t Y2, std::int32_t Mode, std::uint32_t Color1,
                                  std::uint32_t Color2);
     const platform::ui::CustomColors& CustomColors() const { return customColors_; }
-    // Opens the text box (or the drop-down) editor on a row: the entry the
-    // input handling uses; the editor shows the row's text.
+    // Opens the text box (or the drop-down, filled and dropped) on a row as
+    // a click on its value does, whatever Editable and Enabled say.
     void ShowEditor(std::int32_t index, bool dropDown);
     std::int32_t EditIndex() const { return editIndex_; }
 
@@ -208,6 +209,29 @@ public:
     void UserControl_KeyUp(int KeyCode, int Shift);
     // A click on a row: its check box, expander or in-place editor.
     void ClickIt(std::int32_t bIndex, int Button, int Shift, float X, float Y);
+
+    // ---- the in-place editors' routines
+    // The entries a drop-down row offers: ItemMode 1 (a "|" list, a macro
+    // such as "#FontSize#" or "#0-100-5#", or one word), 8 (the screen
+    // fonts in the platform's order; the editor sorts them) or 11 (a "|"
+    // list; "#WINDOWS#" lists that folder). No entries for anything else.
+    static std::vector<std::string> ComboBoxEntries(std::int32_t ItemMode, const std::string& ComboBoxItems);
+    // The path with a trailing "/" unless its last "/" ends it; "" stays "".
+    static std::string AddBackslash(std::string_view path);
+    // The folder with one trailing "/"; "" stays "" (never the root).
+    static std::string cPath(std::string_view path);
+    // Style 0: the text before the last `delim`, the whole text without one.
+    static std::string GetFileString(std::string_view text, std::string_view delim, std::int32_t style);
+    // The special folder with the platform's number ("36" the Windows
+    // folder, which this system has not); "" when there is none.
+    static std::string GetSpecialFolder(Hwnd owner, const std::string& folderNumber);
+    // The folder dialog with `title` as its prompt; "" when cancelled.
+    static std::string BrowseForFolder(Hwnd owner, const std::string& title);
+    // Opens the drop-down's list when it is closed, closes it when open,
+    // then lets pending messages run. A hidden drop-down opens nothing.
+    void ToggleDropDown();
+    // A message box naming the control.
+    void About();
     std::int32_t HoverIndex() const { return mHoverIndex; }
     std::int32_t PressIndex() const { return mPressIndex; }
     bool HasFocus() const { return hasFocus_; }
@@ -312,6 +336,21 @@ private:
     void MoveMouseTo(std::int32_t v);
     void LayoutForRedraw();
     bool EditorOpen() const;
+    // The in-place editors: placement, opening, the dialog editors, and
+    // the handlers of the text box's and the drop-down's events.
+    void PlaceEditor(Hwnd editor, std::int32_t index, int height);
+    void ColourEditor(std::int32_t index, bool dropDown);
+    void OpenTextBox(std::int32_t index, bool readOnly);
+    void OpenDropDown(std::int32_t index, std::int32_t mode);
+    void EditFont(std::int32_t index);
+    void EditColour(std::int32_t index);
+    void EditFolder(std::int32_t index);
+    void EditFile(std::int32_t index);
+    void RaiseValueChange(std::int32_t index);
+    void ConnectEditorEvents();
+    void txtText_LostFocus();
+    void cmbCombo_Click();
+    void cmbCombo_KeyPress(int KeyAscii);
     // Moves row `from` to place `to` (whole records), committing an open editor first.
     void MoveRow(std::int32_t from, std::int32_t to);
     Hwnd ParentFormHwnd() const;
@@ -346,6 +385,7 @@ private:
     bool mPressInRows = false;
     bool mScrollingAtPress = false;
     std::int32_t editIndex_ = -1;
+    bool droppingEdit_ = false;  // a double click is hiding the text box
     RedrawRecord redraw_;
     HookState hookState_;
     bool mouseTracking_ = false;

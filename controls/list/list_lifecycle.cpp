@@ -180,6 +180,7 @@ bool ctlListbox::Create(Hwnd container, ui::Form* form, std::string name, float 
             if (!alive.expired()) tmrTimerDraw_Timer();
         });
         ConnectInputConstituents();
+        ConnectEditorEvents();
         txtText.SetFont(mFont);
         cmbCombo.SetFont(mFont);
         constituentsMade_ = true;

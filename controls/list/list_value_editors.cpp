@@ -108,27 +108,6 @@ bool ctlListbox::EditorOpen() const {
            (cmbCombo.hWnd() && sys->HasVisibleStyle(cmbCombo.hWnd()));
 }
 
-void ctlListbox::ShowEditor(std::int32_t index, bool dropDown) {
-    ui::WindowSystem* sys = ui::WindowSystem::Current();
-    const ListItem* r = Row(index);
-    if (!sys || !r || !constituentsMade_) return;
-    editIndex_ = index;
-    const std::string text = r->Text;
-    const int top = ItemRowBottom(index - 1) - mScrollOffset;
-    const int width = std::max(1, ScaleWidth() - stripWidth_);
-    if (dropDown) {
-        const int h = sys->WindowRect(cmbCombo.hWnd()).Height();
-        sys->MoveWindow(cmbCombo.hWnd(), 0, top, width, h);
-        cmbCombo.SetText(text);
-        sys->ShowWindow(cmbCombo.hWnd(), ui::SW_SHOWNA);
-    } else {
-        const int h = sys->WindowRect(txtText.hWnd()).Height();
-        sys->MoveWindow(txtText.hWnd(), 0, top, width, h);
-        txtText.SetText(text);
-        sys->ShowWindow(txtText.hWnd(), ui::SW_SHOWNA);
-    }
-}
-
 void ctlListbox::SetVisible(bool visible) {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys) return;

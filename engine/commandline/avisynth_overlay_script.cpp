@@ -7,7 +7,7 @@
 #include "engine/commandline/avisynth_script_text.h"
 #include "engine/commandline/colour_texts.h"
 #include "engine/engine_file_services.h"
-#include "engine/ffmpegx.h"
+#include "engine/commandline/script_writers.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -87,14 +87,15 @@ std::vector<std::string> QuotedScriptPaths(const EngineSettings& s, const std::s
 
 }  // namespace
 
-void FFmpegX::WriteAviSynthScript(const std::string& sources, const std::string& scriptFile,
-                                  std::int32_t outputWidth, std::int32_t outputHeight) {
+void WriteAviSynthScript(EngineSettings& s, ScriptFiles& files, const ScriptServices& services,
+                         const std::string& sources, const std::string& scriptFile, std::int32_t outputWidth,
+                         std::int32_t outputHeight) {
     try {
         // Every path that would stand between quotes is checked before anything
         // is written: a refused script is not written at all.
-        for (const std::string& path : QuotedScriptPaths(s_, sources, tempFileBase_)) {
+        for (const std::string& path : QuotedScriptPaths(s, sources, files.tempBase)) {
             if (!avs::IsScriptSafePath(path)) {
-                Raise(Error, avs::UnsafePathMessage(path));
+                if (services.error) services.error(avs::UnsafePathMessage(path));
                 return;
             }
         }
@@ -103,7 +104,7 @@ void FFmpegX::WriteAviSynthScript(const std::string& sources, const std::string&
         std::string body = "SetMemoryMax(256)";
 
         // sources
-        const SourcePieces pieces = MakeSourcePieces(s_);
+        const SourcePieces pieces = MakeSourcePieces(s);
         if (sources.find('|') == std::string::npos) {
             body += kLineBreak;
             if (pieces.rateLine) body += RateLine(sources);
@@ -112,7 +113,7 @@ void FFmpegX::WriteAviSynthScript(const std::string& sources, const std::string&
         } else {
             const std::vector<std::string> list = vb::Split(sources, "|");
             const std::string audioRate =
-                ".ResampleAudio(" + std::to_string(s_.AudioSampleRate > 0 ? s_.AudioSampleRate : 44100) + ")";
+                ".ResampleAudio(" + std::to_string(s.AudioSampleRate > 0 ? s.AudioSampleRate : 44100) + ")";
             std::vector<std::string> joined;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const std::string& path = list[i];
@@ -138,32 +139,32 @@ void FFmpegX::WriteAviSynthScript(const std::string& sources, const std::string&
                                  ")");
 
         // crop
-        if (s_.AVSScreenCrop != "0,0,-0,-0") {
-            const std::vector<std::string> f = vb::Split(s_.AVSScreenCrop, ",");
+        if (s.AVSScreenCrop != "0,0,-0,-0") {
+            const std::vector<std::string> f = vb::Split(s.AVSScreenCrop, ",");
             if (f.size() >= 4) {
                 const std::int32_t left = vb::CLng(std::fabs(vb::Val(f[0])));
                 const std::int32_t top = vb::CLng(std::fabs(vb::Val(f[1])));
-                const std::int32_t width = vb::CLng(s_.VideoWidth - left - std::fabs(vb::Val(f[2])));
-                const std::int32_t height = vb::CLng(s_.VideoHeight - top - std::fabs(vb::Val(f[3])));
+                const std::int32_t width = vb::CLng(s.VideoWidth - left - std::fabs(vb::Val(f[2])));
+                const std::int32_t height = vb::CLng(s.VideoHeight - top - std::fabs(vb::Val(f[3])));
                 if (width > 0 && height > 0) {
                     AppendLine(body, "VideoCrop()");
                     avs::AppendFunction(functions,
-                                        {"function VideoCrop(clip a){", "Crop(a, " + s_.AVSScreenCrop + ")", "}"});
+                                        {"function VideoCrop(clip a){", "Crop(a, " + s.AVSScreenCrop + ")", "}"});
                 }
             }
         }
 
         // subtitles and captions
-        AppendSubtitleLines(sources, body);
+        AppendSubtitleLines(s, files, services, sources, body);
 
         // background music
-        if (s_.AVSAudioReplace && engine::FileExists(s_.AVSAudioReplaceFileName)) {
-            if (s_.AVSAudioReplaceVolume > 100) s_.AVSAudioReplaceVolume = 100;
-            const double share = s_.AVSAudioReplaceVolume / 100.0;
+        if (s.AVSAudioReplace && engine::FileExists(s.AVSAudioReplaceFileName)) {
+            if (s.AVSAudioReplaceVolume > 100) s.AVSAudioReplaceVolume = 100;
+            const double share = s.AVSAudioReplaceVolume / 100.0;
             AppendLine(body, "BackMusic()");
             avs::AppendFunction(functions,
                                 {"function BackMusic(clip a){",
-                                 "b = DirectShowSource(" + Quoted(s_.AVSAudioReplaceFileName) +
+                                 "b = DirectShowSource(" + Quoted(s.AVSAudioReplaceFileName) +
                                      ").ResampleAudio(a.Audiorate).ConvertToChannel(a)",
                                  "MixAudio(a, b, " + vb::Format(1 - share, "0.00") + ", " + vb::Format(share, "0.00") +
                                      ")",
@@ -171,10 +172,10 @@ void FFmpegX::WriteAviSynthScript(const std::string& sources, const std::string&
         }
 
         // colour rectangle
-        if (s_.AVSLayOver && s_.AVSLayOverRect != "0,0,0,0") {
-            const std::vector<std::string> f = vb::Split(s_.AVSLayOverRect, ",");
+        if (s.AVSLayOver && s.AVSLayOverRect != "0,0,0,0") {
+            const std::vector<std::string> f = vb::Split(s.AVSLayOverRect, ",");
             auto field = [&f](std::size_t i) { return avs::DoubleText(i < f.size() ? vb::Val(f[i]) : 0.0); };
-            const std::string colour = engine::ColorToHexRGB(avs::ColourSettingValue(s_.AVSLayOverColor), "$");
+            const std::string colour = engine::ColorToHexRGB(avs::ColourSettingValue(s.AVSLayOverColor), "$");
             AppendLine(body, "LayOver()");
             avs::AppendFunction(functions,
                                 {"function LayOver(clip a){",
@@ -186,61 +187,61 @@ void FFmpegX::WriteAviSynthScript(const std::string& sources, const std::string&
         }
 
         // inserted clip
-        if (s_.AVSInsertVideo && engine::FileExists(s_.AVSInsertVideoFileName)) {
+        if (s.AVSInsertVideo && engine::FileExists(s.AVSInsertVideoFileName)) {
             AppendLine(body, "VideoTitle()");
             std::vector<std::string> lines = {
                 "function VideoTitle(clip a) {",
-                "b = DirectShowSource(" + Quoted(s_.AVSInsertVideoFileName) +
+                "b = DirectShowSource(" + Quoted(s.AVSInsertVideoFileName) +
                     ", fps=30, convertfps=true).ChangeFPS(a.Framerate).ResampleAudio(a.Audiorate)"
                     ".ConvertToChannel(a).Lanczos4Resize(a.Width,a.Height)"};
-            for (std::string& l : PositionLines(s_.AVSInsertVideoPosition)) lines.push_back(std::move(l));
+            for (std::string& l : PositionLines(s.AVSInsertVideoPosition)) lines.push_back(std::move(l));
             lines.emplace_back("}");
             avs::AppendFunction(functions, lines);
         }
 
         // inserted picture
-        if (s_.AVSInsertImage && engine::FileExists(s_.AVSInsertImageFileName) && s_.AVSInsertImageTime > 0) {
-            const std::string t = std::to_string(s_.AVSInsertImageTime);
+        if (s.AVSInsertImage && engine::FileExists(s.AVSInsertImageFileName) && s.AVSInsertImageTime > 0) {
+            const std::string t = std::to_string(s.AVSInsertImageTime);
             AppendLine(body, "ImageTitle()");
             std::vector<std::string> lines = {
                 "function ImageTitle(clip a) {",
-                "Video = ImageSource(" + Quoted(s_.AVSInsertImageFileName) +
+                "Video = ImageSource(" + Quoted(s.AVSInsertImageFileName) +
                     ", end=0, fps=a.Framerate).assumefps(a,true).ConvertToColorSpace(a)"
                     ".Lanczos4Resize(a.Width,a.Height).Loop(int(a.Framerate * " + t + "))",
                 "Audio = BlankClip(length=int(a.Framerate * " + t +
                     "), color=$000000).ChangeFPS(a.Framerate).ResampleAudio(a.Audiorate).ConvertToChannel(a)",
                 "b = audiodub(Video,Audio)"};
-            for (std::string& l : PositionLines(s_.AVSInsertImagePosition)) lines.push_back(std::move(l));
+            for (std::string& l : PositionLines(s.AVSInsertImagePosition)) lines.push_back(std::move(l));
             lines.emplace_back("}");
             avs::AppendFunction(functions, lines);
         }
 
         // logo picture
-        if (s_.AVSLogoImage && engine::FileExists(s_.AVSLogoImageFileName)) {
-            const std::vector<std::string> f = vb::Split(s_.AVSLogoImagePosition, "x");
+        if (s.AVSLogoImage && engine::FileExists(s.AVSLogoImageFileName)) {
+            const std::vector<std::string> f = vb::Split(s.AVSLogoImagePosition, "x");
             auto field = [&f](std::size_t i) { return avs::DoubleText(i < f.size() ? vb::Val(f[i]) : 0.0); };
             AppendLine(body, "ImageOverlay()");
             avs::AppendFunction(functions, {"function ImageOverlay(clip a){",
-                                            " b = ImageSource(" + Quoted(s_.AVSLogoImageFileName) + ")",
+                                            " b = ImageSource(" + Quoted(s.AVSLogoImageFileName) + ")",
                                             " Overlay(a, b, x=" + field(0) + ", y=" + field(1) +
                                                 ", mode=\"Blend\", opacity=1.0)",
                                             "}"});
         }
 
         // user lines
-        if (!s_.AVSUserScript.empty()) {
+        if (!s.AVSUserScript.empty()) {
             AppendLine(body, "modAddon()");
             avs::AppendFunction(functions, {"function modAddon(clip Video) {",
-                                            vb::Replace(s_.AVSUserScript, "\\n", kLineBreak), "return(Video)", "}"});
+                                            vb::Replace(s.AVSUserScript, "\\n", kLineBreak), "return(Video)", "}"});
         }
 
         // flip
-        if (s_.AVSFlip == 1) AppendLine(body, std::string("FlipHorizontal()") + kLineBreak);
-        if (s_.AVSFlip == 2) AppendLine(body, std::string("FlipVertical()") + kLineBreak);
+        if (s.AVSFlip == 1) AppendLine(body, std::string("FlipHorizontal()") + kLineBreak);
+        if (s.AVSFlip == 2) AppendLine(body, std::string("FlipVertical()") + kLineBreak);
 
         const std::string text =
             body + kLineBreak + "return last" + kLineBreak + kLineBreak + functions;
-        WriteText(text, scriptFile, false);
+        engine::WriteText(text, scriptFile, false);
     } catch (...) {
         // a failed write leaves the tool without its input, which it reports
     }

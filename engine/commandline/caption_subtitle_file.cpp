@@ -8,7 +8,7 @@
 #include "engine/commandline/caption_font.h"
 #include "engine/engine_file_services.h"
 #include "engine/commandline/option_sets.h"
-#include "engine/ffmpegx.h"
+#include "engine/commandline/script_writers.h"
 #include "engine/subtitles/text_file.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
@@ -62,42 +62,42 @@ std::string PlacedCaption(const CaptionFont& f, std::string_view color, std::str
 }  // namespace
 
 
-void FFmpegX::WriteCaptionSubtitle(std::string_view path) const {
+void WriteCaptionSubtitle(const EngineSettings& s, const CaptionTextMeasurer& measurer, std::string_view path) {
     if (path.empty()) return;
     const std::string file(path);
     try {
         std::string text;
-        if (s_.AVSSubtitleEnableBanner && !s_.AVSSubtitleStringBanner.empty()) {
-            const CaptionFont f = ReadCaptionFont(s_.AVSSubtitleFontBanner);
+        if (s.AVSSubtitleEnableBanner && !s.AVSSubtitleStringBanner.empty()) {
+            const CaptionFont f = ReadCaptionFont(s.AVSSubtitleFontBanner);
             CaptionFont measured = f;
             measured.weight = 700;
             CaptionTextSize size;
             try {
-                size = captionMeasurer_ ? captionMeasurer_(measured, s_.AVSSubtitleStringBanner)
-                                        : MeasureCaptionText(measured, s_.AVSSubtitleStringBanner);
+                size = measurer ? measurer(measured, s.AVSSubtitleStringBanner)
+                                : MeasureCaptionText(measured, s.AVSSubtitleStringBanner);
             } catch (...) {
                 size = {};
             }
             const std::string w = vb::CStr(vb::CLng(size.width));
             const std::string h = vb::CStr(vb::CLng(size.height));
             const std::string minusW = vb::CStr(-vb::CLng(size.width));
-            text += Entry(s_.AVSSubtitleTimeStartBanner, s_.AVSSubtitleTimeEndBanner,
+            text += Entry(s.AVSSubtitleTimeStartBanner, s.AVSSubtitleTimeEndBanner,
                           "{\\move(" + w + "," + h + "," + minusW + "," + h + ")" + BoldItalic(f) +
-                              "\\fad(1000,300)\\1c&H" + s_.AVSSubtitleColorBanner + "&\\3c&H" +
-                              s_.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(static_cast<float>(f.size)) + "}" +
-                              OneLine(s_.AVSSubtitleStringBanner));
+                              "\\fad(1000,300)\\1c&H" + s.AVSSubtitleColorBanner + "&\\3c&H" +
+                              s.AVSSubtitleColorBorder + "\\fn" + f.name + "\\fs" + vb::CStr(static_cast<float>(f.size)) + "}" +
+                              OneLine(s.AVSSubtitleStringBanner));
         }
-        if (s_.AVSSubtitleEnableLogo && !s_.AVSSubtitleStringLogo.empty()) {
-            text += Entry(s_.AVSSubtitleTimeStartLogo, s_.AVSSubtitleTimeEndLogo,
-                          PlacedCaption(ReadCaptionFont(s_.AVSSubtitleFontLogo), s_.AVSSubtitleColorLogo,
-                                        s_.AVSSubtitleColorBorder, s_.AVSSubtitleAlignLogo,
-                                        s_.AVSSubtitleStringLogo));
+        if (s.AVSSubtitleEnableLogo && !s.AVSSubtitleStringLogo.empty()) {
+            text += Entry(s.AVSSubtitleTimeStartLogo, s.AVSSubtitleTimeEndLogo,
+                          PlacedCaption(ReadCaptionFont(s.AVSSubtitleFontLogo), s.AVSSubtitleColorLogo,
+                                        s.AVSSubtitleColorBorder, s.AVSSubtitleAlignLogo,
+                                        s.AVSSubtitleStringLogo));
         }
-        if (s_.AVSSubtitleEnableTitle && !s_.AVSSubtitleStringTitle.empty()) {
-            text += Entry(s_.AVSSubtitleTimeStartTitle, s_.AVSSubtitleTimeEndTitle,
-                          PlacedCaption(ReadCaptionFont(s_.AVSSubtitleFontTitle), s_.AVSSubtitleColorTitle,
-                                        s_.AVSSubtitleColorBorder, s_.AVSSubtitleAlignTitle,
-                                        s_.AVSSubtitleStringTitle));
+        if (s.AVSSubtitleEnableTitle && !s.AVSSubtitleStringTitle.empty()) {
+            text += Entry(s.AVSSubtitleTimeStartTitle, s.AVSSubtitleTimeEndTitle,
+                          PlacedCaption(ReadCaptionFont(s.AVSSubtitleFontTitle), s.AVSSubtitleColorTitle,
+                                        s.AVSSubtitleColorBorder, s.AVSSubtitleAlignTitle,
+                                        s.AVSSubtitleStringTitle));
         }
         if (engine::FileExists(file)) ::unlink(file.c_str());
         subtitles::UEFSaveTextFile(file, text, false, std::int32_t{subtitles::TextEncodingCode::Ansi});
@@ -126,7 +126,5 @@ std::string CheckSubtitle(std::string_view path) {
     }
     return {};
 }
-
-std::string FFmpegX::CheckSubtitle(std::string_view path) const { return engine::CheckSubtitle(path); }
 
 }  // namespace vyx::engine

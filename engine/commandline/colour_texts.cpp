@@ -1,7 +1,6 @@
 #include "engine/commandline/colour_texts.h"
 
 #include "app/colour_routines.h"
-#include "engine/ffmpegx.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -22,16 +21,6 @@ std::string RGBToHex(std::int32_t red, std::int32_t green, std::int32_t blue) {
 std::string ColorToHexRGB(std::int32_t color, std::string_view prefix) {
     const modMain::RgbChannels c = modMain::SplitRGB(color);
     return std::string(prefix) + RGBToHex(c.red, c.green, c.blue);
-}
-
-std::string FFmpegX::ColorToHexRGB(std::int32_t color, std::string_view prefix) const {
-    return engine::ColorToHexRGB(color, prefix);
-}
-std::string FFmpegX::RGBToHex(std::int32_t red, std::int32_t green, std::int32_t blue) const {
-    return engine::RGBToHex(red, green, blue);
-}
-std::string FFmpegX::HexPad(std::int64_t value, std::int32_t digits) const {
-    return engine::HexPad(value, digits);
 }
 
 }  // namespace vyx::engine

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include <functional>
+
+#include "engine/commandline/script_writers.h"
 #include "engine/commandline/tool_command.h"
+#include "engine/engine_settings.h"
 
 namespace vyx::engine {
 
@@ -19,6 +23,18 @@ struct CommandLineBuild {
     std::string firstSource;        // Filename up to its first "|"
     std::string toolInput;          // the script with AviSynth on, else the first source
     ToolCommand line;               // what the option set puts together
+    // The arguments given with CommandLine (SetToolCommand), used while
+    // CommandLine still holds that text.
+    ToolCommand userCommand;
 };
+
+// The builder's frame: pass bookkeeping, the output frame size, the AviSynth
+// input, the probe of what the tool will read, the choice of option set and
+// the user command line with its placeholders. `build` comes with pass,
+// rotation and extraAudio set and leaves with the line and the tool input;
+// `probe` reads the tool input into `src`. A failing step is skipped and the
+// build goes on with the values as they are.
+void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, const ScriptServices& services,
+                      const std::function<void(const std::string& toolInput)>& probe, CommandLineBuild& build);
 
 }  // namespace vyx::engine

@@ -1,6 +1,4 @@
-// The builder's frame: pass bookkeeping, the output frame size, the AviSynth
-// input, the probe of what the tool will read, the choice of option set and
-// the user command line with its placeholders.
+// The builder's frame.
 #include <unistd.h>
 
 #include "engine/commandline/command_line_build.h"
@@ -8,7 +6,8 @@
 #include "engine/commandline/output_frame.h"
 #include "engine/commandline/user_command_line.h"
 #include "engine/engine_file_services.h"
-#include "engine/ffmpegx.h"
+#include "platform/runtime/vb.h"
+#include "engine/commandline/script_writers.h"
 
 namespace vyx::engine {
 
@@ -16,7 +15,6 @@ namespace {
 
 constexpr std::int32_t kMEncoderCore = 2;
 
-// A failing step is skipped; the build goes on with the values as they are.
 template <typename F>
 void Step(F&& f) {
     try {
@@ -31,73 +29,68 @@ void DeleteIfExists(const std::string& path) {
 
 }  // namespace
 
-std::string FFmpegX::BuildCommandLine(std::int32_t pass, std::int32_t rotation, const std::string& extraAudio) {
-    CommandLineBuild b;
-    b.pass = pass;
-    b.rotation = rotation;
-    b.extraAudio = extraAudio;
-
+void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, const ScriptServices& services,
+                      const std::function<void(const std::string& toolInput)>& probe, CommandLineBuild& b) {
     Step([&] {
-        if (pass == 2) s_.Processing = true;
-        passNumber_ = pass;
+        if (b.pass == 2) s.Processing = true;
     });
     Step([&] {
         const OutputFrame f =
-            OutputFrameSize(s_.VideoSize, s_.VideoWidth, s_.VideoHeight, s_.AVSEnabled, s_.AVSVideoRotate);
+            OutputFrameSize(s.VideoSize, s.VideoWidth, s.VideoHeight, s.AVSEnabled, s.AVSVideoRotate);
         b.outputWidth = f.width;
         b.outputHeight = f.height;
         b.sizeOption = f.sizeOption;
     });
     Step([&] {
-        const auto bar = s_.Filename.find('|');
-        b.firstSource = bar == std::string::npos ? s_.Filename : s_.Filename.substr(0, bar);
+        const auto bar = s.Filename.find('|');
+        b.firstSource = bar == std::string::npos ? s.Filename : s.Filename.substr(0, bar);
     });
     Step([&] {
-        if (s_.AVSEnabled) {
-            for (const std::string* f : {&AvsScriptFile, &AvsSubtitleFile, &AvsOverallSubtitleFile, &AvsCaptionFile})
+        if (s.AVSEnabled) {
+            for (const std::string* f : {&files.script, &files.subtitle, &files.overallSubtitle, &files.caption})
                 DeleteIfExists(*f);
-            AvsScriptFile = tempFileBase_ + ".avs";
-            b.toolInput = AvsScriptFile;
-            Step([&] { WriteAviSynthScript(s_.Filename, AvsScriptFile, b.outputWidth, b.outputHeight); });
+            files.script = files.tempBase + ".avs";
+            b.toolInput = files.script;
+            Step([&] {
+                WriteAviSynthScript(s, files, services, s.Filename, files.script, b.outputWidth, b.outputHeight);
+            });
         } else {
             b.toolInput = b.firstSource;
         }
-        toolInputFile_ = b.toolInput;
     });
     // What the option sets read of the source now describes the tool's input.
-    Step([&] { ProbeMediaFile(b.toolInput); });
-
     Step([&] {
-        if (s_.CoreStatus == kMEncoderCore) engine::BuildMEncoderOptions(s_, src_, b);
-        else engine::BuildFFmpegOptions(s_, src_, b);
+        if (probe) probe(b.toolInput);
     });
 
     Step([&] {
-        if (s_.CommandLine.empty()) return;
+        if (s.CoreStatus == kMEncoderCore) engine::BuildMEncoderOptions(s, src, b);
+        else engine::BuildFFmpegOptions(s, src, b);
+    });
+
+    Step([&] {
+        if (s.CommandLine.empty()) return;
         const PlaceholderValues values = {
             {"#VideoWidth#", vb::CStr(b.outputWidth)},
-            {"#VideoHeight#", s_.PadBorder > 0 ? std::string("-3") : vb::CStr(b.outputHeight)},
-            {"#VideoBitRate#", vb::CStr(s_.VideoBitRate)},
-            {"#VideoVBR#", vb::CStr(s_.VideoVBR)},
-            {"#VideoFrameRate#", vb::CStr(s_.FrameRate)},
-            {"#AudioBitRate#", vb::CStr(s_.AudioBitRate)},
-            {"#AudioQuality#", vb::CStr(s_.AudioQuality)},
-            {"#AudioSampleRate#", vb::CStr(s_.AudioSampleRate)},
-            {"#AudioChannels#", vb::CStr(s_.AudioChannels)},
+            {"#VideoHeight#", s.PadBorder > 0 ? std::string("-3") : vb::CStr(b.outputHeight)},
+            {"#VideoBitRate#", vb::CStr(s.VideoBitRate)},
+            {"#VideoVBR#", vb::CStr(s.VideoVBR)},
+            {"#VideoFrameRate#", vb::CStr(s.FrameRate)},
+            {"#AudioBitRate#", vb::CStr(s.AudioBitRate)},
+            {"#AudioQuality#", vb::CStr(s.AudioQuality)},
+            {"#AudioSampleRate#", vb::CStr(s.AudioSampleRate)},
+            {"#AudioChannels#", vb::CStr(s.AudioChannels)},
             {"#InputFileName#", b.toolInput},
-            {"#OutputFileName#", s_.OutputFileName},
+            {"#OutputFileName#", s.OutputFileName},
         };
-        if (!toolCommand_.Empty() && toolCommand_.Text() == s_.CommandLine) {
-            std::vector<std::string> args = toolCommand_.Arguments();
+        if (!b.userCommand.Empty() && b.userCommand.Text() == s.CommandLine) {
+            std::vector<std::string> args = b.userCommand.Arguments();
             for (std::string& a : args) a = FillPlaceholders(a, values);
-            b.line = ToolCommand(FillPlaceholders(s_.CommandLine, values), std::move(args));
+            b.line = ToolCommand(FillPlaceholders(s.CommandLine, values), std::move(args));
         } else {
-            b.line = FillUserCommandLine(s_.CommandLine, values);
+            b.line = FillUserCommandLine(s.CommandLine, values);
         }
     });
-
-    commandArguments_ = b.line.Arguments();
-    return b.line.Text();
 }
 
 }  // namespace vyx::engine

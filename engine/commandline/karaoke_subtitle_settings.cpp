@@ -4,8 +4,8 @@
 
 namespace vyx::engine {
 
-FFmpegX::KaraokeSubtitleSettings ReadKaraokeSubtitleSettings(std::string_view keyPath) {
-    FFmpegX::KaraokeSubtitleSettings s;
+KaraokeSubtitleSettings ReadKaraokeSubtitleSettings(std::string_view keyPath) {
+    KaraokeSubtitleSettings s;
     auto read = [keyPath](const char* name, std::string& value) {
         value = modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, keyPath, name, value);
     };

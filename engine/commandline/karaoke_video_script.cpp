@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/commandline/avisynth_script_text.h"
-#include "engine/commandline/avisynth_subtitle_conversion.h"
+#include "engine/engine_file_services.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::engine {
@@ -22,8 +22,8 @@ void Line(std::string& text, const std::string& line) {
 
 std::string Num(std::int64_t v) { return std::to_string(v); }
 
-subtitles::SubtitleOptions LyricsOptions(const FFmpegX::KaraokeScriptArgs& a,
-                                         const FFmpegX::KaraokeSubtitleSettings& k) {
+subtitles::SubtitleOptions LyricsOptions(const KaraokeScriptArgs& a,
+                                         const KaraokeSubtitleSettings& k) {
     subtitles::SubtitleOptions o;
     o.s_ScreenWidth = a.width;
     o.s_ScreenHeight = a.height;
@@ -52,7 +52,8 @@ subtitles::SubtitleOptions LyricsOptions(const FFmpegX::KaraokeScriptArgs& a,
 
 }  // namespace
 
-bool FFmpegX::WriteKtvAvsScript(const KaraokeScriptArgs& a, const KaraokeSubtitleSettings& k) {
+bool WriteKtvAvsScript(EngineSettings& s, const ScriptServices& services, const KaraokeScriptArgs& a,
+                       const KaraokeSubtitleSettings& k) {
     try {
         const bool lyrics = !a.lyricsFile.empty();
         std::vector<std::string> quoted = {a.musicFile, a.scriptFile, a.pictureListFile};
@@ -64,7 +65,7 @@ bool FFmpegX::WriteKtvAvsScript(const KaraokeScriptArgs& a, const KaraokeSubtitl
         }
         for (const std::string& path : quoted) {
             if (!avs::IsScriptSafePath(path)) {
-                Raise(Error, avs::UnsafePathMessage(path));
+                if (services.error) services.error(avs::UnsafePathMessage(path));
                 return false;
             }
         }
@@ -118,13 +119,13 @@ bool FFmpegX::WriteKtvAvsScript(const KaraokeScriptArgs& a, const KaraokeSubtitl
 
         if (lyrics) {
             Line(text, "LoadPlugin(" + Quoted(a.vsFilterPath) + ")");
-            s_.SubtitleEncodeFormat = SubtitleEncodeFormatCode(k.SubtitleEncodeFormat);
+            s.SubtitleEncodeFormat = SubtitleEncodeFormatCode(k.SubtitleEncodeFormat);
             ScriptSubtitleConversion job;
             job.source = a.lyricsFile;
             job.target = a.lyricsSsaFile;
             job.options = LyricsOptions(a, k);
             job.markBusy = true;
-            ConvertScriptSubtitle(job);
+            if (services.convertSubtitle) services.convertSubtitle(job);
             Line(text, "TextSub(" + Quoted(a.lyricsSsaFile) + ")");
         }
 
@@ -132,11 +133,11 @@ bool FFmpegX::WriteKtvAvsScript(const KaraokeScriptArgs& a, const KaraokeSubtitl
         Line(text, "Interleave()");
         Line(text, "AssumeFrameBased()");
         // With the overlay script on, the overlay flips the picture instead.
-        if (!s_.AVSEnabled) Line(text, "FlipVertical()");
+        if (!s.AVSEnabled) Line(text, "FlipVertical()");
         Line(text, "return last");
 
-        WriteText(text, a.scriptFile, false);
-        WriteText(KaraokePictureList(a.taskPaths, a.transition), a.pictureListFile, false);
+        engine::WriteText(text, a.scriptFile, false);
+        engine::WriteText(KaraokePictureList(a.taskPaths, a.transition), a.pictureListFile, false);
         return true;
     } catch (...) {
         return false;

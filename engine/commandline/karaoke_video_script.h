@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ffmpegx.h"
+#include "engine/commandline/script_writers.h"
+#include "engine/engine_settings.h"
 
 namespace vyx::engine {
 
-struct FFmpegX::KaraokeScriptArgs {
+struct KaraokeScriptArgs {
     std::string videoFile;       // empty: slideshow of the pictures
     std::string musicFile;       // setting KTVMusicFileName
     std::string lyricsFile;      // setting KTVSubtitleFileName; empty: no lyrics
@@ -35,7 +36,7 @@ struct FFmpegX::KaraokeScriptArgs {
 };
 
 // The karaoke subtitle settings as stored, with the store's defaults.
-struct FFmpegX::KaraokeSubtitleSettings {
+struct KaraokeSubtitleSettings {
     std::string KTVSubtitleFont = "Trebuchet MS, 20, False, False, 134, False, False, 400";
     std::string KTVSubtitleStyle = "没有效果";
     std::string SubtitleEncodeFormat = "UTF8";
@@ -48,8 +49,14 @@ struct FFmpegX::KaraokeSubtitleSettings {
     std::string KTVSubtitleShadowColor = "0";
 };
 
+// Writes the karaoke script and its picture list and converts the lyrics to
+// SSA; sets SubtitleEncodeFormat when there are lyrics. False when a path
+// cannot stand in the script; nothing is written then.
+bool WriteKtvAvsScript(EngineSettings& s, const ScriptServices& services, const KaraokeScriptArgs& args,
+                       const KaraokeSubtitleSettings& settings);
+
 // Reads the karaoke subtitle settings from the settings store under `keyPath`.
-FFmpegX::KaraokeSubtitleSettings ReadKaraokeSubtitleSettings(std::string_view keyPath);
+KaraokeSubtitleSettings ReadKaraokeSubtitleSettings(std::string_view keyPath);
 
 // "渐变显示" 1, "逐字显示" 2, anything else 0.
 std::int32_t KaraokeEffectStyle(std::string_view word);

@@ -1,6 +1,7 @@
 // One frame, or a thumbnail sheet of a video (header with file
 // information, a grid of frames with their times, an optional comment
 // band), written to a picture file.
+#include <chrono>
 #include <optional>
 
 #include "app/time_routines.h"
@@ -11,6 +12,7 @@
 #include "engine/size_texts.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
+#include "platform/media/frame_batch.h"
 #include "platform/media/frame_grabber.h"
 #include "platform/runtime/path_separator.h"
 
@@ -74,24 +76,40 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         s_.Max = static_cast<float>(cells);
         bool canceled = false;
         int grabbed = 0;
+        // The cells' frames are decoded side by side; they are drawn here in order.
+        platform::media::FrameBatch frames(src_FileName, times, cw, ch);
+        auto noteCancel = [&] {
+            s_.Processing = false;
+            Raise(Canceled, sourceFile_);
+            canceled = true;
+            frames.Stop();
+        };
         for (int i = 1; i <= cells; ++i) {
             if (cancelRequested_) {
-                s_.Processing = false;
-                Raise(Canceled, sourceFile_);
-                canceled = true;
+                noteCancel();
+                break;
+            }
+            std::optional<platform::media::FrameBatch::Frame> frame;
+            const auto index = static_cast<std::size_t>(i - 1);
+            if (index >= frames.Count()) frame.emplace();  // no time for the cell: an empty cell
+            while (!frame && !(frame = frames.Take(index, std::chrono::milliseconds(20)))) {
+                DoEvents();
+                if (cancelRequested_) break;
+            }
+            if (!frame) {
+                noteCancel();
                 break;
             }
             const int column = (i - 1) % ThumbX, row = (i - 1) / ThumbX;
             const int x = static_cast<int>(layout.CellLeft(column)), y = static_cast<int>(layout.CellTop(row));
-            grabber->Seek(times[static_cast<std::size_t>(i - 1)]);
             if (layout.spacing > 0) {
                 DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
                                    static_cast<float>(x + cw + 1), static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0,
                                    0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, BackColor, 120, 3);
             }
-            const double position = grabber->Position();
-            if (auto frame = grabber->Grab(cw, ch)) {
-                draw::DeviceContext source(frame);
+            const double position = frame->position;
+            if (frame->picture) {
+                draw::DeviceContext source(frame->picture);
                 dc.BitBlt(x, y, cw, ch, &source, 0, 0, draw::rop::SrcCopy);
                 ++grabbed;
             } else {

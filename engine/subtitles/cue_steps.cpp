@@ -1,5 +1,8 @@
 #include "engine/subtitles/cue_steps.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
@@ -33,9 +36,29 @@ std::string_view StartText(std::string_view timeField) {
 
 bool HasEnd(std::string_view timeField) { return timeField.find("->") != std::string_view::npos; }
 
-double WriterContext::Start(std::int32_t i) const { return TimeToMSecs(StartText(Fields(i).time), ","); }
+namespace {
+
+double Kept(std::vector<double>& kept, std::size_t count, std::int32_t i, const auto& read) {
+    if (i < 1 || static_cast<std::size_t>(i) > count) return read(i);
+    if (kept.size() != count) kept.assign(count, std::numeric_limits<double>::quiet_NaN());
+    double& v = kept[static_cast<std::size_t>(i - 1)];
+    if (std::isnan(v)) v = read(i);
+    return v;
+}
+
+}  // namespace
+
+double WriterContext::Start(std::int32_t i) const {
+    return Kept(starts_, cues.size(), i, [this](std::int32_t k) { return ReadStart(k); });
+}
 
 double WriterContext::End(std::int32_t i) const {
+    return Kept(ends_, cues.size(), i, [this](std::int32_t k) { return ReadEnd(k); });
+}
+
+double WriterContext::ReadStart(std::int32_t i) const { return TimeToMSecs(StartText(Fields(i).time), ","); }
+
+double WriterContext::ReadEnd(std::int32_t i) const {
     std::string_view time = Fields(i).time;
     std::size_t at = time.find("->");
     if (at != std::string_view::npos) {

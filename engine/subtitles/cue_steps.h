@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/subtitles/subtitle_options.h"
@@ -25,6 +26,10 @@ bool HasEnd(std::string_view timeField);
 
 // Everything a writer needs of one cue.
 struct WriterContext {
+    WriterContext(const std::vector<std::string>& cueList, const SubtitleOptions& writerOptions,
+                  std::int32_t lastInput = 0, std::function<void(std::int32_t, std::int32_t)> onProgress = {})
+        : cues(cueList), options(writerOptions), lastInputFormat(lastInput), progress(std::move(onProgress)) {}
+
     const std::vector<std::string>& cues;  // cue 1 is cues[0]
     const SubtitleOptions& options;
     std::int32_t lastInputFormat = 0;
@@ -34,6 +39,7 @@ struct WriterContext {
     double OffsetMs() const { return options.s_TimeOffset * 1000.0; }
     // i is 1-based.
     CueFields Fields(std::int32_t i) const { return SplitCue(cues[static_cast<std::size_t>(i - 1)]); }
+    // Read once per cue and kept: writers ask for a cue's neighbours too.
     double Start(std::int32_t i) const;
     // Own end, else the next cue's start, else the start plus 5 seconds.
     double End(std::int32_t i) const;
@@ -41,6 +47,11 @@ struct WriterContext {
     double WrittenEnd(double start, double end) const;
     // After cue i: every cue when n/10 rounds to 0, else every step-th.
     void Progress(std::int32_t i) const;
+
+private:
+    double ReadStart(std::int32_t i) const;
+    double ReadEnd(std::int32_t i) const;
+    mutable std::vector<double> starts_, ends_;  // NaN: not read yet
 };
 
 // Text field without outer blanks, line breaks and hard spaces as one blank.

@@ -56,6 +56,22 @@ std::string KaraokeText(const std::string& tag, std::string_view text,
     return k;
 }
 
+// The event text in one pass: without "[" and "]" unless the cue holds
+// syllables, line breaks as "\N", hard spaces as "\h". The markers are one
+// character each, so dropping a bracket never makes one.
+std::string EventText(std::string_view text, bool syllables) {
+    static_assert(kNewLineMarker.size() == 1 && kHardSpaceMarker.size() == 1);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char ch : text) {
+        if (ch == kNewLineMarker[0]) out += "\\N";
+        else if (ch == kHardSpaceMarker[0]) out += "\\h";
+        else if (!syllables && (ch == '[' || ch == ']')) continue;
+        else out += ch;
+    }
+    return out;
+}
+
 }  // namespace
 
 void WriteSsa(const WriterContext& c, std::string& out) {
@@ -129,15 +145,19 @@ void WriteSsa(const WriterContext& c, std::string& out) {
 
         const bool fromScript = c.lastInputFormat == SubtitleFormatCode::KaraokeScript;
         const bool syllables = fromScript && TrimBlanks(f.text).find("][") != std::string_view::npos;
-        std::string T = syllables ? ReplaceAll(f.text, kNewLineMarker, "\\N")
-                                  : ReplaceAll(ReplaceAll(ReplaceAll(f.text, "[", ""), "]", ""), kNewLineMarker,
-                                               "\\N");
-        T = ReplaceAll(T, kHardSpaceMarker, "\\h");
+        const std::string T = EventText(f.text, syllables);
         if (!karaoke) {
             if (!T.empty()) {
-                WriteLine(out, "Dialogue: Marked=0," + MSecsToTime(s + off, 1) + "," +
-                                   MSecsToTime(c.WrittenEnd(s, e), 1) + ",Default0,,0000,0000,0000,," + font +
-                                   align + leadIn + T);
+                out += "Dialogue: Marked=0,";
+                out += MSecsToTime(s + off, 1);
+                out += ',';
+                out += MSecsToTime(c.WrittenEnd(s, e), 1);
+                out += ",Default0,,0000,0000,0000,,";
+                out += font;
+                out += align;
+                out += leadIn;
+                out += T;
+                out += "\r\n";
             }
         } else if (!tag.empty()) {
             double share = std::nan("");

@@ -34,11 +34,14 @@ bool FileExists(const std::string& path) {
 // The text in `fmt` (with its mark), or with ansiOnly in the ANSI code page
 // without one, written beside `path` and renamed over it, so a failed write
 // never destroys an existing file.
-bool SaveReplacing(const std::string& path, const std::string& text, std::int32_t fmt, bool ansiOnly) {
-    std::string bytes;
-    const bool encoded =
-        ansiOnly ? EncodeTextBytes(text, TextEncodingCode::Ansi, bytes) : TextFileBytes(text, fmt, bytes);
-    return encoded && platform::files::WriteFileAtomically(path, bytes, 0644);
+bool SaveReplacing(const std::string& path, std::string& text, std::int32_t fmt, bool ansiOnly) {
+    if (ansiOnly) {
+        std::string bytes;
+        return EncodeTextBytes(text, TextEncodingCode::Ansi, bytes) &&
+               platform::files::WriteFileAtomically(path, bytes, 0644);
+    }
+    // The text becomes the file's bytes: no second copy of a large file.
+    return TextFileBytesInPlace(text, fmt) && platform::files::WriteFileAtomically(path, text, 0644);
 }
 
 // The encoding of a file being replaced (ANSI for a new file, or one in an
@@ -96,13 +99,15 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
             SetStatus(engine::Processing, path);
             std::optional<std::int32_t> code = InputFormatCode(path);
             if (!code) return false;
-            std::optional<std::vector<std::string>> lines = LoadSubtitleLines(path, o.s_InternalCodeConversion);
-            if (!lines) return false;
+            std::optional<std::string> text = LoadSubtitleText(path, o.s_InternalCodeConversion);
+            if (!text) return false;
+            // Views into *text, which stays where it is until the lines are read.
+            const std::vector<std::string_view> lines = SplitTextLinesInPlace(*text);
             reader.BeginFile();
-            const std::int32_t L = static_cast<std::int32_t>(lines->size());
+            const std::int32_t L = static_cast<std::int32_t>(lines.size());
             const std::int32_t step = vb::CLng(L / 10.0);
             for (std::int32_t i = 0; i < L; ++i) {
-                reader.ReadLine(*code, (*lines)[static_cast<std::size_t>(i)], cues);
+                reader.ReadLine(*code, lines[static_cast<std::size_t>(i)], cues);
                 if (step == 0 || i % step == 0) RaiseProgress(i, L);
             }
             lastInputFormat_ = *code;
@@ -138,6 +143,9 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         const std::int32_t outCode = OutputFormatCode(name);
 
         std::string text;
+        std::size_t cueBytes = 0;
+        for (const std::string& cue : cues) cueBytes += cue.size();
+        text.reserve(cueBytes * 2 + 4096);  // the cues with their times and tags, grown once at most
         WriterContext ctx{cues, o, lastInputFormat_, [this](std::int32_t v, std::int32_t m) { RaiseProgress(v, m); }};
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();

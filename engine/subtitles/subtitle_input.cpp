@@ -1,5 +1,7 @@
 #include "engine/subtitles/subtitle_input.h"
 
+#include <algorithm>
+
 #include "engine/subtitles/text_file.h"
 #include "platform/text/chinese_convert.h"
 #include "platform/text/codec.h"
@@ -14,38 +16,62 @@ std::string ConvertChineseLine(std::string_view line, std::int32_t mode) {
     return std::string(line);
 }
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitTextLinesInPlace(std::string& text) {
+    if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::vector<std::string_view> lines;
+    const std::string_view all(text);
     std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t at = text.find('\n', from);
-        std::string_view piece = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        std::string line;
-        line.reserve(piece.size());
-        for (char ch : piece)
-            if (ch != '\r') line.push_back(ch);
+    while (from <= all.size()) {
+        const std::size_t at = all.find('\n', from);
         if (at == std::string_view::npos) {
-            if (!line.empty()) lines.push_back(std::move(line));
+            if (from < all.size()) lines.push_back(all.substr(from));
             break;
         }
-        lines.push_back(std::move(line));
+        lines.push_back(all.substr(from, at - from));
         from = at + 1;
     }
     return lines;
 }
 
-std::optional<std::vector<std::string>> LoadSubtitleLines(const std::string& path, std::int32_t chineseMode) {
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    std::string copy(text);
+    const std::vector<std::string_view> views = SplitTextLinesInPlace(copy);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::optional<std::string> LoadSubtitleText(const std::string& path, std::int32_t chineseMode) {
     std::optional<std::string> bytes = ReadTextFileBytes(path);
     if (!bytes) return std::nullopt;
     std::int32_t found = -1;
-    std::string text = DecodeTextBytes(*bytes, found);
+    std::string text;
     // A Big5 file without a mark: its bytes are Big5, not GBK.
-    if (chineseMode == 1 && found == 0 && !tx::IsValidUtf8(*bytes)) text = tx::Decode(*bytes, tx::CodePage::Big5);
+    if (chineseMode == 1 && !tx::IsValidUtf8(*bytes)) {
+        text = DecodeTextBytes(*bytes, found);
+        if (found == 0) text = tx::Decode(*bytes, tx::CodePage::Big5);
+    } else {
+        text = DecodeTextBytes(std::move(*bytes), found);
+    }
+    bytes.reset();
     if (text.empty()) return std::nullopt;
-    std::vector<std::string> lines = SplitTextLines(text);
-    if (chineseMode == 1 || chineseMode == 2)
-        for (auto& line : lines) line = ConvertChineseLine(line, chineseMode);
-    return lines;
+    if (chineseMode != 1 && chineseMode != 2) {
+        if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    }
+    // Converted line by line, as the lines are read.
+    std::string converted;
+    converted.reserve(text.size() + 16);
+    for (std::string_view line : SplitTextLinesInPlace(text)) {
+        converted += ConvertChineseLine(line, chineseMode);
+        converted += '\n';
+    }
+    return converted;
+}
+
+std::optional<std::vector<std::string>> LoadSubtitleLines(const std::string& path, std::int32_t chineseMode) {
+    std::optional<std::string> text = LoadSubtitleText(path, chineseMode);
+    if (!text) return std::nullopt;
+    const std::vector<std::string_view> lines = SplitTextLinesInPlace(*text);
+    return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 }  // namespace vyx::subtitles

@@ -17,10 +17,17 @@ std::string ConvertChineseLine(std::string_view line, std::int32_t mode);
 // The file's lines with CR and LF removed; the last line is read whether or
 // not a line end follows it. No value when the file is missing, unreadable or
 // holds no text. In mode 1 an ANSI file that is not UTF-8 is read as Big5.
+// The same as one text without CR, each line ended by LF, for
+// SplitTextLinesInPlace.
+std::optional<std::string> LoadSubtitleText(const std::string& path, std::int32_t chineseMode);
+// The same lines as texts of their own.
 std::optional<std::vector<std::string>> LoadSubtitleLines(const std::string& path, std::int32_t chineseMode);
 
 // Cuts a text into lines at LF (CR characters dropped); an empty piece after
 // the last line end is no line.
 std::vector<std::string> SplitTextLines(std::string_view text);
+// The same in place: drops the CR characters from `text` and gives views of
+// its lines.
+std::vector<std::string_view> SplitTextLinesInPlace(std::string& text);
 
 }  // namespace vyx::subtitles

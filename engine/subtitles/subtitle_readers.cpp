@@ -95,8 +95,12 @@ std::string DropDrawings(std::string_view text) {
     return out;
 }
 
+// Room for a line of text is made at once: the cue's text is appended next.
 std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (auto p : parts) size += p.size();
     std::string s;
+    s.reserve(size + 48);
     for (auto p : parts) s.append(p);
     return s;
 }
@@ -122,10 +126,10 @@ void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>&
     // A timing line has a time on both sides of its arrow; what follows the
     // end time (positions of some writers) is no part of it.
     std::string_view start, end;
-    if (line.find("-->") != std::string_view::npos) {
-        auto p = SplitAll(line, "-->");
-        start = TrimBlanks(Piece(p, 0));
-        end = TrimBlanks(Piece(p, 1));
+    if (const std::size_t arrow = line.find("-->"); arrow != std::string_view::npos) {
+        start = TrimBlanks(line.substr(0, arrow));
+        end = line.substr(arrow + 3);
+        end = TrimBlanks(end.substr(0, end.find("-->")));
         end = end.substr(0, end.find_first_of(" \t"));
     }
     // A plain number is a time in seconds to the time readers.

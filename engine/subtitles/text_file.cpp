@@ -85,6 +85,17 @@ std::string DecodeTextBytes(std::string_view bytes, std::int32_t& fmt) {
     }
 }
 
+std::string DecodeTextBytes(std::string&& bytes, std::int32_t& fmt) {
+    // ANSI text that is valid UTF-8 is taken as it is (the ANSI rule): no copy.
+    std::int32_t found = 0;
+    UEFCheckBOM(FirstFour(bytes), found);
+    if ((fmt == -1 || fmt == 0) && found == 0 && !bytes.empty() && tx::IsValidUtf8(bytes)) {
+        fmt = 0;
+        return std::move(bytes);
+    }
+    return DecodeTextBytes(std::string_view(bytes), fmt);
+}
+
 std::string UEFLoadTextFile(const std::string& Filename, std::int32_t& fmt) {
     if (fmt != -1 && !ValidCode(fmt)) return {};
     const auto bytes = ReadAll(Filename);
@@ -165,6 +176,21 @@ bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool I
     return UEFSaveTextFile(Filename, sText, IsAppend, code, TextEncodingCode::Ansi);
 }
 
+bool TextFileBytesInPlace(std::string& text, std::int32_t fmt) {
+    if (fmt != 1 || text.empty() || !tx::IsValidUtf8(text)) {
+        std::string out;
+        if (!TextFileBytes(text, fmt, out)) return false;
+        text = std::move(out);
+        return true;
+    }
+    std::uint32_t mark = 0;
+    const std::int32_t markLen = UEFMakeBOM(fmt, mark);
+    std::string prefix;
+    for (std::int32_t i = 0; i < markLen; ++i) prefix.push_back(static_cast<char>((mark >> (8 * i)) & 0xFF));
+    text.insert(0, prefix);
+    return true;
+}
+
 bool TextFileBytes(std::string_view text, std::int32_t fmt, std::string& out) {
     out.clear();
     if (fmt < 0 || fmt > 3) return false;
@@ -172,9 +198,16 @@ bool TextFileBytes(std::string_view text, std::int32_t fmt, std::string& out) {
     const std::int32_t markLen = UEFMakeBOM(fmt, mark);
     for (std::int32_t i = 0; i < markLen; ++i) out.push_back(static_cast<char>((mark >> (8 * i)) & 0xFF));
     if (text.empty()) return true;
+    // Valid UTF-8 written as UTF-8 is the text itself: one copy, not two.
+    if (fmt == 1 && tx::IsValidUtf8(text)) {
+        out.reserve(out.size() + text.size());
+        out.append(text);
+        return true;
+    }
     std::string bytes;
     if (!EncodeTextBytes(text, fmt, bytes) || bytes.empty()) return false;
-    out += bytes;
+    if (out.empty()) out = std::move(bytes);
+    else out += bytes;
     return true;
 }
 

@@ -49,11 +49,15 @@ std::optional<std::string> ReadTextFileBytes(const std::string& Filename);
 
 // Decoding of loaded bytes as UEFLoadTextFile does it (mark handling included).
 std::string DecodeTextBytes(std::string_view bytes, std::int32_t& fmt);
+// The same, taking over the bytes where they need no decoding.
+std::string DecodeTextBytes(std::string&& bytes, std::int32_t& fmt);
 // The bytes of a text in a code as saving writes them (no mark); false for
 // codes that are not written.
 bool EncodeTextBytes(std::string_view text, std::int32_t fmt, std::string& out);
 // A whole new file of the text in fmt (0 to 3): its mark, then the text;
 // false for other codes and for a text that encodes to nothing.
 bool TextFileBytes(std::string_view text, std::int32_t fmt, std::string& out);
+// The same in place: `text` becomes the file's bytes (unchanged on false).
+bool TextFileBytesInPlace(std::string& text, std::int32_t fmt);
 
 }  // namespace vyx::subtitles

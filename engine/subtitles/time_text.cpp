@@ -13,17 +13,45 @@ namespace {
 
 constexpr double kMaxMSecs = 2147483647.0;
 
-std::string Pad(std::int64_t v, int width) {
-    std::string s = std::to_string(v);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
-    return s;
-}
-
 int Digits(std::string_view s, std::size_t from, std::size_t count) {
     int v = 0;
     for (std::size_t i = from; i < from + count; ++i) v = v * 10 + (s[i] - '0');
     return v;
 }
+
+// Exactly two digits, ":", two digits, ":", two digits, ",", three digits.
+bool IsSubRipTime(std::string_view t) {
+    if (t.size() != 12 || t[2] != ':' || t[5] != ':' || t[8] != ',') return false;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 9, 10, 11})
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// A time text put together without temporary strings; a field wider than its
+// width keeps all its digits.
+class TimeBuffer {
+public:
+    TimeBuffer& Field(std::int64_t v, int width) {
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v > 0 && n < 20);
+        for (int k = n; k < width; ++k) Put('0');
+        while (n > 0) Put(digits[--n]);
+        return *this;
+    }
+    TimeBuffer& Put(char c) {
+        if (size_ < sizeof text_) text_[size_++] = c;
+        return *this;
+    }
+    std::string Text() const { return std::string(text_, size_); }
+
+private:
+    char text_[64];
+    std::size_t size_ = 0;
+};
 
 // What a time text denotes: whole hours, minutes, seconds; the fraction both as
 // the millisecond count the text gives and as a part of a second.
@@ -170,27 +198,32 @@ std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle) {
     std::int64_t t = v <= kMaxMSecs ? static_cast<std::int64_t>(v) : 0;
     std::int64_t h = t / 3600000, m = (t % 3600000) / 60000, s = (t % 60000) / 1000, ms = t % 1000;
     std::int64_t cc = ms / 10, totalMin = h * 60 + m;
+    // Every writer calls this for every cue: the text is put together in place.
+    TimeBuffer b;
     switch (TimeStyle) {
-        case TimeTextStyle::SsaEvent:
-            return std::to_string(h) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + "." + Pad(cc, 2);
-        case TimeTextStyle::Lyric:
-            return Pad(totalMin, 2) + ":" + Pad(s, 2) + "." + Pad(cc, 2);
-        case TimeTextStyle::KaraokeScript:
-            return Pad(totalMin, 2) + ":" + Pad(s, 2) + "." + Pad(ms, 3);
-        case TimeTextStyle::MinutesSeconds:
-            return Pad(totalMin, 2) + ":" + Pad(s, 2);
+        case TimeTextStyle::SsaEvent: b.Field(h, 1).Put(':').Field(m, 2).Put(':').Field(s, 2).Put('.').Field(cc, 2); break;
+        case TimeTextStyle::Lyric: b.Field(totalMin, 2).Put(':').Field(s, 2).Put('.').Field(cc, 2); break;
+        case TimeTextStyle::KaraokeScript: b.Field(totalMin, 2).Put(':').Field(s, 2).Put('.').Field(ms, 3); break;
+        case TimeTextStyle::MinutesSeconds: b.Field(totalMin, 2).Put(':').Field(s, 2); break;
         case TimeTextStyle::Hundredths:
-            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + ":" + Pad(cc, 2);
+            b.Field(h, 2).Put(':').Field(m, 2).Put(':').Field(s, 2).Put(':').Field(cc, 2);
+            break;
         case TimeTextStyle::Duration:
-            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + "." + Pad(ms, 3);
-        case TimeTextStyle::Clock:
-            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2);
-        default:
-            return Pad(h, 2) + ":" + Pad(m, 2) + ":" + Pad(s, 2) + "," + Pad(ms, 3);
+            b.Field(h, 2).Put(':').Field(m, 2).Put(':').Field(s, 2).Put('.').Field(ms, 3);
+            break;
+        case TimeTextStyle::Clock: b.Field(h, 2).Put(':').Field(m, 2).Put(':').Field(s, 2); break;
+        default: b.Field(h, 2).Put(':').Field(m, 2).Put(':').Field(s, 2).Put(',').Field(ms, 3); break;
     }
+    return b.Text();
 }
 
 double TimeToMSecs(std::string_view TimeString, std::string_view MSecString) {
+    // "HH:MM:SS,mmm", the form nearly every cue holds, without the general parse.
+    if (IsSubRipTime(TimeString)) {
+        const double ms = (Digits(TimeString, 0, 2) * 3600.0 + Digits(TimeString, 3, 2) * 60.0 +
+                           Digits(TimeString, 6, 2)) * 1000.0 + Digits(TimeString, 9, 3);
+        return FitOrZero(ms);
+    }
     TimeParts p = Parse(TimeString, MSecString, true);
     if (p.number) return FitOrZero(std::nearbyint(p.numberValue * 1000.0));
     double ms = (p.hours * 3600 + p.minutes * 60 + p.seconds) * 1000 + p.msecs;

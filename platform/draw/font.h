@@ -2,6 +2,7 @@
 // GDI logical fonts, served by Pango over fontconfig.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vyx::platform::draw {
 
@@ -50,6 +51,9 @@ std::string ResolveFontFamily(std::string_view faceName);
 // Whether a face is available (an installed family, a substituted name, or a
 // glyph font of our own table); false for every face with "font missing" on.
 bool FontInstalled(std::string_view faceName);
+// The installed font families (fontconfig through Pango), in the order the
+// platform lists them; none with "font missing" on.
+std::vector<std::string> InstalledFontFamilies();
 // Loads platform/draw/fonts.conf into fontconfig once; later calls do nothing.
 // Returns whether the file was loaded.
 bool LoadFontSubstitutions();

@@ -29,9 +29,7 @@ GtkWindow* Parent(GtkHost& host, Hwnd owner) {
 void AddFilters(GtkFileChooser* fc, const FileDialogRequest& r) {
     int index = 1;
     for (auto& f : r.filters) {
-        GtkFileFilter* ff = gtk_file_filter_new();
-        gtk_file_filter_set_name(ff, f.description.c_str());
-        for (auto& p : f.patterns) gtk_file_filter_add_pattern(ff, p.c_str());
+        GtkFileFilter* ff = MakeFileFilter(f);
         gtk_file_chooser_add_filter(fc, ff);
         if (index++ == r.filterIndex) gtk_file_chooser_set_filter(fc, ff);
     }
@@ -76,6 +74,12 @@ std::optional<FileDialogResult> RunChooser(GtkHost& host, const FileDialogReques
     return out;
 }
 
+gboolean FilterAccepts(const GtkFileFilterInfo* info, gpointer data) {
+    const auto* f = static_cast<const FileFilter*>(data);
+    const char* name = info->display_name ? info->display_name : info->filename;
+    return name && FilterMatches(*f, name);
+}
+
 GdkRGBA ToRgba(std::uint32_t c) {
     return GdkRGBA{(c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0, 1.0};
 }
@@ -85,6 +89,16 @@ std::uint32_t FromRgba(const GdkRGBA& c) {
 }
 
 }  // namespace
+
+GtkFileFilter* MakeFileFilter(const FileFilter& f) {
+    GtkFileFilter* ff = gtk_file_filter_new();
+    gtk_file_filter_set_name(ff, f.description.c_str());
+    // GTK's own patterns are case-sensitive and take "*.*" literally.
+    gtk_file_filter_add_custom(ff, static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME),
+                               FilterAccepts, new FileFilter(f),
+                               [](gpointer p) { delete static_cast<FileFilter*>(p); });
+    return ff;
+}
 
 GtkDesktop::GtkDesktop(GtkHost& host, std::string desktopFile) : host_(host), desktopFile_(std::move(desktopFile)) {}
 

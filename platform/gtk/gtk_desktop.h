@@ -11,11 +11,17 @@
 #include "platform/ui/desktop_services.h"
 
 typedef struct _GtkStatusIcon GtkStatusIcon;
+typedef struct _GtkFileFilter GtkFileFilter;
 typedef struct _GDBusConnection GDBusConnection;
 
 namespace vyx::platform::gtk {
 
 class GtkHost;
+
+// A file-dialog filter that matches as the program's filters do: "*.*"
+// shows every file, dots or not, and patterns ignore case. Floating
+// reference, as gtk_file_filter_new gives it.
+GtkFileFilter* MakeFileFilter(const ui::FileFilter& f);
 
 class GtkDesktop : public ui::DesktopServices {
 public:

@@ -21,6 +21,9 @@ namespace {
 constexpr std::int64_t kNoPts = AV_NOPTS_VALUE;
 // A stream that keeps failing is given up instead of being read to its end.
 constexpr int kMaxDecodeErrors = 64;
+// Non-reference frames this long before a target are skipped: the frame
+// showing at the target is never among them.
+constexpr double kSkipMarginSeconds = 1.0;
 
 void QuietLibav() {
     static const bool once = [] {
@@ -49,6 +52,7 @@ struct FrameGrabber::Impl {
     bool haveCur = false, haveNext = false;
     bool eof = false;
     std::int64_t lastPts = kNoPts;
+    std::int64_t skipBefore = kNoPts;  // packets showing before this may skip their non-reference frames
 
     ~Impl() {
         sws_freeContext(sws);
@@ -141,6 +145,10 @@ struct FrameGrabber::Impl {
                 continue;
             }
             if (pkt->stream_index == stream) {
+                // Frames no other frame refers to are not decoded while they are
+                // well before the target.
+                const bool early = skipBefore != kNoPts && pkt->pts != kNoPts && pkt->pts < skipBefore;
+                dec->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
                 const int s = avcodec_send_packet(dec, pkt);
                 if (s < 0 && s != AVERROR(EAGAIN) && ++errors > kMaxDecodeErrors) {
                     av_packet_unref(pkt);
@@ -152,7 +160,7 @@ struct FrameGrabber::Impl {
     }
 };
 
-std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path) {
+std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads) {
     QuietLibav();
     if (path.empty() || !IsRegularFile(path)) return nullptr;
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
@@ -178,7 +186,7 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path) {
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
     m.dec = avcodec_alloc_context3(codec);
     if (!m.dec || avcodec_parameters_to_context(m.dec, st->codecpar) < 0) return nullptr;
-    m.dec->thread_count = 0;
+    m.dec->thread_count = std::max(0, decoderThreads);
     if (avcodec_open2(m.dec, codec, nullptr) < 0) return nullptr;
     m.pkt = av_packet_alloc();
     m.cur = av_frame_alloc();
@@ -206,10 +214,18 @@ void FrameGrabber::Seek(double seconds) {
 
 bool FrameGrabber::DecodeTo(std::int64_t target) {
     Impl& m = *impl_;
-    if (!m.CanContinue(target)) {
-        m.SeekTo(target);
-    }
+    const double tb = av_q2d(m.St()->time_base);
+    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(kSkipMarginSeconds / tb));
+    if (!m.CanContinue(target)) m.SeekTo(target);
+    m.skipBefore = skipNonReference_ ? target - margin : kNoPts;
     m.Advance(target);
+    m.skipBefore = kNoPts;
+    if (m.haveCur && m.cur->best_effort_timestamp < target - margin) {
+        // No frame within the margin before the target: the one showing may
+        // have been skipped. Decode that stretch again, every frame.
+        m.SeekTo(target);
+        m.Advance(target);
+    }
     if (!m.haveCur) {
         // The seek may land past every keyframe before the target (files
         // without an index): decode from the very start instead.

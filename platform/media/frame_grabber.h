@@ -13,8 +13,8 @@ namespace vyx::platform::media {
 class FrameGrabber {
 public:
     // nullptr when the file is missing, no media, or holds no decodable
-    // video stream.
-    static std::unique_ptr<FrameGrabber> Open(const std::string& path);
+    // video stream. decoderThreads 0: as many as the decoder likes.
+    static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads = 0);
     ~FrameGrabber();
     FrameGrabber(const FrameGrabber&) = delete;
     FrameGrabber& operator=(const FrameGrabber&) = delete;
@@ -35,6 +35,10 @@ public:
     // 32-bit bitmap. nullptr when no frame can be decoded.
     draw::DibPtr Grab(int width = 0, int height = 0);
 
+    // Non-reference frames well before a target are not decoded (on by
+    // default); the frames given are the same either way.
+    void SetSkipNonReference(bool on) { skipNonReference_ = on; }
+
 private:
     FrameGrabber() = default;
     struct Impl;
@@ -43,6 +47,7 @@ private:
     int width_ = 0, height_ = 0;
     double duration_ = 0;
     double position_ = 0;
+    bool skipNonReference_ = true;
 };
 
 }  // namespace vyx::platform::media

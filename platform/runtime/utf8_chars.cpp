@@ -1,5 +1,7 @@
 #include "platform/runtime/utf8_chars.h"
 
+#include <cstring>
+
 namespace vyx::vb::detail {
 
 namespace {
@@ -27,6 +29,27 @@ std::size_t CharBytes(std::string_view s, std::size_t i) {
         return 4;
     }
     return 1;
+}
+
+std::size_t ValidUtf8Prefix(std::string_view s, std::size_t i) {
+    const std::size_t n = s.size();
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t k = CharBytes(s, i);
+        if (k == 1) return i;
+        i += k;
+    }
+    return n;
 }
 
 std::int32_t CodePointAt(std::string_view s, std::size_t i) {

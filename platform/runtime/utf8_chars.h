@@ -10,6 +10,9 @@ namespace vyx::vb::detail {
 
 // Length in bytes of the character starting at s[i] (1 for an invalid byte).
 std::size_t CharBytes(std::string_view s, std::size_t i);
+// Bytes from `from` up to the first invalid byte (s.size() when the rest is
+// valid UTF-8); runs of ASCII are skipped a word at a time.
+std::size_t ValidUtf8Prefix(std::string_view s, std::size_t from = 0);
 // Code point of the character at s[i]; the byte value for an invalid byte.
 std::int32_t CodePointAt(std::string_view s, std::size_t i);
 

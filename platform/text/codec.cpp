@@ -88,25 +88,20 @@ Stop Run(iconv_t cd, std::string_view& in, std::string& out) {
 std::string ReplaceInvalidUtf8(std::string_view s, std::string_view rep) {
     std::string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = vb::detail::CharBytes(s, i);
-        if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) out += rep;
-        else out.append(s.substr(i, n));
-        i += n;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t valid = vb::detail::ValidUtf8Prefix(s, i);
+        out.append(s.substr(i, valid - i));
+        if (valid >= s.size()) break;
+        out += rep;
+        i = valid + 1;
     }
     return out;
 }
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = vb::detail::CharBytes(s, i);
-        if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
-        i += n;
-    }
-    return true;
-}
+bool IsValidUtf8(std::string_view s) { return vb::detail::ValidUtf8Prefix(s) == s.size(); }
 
 std::string SanitizeUtf8(std::string_view bytes) { return ReplaceInvalidUtf8(bytes, kReplacement); }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/vb.h"
+#include "platform/ui/edit_buffer.h"
 #include "platform/ui/headless_desktop.h"
 
 namespace vyx::platform::ui {
@@ -36,23 +37,27 @@ std::vector<std::string> Split(std::string_view s, char sep) {
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-// Windows-style wildcard match, '*' and '?', ASCII case folded.
-bool Wild(std::string_view pat, std::string_view s) {
-    std::size_t p = 0, i = 0, star = std::string_view::npos, mark = 0;
+char32_t Lower(char32_t c) { return c < 128 ? static_cast<char32_t>(Lower(static_cast<char>(c))) : c; }
+
+// Windows-style wildcard match, '*' and '?' (one character, not one byte),
+// ASCII case folded.
+bool Wild(std::string_view patText, std::string_view text) {
+    const std::u32string pat = Utf8ToChars(patText), s = Utf8ToChars(text);
+    std::size_t p = 0, i = 0, star = std::u32string::npos, mark = 0;
     while (i < s.size()) {
-        if (p < pat.size() && (pat[p] == '?' || Lower(pat[p]) == Lower(s[i]))) {
+        if (p < pat.size() && (pat[p] == U'?' || Lower(pat[p]) == Lower(s[i]))) {
             ++p, ++i;
-        } else if (p < pat.size() && pat[p] == '*') {
+        } else if (p < pat.size() && pat[p] == U'*') {
             star = p++;
             mark = i;
-        } else if (star != std::string_view::npos) {
+        } else if (star != std::u32string::npos) {
             p = star + 1;
             i = ++mark;
         } else {
             return false;
         }
     }
-    while (p < pat.size() && pat[p] == '*') ++p;
+    while (p < pat.size() && pat[p] == U'*') ++p;
     return p == pat.size();
 }
 

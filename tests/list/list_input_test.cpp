@@ -296,8 +296,9 @@ TEST_F(InputTest, DoubleClickAdvancesThroughThreeChoices) {
     Record(*list);
     int values = 0;
     list->ValueChange.Connect([&](std::int32_t&, std::int32_t&) { ++values; });
+    // On the title column: a click on the value would open the row's drop-down.
     auto doubleClick = [&](int y) {
-        Move(100, y);
+        Move(40, y);
         for (int i = 0; i < 2; ++i) {
             host.Press();
             host.Release();

@@ -25,9 +25,9 @@ struct FFmpegXTestAccess {
         e.WriteAviSynthScript(sources, script, w, h);
     }
     static const std::string& Base(FFmpegX& e) { return e.tempFileBase_; }
-    static const std::string& SubtitleFile(FFmpegX& e) { return e.AvsSubtitleFile; }
-    static const std::string& OverallSubtitleFile(FFmpegX& e) { return e.AvsOverallSubtitleFile; }
-    static const std::string& CaptionFile(FFmpegX& e) { return e.AvsCaptionFile; }
+    static const std::string& SubtitleFile(FFmpegX& e) { return e.scriptFiles_.subtitle; }
+    static const std::string& OverallSubtitleFile(FFmpegX& e) { return e.scriptFiles_.overallSubtitle; }
+    static const std::string& CaptionFile(FFmpegX& e) { return e.scriptFiles_.caption; }
     static void SetSource(FFmpegX& e, const std::string& path) {
         e.s_.Filename = path;
         e.sourceFile_ = path;

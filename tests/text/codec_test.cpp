@@ -89,10 +89,16 @@ TEST(TextCodec, Utf8Validity) {
         {"\xE4\xB8", false},          // cut sequence
         {"\xD6\xD0", false},          // GBK
         {"a\0b"s, true},
+        // past and across the 8-byte ASCII runs the check skips at once
+        {"abcdefgh" "ijklmnop" "\xFF", false},
+        {"abcdefgh" "ijklmn" "\xE4\xB8\xAD" "op", true},
+        {"abcdefgh" "ijklmno" "\xE4\xB8", false},
+        {"abcdefg" "\x80" "abcdefgh", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
     EXPECT_EQ(SanitizeUtf8("a\xFF" "b\xE4\xB8"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(IsValidUtf8(SanitizeUtf8("\xC0\x80\xED\xA0\x80")));
+    EXPECT_EQ(SanitizeUtf8("abcdefghij\xFFklmnopqrstu\xFF"), "abcdefghij\xEF\xBF\xBDklmnopqrstu\xEF\xBF\xBD");
 }
 
 TEST(TextCodec, ByteOrderMarks) {

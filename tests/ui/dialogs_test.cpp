@@ -29,6 +29,11 @@ TEST(FileFilters, ParsedFromBarTexts) {
     EXPECT_TRUE(FilterMatches(f, "clip1.AVI"));
     EXPECT_FALSE(FilterMatches(f, "clip12.avi"));
     EXPECT_FALSE(FilterMatches(f, "a.mp4.txt"));
+    // "?" stands for one character, also a Chinese one.
+    FileFilter cn{"c", {"视?.mkv"}};
+    EXPECT_TRUE(FilterMatches(cn, "视频.MKV"));
+    EXPECT_FALSE(FilterMatches(cn, "视频频.mkv"));
+    EXPECT_TRUE(FilterMatches(FileFilter{"a", {"*.*"}}, "README"));
 }
 
 TEST(FontSetting, TextOfEveryField) {

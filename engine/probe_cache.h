@@ -1,0 +1,40 @@
+// What the tool said of a media file, kept while neither the file nor the
+// tool has changed: the Filename setter probes a source and the command-line
+// builder probes the same tool input a moment later.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vyx::engine {
+
+class ProbeCache {
+public:
+    // The stored description of `path` as `core` gave it; nothing when either
+    // file is missing or its size or modification time differs from the
+    // probe's (a rewritten file is probed again).
+    std::optional<std::string> Find(const std::string& core, const std::string& path) const;
+    // Keeps the newest few descriptions; an unreadable file is not kept.
+    void Store(const std::string& core, const std::string& path, std::string description);
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Stamp {
+        std::int64_t size = -1;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        std::string core, path;
+        Stamp coreStamp, fileStamp;
+        std::string description;
+    };
+    static std::optional<Stamp> StampOf(const std::string& path);
+    static constexpr std::size_t kEntries = 8;
+    std::vector<Entry> entries_;  // newest last
+};
+
+}  // namespace vyx::engine

@@ -1,0 +1,44 @@
+#pragma once
+// The frames of one video at several times, decoded side by side on the
+// machine's cores (each worker with a grabber and a decoder of its own) and
+// taken in order by the caller, who keeps its windows alive meanwhile.
+// Every frame is the one FrameGrabber gives at that time.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/dib.h"
+
+namespace vyx::platform::media {
+
+class FrameBatch {
+public:
+    struct Frame {
+        draw::DibPtr picture;  // nullptr: no frame could be decoded at that time
+        double position = 0;   // the time settled on (kept within the duration)
+    };
+
+    // Starts decoding at once; width x height as FrameGrabber::Grab takes it.
+    // At most `workers` threads (0: one per core), never more than times.
+    FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers = 0);
+    // Stops the workers and waits for them.
+    ~FrameBatch();
+    FrameBatch(const FrameBatch&) = delete;
+    FrameBatch& operator=(const FrameBatch&) = delete;
+
+    std::size_t Count() const;
+    // Frame i (0-based) once it is decoded, waiting at most `wait`; nothing
+    // yet when it is not ready. Each frame is handed over once.
+    std::optional<Frame> Take(std::size_t i, std::chrono::milliseconds wait);
+    // Workers finish the frame they are on and stop.
+    void Stop();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace vyx::platform::media

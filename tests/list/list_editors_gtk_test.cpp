@@ -1,0 +1,118 @@
+// The property-grid editors on the real GTK host: a real click on a text
+// row's value opens the text box over the row, one on a choice row the
+// drop-down with its popup list, checked on screenshots.
+#include <gtest/gtest.h>
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+
+#include "controls/list/ctl_listbox.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/x_pointer.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace vyx::controls {
+namespace {
+
+namespace ui = platform::ui;
+using Rgb = std::array<int, 3>;
+
+void Pump(ui::WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+}
+
+Rgb ScreenPixel(const ui::Point& p) {
+    vyx::testing::TempDir dir;
+    const std::string png = dir.file("shot.png");
+    if (!platform::gtk::GtkHost::SaveScreenPng(ui::Rect{p.x, p.y, p.x + 1, p.y + 1}, png)) return {-1, -1, -1};
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    if (!pb) return {-1, -1, -1};
+    const guchar* px = gdk_pixbuf_get_pixels(pb);
+    Rgb c{px[0], px[1], px[2]};
+    g_object_unref(pb);
+    return c;
+}
+
+Rgb FromColorRef(std::uint32_t c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
+
+void RealClick(ui::WindowSystem& sys, const ui::Point& screen) {
+    testing::FakePointerMove(screen.x, screen.y);
+    Pump(sys, 100);
+    testing::FakePointerButton(1, true);
+    Pump(sys, 40);
+    testing::FakePointerButton(1, false);
+    Pump(sys, 400);
+}
+
+TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
+    VYX_NEED_DISPLAY();
+    platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    {
+        ui::Form form;
+        ASSERT_TRUE(form.Create("设置", 200, 200, 360, 300));
+        form.SetScaleMode(ui::ScaleMode::Pixels);
+        ctlListbox list;
+        ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 10, 10, 260, 240));
+        list.Load({});
+        list.SetRefresh(false);
+        list.SetItemHeight(24);
+        list.SetTitleStyle(1);
+        list.SetTitleWidth(90);
+        list.SetEditable(true);
+        // Yellow and green editors, so they stand out from the white rows.
+        list.AddItem({.ListKey = "name", .Text = "输出", .Title = "文件名", .ForeColor = 0, .BackColor = 0x00FFFF});
+        list.AddItem({.ListKey = "fmt", .Text = "mp4", .Title = "格式", .ComboBoxItems = "avi|mp4|mkv",
+                      .ModeStyle = item_mode::Choice, .ForeColor = 0, .BackColor = 0x00FF00});
+        for (int i = 0; i < 4; ++i) list.AddItem("k" + std::to_string(i), "");
+        list.SetRefresh(true);
+        form.Show();
+        sys.SetActiveWindow(form.hWnd());
+        Pump(sys, 400);
+
+        // The text row.
+        const ui::Point rightOfRow0 = sys.ClientToScreen(list.hWnd(), {240, 12});
+        const Rgb before = ScreenPixel(rightOfRow0);
+        RealClick(sys, sys.ClientToScreen(list.hWnd(), {150, 12}));
+        ASSERT_TRUE(sys.IsVisible(list.txtText.hWnd()));
+        EXPECT_EQ(list.ListIndex(), 0);
+        const ui::Rect box = sys.WindowRect(list.txtText.hWnd());
+        const int midY = (box.top + box.bottom) / 2;
+        EXPECT_EQ(ScreenPixel({box.right - 4, midY}), (Rgb{255, 255, 0})) << "the box's face";
+        EXPECT_EQ(ScreenPixel({box.left, midY}), FromColorRef(platform::draw::GetSysColor(
+                                                      platform::draw::sys_color::WindowFrame)))
+            << "its flat border";
+        EXPECT_NE(before, (Rgb{255, 255, 0})) << "the row itself is not yellow";
+
+        // The choice row: the text box commits, the drop-down opens with its list.
+        RealClick(sys, sys.ClientToScreen(list.hWnd(), {150, 36}));
+        EXPECT_FALSE(sys.IsVisible(list.txtText.hWnd()));
+        ASSERT_TRUE(sys.IsVisible(list.cmbCombo.hWnd()));
+        ASSERT_TRUE(list.cmbCombo.DroppedDown());
+        const ui::Rect combo = sys.WindowRect(list.cmbCombo.hWnd());
+        EXPECT_EQ(ScreenPixel({combo.left + 40, (combo.top + combo.bottom) / 2 - 5}).at(1), 255)
+            << "the drop-down's green face";
+        const ui::Hwnd popup = list.cmbCombo.PopupHwnd();
+        const ui::Rect first = list.cmbCombo.EntryRect(0);  // "avi", not the current entry
+        const ui::Point inFirst = sys.ClientToScreen(popup, {first.right - 3, (first.top + first.bottom) / 2});
+        EXPECT_EQ(ScreenPixel(inFirst), (Rgb{0, 255, 0})) << "the popup's list below the box";
+        EXPECT_GE(sys.WindowRect(popup).top, combo.bottom - 1);
+
+        // Choosing "mkv" in the popup commits it.
+        const ui::Rect third = list.cmbCombo.EntryRect(2);
+        RealClick(sys, sys.ClientToScreen(popup, {10, (third.top + third.bottom) / 2}));
+        EXPECT_FALSE(sys.IsVisible(list.cmbCombo.hWnd()));
+        EXPECT_EQ(list.List(1), "mkv");
+        form.Unload();
+    }
+    Pump(sys, 50);
+}
+
+}  // namespace
+}  // namespace vyx::controls
