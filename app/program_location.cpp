@@ -24,6 +24,12 @@ std::string ExecutablePath() {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
+// The program's own folder under the user's data folder: "$XDG_DATA_HOME/vyx/".
+std::string DataFolder() {
+    const std::string data = vyx::platform::system::DataHome();
+    return data.empty() ? std::string() : cPath(data) + "vyx/";
+}
+
 }  // namespace
 
 std::string ProgramFolder() {
@@ -51,8 +57,8 @@ std::string ProgramBaseName() {
 std::string ToolsWriteFolder() {
     const std::string tools = Program().ToolsFolder;
     if (!tools.empty() && ::access(tools.c_str(), W_OK) == 0) return cPath(tools);
-    std::string data = cPath(vyx::platform::system::DataHome()) + "vyx/";
-    CreateFolderPath(data);
+    const std::string data = DataFolder();
+    if (!data.empty()) CreateFolderPath(data);
     return data;
 }
 
@@ -60,6 +66,13 @@ void SetProgramLocation(std::string folder, std::string baseName) {
     std::lock_guard lock(g_mutex);
     g_folder = std::move(folder);
     g_baseName = std::move(baseName);
+}
+
+std::string WritableProgramFolder(std::string_view name) {
+    std::string base = ProgramFolder();
+    if (::access(base.c_str(), W_OK) != 0) base = DataFolder();
+    if (base.empty() || name.empty()) return base;
+    return base + std::string(name) + "/";
 }
 
 }  // namespace modMain

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace modMain {
 
@@ -17,5 +18,15 @@ std::string ToolsWriteFolder();
 
 // Tests place the program elsewhere; empty texts return to the real location.
 void SetProgramLocation(std::string folder, std::string baseName);
+
+}  // namespace modMain
+
+namespace modMain {
+
+// Where the program keeps a folder that the design puts beside it and
+// writes into: "<program folder>/<name>/" when the program folder can be
+// written, else "$XDG_DATA_HOME/vyx/<name>/" (~/.local/share/vyx/<name>/).
+// Nothing is created. An empty name gives the folder itself.
+std::string WritableProgramFolder(std::string_view name);
 
 }  // namespace modMain

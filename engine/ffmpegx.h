@@ -46,6 +46,7 @@ namespace vyx::engine {
 
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
 class EngineWindow;       // engine/engine_window.h
+class RunningTool;        // engine/running_tool.h
 struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
 struct KaraokeSubtitleSettings;  // likewise
 
@@ -317,6 +318,12 @@ private:
     // runner and timer (console_runner.cpp, progress_timer.cpp)
     // Runs the tool from the design argument vector (tool first).
     void RunConsoleProcess(const std::vector<std::string>& designArgs);
+    // "Copy /b a + b out": the command interpreter's binary copy, done here.
+    static bool IsBinaryCopyLine(const std::vector<std::string>& designArgs);
+    // Concatenates the inputs into the output under a temporary name beside
+    // it, renamed when whole; progress in KiB, a cancel or failure leaves no
+    // file. False when nothing could be started (no inputs, no output).
+    bool RunBinaryCopy(const std::vector<std::string>& designArgs);
     // the installed tools' dialects (tool_translation.cpp)
     // Whether `designArgs` start the current Core and it is a modern ffmpeg,
     // whose lines and console text go through the platform's translator.
@@ -355,7 +362,7 @@ private:
     std::string tempFileBase_;
     bool isNTPlatform_ = false;
 
-    platform::process::ChildProcess* tool_ = nullptr;  // the running tool, owned by the runner
+    RunningTool* tool_ = nullptr;  // the running tool, owned by the runner
     std::uintptr_t timerId_ = 0;        // the window timer: the place of the engine's window in the hook table
     platform::ui::Hwnd timerWindow_ = 0;
     // Without a hooked window the timer is a clock checked in the engine's pumps.

@@ -60,8 +60,14 @@ ui::LResult ctlButton::WindowProc(Hwnd h, ui::MessageId m, ui::WParam w, ui::LPa
         break;
     case ui::WM_MOUSEMOVE:
         if (Enabled_) {
-            lastX_ = static_cast<float>(ui::LoSigned(static_cast<std::uintptr_t>(l)));
-            lastY_ = static_cast<float>(ui::HiSigned(static_cast<std::uintptr_t>(l)));
+            int buttons = 0;
+            if (w & ui::MK_LBUTTON) buttons |= 1;
+            if (w & ui::MK_RBUTTON) buttons |= 2;
+            if (w & ui::MK_MBUTTON) buttons |= 4;
+            if (!BarMouseMove(ui::LoSigned(static_cast<std::uintptr_t>(l)), ui::HiSigned(static_cast<std::uintptr_t>(l)),
+                              buttons) || !*alive)
+                return 0;
+            if (buttons == 0 && !Tooltip_.empty() && Status_ != 1) ShowButtonTooltip();
         }
         break;
     case ui::WM_LBUTTONUP: case ui::WM_RBUTTONUP: case ui::WM_MBUTTONUP: {
@@ -111,6 +117,7 @@ bool ctlButton::StartHooking() {
     if (TimerId_ < 0) return false;
     for (ui::MessageId m : kOwnMessages) hook_->AddSubclassMessage(own, m, MSG_AFTER);
     const Hwnd form = ParentFormHwnd();
+    FillSizeLimits();
     if (hook_->AttachSubclass(form) < 0) return false;
     for (ui::MessageId m : kFormMessages) hook_->AddSubclassMessage(form, m, MSG_AFTER);
     // The parent form's unload reaches ParentUnloading.
@@ -121,9 +128,14 @@ void ctlButton::TrackMouseLeave(Hwnd h) {
     if (trackingAvailable_) SelfSubclasser::TrackMouseLeave(h);
 }
 
-void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd, ui::MessageId& uMsg, ui::WParam& wParam,
-                         ui::LParam&) {
+void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd hWnd_, ui::MessageId& uMsg, ui::WParam& wParam,
+                         ui::LParam& lParam) {
     if (bBefore) return;
+    if (hWnd_ != hWnd()) {
+        if (uMsg == ui::WM_ACTIVATE) OnActivate(wParam);
+        else OnParentMessage(uMsg, wParam, lParam);
+        return;
+    }
     std::shared_ptr<bool> alive = alive_;
     auto redraw = [this] { RefreshButton("zSubclass_Proc", Status_, true, 1, false); };
     auto mouse = [this](Event<std::int16_t, std::int16_t, float, float>& e, int button) {
@@ -193,8 +205,9 @@ void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd, ui::MessageId&
         return;
     case ui::WM_MOUSEWHEEL: {
         if (!Enabled_) return;
-        // The in-place time-code editor steps with the wheel once it exists.
-        const bool forward = ui::AsInt32(wParam) > 0;
+        const bool forward = ui::HiSigned(wParam) > 0;
+        WheelTimeCode(!forward);
+        if (!*alive) return;
         if (Raise(MouseWheel, static_cast<std::int16_t>(forward ? 0 : 1)))
             RaiseStatus(forward ? "MouseWheel - Up" : "MouseWheel - Down");
         return;
@@ -220,9 +233,10 @@ void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd, ui::MessageId&
     case ui::WM_ACTIVATE:
         OnActivate(wParam);
         return;
+    case ui::WM_TIMER:
+        OnTimerTick();
+        return;
     default:
-        // WM_TIMER and the parent form's moving and sizing belong to the
-        // count-down timer and the window bars.
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer_control.h"
+#include "platform/ui/tooltip_window.h"
 
 namespace vyx::controls {
 
@@ -34,10 +35,16 @@ bool ctlButton::Create(Hwnd container, ui::Form* form, std::string name, float l
     tmrTimer_->SetOwner(own);
     tmrTimerHover_ = std::make_unique<ui::TimerControl>();
     tmrTimerHover_->SetOwner(own);
+    tmrTimer_->Timer.Connect([this] { FadeStep(); });
+    tmrTimerHover_->Timer.Connect([this] {
+        tmrTimerHover_->SetEnabled(false);
+        SetStatus(0);
+    });
     cmbCombo_ = std::make_unique<ui::ComboBox>();
     if (cmbCombo_->Create(own, 0, 0, w, h, false)) sys->ShowWindow(cmbCombo_->hWnd(), ui::SW_HIDE);
     txtText_ = std::make_unique<ui::EditBox>();
     if (txtText_->Create(own, 0, 0, w, h)) sys->ShowWindow(txtText_->hWnd(), ui::SW_HIDE);
+    WireEditors();
     return true;
 }
 
@@ -97,6 +104,8 @@ void ctlButton::Terminate() {
     if (terminated_) return;
     terminated_ = true;
     std::shared_ptr<bool> alive = alive_;
+    EnableButtonTimer(false);
+    if (!*alive) return;
     if (Ambient().UserMode) DetachAllSubclasses();
     shellLibrary_ = false;
     Icon_ = nullptr;
@@ -108,6 +117,7 @@ void ctlButton::Terminate() {
     tmrTimerHover_.reset();
     cmbCombo_.reset();
     txtText_.reset();
+    tooltip_.reset();
 }
 
 void ctlButton::ParentUnloading() {

@@ -5,6 +5,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/system/shell_launcher.h"
 #include "platform/ui/desktop_services.h"
+#include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
 
 namespace vyx::controls {
@@ -21,8 +22,10 @@ void ctlButton::MouseClick() {
         if (*alive && Raise(Click)) RaiseStatus("Click");
         return;
     case ucModeTextBox:
+        OpenTextEditor();
+        return;
     case ucModeComboBox:
-        // The in-place editor and the drop-down list open here once they exist.
+        OpenDropDown();
         return;
     case ucModeFolder:
         PickFolder();
@@ -36,10 +39,11 @@ void ctlButton::MouseClick() {
 }
 
 void ctlButton::ClickIt(bool fullselect) {
+    std::shared_ptr<bool> alive = alive_;
     lastButton_ = 1;
     MouseClick();
-    // fullselect selects the text of the shown in-place editor; none is shown yet.
-    (void)fullselect;
+    if (!*alive) return;
+    if (fullselect && txtText_ && TextBoxVisible()) txtText_->SelectAll();
 }
 
 void ctlButton::ReleaseCheck() {

@@ -28,16 +28,6 @@ void ctlButton::Redraw(std::string reason, bool fadeIn, bool rerender) {
     RefreshButton(std::move(reason), Status_, fadeIn, 1, rerender);
 }
 
-void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval,
-                              bool Rerender) {
-    if (!Refresh_) return;
-    redraws_.push_back({std::move(Reason), Status, FadeIn, Interval, Rerender});
-    // The fade steps let pending messages run; so does every request.
-    if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();
-}
-
-void ctlButton::ReleaseStateBitmaps() {}
-
 // ---- the setters the table describes
 #define BUTTON_SETTER_DEF(type, name) \
     void ctlButton::Set##name(button_types::type v) { SetByRow(ButtonProp::name, name##_, std::move(v)); }
@@ -100,26 +90,7 @@ void ctlButton::SetFont(button_types::Font v) {
     Redraw("Font", true, true);
 }
 
-void ctlButton::SetValue(double v) {
-    Value_ = std::clamp(v, 0.0, std::max(0.0, Max_));
-    Mark(ButtonProp::Value);
-    Redraw("Value", false, true);
-}
-
 // ---- computed members
-std::int32_t ctlButton::ListCount() const {
-    if (ComboBoxItems_.empty()) return 0;
-    return static_cast<std::int32_t>(vb::Split(ComboBoxItems_, "|").size());
-}
-
-std::int32_t ctlButton::ListIndex() const {
-    if (ComboBoxItems_.empty()) return -1;
-    std::vector<std::string> items = vb::Split(ComboBoxItems_, "|");
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == Caption_) return static_cast<std::int32_t>(i);
-    return -1;
-}
-
 std::intptr_t ctlButton::hdc() {
     // The control's drawing surface stands for its device context.
     return reinterpret_cast<std::intptr_t>(Canvas());

@@ -8,6 +8,7 @@
 // start. LoadNew is the control newly placed in a designer, which is never hooked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ namespace vyx::platform::ui {
 class ComboBox;
 class EditBox;
 class TimerControl;
+class TooltipWindow;
 }  // namespace vyx::platform::ui
 namespace vyx::controls {
 
@@ -55,6 +57,14 @@ struct RedrawRequest {
     std::int32_t interval = 0;
     bool rerender = false;
     friend bool operator==(const RedrawRequest&, const RedrawRequest&) = default;
+};
+
+// One blend of a state picture onto the control's surface, as the fade made it.
+struct FadeBlend {
+    std::int32_t status = 0;
+    std::int32_t alpha = 0;
+    std::uint32_t tick = 0;  // the host clock when it was drawn
+    friend bool operator==(const FadeBlend&, const FadeBlend&) = default;
 };
 
 // Behaviour codes of Mode.
@@ -135,7 +145,7 @@ public:
     Event<> WindowMINIMIZE;
     Event<> WindowMAXIMIZE;
     Event<> TimerInitailized;
-    Event<std::int32_t /*nTime*/> TimerElapsed;
+    Event<std::int32_t& /*nTime*/> TimerElapsed;
     Event<std::int32_t /*nTime*/> TimerRemaining;
     Event<> TimerTerminated;
 
@@ -171,8 +181,17 @@ public:
 #undef BUTTON_PROP
 
     // Computed members.
+    // With "|" in ComboBoxItems: the entry equal to Caption (-1 none) and the
+    // number of entries, empty ones counted; without: 0 and 0.
     std::int32_t ListIndex() const;
+    // An index outside the entries (or no "|") does nothing; no event.
+    void SetListIndex(std::int32_t i);
     std::int32_t ListCount() const;
+    bool TextBoxVisible() const;
+    // Milliseconds of "##:##:##,###"; 0 for any other text.
+    static double ParseTimeCode(const std::string& text);
+    // Two-digit hours (more from 100 hours), minutes and seconds, three-digit milliseconds.
+    static std::string FormatTimeCode(std::int32_t ms);
     std::intptr_t hdc();
     Hwnd hWnd() const { return UserControl::hWnd(); }
     bool IsWinNT() const { return isWinNT_; }
@@ -183,10 +202,14 @@ public:
     std::uint32_t ShiftColor(std::uint32_t Color, float PercentInDecimal) const;
     // Re-tints hover, pressed, border and progress colours to bColor; BackColor stays.
     void SetThemeColor(std::int32_t bThemeColor, std::int32_t bColor);
-    // Returns at once while Refresh is False; else records the request and
-    // lets pending messages run once.
+    // Returns at once while Refresh is False. Rerender paints the four state
+    // pictures again and sets the window region; then the picture of the
+    // current Status fades in (FadeIn, ShowEffect, enabled, run mode) or is
+    // shown at once, which lets pending messages run.
     void RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval, bool Rerender);
     void ReleaseStateBitmaps();
+    // Shows state newValue, and the normal state again IntervalMilliseconds later.
+    void FlashButton(std::int32_t newValue, std::int32_t IntervalMilliseconds);
     // The click of the current Mode as if made with the left button.
     void ClickIt(bool fullselect = false);
     void ShellOpen();
@@ -245,6 +268,11 @@ public:
     std::int16_t LastButton() const { return lastButton_; }
     std::int16_t LastShift() const { return lastShift_; }
     const platform::ui::Rect& GripRect() const { return gripRect_; }
+    const platform::ui::MinMaxInfo& SizeLimits() const { return sizeLimits_; }
+    bool TimerRunning() const { return timerRunning_; }
+    // The current tooltip (nullptr when none was made).
+    const platform::ui::TooltipWindow* TooltipWindow() const;
+    std::int32_t TimerCount() const { return timerCount_; }
     bool Hooked() const;
     bool HoldsShellLibrary() const { return shellLibrary_; }
     // The constituents (nullptr before Create and after termination).
@@ -252,6 +280,14 @@ public:
     platform::ui::TimerControl* tmrTimerHover() const { return tmrTimerHover_.get(); }
     platform::ui::ComboBox* cmbCombo() const { return cmbCombo_.get(); }
     platform::ui::EditBox* txtText() const { return txtText_.get(); }
+    // The cached picture of a state (nullptr before the first render or for a size of 0).
+    const platform::draw::Dib* StatePicture(int state) const;
+    // The back buffer the fade blends into; the window surface shows a copy of it.
+    const platform::draw::Dib* BackBuffer() const;
+    std::int32_t FadeAlpha() const { return fadeAlpha_; }
+    // Every blend since the last clear, in order.
+    const std::vector<FadeBlend>& FadeBlends() const { return blends_; }
+    void ClearFadeBlends() { blends_.clear(); }
     // Every redraw request since the last clear, in order.
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
@@ -323,6 +359,38 @@ private:
 
     void GiveConstituentsFont();
 
+    // Editors and the drop-down list (button_editors.cpp).
+    void WireEditors();
+    void OpenTextEditor();
+    void HideTextEditor();
+    void SelectField(int index);
+    void OnEditorChange();
+    void OnEditorLostFocus();
+    void OnEditorKeyDown(int& KeyCode, int Shift);
+    void OnEditorKeyPress(int& KeyAscii);
+    void OnEditorMouse(int button, bool down);
+    void WheelTimeCode(bool towardsUser);
+    void OpenDropDown();
+    void ToggleDropDown();
+    void OnListChoice(const char* reason, bool fade);
+
+    // Count-down timer and tooltip (button_timer.cpp).
+    void EnableButtonTimer(bool Start);
+    void OnTimerTick();
+    void ShowButtonTooltip();
+
+    // Window bars (button_window_bar.cpp). False: the move's processing ends.
+    bool BarMouseMove(int X, int Y, int Button);
+    void FillSizeLimits();
+    void OnParentMessage(platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
+
+    // Redraw (button_redraw.cpp).
+    void RenderStatePictures();
+    void SetButtonRegion();
+    void FadeStep();
+    // The host's clock moves on by ms (headless: at once).
+    void Pause(std::uint32_t ms);
+
     // Modes.
     void MouseClick();
     void UncheckOptionGroup(bool value);
@@ -358,9 +426,16 @@ private:
     bool isWinNT_ = false;
     bool shellLibrary_ = false;
     platform::ui::Rect gripRect_;
+    platform::ui::MinMaxInfo sizeLimits_{};
+    bool parentMoving_ = false;
+    bool timerRunning_ = false;
+    std::int32_t timerCount_ = 0;
     // The click notification: the button pressed on the window, and whether
     // that press was the second of a double-click.
     int pressedButton_ = 0;
+    // The editor's caret and selection saved at key-down.
+    std::int32_t editCaret_ = 0;
+    std::int32_t editSelLength_ = 0;
     bool pressWasDouble_ = false;
 
     std::unique_ptr<SelfSubclasser> hook_;
@@ -369,7 +444,16 @@ private:
     std::unique_ptr<platform::ui::TimerControl> tmrTimerHover_;
     std::unique_ptr<platform::ui::ComboBox> cmbCombo_;
     std::unique_ptr<platform::ui::EditBox> txtText_;
+    std::unique_ptr<platform::ui::TooltipWindow> tooltip_;
     std::vector<RedrawRequest> redraws_;
+    // The four state pictures, the fade's back buffer and its alpha.
+    std::array<std::unique_ptr<platform::draw::DeviceContext>, 4> statePictures_;
+    std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
+    std::int32_t fadeAlpha_ = 255;
+    std::vector<FadeBlend> blends_;
+    // A GDI+ session that the current re-render started.
+    bool gdipStarted_ = false;
+    std::uintptr_t gdipToken_ = 0;
     PaintRecord* paintRecord_ = nullptr;
     // The image buffer of PaintImage; empty between calls.
     std::unique_ptr<platform::draw::DeviceContext> imageBuffer_;

@@ -197,6 +197,8 @@ public:
     bool GdiPlusStarted() const;
     // The back buffer of the last redraw; null before the first.
     const platform::draw::DeviceContext* BackBuffer() const;
+    // The painter's state of the last redraw (its row layouts); null before the first.
+    const ListPaintState* PaintState() const { return backBuffer_.get(); }
     void SetHoverZoneForTests(std::int32_t v) { mHoverZone = v; }
     void SetStripPressedForTests(bool v) { stripPressed_ = v; }
     // ---- input: the control's own mouse and key handlers (client pixels;

@@ -83,8 +83,8 @@ void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, 
             {"#InputFileName#", b.toolInput},
             {"#OutputFileName#", s.OutputFileName},
         };
-        if (!b.userCommand.Empty() && b.userCommand.Text() == s.CommandLine) {
-            std::vector<std::string> args = b.userCommand.Arguments();
+        if (!b.givenCommand.Empty() && b.givenCommand.Text() == s.CommandLine) {
+            std::vector<std::string> args = b.givenCommand.Arguments();
             for (std::string& a : args) a = FillPlaceholders(a, values);
             b.line = ToolCommand(FillPlaceholders(s.CommandLine, values), std::move(args));
         } else {

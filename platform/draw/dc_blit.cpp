@@ -88,6 +88,13 @@ bool DeviceContext::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
     const Rect d = DestRect(x + origin_.x, y + origin_.y, w, h);
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
+    if (rop == rop::PatCopy && brush_.style == BrushStyle::Solid) {
+        // A solid fill: one colour, the fourth byte kept.
+        const std::uint32_t v = ToPixel(TranslateColor(brush_.color)) & 0x00FFFFFFu;
+        ForEachVisiblePixel(*target_, vis, [v](std::uint32_t& px, int, int) { px = (px & 0xFF000000u) | v; });
+        target_->MarkDirty();
+        return true;
+    }
     ForEachVisiblePixel(*target_, vis, [&](std::uint32_t& px, int xx, int yy) {
         const std::uint32_t v = raster::Rop3(rop, PatternPixel(brush_, xx, yy), 0, px);
         px = (px & 0xFF000000u) | (v & 0x00FFFFFFu);
@@ -108,6 +115,23 @@ bool DeviceContext::StretchBlt(int x, int y, int w, int h, const DeviceContext* 
     const bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
     const long long area = static_cast<long long>(d.Width()) * d.Height();
     if (area > Dib::kMaxPixels) return false;
+    const Dib& from = *src->target_;
+    if (rop == rop::SrcCopy && &from != target_.get() && sw == w && sh == h && w > 0 && h > 0 && s.left >= 0 &&
+        s.top >= 0 && s.right <= from.Width() && s.bottom <= from.Height()) {
+        // A one-to-one copy from another bitmap: the visible spans row by row.
+        cairo_surface_flush(from.Surface());
+        cairo_surface_flush(target_->Surface());
+        const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
+        for (const Region::Band& b : vis.Bands())
+            for (int yy = b.top; yy < b.bottom; ++yy) {
+                const std::uint32_t* in = from.Row(s.top + yy - d.top) + (s.left - d.left);
+                std::uint32_t* out = target_->Row(yy);
+                for (const Region::Span& sp : b.spans)
+                    std::memcpy(out + sp.x0, in + sp.x0, static_cast<std::size_t>(sp.x1 - sp.x0) * 4);
+            }
+        target_->MarkDirty();
+        return true;
+    }
     const Sampled smp = Sample(*src->target_, s.left, s.top, s.Width(), s.Height(), d.Width(), d.Height(), mirrorX, mirrorY);
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());

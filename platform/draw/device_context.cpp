@@ -299,6 +299,13 @@ bool DeviceContext::LineTo(int x, int y) {
     if (!target_) return false;
     const Point from = pos_;
     pos_ = Point{x, y};
+    if (pen_.style == pen_style::Solid && pen_.width <= 1 && (from.x == x) != (from.y == y)) {
+        // A thin solid line across or down: one rectangle, the end point left out.
+        Rect r = from.y == y ? Rect{std::min(from.x, x + 1), y, std::max(from.x + 1, x), y + 1}
+                             : Rect{x, std::min(from.y, y + 1), x + 1, std::max(from.y + 1, y)};
+        PaintRegion(Region::FromRect(r.Offset(origin_.x, origin_.y)), pen_.color, rop2_);
+        return true;
+    }
     PaintRegion(PenPixels({from, pos_}, false), pen_.color, rop2_);
     return true;
 }
@@ -515,11 +522,12 @@ bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo
     std::vector<std::uint8_t> fourth;
     const bool opaque = !target_->PerPixelAlpha() && !dev.IsEmpty();
     if (opaque) {
-        fourth.reserve(static_cast<std::size_t>(dev.Width()) * dev.Height());
+        fourth.resize(static_cast<std::size_t>(dev.Width()) * dev.Height());
+        std::uint8_t* out = fourth.data();
         for (int y = dev.top; y < dev.bottom; ++y) {
             std::uint32_t* row = target_->Row(y);
             for (int x = dev.left; x < dev.right; ++x) {
-                fourth.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+                *out++ = static_cast<std::uint8_t>(row[x] >> 24);
                 row[x] &= 0x00FFFFFFu;
             }
         }

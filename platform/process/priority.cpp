@@ -1,8 +1,12 @@
 #include "platform/process/priority.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <sys/resource.h>
+
+#include <string>
 
 namespace vyx::platform::process {
 
@@ -15,7 +19,49 @@ constexpr Row kRows[] = {
     {PriorityClass::Idle, 19},   {PriorityClass::BelowNormal, 10}, {PriorityClass::Normal, 0},
     {PriorityClass::AboveNormal, -5}, {PriorityClass::High, -10},  {PriorityClass::RealTime, -20},
 };
+// The threads of this process with their nice values.
+std::vector<std::pair<pid_t, int>> OwnThreads() {
+    std::vector<std::pair<pid_t, int>> r;
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return r;
+    while (dirent* e = readdir(d)) {
+        char* end = nullptr;
+        const long tid = std::strtol(e->d_name, &end, 10);
+        if (!end || *end != '\0' || tid <= 0) continue;
+        errno = 0;
+        const int v = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+        if (v == -1 && errno != 0) continue;
+        r.emplace_back(static_cast<pid_t>(tid), v);
+    }
+    closedir(d);
+    return r;
+}
 }  // namespace
+
+bool SetOwnPriorityClass(PriorityClass priority) {
+    const int nice = NiceForPriority(priority);
+    std::vector<std::pair<pid_t, int>> threads = OwnThreads();
+    if (threads.empty()) return SetProcessNice(0, nice);
+    // Raises first: a refused one is undone by lowering, which is always allowed.
+    std::stable_partition(threads.begin(), threads.end(), [&](const auto& t) { return t.second > nice; });
+    std::vector<std::pair<pid_t, int>> done;
+    for (const auto& [tid, old] : threads) {
+        if (old == nice) continue;
+        if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) != 0) {
+            if (errno == ESRCH) continue;  // the thread ended meanwhile
+            for (const auto& [t, was] : done) setpriority(PRIO_PROCESS, static_cast<id_t>(t), was);
+            return false;
+        }
+        done.emplace_back(tid, old);
+    }
+    return true;
+}
+
+std::vector<int> OwnThreadNices() {
+    std::vector<int> r;
+    for (const auto& t : OwnThreads()) r.push_back(t.second);
+    return r;
+}
 
 int NiceForPriority(PriorityClass priority) {
     for (const Row& r : kRows)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 namespace vyx::platform::process {
@@ -27,6 +28,12 @@ std::optional<PriorityClass> PriorityFromNumber(std::uint32_t number);
 // Sets the nice value of a process. A raise the system refuses (no privilege)
 // is skipped: false, and the process keeps its value.
 bool SetProcessNice(pid_t pid, int nice);
+// Sets this process's priority class on every one of its threads. False
+// when the system refuses a raise: then every thread keeps its value.
+bool SetOwnPriorityClass(PriorityClass priority);
+// The nice value of every thread of this process.
+std::vector<int> OwnThreadNices();
+
 // The current nice value of a process (0 = this process); none when it is gone.
 std::optional<int> GetProcessNice(pid_t pid);
 

@@ -150,15 +150,18 @@ SettingsDocument SettingsDocument::Parse(std::string_view fileText) {
         std::size_t end = fileText.find('\n', pos);
         std::string_view line = fileText.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = (end == std::string_view::npos) ? fileText.size() : end + 1;
+        // A line kept word for word keeps its CR too: "[a]" CR CR LF written back
+        // without it would read as a section the next time.
+        const std::string_view whole = line;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line == kHeader) continue;  // the header is written anew
 
-        auto keepRaw = [&](std::string_view raw) {
-            if (!current) doc.preamble_.emplace_back(raw);
-            else doc.sections_[*current].items.push_back(Item{true, std::string(raw), {}});
+        auto keepRaw = [&] {
+            if (!current) doc.preamble_.emplace_back(whole);
+            else doc.sections_[*current].items.push_back(Item{true, std::string(whole), {}});
         };
         if (!text::IsValidUtf8(line) || line.front() == ';' || line.front() == '#') {
-            keepRaw(line);
+            keepRaw();
             continue;
         }
         if (line.front() == '[' && line.back() == ']' && line.size() > 2) {
@@ -176,7 +179,7 @@ SettingsDocument SettingsDocument::Parse(std::string_view fileText) {
         std::optional<ValueType> type;
         if (blank != std::string_view::npos) type = TypeFromName(line.substr(0, blank));
         if (!type || !current) {
-            keepRaw(line);
+            keepRaw();
             continue;
         }
         std::string_view rest = line.substr(blank + 1);
@@ -185,7 +188,7 @@ SettingsDocument SettingsDocument::Parse(std::string_view fileText) {
         std::optional<std::string> data;
         if (name) data = Unescape(rest.substr(used), false, nullptr);
         if (!name || !data) {
-            keepRaw(line);
+            keepRaw();
             continue;
         }
         doc.Set(doc.sections_[*current].key, *name, StoredValue{*type, std::move(*data)});

@@ -449,10 +449,12 @@ LResult ComboBox::Proc(Hwnd h, MessageId m, WParam w, LParam l) {
         if (edit_) edit_->SetFocus();
         sys->InvalidateRect(h);
         return 0;
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
         if (popup_ && !editable_) ShowDropDown(false);
         sys->InvalidateRect(h);
+        LostFocus();
         return 0;
+    }
     case WM_KEYDOWN: {
         int vk = static_cast<int>(w);
         OnKey(vk);

@@ -16,7 +16,8 @@
 //   PageDown move the highlight, Enter chooses, Escape closes.
 // - KeyPress: every character typed into the box (Enter is 13), also while
 //   the popup is open; setting KeyAscii to 0 drops it. Change: the edit
-//   field's text changed. DropDown: the popup is about to open.
+//   field's text changed. DropDown: the popup is about to open. LostFocus:
+//   the box (or its edit field) gave the focus away.
 // - Colours are colour references (the high bit names a system colour).
 // A handler may destroy the box: nothing touches it afterwards.
 #pragma once
@@ -87,6 +88,7 @@ public:
     Event<int& /*KeyAscii*/> KeyPress;
     Event<> Change;
     Event<> DropDown;
+    Event<> LostFocus;
 
 private:
     LResult Proc(Hwnd h, MessageId m, WParam w, LParam l);

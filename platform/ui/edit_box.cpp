@@ -67,6 +67,25 @@ void EditBox::SetFlatBorder(bool flat) {
     Moved();
 }
 
+void EditBox::SetAlignment(int a) {
+    if (a < 0 || a > 2) return;
+    alignment_ = a;
+    Moved();
+}
+
+int EditBox::LineOrigin(int line) const {
+    WindowSystem* sys = WindowSystem::Current();
+    if (multiLine_ || alignment_ == 0 || !sys || !hwnd_) return Inset();
+    const int room = sys->ClientRect(hwnd_).Width() - 2 * Inset() - 1 - TextWidth(Shown(line));
+    if (room <= 0) return Inset();
+    return Inset() + (alignment_ == 1 ? room : room / 2);
+}
+
+void EditBox::SetBorderless(bool v) {
+    borderless_ = v;
+    Moved();
+}
+
 EditBox::EditBox() = default;
 
 EditBox::~EditBox() {
@@ -222,7 +241,7 @@ int EditBox::XOf(int line, int pos) const {
     int start = multiLine_ ? buf_.LineStart(line) : 0;
     std::u32string s = Shown(line);
     int n = std::clamp(pos - start, 0, static_cast<int>(s.size()));
-    return Inset() + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(n)));
+    return LineOrigin(line) + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(n)));
 }
 
 Point EditBox::CaretPoint() const {
@@ -240,9 +259,10 @@ int EditBox::PositionFromPoint(Point client) const {
     int start = multiLine_ ? buf_.LineStart(line) : 0;
     std::u32string s = Shown(line);
     int x = client.x + scrollX_;
-    int best = 0, prev = Inset();
+    const int origin = LineOrigin(line);
+    int best = 0, prev = origin;
     for (int i = 1; i <= static_cast<int>(s.size()); ++i) {
-        int cur = Inset() + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(i)));
+        int cur = origin + TextWidth(std::u32string_view(s).substr(0, static_cast<std::size_t>(i)));
         if (x < (prev + cur) / 2) break;
         best = i;
         prev = cur;
@@ -389,7 +409,8 @@ void EditBox::Paint() {
         bool enabled = sys->IsEnabled(hwnd_);
         PaintSurface(*pc.surface, [&](DeviceContext& dc) {
             dc.FillRect(D(cr), enabled ? Brush::Solid(TranslateColor(backColor_)) : Brush::SysColor(sys_color::BtnFace));
-            if (flat_) {
+            if (borderless_) {
+            } else if (flat_) {
                 dc.FrameRect(D(cr), Brush::SysColor(sys_color::WindowFrame));
             } else {
                 draw::Rect edgeRect = D(cr);
@@ -405,7 +426,7 @@ void EditBox::Paint() {
                 if (y >= cr.bottom) break;
                 std::u32string s = Shown(line);
                 int start = multiLine_ ? buf_.LineStart(line) : 0;
-                int x0 = Inset() - scrollX_;
+                int x0 = LineOrigin(line) - scrollX_;
                 dc.SetTextColor(enabled ? TranslateColor(foreColor_) : GetSysColor(sys_color::GrayText));
                 if (!s.empty()) dc.TextOut(x0, y, CharsToUtf8(s));
                 int a = std::clamp(selA - start, 0, static_cast<int>(s.size()));

@@ -63,6 +63,12 @@ public:
     // Flat: a one-pixel border in the window-frame colour instead of the sunken edge.
     bool FlatBorder() const { return flat_; }
     void SetFlatBorder(bool flat);
+    // Text alignment of a single-line box: 0 left, 1 right, 2 centre; other values are refused.
+    int Alignment() const { return alignment_; }
+    void SetAlignment(int a);
+    // No border at all (an in-place editor over a control's face).
+    bool Borderless() const { return borderless_; }
+    void SetBorderless(bool v);
 
     // ---- editing as the user does it
     // Committed input-method text: each character goes through KeyPress.
@@ -102,9 +108,10 @@ private:
     void Paint();
     int ShiftState() const;
     std::u32string Shown(int line) const;
-    int XOf(int line, int pos) const;  // client x of a position in a line, before scrolling
+    int XOf(int line, int pos) const;
+    int LineOrigin(int line) const;  // client x where a line's text starts, before scrolling  // client x of a position in a line, before scrolling
     int TextWidth(std::u32string_view s) const;
-    int Inset() const { return flat_ ? 2 : 3; }
+    int Inset() const { return borderless_ ? 1 : flat_ ? 2 : 3; }
     bool MouseEvent(MessageId m, WParam w, Point pt);  // false when the box went away
 
     Hwnd hwnd_ = 0;
@@ -123,6 +130,8 @@ private:
     draw::ColorRef backColor_ = draw::kSystemColorFlag | draw::sys_color::Window;
     draw::ColorRef foreColor_ = draw::kSystemColorFlag | draw::sys_color::WindowText;
     bool flat_ = false;
+    bool borderless_ = false;
+    int alignment_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -240,5 +240,42 @@ TEST(BlitTest, Rop3TruthTableMatchesNamedOperations) {
     EXPECT_TRUE(raster::RopUsesPattern(rop::MergeCopy));
 }
 
+TEST(BlitTest, SolidPatternFillAndOneToOneCopyHonourClipAndOrigin) {
+    Canvas src(8, 8, kRed), dst(8, 8, kWhite);
+    src.dib->Row(3)[4] = 0xAB0000FFu;  // blue with a fourth byte
+    dst.dib->Row(1)[1] |= 0x22000000u;
+    dst.dc.SetViewportOrigin(Point{1, 1});
+    const Region clip = Region::FromRect(0, 0, 6, 6);
+    dst.dc.SelectClipRegion(&clip);
+    dst.dc.SelectBrush(Brush::Solid(0x80000005u));  // a system colour
+    ASSERT_TRUE(dst.dc.PatBlt(-1, -1, 10, 10, rop::PatCopy));
+    const auto readPlain = [&] {
+        dst.dc.SetViewportOrigin(Point{0, 0});
+        dst.dc.SelectClipRegion(nullptr);
+    };
+    readPlain();
+    const ColorRef window = TranslateColor(0x80000005u);
+    EXPECT_EQ(dst.At(0, 0), window);
+    EXPECT_EQ(dst.At(5, 5), window);
+    EXPECT_EQ(dst.At(6, 6), kWhite) << "outside the clip";
+    EXPECT_EQ(dst.At(6, 2), kWhite);
+    EXPECT_EQ(dst.dib->Row(1)[1] >> 24, 0x22u) << "a fill keeps the fourth byte";
+    // One to one from (2, 2): the clip and the origin as for any blit, all four bytes moved.
+    dst.dc.SetViewportOrigin(Point{1, 1});
+    dst.dc.SelectClipRegion(&clip);
+    ASSERT_TRUE(dst.dc.BitBlt(0, 0, 8, 8, &src.dc, 2, 2, rop::SrcCopy));
+    readPlain();
+    EXPECT_EQ(dst.At(1, 1), kRed) << "logical (0, 0) at device (1, 1)";
+    EXPECT_EQ(dst.At(3, 2), kBlue) << "source (4, 3) at device (3, 2)";
+    EXPECT_EQ(dst.dib->Row(2)[3], 0xAB0000FFu);
+    EXPECT_EQ(dst.At(0, 0), window) << "left of the origin";
+    EXPECT_EQ(dst.At(6, 6), kWhite);
+    // A copy within one bitmap overlaps itself: the source is read first.
+    Canvas self(8, 1, kWhite);
+    for (int x = 0; x < 8; ++x) self.dib->Row(0)[x] = static_cast<std::uint32_t>(x);
+    ASSERT_TRUE(self.dc.BitBlt(1, 0, 7, 1, &self.dc, 0, 0, rop::SrcCopy));
+    for (int x = 1; x < 8; ++x) EXPECT_EQ(self.dib->Row(0)[x], static_cast<std::uint32_t>(x - 1));
+}
+
 }  // namespace
 }  // namespace vyx::platform::draw

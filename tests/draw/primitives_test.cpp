@@ -260,5 +260,34 @@ TEST(DeviceContextTest, HugeShapesAreRefusedWithoutHarm) {
     EXPECT_EQ(Region::Elliptic(0, 0, 10, 2000000000).Type(), region_type::Null);
 }
 
+TEST(DeviceContextTest, ThinStraightLinesMatchTheGeneralLine) {
+    struct L {
+        Point a, b;
+        int rop;
+    };
+    // Across and down in both directions, with the origin moved and a clip;
+    // the general path draws the same line as a two-point polyline.
+    for (const L& l : {L{{2, 5}, {20, 5}, rop2::CopyPen}, L{{20, 6}, {2, 6}, rop2::CopyPen},
+                       L{{7, 1}, {7, 30}, rop2::CopyPen}, L{{8, 30}, {8, 1}, rop2::XorPen},
+                       L{{-5, 9}, {40, 9}, rop2::CopyPen}, L{{3, 3}, {4, 3}, rop2::NotXorPen}}) {
+        Canvas fast, general;
+        for (Canvas* c : {&fast, &general}) {
+            c->dc.SetViewportOrigin(Point{1, 2});
+            c->dc.IntersectClipRect(Rect{0, 0, 15, 25});
+            c->dc.SetRop2(l.rop);
+            c->dc.SelectPen(Pen::Solid(kRed));
+        }
+        fast.dc.MoveTo(l.a.x, l.a.y);
+        fast.dc.LineTo(l.b.x, l.b.y);
+        const Point pts[] = {l.a, l.b};
+        general.dc.Polyline(pts);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(fast.At(x, y), general.At(x, y)) << "(" << l.a.x << "," << l.a.y << ")-(" << l.b.x << ","
+                                                            << l.b.y << ") at " << x << "," << y;
+        EXPECT_EQ(fast.dc.CurrentPosition(), l.b);
+    }
+}
+
 }  // namespace
 }  // namespace vyx::platform::draw

@@ -88,7 +88,8 @@ TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
         EXPECT_EQ(ScreenPixel({box.left, midY}), FromColorRef(platform::draw::GetSysColor(
                                                       platform::draw::sys_color::WindowFrame)))
             << "its flat border";
-        EXPECT_NE(before, (Rgb{255, 255, 0})) << "the row itself is not yellow";
+        // The row paints its own BackColor too; the flat border above tells the box from it.
+        EXPECT_EQ(before, (Rgb{255, 255, 0})) << "the row in its own colour";
 
         // The choice row: the text box commits, the drop-down opens with its list.
         RealClick(sys, sys.ClientToScreen(list.hWnd(), {150, 36}));

@@ -93,7 +93,8 @@ TEST_F(PaintTest, GridLineRules) {
         {"selected and the row above", 0, 2, true, false, false, 0, -1, -1, {P, N, N, P}},
         {"no highlight", 0, 2, false, false, false, 0, -1, -1, {P, P, P, P}},
         {"press shadow on the selected", 0, 2, false, true, false, 0, -1, -1, {P, P, N, P}},
-        {"hovered row", 0, -1, true, false, true, 2, 1, -1, {P, N, P, P}},
+        // Row 0's line is there, under the hover band that fades above row 1.
+        {"hovered row", 0, -1, true, false, true, 2, 1, -1, {N, N, P, P}},
         {"hover needs the state", 0, -1, true, false, true, 0, 1, -1, {P, P, P, P}},
         {"group header full, none above it", 0, -1, true, false, false, 0, -1, 2, {P, N, F, P}},
         {"group header with press shadow", 0, -1, true, true, false, 0, -1, 2, {P, N, N, P}},

@@ -1,10 +1,11 @@
 // The painted list on the real GTK host: rows, border and thumb on a form,
-// checked on a screenshot.
+// and a task list's rows (thumbnails, check boxes, a selected row, tag
+// labels, a progress bar), checked on screenshots.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <array>
 #include <chrono>
+#include <utility>
 
 #include "controls/list/ctl_listbox.h"
 #include "platform/gtk/gtk_host.h"
@@ -17,6 +18,47 @@ namespace vyx::controls {
 namespace {
 
 namespace ui = platform::ui;
+
+// Pixels of a screenshot of a window area, as colour references.
+class Screenshot {
+public:
+    Screenshot(const ui::WindowSystem& sys, ui::Hwnd window, int w, int h) {
+        const ui::Point origin = sys.ClientToScreen(window, {0, 0});
+        const std::string png = dir_.file("shot.png");
+        if (platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + w, origin.y + h}, png))
+            pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    }
+    ~Screenshot() {
+        if (pb_) g_object_unref(pb_);
+    }
+    Screenshot(Screenshot&& o) noexcept : pb_(o.pb_) { o.pb_ = nullptr; }
+    Screenshot& operator=(Screenshot&& o) noexcept {
+        std::swap(pb_, o.pb_);
+        return *this;
+    }
+    bool Ok() const { return pb_ != nullptr; }
+    std::uint32_t At(int x, int y) const {
+        const guchar* p = gdk_pixbuf_get_pixels(pb_) + y * gdk_pixbuf_get_rowstride(pb_) +
+                          x * gdk_pixbuf_get_n_channels(pb_);
+        return p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+
+private:
+    vyx::testing::TempDir dir_;
+    GdkPixbuf* pb_ = nullptr;
+};
+
+// Lets the window appear and paint: screenshots until `ready` holds on one
+// (at most five seconds; slow machines map windows late).
+template <typename Ready>
+Screenshot Settle(ui::WindowSystem& sys, ui::Hwnd window, int w, int h, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        sys.RunFor(20);
+        Screenshot shot(sys, window, w, h);
+        if ((shot.Ok() && ready(shot)) || std::chrono::steady_clock::now() > end) return shot;
+    }
+}
 
 TEST(GtkList, RowsBorderAndThumbOnScreen) {
     VYX_NEED_DISPLAY();
@@ -38,28 +80,73 @@ TEST(GtkList, RowsBorderAndThumbOnScreen) {
     list.SetRefresh(true);
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+    const Screenshot shot =
+        Settle(sys, list.hWnd(), 200, 150, [](const Screenshot& s) { return s.At(0, 70) == 0x0000FFu; });
+    ASSERT_TRUE(shot.Ok());
+    // Colour references: red is 0x0000FF.
+    EXPECT_EQ(shot.At(0, 70), 0x0000FFu) << "the border";
+    EXPECT_EQ(shot.At(100, 0), 0x0000FFu);
+    EXPECT_EQ(shot.At(100, 30), 0x00FF00u) << "the grid line under row 0";
+    EXPECT_EQ(shot.At(160, 45), 0xFFFFFFu) << "right of the row text";
+    const std::uint32_t thumb = 0xD9D9D9;  // white 15 % darker
+    EXPECT_EQ(shot.At(196, 10), thumb) << "the thumb";
+    EXPECT_EQ(shot.At(196, 140), 0xFFFFFFu) << "the strip below it";
+    form.Unload();
+}
 
-    const ui::Point origin = sys.ClientToScreen(list.hWnd(), {0, 0});
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("list.png");
-    ASSERT_TRUE(platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + 200, origin.y + 150}, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
-    auto px = [&](int x, int y) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    using C = std::array<int, 3>;
-    EXPECT_EQ(px(0, 70), (C{0xFF, 0, 0})) << "the border";
-    EXPECT_EQ(px(100, 0), (C{0xFF, 0, 0}));
-    EXPECT_EQ(px(100, 30), (C{0, 0xFF, 0})) << "the grid line under row 0";
-    EXPECT_EQ(px(100, 45), (C{0xFF, 0xFF, 0xFF}));
-    const int thumb = 0xD9;  // white 15 % darker
-    EXPECT_EQ(px(196, 10), (C{thumb, thumb, thumb})) << "the thumb";
-    EXPECT_EQ(px(196, 140), (C{0xFF, 0xFF, 0xFF})) << "the strip below it";
-    g_object_unref(pb);
+TEST(GtkList, TaskRowsOnScreen) {
+    VYX_NEED_DISPLAY();
+    platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("任务", 200, 200, 440, 300));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    ctlListbox list;
+    ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 10, 10, 400, 260));
+    list.Load({});
+    list.SetRefresh(false);
+    list.SetShowBorder(false);
+    list.SetBackColor(0xFFFFFF);
+    list.SetItemColorPressed(0xF0E0D0);
+    list.SetForeColor(0);
+    list.SetForeColorSelected(0);
+    list.SetShowGridLine(false);
+    list.SetShowCheckBox(true);
+    list.SetTitleStyle(1);
+    list.SetProgressBarColor(0x0000FF);
+    auto dib = platform::draw::Dib::Create(48, -36);
+    platform::draw::DeviceContext pdc(dib);
+    pdc.FillRect({0, 0, 48, 36}, platform::draw::Brush::Solid(0xC08000));
+    list.SetPictureVideo(platform::draw::Picture::FromDib(dib));
+    for (int i = 0; i < 3; ++i)
+        list.AddItem({.ListKey = "k" + std::to_string(i), .Text = "视频" + std::to_string(i) + ".mp4",
+                      .TextComment = "MP4, 12.5 MB, folder", .ProgressBar = i == 2, .ShowTextComment = true,
+                      .SelectThumbPictureType = 1, .ItemChecked = i == 0, .Tag2Text = "音频: 自动",
+                      .Tag2Color = 0x00A000});
+    list.SetValue(2, "50");
+    list.SetListIndex(1);
+    list.SetRefresh(true);
+    form.Show();
+    sys.SetActiveWindow(form.hWnd());
+    const Screenshot shot =
+        Settle(sys, list.hWnd(), 400, 260, [](const Screenshot& s) { return s.At(32, 32) == 0xC08000u; });
+    ASSERT_TRUE(shot.Ok());
+    EXPECT_EQ(shot.At(32, 32), 0xC08000u) << "the thumbnail, 48 × 36 fitted into 48 × 47";
+    EXPECT_EQ(shot.At(32, 96), 0xC08000u);
+    EXPECT_EQ(shot.At(2, 32), 0xFFFFFFu) << "the padding around it";
+    // Check box of row 0 at (72, 26): its outline and a pixel of the tick.
+    EXPECT_EQ(shot.At(72, 30), 0x404040u) << "the check box outline";
+    EXPECT_EQ(shot.At(77, 35), 0x262626u) << "the tick";
+    EXPECT_EQ(shot.At(76, 30), 0xFFFFFFu) << "the unchecked inside";
+    EXPECT_EQ(shot.At(76, 64 + 30), 0xF0E0D0u) << "the selected row's box, unchecked";
+    EXPECT_EQ(shot.At(200, 126), 0xF0E0D0u) << "the selected row's colour";
+    EXPECT_EQ(shot.At(200, 128), 0xFFFFFFu) << "the next row";
+    EXPECT_EQ(shot.At(391, 8), 0x00A000u) << "the tag label at the right end";
+    EXPECT_EQ(shot.At(391, 64 + 8), 0x00A000u);
+    // Row 2's bar: L 92, fill rows 180 to 182 up to column 240, frame around.
+    EXPECT_EQ(shot.At(150, 181), 0x0000FFu) << "the fill";
+    EXPECT_EQ(shot.At(92, 181), 0x8080FFu) << "the frame";
+    EXPECT_EQ(shot.At(300, 181), 0xFFFFFFu) << "the track after the fill";
     form.Unload();
 }
 

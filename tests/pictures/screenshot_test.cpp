@@ -173,9 +173,11 @@ TEST_F(ScreenshotTest, FailuresClearBusyAndSayWhy) {
 }
 
 TEST_F(ScreenshotTest, CancelBetweenCellsWritesNothing) {
-    int pumps = 0;
-    engine->SetMessagePump([&] {
-        if (++pumps == 2) FFmpegXTestAccess::RequestCancel(*engine);
+    // The host cancels when the second cell is drawn (window messages also
+    // run while the cells' frames are decoded, so pumps are not counted).
+    int cells = 0;
+    engine->ProgressChange.Connect([&](int value, int, int, const std::string&, const std::string&, bool) {
+        if (value > 0 && ++cells == 2) FFmpegXTestAccess::RequestCancel(*engine);
     });
     Busy();
     std::string out = dir.file("canceled.jpg");

@@ -108,6 +108,9 @@ TEST_F(SettingsStoreTest, DamagedFilesKeepWhatCanBeRead) {
         {"not UTF-8", head + "sz Good=yes\nsz Bad=\xff\xfe\x80\n"},
         {"hand-edited lines", head + "hello world\nsz Good=yes\n!!\n= =\nzz Unknown=type\n"},
         {"no section", "sz Loose=1\n" + head + "sz Good=yes\r\n"},
+        // Read as a line of its own (the CR before CR LF belongs to it); written
+        // back without that CR it would start a section and take "New".
+        {"section-like line with CR", head + "sz Good=yes\n[Other]\r\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +122,8 @@ TEST_F(SettingsStoreTest, DamagedFilesKeepWhatCanBeRead) {
         // A write keeps every line it could not read and every value it could.
         SaveSetting(HKEY_CURRENT_USER, kKey, "New", "1");
         EXPECT_EQ(GetSetting(HKEY_CURRENT_USER, kKey, "Good", "no"), hasGood ? "yes" : "no");
+        auto fresh = ReadFresh(UserFile(), "New");
+        EXPECT_TRUE(fresh && fresh->data == "1") << "the written value is in its section for the next start";
         std::string after = ReadFile(UserFile());
         for (const char* raw : {"hello world", "zz Unknown=type", "\xff\xfe\x80", "sz Loose=1"})
             if (c.bytes.find(raw) != std::string::npos) EXPECT_NE(after.find(raw), std::string::npos) << raw;

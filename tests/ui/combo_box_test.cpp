@@ -156,6 +156,20 @@ TEST_F(ComboTest, KeysMoveTheHighlightEnterChoosesAndReachesKeyPress) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ComboTest, ADropDownListReportsItsLostFocus) {
+    ComboBox list;
+    ASSERT_TRUE(list.Create(form, 10, 10, 120, 24, false));
+    int lost = 0;
+    list.LostFocus.Connect([&] { ++lost; });
+    list.AddItem("a");
+    sys->SetFocus(list.hWnd());
+    list.ShowDropDown(true);
+    ASSERT_TRUE(list.DroppedDown());
+    sys->SetFocus(form);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(list.DroppedDown());
+}
+
 TEST_F(ComboTest, HandlerDestroyingTheBoxOnClick) {
     auto box = std::make_unique<ComboBox>();
     ASSERT_TRUE(box->Create(form, 10, 10, 150, 22));

@@ -194,6 +194,34 @@ TEST_F(EditTest, FocusEventsAndMouse) {
     EXPECT_LT(pos, 10);
 }
 
+TEST_F(EditTest, AlignmentPlacesTheLineAndClicksFollowIt) {
+    box.SetText("abc");
+    box.SetSelStart(0);
+    const int left = box.CaretPoint().x;
+    box.SetAlignment(1);
+    const int right = box.CaretPoint().x;
+    box.SetAlignment(2);
+    const int centre = box.CaretPoint().x;
+    EXPECT_GT(right, centre);
+    EXPECT_GT(centre, left + 50);
+    // A click just left of the centred text lands at its start, one past it at its end.
+    EXPECT_EQ(box.PositionFromPoint({centre - 2, 10}), 0);
+    box.SetSelStart(3);
+    EXPECT_EQ(box.PositionFromPoint({box.CaretPoint().x + 20, 10}), 3);
+    box.SetAlignment(4);
+    EXPECT_EQ(box.Alignment(), 2);
+    // A text wider than the box starts at the left.
+    box.SetText(std::string(200, 'w'));
+    box.SetSelStart(0);
+    EXPECT_EQ(box.CaretPoint().x, left);
+    // Without a border the text starts nearer the edge.
+    box.SetText("abc");
+    box.SetAlignment(0);
+    box.SetSelStart(0);
+    box.SetBorderless(true);
+    EXPECT_LT(box.CaretPoint().x, left);
+}
+
 TEST_F(EditTest, SingleLineIgnoresEnterAndPastesFirstLine) {
     Type("a\r");
     EXPECT_EQ(box.Text(), "a");

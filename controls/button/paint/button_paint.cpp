@@ -21,7 +21,7 @@ ctlButton::StateColours ctlButton::ColoursOf(std::int32_t State) const {
 }
 
 std::optional<std::int32_t> ctlButton::ProgressWidth(std::int32_t W) const {
-    if (!(Value_ > 0) || Max_ == 0) return std::nullopt;
+    if (!(Value_ > 0) || !(Max_ > 0)) return std::nullopt;
     const double p = static_cast<double>(static_cast<float>(W)) * (Value_ / Max_);
     if (!std::isfinite(p) || std::fabs(p) > 1e9) return std::nullopt;
     return vb::CLng(p);

@@ -63,6 +63,7 @@ void ListPainter::StartGdiPlus() {
 bool ListPainter::BuildBuffer() {
     s_->dc.reset();
     s_->bitmap.reset();
+    s_->rows.clear();
     dc_ = nullptr;
     width_ = l_.ScaleWidth();
     height_ = l_.ScaleHeight();
@@ -103,7 +104,18 @@ void ListPainter::RowLoop() {
     const std::int64_t last = std::min<std::int64_t>(count - 1, static_cast<std::int64_t>(first) + (height_ - tip_) / h + 1);
     for (std::int64_t i = first; i <= last; ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        if (!Item(index)) continue;
+        const ListItem* item = Item(index);
+        if (!item) continue;
+        Row r;
+        r.index = index;
+        r.item = item;
+        r.H = h;
+        r.T = static_cast<std::int32_t>(i * h + inset_ - l_.mScrollOffset);
+        r.progressReserve = item->ShowProgressBar ? l_.mProgressBarHeight : 0;
+        r.firstDrawn = i == first;
+        r.lastDrawn = i == last;
+        PaintRow(r);
+        s_->rows.push_back(r);
         DrawGridLine(index, i == last);
     }
 }
@@ -144,6 +156,14 @@ void ListPainter::DrawGridLine(std::int32_t index, bool lastDrawn) {
 }
 
 double ListPainter::TextWidth(std::string_view text) const { return dc_->MeasureText(text).first; }
-double ListPainter::TextHeight(std::string_view text) const { return dc_->MeasureText(text).second; }
+
+double ListPainter::TextHeight(std::string_view text) const {
+    // A text without line breaks is one line of the font: no layout needed.
+    const bool breaks = text.find_first_of("\r\n") != std::string_view::npos ||
+                        text.find("\xE2\x80\xA8") != std::string_view::npos ||
+                        text.find("\xE2\x80\xA9") != std::string_view::npos;
+    if (!breaks) return dc_->GetTextMetrics().height;
+    return dc_->MeasureText(text).second;
+}
 
 }  // namespace vyx::controls

@@ -133,7 +133,8 @@ void DrawRoundRect(draw::DeviceContext& dc, std::int32_t Left, std::int32_t Top,
                    std::int32_t CornerSize) {
     const draw::Pen previousPen = dc.SelectPen(draw::Pen::Solid(draw::TranslateColor(Color), PenWidth));
     if (Fill) {
-        dc.FillRect(draw::Rect{Left, Top, Right, Bottom}, draw::Brush::Solid(Color));
+        // An empty or inverted rectangle fills nothing.
+        if (Right > Left && Bottom > Top) dc.FillRect(draw::Rect{Left, Top, Right, Bottom}, draw::Brush::Solid(Color));
     } else {
         const draw::Brush previousBrush = dc.SelectBrush(draw::Brush::Null());
         dc.RoundRect(Left, Top, Right, Bottom, CornerSize, CornerSize);

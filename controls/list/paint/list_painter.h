@@ -9,11 +9,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/list/ctl_listbox.h"
 #include "platform/draw/device_context.h"
 
 namespace vyx::controls {
+
+// What one row's steps hand on to the next ones, as the last redraw left it.
+struct ListRowLayout {
+    std::int32_t index = 0;
+    std::int32_t T = 0;  // on-screen top
+    std::int32_t H = 0;  // ItemHeight
+    std::int32_t progressReserve = 0;
+    std::uint32_t rowColor = 0, textColor = 0, markColor = 0, outlineColor = 0;
+    std::uint32_t swatchColor = 0, swatchFrame = 0x404040;
+    std::int32_t titleWidth = 0, checkWidth = 0;
+    platform::draw::Rect text{};  // the text rectangle (right edge short of the tag labels)
+    unsigned format = 0;          // the main text's format
+};
 
 // What the painter keeps between redraws.
 struct ListPaintState {
@@ -22,6 +36,7 @@ struct ListPaintState {
     std::uintptr_t gdipToken = 0;
     bool gdipStarted = false;  // started by a redraw, not shut down yet
     std::int32_t fadeStep = 30;
+    std::vector<ListRowLayout> rows;  // the rows of the last redraw, in drawing order
 
     ListPaintState() = default;
     ListPaintState(const ListPaintState&) = delete;
@@ -42,6 +57,18 @@ public:
     // The scroll index text: row + 1 with as many digits as `count` has, "|",
     // then count ("007|123"; row -1 gives zeros).
     static std::string ScrollIndexText(std::int32_t row, std::int32_t count);
+    // The second line of a title text: the row number ("03|12", with
+    // `showIndex`), a blank between it and the title comment, the comment.
+    static std::string TitleCommentLine(std::int32_t row, std::int32_t count, bool showIndex,
+                                        const std::string& comment);
+
+    struct Row : ListRowLayout {
+        const ListItem* item = nullptr;
+        bool firstDrawn = false, lastDrawn = false;
+    };
+    // The row's base colour and whether it gets a background of its own.
+    std::uint32_t RowColor(const Row& r) const;
+    bool HasOwnBackground(const Row& r) const;
 
     enum class GridLine { None, Padded, Full };
     // The grid line under row `index` (`lastDrawn`: the last row drawn).
@@ -54,6 +81,26 @@ private:
     bool Background();  // true: the empty-list picture was drawn instead of rows
     void RowLoop();
     void DrawGridLine(std::int32_t index, bool lastDrawn);
+    // the steps of one row, in their order
+    void PaintRow(Row& r);
+    void HoverBands(const Row& r);
+    void StyleBackground(const Row& r);
+    void FocusRectangle(const Row& r);
+    void TextColors(Row& r) const;
+    bool SeparatorOrHeader(const Row& r);  // true: the row is finished
+    void TitleColumn(Row& r);
+    void Thumbnail(const Row& r);
+    void TitleText(const Row& r);
+    void SegmentationLine(const Row& r);
+    void CheckBox(Row& r);
+    void TextRectangle(Row& r);
+    void CommandBox(const Row& r);
+    void TagLabels(const Row& r, double room[3]);
+    void CommentLine(const Row& r);
+    void ColorSwatch(Row& r);
+    void MainText(Row& r, const double room[3]);
+    void ExpanderBox(const Row& r);
+    void ProgressBar(const Row& r);
     // chrome
     void TitleOrScrollIndex();
     void ScrollIndexBox();

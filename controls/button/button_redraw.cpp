@@ -1,0 +1,202 @@
+// The one redraw path of the button: four cached state pictures, the window
+// region, the cross-fade between pictures, FlashButton and the progress value.
+#include <algorithm>
+#include <cmath>
+
+#include "controls/button/button_rows.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/gdip/gdip_types.h"
+#include "platform/runtime/vb.h"
+#include "platform/ui/timer_control.h"
+
+namespace vyx::controls {
+
+namespace ui = platform::ui;
+namespace draw = platform::draw;
+
+namespace {
+
+enum Corner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8 };
+
+// The corners a ShowBorder value squares when ShowCorner is on.
+unsigned SquaredCorners(std::int32_t showBorder) {
+    switch (showBorder) {
+    case 2: return TopLeft | BottomLeft;
+    case 3: return TopLeft | TopRight;
+    case 4: return TopRight | BottomRight;
+    case 5: return BottomLeft | BottomRight;
+    case 6: case 7: return TopLeft | TopRight | BottomLeft | BottomRight;
+    case 8: return TopLeft | TopRight;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval,
+                              bool Rerender) {
+    if (!Refresh_) return;
+    redraws_.push_back({std::move(Reason), Status, FadeIn, Interval, Rerender});
+    if (Rerender) {
+        if (UseGDIPlus_ && !gdipStarted_) {
+            if (draw::gdip::Startup(gdipToken_) == draw::gdip::Status::Ok) gdipStarted_ = true;
+            else UseGDIPlus_ = false;  // not marked: the stored choice stays
+        }
+        const bool started = gdipStarted_;
+        RenderStatePictures();
+        SetButtonRegion();
+        if (started) {
+            draw::gdip::Shutdown(gdipToken_);
+            gdipStarted_ = false;
+        }
+    }
+    if (Enabled_ && Ambient().UserMode && ShowEffect_ && FadeIn && tmrTimer_) {
+        fadeAlpha_ = 1;
+        tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, Interval)));
+        tmrTimer_->SetEnabled(true);
+    } else {
+        fadeAlpha_ = 255;
+        FadeStep();
+    }
+}
+
+void ctlButton::RenderStatePictures() {
+    const int W = ScaleWidth(), H = ScaleHeight();
+    for (int k = 0; k < 4; ++k) {
+        statePictures_[k].reset();
+        // A fresh bitmap is zero-filled: what no layer paints is black.
+        draw::DibPtr bmp = draw::DeviceContext::CreateCompatibleBitmap(W, H);
+        if (!bmp) continue;  // a size of 0 has no picture
+        auto dc = std::make_unique<draw::DeviceContext>(std::move(bmp));
+        try {
+            DrawButton(*dc, Checked_ ? 2 : k);
+        } catch (...) {
+        }
+        statePictures_[k] = std::move(dc);
+    }
+}
+
+void ctlButton::SetButtonRegion() {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!sys) return;
+    const int W = ScaleWidth(), H = ScaleHeight();
+    draw::Region rgn;
+    if (ShowCorner_) {
+        rgn = draw::Region::RoundRect(0, 0, W + 1, H + 1, 3, 3);
+        const int cx = vb::CLng((W + 1) / 2.0), cy = vb::CLng((H + 1) / 2.0);
+        const unsigned sq = SquaredCorners(ShowBorder_);
+        if (sq & TopLeft) rgn = rgn.United(draw::Region::FromRect(0, 0, cx, cy));
+        if (sq & TopRight) rgn = rgn.United(draw::Region::FromRect(cx, 0, W + 1, cy));
+        if (sq & BottomLeft) rgn = rgn.United(draw::Region::FromRect(0, cy, cx, H + 1));
+        if (sq & BottomRight) rgn = rgn.United(draw::Region::FromRect(cx, cy, W + 1, H + 1));
+    } else {
+        rgn = draw::Region::FromRect(0, 0, W + 1, H + 1);
+    }
+    sys->SetWindowRegion(hWnd(), std::move(rgn), true);
+}
+
+void ctlButton::FadeStep() {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!sys) return;
+    std::shared_ptr<bool> alive = alive_;
+    const int W = ScaleWidth(), H = ScaleHeight();
+    if (!backBuffer_ || backBuffer_->Width() != W || backBuffer_->Height() != H) {
+        draw::DibPtr bmp = draw::DeviceContext::CreateCompatibleBitmap(W, H);
+        backBuffer_ = bmp ? std::make_unique<draw::DeviceContext>(std::move(bmp)) : nullptr;
+    }
+    if (fadeAlpha_ >= 255) {
+        if (tmrTimer_) tmrTimer_->SetEnabled(false);
+        fadeAlpha_ = 255;
+    } else {
+        // Towards normal the fade starts slowly and ends faster.
+        fadeAlpha_ += Status_ != 0 ? 15 : vb::CLng(fadeAlpha_ / 255.0 * 5 + 2);
+        fadeAlpha_ = std::min(fadeAlpha_, 255);
+    }
+    if (Status_ >= 0 && Status_ <= 3 && backBuffer_ && statePictures_[Status_]) {
+        draw::BlendFunction bf;
+        bf.sourceConstantAlpha = static_cast<std::uint8_t>(fadeAlpha_);
+        backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
+        blends_.push_back({Status_, fadeAlpha_, sys->GetHost().TickCount()});
+    }
+    // The window shows the back buffer; repaints keep the last blend.
+    if (ui::Surface* s = Canvas(); s && backBuffer_ && s->Width() == W && s->Height() == H) {
+        const draw::Dib& d = *backBuffer_->Bitmap();
+        for (int y = 0; y < H; ++y) std::copy_n(d.Row(y), W, s->Row(y));
+        sys->InvalidateRect(hWnd());
+    }
+    if (tmrTimer_ && tmrTimer_->Enabled())
+        tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, EffectSpeed_)));
+    sys->DoEvents();
+    (void)alive;
+}
+
+const draw::Dib* ctlButton::StatePicture(int state) const {
+    if (state < 0 || state > 3 || !statePictures_[state]) return nullptr;
+    return statePictures_[state]->Bitmap().get();
+}
+
+const draw::Dib* ctlButton::BackBuffer() const { return backBuffer_ ? backBuffer_->Bitmap().get() : nullptr; }
+
+void ctlButton::ReleaseStateBitmaps() {
+    for (auto& p : statePictures_) p.reset();
+}
+
+void ctlButton::FlashButton(std::int32_t newValue, std::int32_t IntervalMilliseconds) {
+    SetStatus(newValue);
+    if (!tmrTimerHover_) return;
+    tmrTimerHover_->SetInterval(static_cast<std::uint32_t>(std::max(0, IntervalMilliseconds)));
+    tmrTimerHover_->SetEnabled(true);
+}
+
+void ctlButton::Pause(std::uint32_t ms) {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!sys) return;
+    ui::Host& host = sys->GetHost();
+    const std::uint32_t due = host.TickCount() + ms;
+    // A real host may wake early for input; a few waits reach the tick.
+    for (int i = 0; i < 8 && static_cast<std::int32_t>(due - host.TickCount()) > 0; ++i) host.WaitUntil(due);
+}
+
+// ---- progress
+void ctlButton::SetMax(double m) {
+    if (!std::isfinite(m)) return;
+    const double top = std::max(m, 0.0);
+    if (Value_ > top) {
+        Value_ = top;
+        Mark(ButtonProp::Value);
+    }
+    Max_ = m;
+    Mark(ButtonProp::Max);
+    Redraw("Max", true, true);
+}
+
+void ctlButton::SetMin(double m) {
+    if (!std::isfinite(m)) return;
+    Min_ = m;
+    Mark(ButtonProp::Min);
+    Redraw("Min", true, true);
+}
+
+void ctlButton::SetValue(double v) {
+    if (!std::isfinite(v) || v == Value_) return;
+    std::shared_ptr<bool> alive = alive_;
+    // A negative Max has no fill: the value stays at 0.
+    v = std::clamp(v, 0.0, std::max(Max_, 0.0));
+    if (v != Value_) {
+        const std::int32_t d = vb::CLng(v - Value_);
+        if (d > 1) {
+            for (int i = 0; i < 10 && Value_ < v; ++i) {
+                Value_ += (d - 1) / 10.0;
+                RefreshButton("Value_For...Next", Status_, false, 1, true);
+                if (!*alive) return;
+                Pause(5);
+            }
+        }
+    }
+    Value_ = v;
+    RefreshButton("Value", Status_, false, 1, true);
+    if (!*alive) return;
+    Mark(ButtonProp::Value);
+}
+
+}  // namespace vyx::controls

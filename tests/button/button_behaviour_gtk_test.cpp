@@ -1,0 +1,197 @@
+// The button's behaviour on the real GTK host, checked on screenshots: the
+// normal, hover and pressed pictures under the X pointer, an open drop-down
+// list and a tooltip below their controls, and a status bar that moves its
+// form when dragged.
+#include <gtest/gtest.h>
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+
+#include "controls/button/ctl_button.h"
+#include "platform/draw/dib.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/form.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tooltip_window.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+#include "tests/support/x_pointer.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace vyx::controls {
+namespace {
+
+namespace ui = platform::ui;
+
+void Pump(ui::WindowSystem& sys, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+}
+
+// A screenshot of the screen rectangle, read as 0xRRGGBB per pixel.
+class Shot {
+public:
+    explicit Shot(const ui::Rect& r) : r_(r) {
+        const std::string png = dir_.file("shot.png");
+        if (platform::gtk::GtkHost::SaveScreenPng(r, png)) pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    }
+    ~Shot() {
+        if (pb_) g_object_unref(pb_);
+    }
+    bool ok() const { return pb_ != nullptr; }
+    // At a screen point.
+    std::uint32_t At(ui::Point p) const {
+        const int x = p.x - r_.left, y = p.y - r_.top;
+        const guchar* q = gdk_pixbuf_get_pixels(pb_) + y * gdk_pixbuf_get_rowstride(pb_) + x * gdk_pixbuf_get_n_channels(pb_);
+        return (q[0] << 16) | (q[1] << 8) | q[2];
+    }
+
+private:
+    vyx::testing::TempDir dir_;
+    ui::Rect r_;
+    GdkPixbuf* pb_ = nullptr;
+};
+
+std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
+
+TEST(GtkButtonBehaviour, StatePicturesListTooltipAndBarDrag) {
+    VYX_NEED_DISPLAY();
+    platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    sys.SetDoubleClickTime(200);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("按钮行为", 150, 150, 420, 300));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    ctlButton cmd, list, tip, bar;
+    ASSERT_TRUE(cmd.Create(form.hWnd(), &form, "cmd", 20, 20, 120, 32));
+    ASSERT_TRUE(list.Create(form.hWnd(), &form, "cmb", 160, 20, 140, 26));
+    ASSERT_TRUE(tip.Create(form.hWnd(), &form, "tip", 20, 120, 120, 32));
+    ASSERT_TRUE(bar.Create(form.hWnd(), &form, "bar", 0, 270, 420, 30));
+    for (ctlButton* b : {&cmd, &list, &tip, &bar}) b->Load({});
+    cmd.SetCaption("开始");
+    list.SetMode(ucModeComboBox);
+    list.SetComboBoxItems("甲|乙|丙|丁");
+    list.SetCaption("乙");
+    tip.SetTooltip("提示文字");
+    tip.SetTooltipType(0);
+    tip.SetTooltipCentered(true);
+    bar.SetMode(ucModeStatusBar);
+    form.Show();
+    sys.SetActiveWindow(form.hWnd());
+    Pump(sys, 400);
+
+    // Normal, hover and pressed: the window shows the picture of each state.
+    const ui::Point centre = sys.ClientToScreen(cmd.hWnd(), {60, 16});
+    auto shows = [&](int state) {
+        Shot shot(sys.WindowRect(cmd.hWnd()));
+        EXPECT_TRUE(shot.ok());
+        if (!shot.ok()) return;
+        EXPECT_EQ(shot.At(centre), Rgb(cmd.StatePicture(state)->PixelAt(60, 16))) << "state " << state;
+        const ui::Point edge = sys.ClientToScreen(cmd.hWnd(), {2, 28});
+        EXPECT_EQ(shot.At(edge), Rgb(cmd.StatePicture(state)->PixelAt(2, 28))) << "state " << state;
+    };
+    testing::FakePointerMove(centre.x + 200, centre.y + 150);
+    Pump(sys, 150);
+    shows(0);
+    testing::FakePointerMove(centre.x, centre.y);
+    Pump(sys, 200);
+    ASSERT_EQ(cmd.Status(), 1);
+    shows(1);
+    testing::FakePointerButton(1, true);
+    Pump(sys, 150);
+    ASSERT_EQ(cmd.Status(), 2);
+    shows(2);
+    testing::FakePointerButton(1, false);
+    Pump(sys, 100);
+
+    // The drop-down list opens just below its control.
+    const ui::Point listPoint = sys.ClientToScreen(list.hWnd(), {20, 12});
+    testing::FakePointerMove(listPoint.x, listPoint.y);
+    Pump(sys, 100);
+    testing::FakePointerButton(1, true);
+    Pump(sys, 60);
+    testing::FakePointerButton(1, false);
+    Pump(sys, 200);
+    ASSERT_TRUE(list.cmbCombo()->DroppedDown());
+    {
+        const ui::Rect pr = sys.WindowRect(list.cmbCombo()->PopupHwnd());
+        EXPECT_EQ(pr.top, sys.WindowRect(list.hWnd()).bottom);
+        Shot shot(pr);
+        ASSERT_TRUE(shot.ok());
+        // Below the control the list's own pixels: its face and the highlighted entry.
+        const ui::Rect e = list.cmbCombo()->EntryRect(3);
+        const ui::Point plain = sys.ClientToScreen(list.cmbCombo()->PopupHwnd(), {e.right - 3, e.top + 2});
+        EXPECT_EQ(shot.At(plain), Rgb(ui::PixelFromColorRef(list.BackColor())));
+        const ui::Rect hot = list.cmbCombo()->EntryRect(1);
+        const ui::Point hl = sys.ClientToScreen(list.cmbCombo()->PopupHwnd(), {hot.right - 3, hot.top + 2});
+        EXPECT_EQ(shot.At(hl), Rgb(ui::SysPixel(platform::draw::sys_color::Highlight)));
+    }
+    testing::FakePointerMove(listPoint.x, listPoint.y);
+    testing::FakePointerButton(1, true);
+    Pump(sys, 60);
+    testing::FakePointerButton(1, false);
+    Pump(sys, 150);
+    EXPECT_FALSE(list.cmbCombo()->DroppedDown());
+
+    // The tooltip shows after the pointer rests, centred below its control.
+    const ui::Point tipPoint = sys.ClientToScreen(tip.hWnd(), {30, 16});
+    testing::FakePointerMove(tipPoint.x, tipPoint.y);
+    Pump(sys, 100);
+    testing::FakePointerMove(tipPoint.x + 2, tipPoint.y);
+    Pump(sys, 500);
+    ASSERT_NE(tip.TooltipWindow(), nullptr);
+    ASSERT_TRUE(tip.TooltipWindow()->Shown());
+    {
+        const ui::Rect tr = sys.WindowRect(tip.TooltipWindow()->hWnd());
+        EXPECT_EQ(tr.top, sys.WindowRect(tip.hWnd()).bottom);
+        Shot shot(tr);
+        ASSERT_TRUE(shot.ok());
+        EXPECT_EQ(shot.At({tr.left + 2, tr.top + 2}), Rgb(ui::SysPixel(platform::draw::sys_color::InfoBk)));
+        EXPECT_EQ(shot.At({tr.left, tr.top}), Rgb(ui::SysPixel(platform::draw::sys_color::InfoText)));
+    }
+
+    // The status bar moves its form.
+    const ui::Rect before = sys.WindowRect(form.hWnd());
+    const ui::Point grab = sys.ClientToScreen(bar.hWnd(), {100, 15});
+    testing::FakePointerMove(grab.x, grab.y);
+    Pump(sys, 100);
+    testing::FakePointerButton(1, true);
+    Pump(sys, 50);
+    // The move loop runs inside the first move: the rest of the drag comes
+    // from the main loop's timeouts while it waits for input.
+    struct Step {
+        int x, y;
+        bool release;
+    };
+    static Step later[2];
+    later[0] = {grab.x + 41, grab.y + 30, false};
+    later[1] = {0, 0, true};
+    auto run = [](gpointer p) -> gboolean {
+        const Step* s = static_cast<const Step*>(p);
+        if (s->release) testing::FakePointerButton(1, false);
+        else testing::FakePointerMove(s->x, s->y);
+        return G_SOURCE_REMOVE;
+    };
+    g_timeout_add(40, run, &later[0]);
+    g_timeout_add(90, run, &later[1]);
+    testing::FakePointerMove(grab.x + 1, grab.y);
+    Pump(sys, 400);
+    const ui::Rect after = sys.WindowRect(form.hWnd());
+    EXPECT_NEAR(after.left - before.left, 40, 2);
+    EXPECT_NEAR(after.top - before.top, 30, 2);
+    {
+        // The screen shows the form where it went: the bar's face at its new place.
+        Shot shot(after);
+        ASSERT_TRUE(shot.ok());
+        const ui::Point p = sys.ClientToScreen(bar.hWnd(), {200, 15});
+        EXPECT_EQ(shot.At(p), Rgb(bar.StatePicture(bar.Status())->PixelAt(200, 15)));
+    }
+    form.Unload();
+    Pump(sys, 50);
+}
+
+}  // namespace
+}  // namespace vyx::controls

@@ -1,0 +1,336 @@
+// The redraw path on the virtual clock: the cross-fade's alphas and timing,
+// Refresh False, checked pictures, the window region, FlashButton and the
+// progress value.
+#include <cmath>
+#include <limits>
+
+#include "button_fixture.h"
+#include "platform/draw/dib.h"
+#include "platform/draw/draw_switches.h"
+#include "platform/draw/gdip/gdip_types.h"
+#include "platform/ui/timer_control.h"
+
+namespace vyx::controls::testing {
+namespace {
+
+std::vector<std::int32_t> Alphas(const std::vector<FadeBlend>& blends) {
+    std::vector<std::int32_t> a;
+    for (const FadeBlend& b : blends) a.push_back(b.alpha);
+    return a;
+}
+
+bool SamePixels(const platform::draw::Dib* a, const platform::draw::Dib* b) {
+    if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height()) return false;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if ((a->PixelAt(x, y) & 0xFFFFFF) != (b->PixelAt(x, y) & 0xFFFFFF)) return false;
+    return true;
+}
+
+class ButtonRedrawTest : public ButtonTest {
+protected:
+    ctlButton& Faded() {
+        ctlButton& b = Add(20, 20, 80, 30);
+        b.SetShowEffect(true);
+        ShowForm();
+        b.ClearFadeBlends();
+        return b;
+    }
+};
+
+TEST_F(ButtonRedrawTest, FadeTowardsHoverAndBackFollowsItsAlphaSequences) {
+    ctlButton& b = Faded();
+    const std::uint32_t start = host.TickCount();
+    MoveTo(At(b));
+    ASSERT_EQ(b.Status(), 1);
+    sys->RunFor(400);
+    std::vector<std::int32_t> hover;
+    for (int a = 16; a <= 241; a += 15) hover.push_back(a);
+    hover.push_back(255);
+    hover.push_back(255);  // the tick that stops the timer shows it fully once more
+    EXPECT_EQ(Alphas(b.FadeBlends()), hover);
+    ASSERT_GE(b.FadeBlends().size(), 3u);
+    // The first blend one millisecond after the request, then EffectSpeed apart.
+    EXPECT_EQ(b.FadeBlends()[0].tick, start + 1);
+    EXPECT_EQ(b.FadeBlends()[1].tick - b.FadeBlends()[0].tick, 10u);
+    EXPECT_EQ(b.FadeAlpha(), 255);
+    EXPECT_FALSE(b.tmrTimer()->Enabled());
+    // The window shows the hover picture.
+    EXPECT_EQ(b.Canvas()->At(40, 15) & 0xFFFFFF, b.StatePicture(1)->PixelAt(40, 15) & 0xFFFFFF);
+
+    b.ClearFadeBlends();
+    MoveTo({5, 5});
+    ASSERT_EQ(b.Status(), 0);
+    sys->RunFor(1500);
+    std::vector<std::int32_t> back = Alphas(b.FadeBlends());
+    ASSERT_EQ(back.size(), 66u);
+    EXPECT_EQ((std::vector<std::int32_t>(back.begin(), back.begin() + 3)), (std::vector<std::int32_t>{3, 5, 7}));
+    EXPECT_EQ((std::vector<std::int32_t>(back.end() - 4, back.end())),
+              (std::vector<std::int32_t>{241, 248, 255, 255}));
+    EXPECT_EQ(b.Canvas()->At(40, 15) & 0xFFFFFF, b.StatePicture(0)->PixelAt(40, 15) & 0xFFFFFF);
+}
+
+TEST_F(ButtonRedrawTest, WithoutTheEffectOrDisabledThePictureShowsAtOnce) {
+    for (bool effectOn : {false, true}) {
+        SCOPED_TRACE(effectOn);
+        ctlButton& b = Add(20, 20 + static_cast<int>(buttons.size()) * 40, 80, 30);
+        b.SetShowEffect(effectOn);
+        if (effectOn) b.SetEnabled(false);
+        ShowForm();
+        b.ClearFadeBlends();
+        b.SetStatus(2);
+        EXPECT_EQ(Alphas(b.FadeBlends()), (std::vector<std::int32_t>{255}));
+        EXPECT_FALSE(b.tmrTimer()->Enabled());
+        MoveTo({5, 5});
+    }
+}
+
+TEST_F(ButtonRedrawTest, AFadeWithoutASpeedStillEndsAndAStateOutsideTheFourDrawsNothing) {
+    for (std::int32_t speed : {0, -5}) {
+        SCOPED_TRACE(speed);
+        ctlButton& b = Faded();
+        b.SetEffectSpeed(speed);
+        b.ClearFadeBlends();
+        b.SetStatus(2);
+        sys->RunFor(100);
+        EXPECT_FALSE(b.tmrTimer()->Enabled());
+        ASSERT_FALSE(b.FadeBlends().empty());
+        EXPECT_EQ(b.FadeBlends().back().alpha, 255);
+        // Status 7 has no picture: the window keeps what it shows.
+        const ui::Pixel shown = b.Canvas()->At(40, 15);
+        b.ClearFadeBlends();
+        b.SetStatus(7);
+        sys->RunFor(100);
+        EXPECT_TRUE(b.FadeBlends().empty());
+        EXPECT_EQ(b.Canvas()->At(40, 15), shown);
+        EXPECT_FALSE(b.tmrTimer()->Enabled());
+        buttons.clear();
+    }
+}
+
+TEST_F(ButtonRedrawTest, RefreshFalseKeepsTheOldLookAndRegionUntilTrue) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    ShowForm();
+    const platform::draw::Dib* before = b.StatePicture(0);
+    auto old = platform::draw::Dib::Copy(*before);
+    const ui::Region oldRegion = *sys->WindowRegion(b.hWnd());
+    b.SetRefresh(false);
+    b.SetStyle(3);
+    b.SetShowCorner(false);
+    EXPECT_TRUE(SamePixels(b.StatePicture(0), old.get()));
+    EXPECT_EQ(*sys->WindowRegion(b.hWnd()), oldRegion);
+    b.SetRefresh(true);
+    EXPECT_FALSE(SamePixels(b.StatePicture(0), old.get()));
+    EXPECT_EQ(*sys->WindowRegion(b.hWnd()), ui::Region::FromRect(0, 0, 81, 31));
+}
+
+TEST_F(ButtonRedrawTest, ACheckedButtonLooksPressedInEveryState) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    b.SetMode(ucModeCheckBox);
+    auto pressed = platform::draw::Dib::Copy(*b.StatePicture(2));
+    ASSERT_FALSE(SamePixels(b.StatePicture(0), pressed.get()));
+    b.SetChecked(true);
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(SamePixels(b.StatePicture(k), pressed.get())) << k;
+    ShowForm();
+    MoveTo(At(b));
+    MoveTo({5, 5});
+    EXPECT_EQ(b.Canvas()->At(40, 15) & 0xFFFFFF, pressed->PixelAt(40, 15) & 0xFFFFFF);
+}
+
+TEST_F(ButtonRedrawTest, RegionSquaresTheCornersOfEachBorderKind) {
+    // Squared corners: top-left, top-right, bottom-left, bottom-right.
+    struct Case {
+        std::int32_t border;
+        bool tl, tr, bl, br;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {2, 1, 0, 1, 0}, {3, 1, 1, 0, 0}, {4, 0, 1, 0, 1},
+                          {5, 0, 0, 1, 1}, {6, 1, 1, 1, 1}, {7, 1, 1, 1, 1}, {8, 1, 1, 0, 0}, {9, 0, 0, 0, 0},
+                          {42, 0, 0, 0, 0}};
+    // The quadrants meet at (40, 16): 40.5 and 15.5 rounded half to even.
+    ctlButton& b = Add(20, 20, 80, 30);
+    const int W = 80, H = 30, cx = 40, cy = 16;
+    using R = ui::Region;
+    for (bool corner : {true, false}) {
+        b.SetShowCorner(corner);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "corner " << corner << " border " << c.border);
+            b.SetShowBorder(c.border);
+            const ui::Region* r = sys->WindowRegion(b.hWnd());
+            ASSERT_NE(r, nullptr);
+            R want = R::FromRect(0, 0, W + 1, H + 1);
+            if (corner) {
+                want = R::RoundRect(0, 0, W + 1, H + 1, 3, 3);
+                if (c.tl) want = want.United(R::FromRect(0, 0, cx, cy));
+                if (c.tr) want = want.United(R::FromRect(cx, 0, W + 1, cy));
+                if (c.bl) want = want.United(R::FromRect(0, cy, cx, H + 1));
+                if (c.br) want = want.United(R::FromRect(cx, cy, W + 1, H + 1));
+            }
+            EXPECT_EQ(*r, want);
+        }
+    }
+}
+
+TEST_F(ButtonRedrawTest, AControlOfSizeZeroStillGetsARegion) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    b.MovePixels(20, 20, 0, 0);
+    const ui::Region* r = sys->WindowRegion(b.hWnd());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(b.StatePicture(0), nullptr);
+    b.SetShowCorner(false);
+    EXPECT_TRUE(sys->WindowRegion(b.hWnd())->Contains(0, 0));
+}
+
+TEST_F(ButtonRedrawTest, FlashShowsAStateThenFadesBackToNormal) {
+    ctlButton& b = Faded();
+    b.FlashButton(2, 200);
+    EXPECT_EQ(b.Status(), 2);
+    sys->RunFor(150);
+    EXPECT_EQ(b.Status(), 2);
+    EXPECT_EQ(b.FadeBlends().back().status, 2);
+    sys->RunFor(60);
+    EXPECT_EQ(b.Status(), 0);
+    sys->RunFor(1500);
+    EXPECT_EQ(b.FadeBlends().back().status, 0);
+    EXPECT_EQ(b.FadeBlends().back().alpha, 255);
+    EXPECT_FALSE(b.tmrTimerHover()->Enabled());
+    // A second flash before the first ends restarts the timer.
+    b.FlashButton(1, 100);
+    sys->RunFor(50);
+    b.FlashButton(2, 100);
+    sys->RunFor(80);
+    EXPECT_EQ(b.Status(), 2);
+    sys->RunFor(30);
+    EXPECT_EQ(b.Status(), 0);
+}
+
+TEST_F(ButtonRedrawTest, ValueRisesAreAnimatedInTenStepsFiveMillisecondsApart) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    ShowForm();
+    std::vector<double> seen;
+    std::vector<std::uint32_t> ticks;
+    b.StatusEvent.Connect([](const std::string&) {});
+    const std::uint32_t task = sys->AddPumpTask([&] {
+        seen.push_back(b.Value());
+        ticks.push_back(host.TickCount());
+    });
+    b.SetValue(100);
+    sys->RemovePumpTask(task);
+    ASSERT_EQ(seen.size(), 11u);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(seen[i], 9.9 * (i + 1), 1e-9) << i;
+    EXPECT_EQ(seen[10], 100);
+    EXPECT_EQ(ticks[10] - ticks[0], 50u);
+    EXPECT_EQ(b.RedrawRequests().back().reason, "Value");
+}
+
+TEST_F(ButtonRedrawTest, ValueClampsFallsAndRefusals) {
+    struct Case {
+        const char* what;
+        double max, from, to;
+        double stored;
+        std::size_t redraws;  // requests made by the assignment
+        bool marked;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"small rise", 100, 0, 1.4, 1.4, 1, true},
+        {"fall", 100, 100, 0, 0, 1, true},
+        {"above Max", 100, 99.5, 150, 100, 1, true},
+        {"negative", 100, 10, -5, 0, 1, true},
+        {"above Max again", 100, 100, 150, 100, 1, true},
+        {"same value", 100, 40, 40, 40, 0, false},
+        {"NaN", 100, 40, nan, 40, 0, false},
+        {"infinity", 100, 40, inf, 40, 0, false},
+        {"negative Max", -10, 0, 5, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctlButton& b = Add(20, 20, 80, 30);
+        b.SetMax(c.max);
+        if (c.from != 0) b.SetValue(c.from);
+        b.ClearRedrawRequests();
+        b.ClearMarkedKeys();
+        b.SetValue(c.to);
+        EXPECT_EQ(b.Value(), c.stored);
+        EXPECT_EQ(b.RedrawRequests().size(), c.redraws);
+        EXPECT_EQ(!b.MarkedKeys().empty(), c.marked);
+    }
+}
+
+TEST_F(ButtonRedrawTest, MaxPullsTheValueDownAndANegativeMaxDrawsNoFill) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    b.SetValue(80);
+    b.ClearMarkedKeys();
+    b.SetMax(50);
+    EXPECT_EQ(b.Value(), 50);
+    EXPECT_EQ(b.MarkedKeys(), (std::vector<std::string>{"Value", "Max"}));
+    EXPECT_EQ(b.RedrawRequests().back(), (RedrawRequest{"Max", 0, true, 1, true}));
+    auto filled = platform::draw::Dib::Copy(*b.StatePicture(0));
+    b.SetMax(-10);
+    EXPECT_EQ(b.Value(), 0);
+    b.SetValue(30);
+    EXPECT_EQ(b.Value(), 0);
+    b.SetMax(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(b.Max(), -10);
+    // With no value there is no fill: the face differs from the half-filled one.
+    EXPECT_FALSE(SamePixels(b.StatePicture(0), filled.get()));
+    b.SetMin(7);
+    EXPECT_EQ(b.RedrawRequests().back(), (RedrawRequest{"Min", 0, true, 1, true}));
+}
+
+TEST_F(ButtonRedrawTest, AGdiPlusSessionSpansEachRenderAndAFailedStartSwitchesItOff) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    const int open = platform::draw::gdip::OpenSessions();
+    b.SetUseGDIPlus(true);
+    EXPECT_TRUE(b.UseGDIPlus());
+    EXPECT_EQ(platform::draw::gdip::OpenSessions(), open);
+    platform::draw::SetGdiPlusUnavailable(true);
+    b.SetUseGDIPlus(false);
+    b.ClearMarkedKeys();
+    b.SetUseGDIPlus(true);
+    platform::draw::ResetDrawSwitches();
+    EXPECT_FALSE(b.UseGDIPlus());
+    // The setter marked it; the failed start did not mark it again.
+    EXPECT_EQ(b.MarkedKeys(), (std::vector<std::string>{"UseGDIPlus"}));
+    EXPECT_NE(b.StatePicture(0), nullptr);
+    EXPECT_EQ(platform::draw::gdip::OpenSessions(), open);
+}
+
+TEST_F(ButtonRedrawTest, AHandlerThatSetsPropertiesInsideAFadeStepRestartsTheFade) {
+    ctlButton& b = Faded();
+    int sets = 0;
+    const std::uint32_t task = sys->AddPumpTask([&] {
+        if (b.tmrTimer()->Enabled() && sets < 3) {
+            ++sets;
+            b.SetCaption("第" + std::to_string(sets) + "次");
+            b.SetStatus(sets % 2);
+        }
+    });
+    MoveTo(At(b));
+    sys->RunFor(2000);
+    sys->RemovePumpTask(task);
+    EXPECT_EQ(sets, 3);
+    EXPECT_EQ(b.Caption(), "第3次");
+    EXPECT_FALSE(b.tmrTimer()->Enabled());
+    EXPECT_EQ(b.FadeBlends().back().alpha, 255);
+    EXPECT_EQ(b.FadeBlends().back().status, b.Status());
+}
+
+TEST_F(ButtonRedrawTest, AFormThatUnloadsDuringAFadeEndsIt) {
+    ctlButton& b = Faded();
+    MoveTo(At(b));
+    bool unloaded = false;
+    const std::uint32_t task = sys->AddPumpTask([&] {
+        if (!unloaded && b.FadeAlpha() > 40) {
+            unloaded = true;
+            buttons.clear();
+            form->Unload();
+        }
+    });
+    sys->RunFor(500);
+    sys->RemovePumpTask(task);
+    EXPECT_TRUE(unloaded);
+}
+
+}  // namespace
+}  // namespace vyx::controls::testing

@@ -1,0 +1,108 @@
+// The main window's editing buttons end to end on a headless host: the split
+// time fields edit time codes in place, the part count drops its list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/product_variant.h"
+#include "app/program_state.h"
+#include "app/settings/registry.h"
+#include "mainwindow/frm_main.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/headless_host.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+
+class MainWindowButtons : public ::testing::Test {
+protected:
+    vyx::testing::TempDir dir;
+    ui::HeadlessHost host;
+    ui::WindowSystem sys{host};
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop{desktop};
+    modMain::ProgramState saved;
+    std::string savedConfig;
+
+    void SetUp() override {
+        saved = modMain::Program();
+        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
+        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+        auto& p = modMain::Program();
+        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Buttons_Test");
+        p.ProductVariant = modMain::MainVariant;
+        p.VariantFeatures.AcceptVideoFiles = true;
+        p.VariantFeatures.PlayerFeatures = {true, true};
+        p.WindowTitle = "VYX";
+        p.DisplayName = "VYX";
+        p.ExitNow = false;
+        p.LoadOver = false;
+        p.bSearchFileCanceled = true;
+    }
+    void TearDown() override {
+        modMain::Program().ExitNow = true;
+        frmMain::Release();
+        modMain::Program() = saved;
+        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
+        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    frmMain* Load() {
+        frmMain* f = frmMain::Make();
+        f->PrevInstanceFolder = dir.file("sock");
+        f->PauseAfterBye = [](std::uint32_t) {};
+        f->LoadMain();
+        return f;
+    }
+    void Type(int ch) {
+        host.KeyDown(ch);
+        host.Char(ch);
+        host.KeyUp(ch);
+        sys.DoEvents();
+    }
+};
+
+TEST_F(MainWindowButtons, SplitTimeFieldEditsItsTimeCodeInPlace) {
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    auto* start = f->ctlButton5[0];
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(start->TextFormat(), 1);
+    start->ClickIt();
+    ASSERT_TRUE(start->TextBoxVisible());
+    ui::EditBox& e = *start->txtText();
+    e.SetSelStart(7);
+    Type('5');
+    EXPECT_EQ(start->Caption(), "00:00:05,000");
+    // The caret went on to the milliseconds: Up steps them.
+    host.KeyDown(ui::VK_UP);
+    sys.DoEvents();
+    EXPECT_EQ(start->Caption(), "00:00:05,001");
+    Type(13);
+    EXPECT_FALSE(start->TextBoxVisible());
+}
+
+TEST_F(MainWindowButtons, PartCountDropsItsListAndTakesAChoice) {
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    auto* parts = f->ctlButton5[2];
+    ASSERT_NE(parts, nullptr);
+    ASSERT_EQ(parts->ListCount(), 150);
+    parts->ClickIt();
+    ui::ComboBox& c = *parts->cmbCombo();
+    ASSERT_TRUE(c.DroppedDown());
+    EXPECT_EQ(c.ListIndex(), parts->ListIndex());
+    host.KeyDown(ui::VK_DOWN);
+    host.KeyDown(0x0D);
+    sys.DoEvents();
+    EXPECT_FALSE(c.DroppedDown());
+    EXPECT_EQ(parts->Caption(), "2");
+    EXPECT_EQ(parts->ListIndex(), 1);
+}
+
+}  // namespace
