@@ -94,6 +94,13 @@ frmCreateSubtitle::~frmCreateSubtitle() {
         }
     } catch (...) {
     }
+    // The player reports once more as it ends, so it goes while the lists
+    // its handler reads are still there.
+    try {
+        ctlDSPlayer1.reset();
+        follower_.reset();
+    } catch (...) {
+    }
 }
 
 std::string frmCreateSubtitle::cPath(const std::string& path) {
