@@ -87,6 +87,7 @@ void frmCreateSubtitle::LineListMouseUp(float x, std::int32_t index) {
 }
 
 void frmCreateSubtitle::LineListItemChange(std::int32_t count) {
+    if (fillingLines_) return;
     try {
         for (int i : {5, 6}) {
             if (Button* b = ctlButton1[i]) b->SetEnabled(count > 0);

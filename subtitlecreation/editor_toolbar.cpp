@@ -214,6 +214,9 @@ void frmCreateSubtitle::LoadSubtitleFile(const std::string& path) {
         if (!lines) return;
         Listbox& list = *ctlListbox1;
         list.SetRefresh(false);
+        // Every AddItem reports the item set; the save buttons follow once,
+        // from the report of the final Refresh.
+        fillingLines_ = true;
         list.Clear();
         for (se::SubtitleLine& l : *lines) {
             vyx::controls::AddItemArgs a;
@@ -222,8 +225,10 @@ void frmCreateSubtitle::LoadSubtitleFile(const std::string& path) {
             a.Title = std::move(l.TitleText);
             list.AddItem(a);
         }
+        fillingLines_ = false;
         list.SetRefresh(true);
     } catch (...) {
+        fillingLines_ = false;
     }
 }
 

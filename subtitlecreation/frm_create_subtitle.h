@@ -120,4 +120,5 @@ private:
     std::string editorSubtitleFile_;
     bool modalDone_ = false;
     bool programUnload_ = false;
+    bool fillingLines_ = false;
 };
