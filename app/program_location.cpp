@@ -1,10 +1,14 @@
 #include "app/program_location.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
 
+#include "app/file_routines.h"
 #include "app/path_routines.h"
+#include "app/program_state.h"
+#include "platform/system/user_folders.h"
 
 namespace modMain {
 namespace {
@@ -18,6 +22,12 @@ std::string ExecutablePath() {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
     return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// The program's own folder under the user's data folder: "$XDG_DATA_HOME/vyx/".
+std::string DataFolder() {
+    const std::string data = vyx::platform::system::DataHome();
+    return data.empty() ? std::string() : cPath(data) + "vyx/";
 }
 
 }  // namespace
@@ -44,10 +54,25 @@ std::string ProgramBaseName() {
     return name.empty() ? std::string("vyx") : name;
 }
 
+std::string ToolsWriteFolder() {
+    const std::string tools = Program().ToolsFolder;
+    if (!tools.empty() && ::access(tools.c_str(), W_OK) == 0) return cPath(tools);
+    const std::string data = DataFolder();
+    if (!data.empty()) CreateFolderPath(data);
+    return data;
+}
+
 void SetProgramLocation(std::string folder, std::string baseName) {
     std::lock_guard lock(g_mutex);
     g_folder = std::move(folder);
     g_baseName = std::move(baseName);
+}
+
+std::string WritableProgramFolder(std::string_view name) {
+    std::string base = ProgramFolder();
+    if (::access(base.c_str(), W_OK) != 0) base = DataFolder();
+    if (base.empty() || name.empty()) return base;
+    return base + std::string(name) + "/";
 }
 
 }  // namespace modMain

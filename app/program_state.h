@@ -102,6 +102,10 @@ struct ProgramState {
     std::string FormatList;
     std::string MoreFormatList;
 
+    // Options made from an imported preset file, waiting for the Preset page
+    // to take them over (it empties the text).
+    std::string PendingPresetText;
+
     // Drawn at start in the karaoke product only; empty otherwise.
     std::string KaraokeScriptFile;
     std::string KaraokeWorkFile;

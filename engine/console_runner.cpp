@@ -7,11 +7,15 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/program_location.h"
+#include "app/program_state.h"
 #include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
+#include "engine/running_tool.h"
 #include "platform/process/child_process.h"
+#include "platform/tools/mencoder_arguments_translator.h"
 #include "platform/process/priority.h"
 
 namespace vyx::engine {
@@ -41,26 +45,52 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     const bool pass1 = passNumber_ == 1;
 
     proc::ChildProcess child;
+    proc::ProcessPipe pipe;
+    SingleTool single(child);
+    PipedTools piped(pipe);
+    RunningTool* tool = &single;
     proc::SpawnOptions opt;
     if (auto cls = proc::PriorityFromNumber(static_cast<std::uint32_t>(s_.Priority)))
         opt.nice = proc::NiceForPriority(*cls);
+    // A line of two programs joined by a lone "|" (a disc read by MEncoder
+    // into ffmpeg) runs as a pipe; the ffmpeg half goes through the translator.
+    const auto bar = std::find(designArgs.begin(), designArgs.end(), "|");
+    const std::vector<std::string> consoleArgs =
+        bar == designArgs.end() ? designArgs : std::vector<std::string>(bar + 1, designArgs.end());
     bool started = false;
-    try {
-        // A line of two programs joined by a lone "|" would need a pipe
-        // between two children; it is refused as a start that failed.
-        const bool twoPrograms = std::find(designArgs.begin(), designArgs.end(), "|") != designArgs.end();
-        if (!twoPrograms) started = child.Start(LaunchArguments(designArgs), opt);
-    } catch (...) {
-        started = false;
+    const bool builtinCopy = IsBinaryCopyLine(designArgs);
+    if (builtinCopy) {
+        started = RunBinaryCopy(designArgs);
+    } else {
+        try {
+            if (bar == designArgs.end()) {
+                started = child.Start(LaunchArguments(designArgs), opt);
+            } else {
+                std::vector<std::string> first(designArgs.begin(), bar);
+                if (!first.empty() && vb::LCase(GetFileString(first[0], "/", 1)).find("mencoder") != std::string::npos) {
+                    // The line names the tool as it stands beside the core; the
+                    // program's own MEncoder is where the tools were found.
+                    const std::string& own = modMain::Program().ToolPaths.MEncoderPath;
+                    if (!engine::FileExists(first[0])) first[0] = own.empty() ? std::string("mencoder") : own;
+                    first = platform::tools::TranslateMencoderArguments(first);
+                }
+                started = pipe.Start(first, LaunchArguments(consoleArgs), opt);
+                tool = &piped;
+            }
+        } catch (...) {
+            started = false;
+        }
     }
     pipeOk_ = started;
 
-    if (!started) {
+    if (builtinCopy) {
+        // Copied (or not) already; the verdict below is the tools' one.
+    } else if (!started) {
         RaiseMessage(Error, EngineMessage::ProcessFailed);
     } else {
-        tool_ = &child;
+        tool_ = tool;
         EnableProgressTimer(true);
-        ConsoleText console(TranslatesCore(designArgs));
+        ConsoleText console(TranslatesCore(consoleArgs));
         // One chunk of console text: to the host, the log, the parser.
         auto handle = [&](std::string text) {
             consoleChunk_ = std::move(text);
@@ -68,10 +98,12 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             if (s_.Log) {
                 std::string line = vb::Replace(consoleChunk_, toolInputFile_, sourceFile_);
                 line = vb::Replace(line, "avs", GetFileString(sourceFile_, ".", 1));
-                WriteText(line + "\r\n", GetFileString(s_.Core, ".", 2) + ".log", true);
+                // Beside the tool only where the program may write: never into /usr/bin.
+                WriteText(line + "\r\n", modMain::ToolsWriteFolder() + GetFileString(s_.Core, ".", 0) + ".log",
+                          true);
             }
             ParseConsoleOutput(consoleChunk_);
-            if (auto nice = proc::GetProcessNice(child.Pid())) {
+            if (auto nice = proc::GetProcessNice(tool->Pid())) {
                 const auto cls = static_cast<std::int32_t>(proc::PriorityForNice(*nice));
                 if (cls != s_.Priority) {
                     s_.Priority = cls;
@@ -85,7 +117,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             if (cancelRequested_) break;
             // What the pipe holds is taken at once and handed on in chunks of
             // kChunk bytes: one wake-up and one read for a burst of output.
-            proc::ReadResult r = child.Read(kReadBlock, std::chrono::milliseconds(50));
+            proc::ReadResult r = tool->Read(kReadBlock, std::chrono::milliseconds(50));
             if (r.state == proc::ReadState::Timeout) {
                 // While the tool is silent the windows stay alive and a cancel acts.
                 DoEvents();
@@ -107,19 +139,19 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
 
         if (cancelRequested_) {
             // "q" has asked the tool to stop; give it a moment, then end it.
-            if (!child.Wait(std::chrono::milliseconds(1500))) {
-                child.Terminate();
-                if (!child.Wait(std::chrono::milliseconds(1500))) {
-                    child.Kill();
-                    child.Wait(std::chrono::milliseconds(1500));
+            if (!tool->Wait(std::chrono::milliseconds(1500))) {
+                tool->Terminate();
+                if (!tool->Wait(std::chrono::milliseconds(1500))) {
+                    tool->Kill();
+                    tool->Wait(std::chrono::milliseconds(1500));
                 }
             }
-            if (child.Running())
-                Raise(CancelFailed, MessageText(EngineMessage::CancelFailedPrefix) + std::to_string(child.Pid()));
+            if (tool->Running())
+                Raise(CancelFailed, MessageText(EngineMessage::CancelFailedPrefix) + std::to_string(tool->Pid()));
             else
                 Raise(Canceled, sourceFile_);
         } else {
-            child.Wait(std::chrono::milliseconds(5000));
+            tool->Wait(std::chrono::milliseconds(5000));
             const std::string& out = s_.OutputFileName;
             if (s_.Vistrel && !s_.DisableVideo && !out.empty() && engine::FileExists(out) &&
                 GetFileSizeBytes(out) > 0) {
@@ -191,8 +223,8 @@ void FFmpegX::CancelProcess() {
 }
 
 std::int32_t FFmpegX::SendKeyToDos(std::string_view key) {
-    if (!tool_ || !tool_->Started()) return 0;
-    tool_->WriteInput(key);
+    if (!tool_) return 0;
+    tool_->AskToStop(key);
     return static_cast<std::int32_t>(tool_->Pid());
 }
 

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/commandline/tool_command.h"
 #include "engine/engine_types.h"
+#include "engine/subtitles/subtitle_options.h"
 #include "platform/runtime/event.h"
 
 namespace vyx::engine {
@@ -48,6 +51,21 @@ public:
     // setter ignores an empty text).
     virtual void ClearOutputDir() = 0;
     virtual std::string GetStatusString(std::int32_t status) const = 0;
+    // A line of its own for the next job, as text (CommandLine) and as the
+    // arguments to start it with; placeholders are filled inside each
+    // argument, so a quote in a path never adds one. SetCommandLine alone
+    // splits its text instead.
+    virtual void SetToolCommand(const ToolCommand& command) = 0;
+
+    // Side jobs the task run hands the engine.
+    // The first subtitle file beside the video at `path`, "" for none.
+    virtual std::string CheckSubtitle(std::string_view path) const = 0;
+    virtual bool ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,
+                                 const subtitles::SubtitleOptions& options) = 0;
+    virtual bool ConvertImage(const std::string& inFileName, const std::string& outFileName,
+                              const std::string& encoderFormat, const std::string& OutImageSize,
+                              std::int32_t lngQuality, std::int32_t TIFF_ColorDepth, std::int32_t TIFF_Compression,
+                              float xDPI, float yDPI, bool s_RaiseCompleteEvent, bool s_Overwrite) = 0;
 
     // Services.
     virtual std::string RenameExists(std::string_view inFile) const = 0;

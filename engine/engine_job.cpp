@@ -5,6 +5,7 @@
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
+#include "engine/commandline/disc_source.h"
 
 namespace vyx::engine {
 
@@ -38,7 +39,7 @@ void FFmpegX::StartProcess() {
             RaiseMessage(Error, EngineMessage::NoSource);
             return;
         }
-        const bool drive = !sourceFile_.empty() && sourceFile_.back() == ':';
+        const bool drive = IsDiscSource(sourceFile_);
         if (!drive && !engine::FileExists(sourceFile_)) {
             RaiseMessage(Error, EngineMessage::SourceMissing);
             return;

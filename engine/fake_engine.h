@@ -66,6 +66,37 @@ public:
         calls.push_back("ClearOutputDir");
         state.OutputDir.clear();
     }
+    void SetToolCommand(const ToolCommand& command) override {
+        calls.push_back("SetCommandLine=" + command.Text());
+        state.CommandLine = command.Text();
+        toolArguments = command.Arguments();
+    }
+    std::string CheckSubtitle(std::string_view path) const override {
+        return checkSubtitle ? checkSubtitle(std::string(path)) : std::string();
+    }
+    // Recorded with every argument; `onConvert` plays the converter.
+    bool ConvertSubtitle(const std::vector<std::string>& files, const std::string& dst,
+                         const subtitles::SubtitleOptions& o) override {
+        std::string line = "ConvertSubtitle";
+        for (const auto& f : files) line += " " + f;
+        line += " -> " + dst;
+        calls.push_back(line);
+        subtitleOptions.push_back(o);
+        return onConvert ? onConvert(*this, dst) : true;
+    }
+    bool ConvertImage(const std::string& in, const std::string& out, const std::string& format,
+                      const std::string& size, std::int32_t quality, std::int32_t depth, std::int32_t compression,
+                      float xDPI, float yDPI, bool raise, bool overwrite) override {
+        calls.push_back("ConvertImage " + in + " -> " + out + " " + format + " [" + size + "] " +
+                        vb::CStr(quality) + " " + vb::CStr(depth) + " " + vb::CStr(compression) + " " +
+                        vb::CStr(xDPI) + " " + vb::CStr(yDPI) + " " + vb::CStr(raise) + " " + vb::CStr(overwrite));
+        return onConvert ? onConvert(*this, out) : true;
+    }
+    std::function<std::string(const std::string&)> checkSubtitle;
+    std::function<bool(FakeEngine&, const std::string&)> onConvert;
+    std::vector<subtitles::SubtitleOptions> subtitleOptions;
+    // The arguments of the last SetToolCommand.
+    std::vector<std::string> toolArguments;
     std::string GetStatusString(std::int32_t status) const override {
         return engine::GetStatusString(status);
     }

@@ -1,6 +1,8 @@
 // Construction, events, services and the properties whose reads or writes do
 // more than store.
 #include "engine/ffmpegx.h"
+#include "engine/running_tool.h"
+#include "engine/commandline/disc_source.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -60,6 +62,11 @@ void FFmpegX::DoEvents() {
     PollProgressTimer();
 }
 
+void FFmpegX::SetToolCommand(const ToolCommand& command) {
+    s_.CommandLine = command.Text();
+    toolCommand_ = command;
+}
+
 std::string FFmpegX::GetStatusString(std::int32_t status) const {
     return engine::GetStatusString(status);
 }
@@ -94,7 +101,7 @@ void FFmpegX::SetFilename(prop::Text v) {
     s_.DefaultVideoStream.clear();
     s_.DefaultAudioStream.clear();
     s_.DefaultSubtitleStream.clear();
-    if (sourceFile_.empty() || sourceFile_.back() != ':') s_.StreamInfo = ProbeMediaFile(sourceFile_);
+    if (!IsDiscSource(sourceFile_)) s_.StreamInfo = ProbeMediaFile(sourceFile_);
     Raise(SettingChanged, s_.Filename);
 }
 
@@ -110,9 +117,9 @@ void FFmpegX::SetPriority(prop::Long v) {
     if (v == s_.Priority) return;
     s_.Priority = v;
     MarkDescriptionChanged("Priority");
-    if (s_.Processing && tool_ && tool_->Started()) {
+    if (s_.Processing && tool_) {
         if (auto cls = platform::process::PriorityFromNumber(static_cast<std::uint32_t>(v)))
-            platform::process::SetProcessNice(tool_->Pid(), platform::process::NiceForPriority(*cls));
+            tool_->SetNice(platform::process::NiceForPriority(*cls));
     }
 }
 

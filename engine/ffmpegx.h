@@ -46,6 +46,7 @@ namespace vyx::engine {
 
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
 class EngineWindow;       // engine/engine_window.h
+class RunningTool;        // engine/running_tool.h
 struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
 struct KaraokeSubtitleSettings;  // likewise
 
@@ -101,6 +102,7 @@ public:
     void CancelProcess() override;
     void ClearOutputDir() override;
     std::string GetStatusString(std::int32_t status) const override;
+    void SetToolCommand(const ToolCommand& command) override;
     // Asks the running tool to stop by writing the key to its own input.
     // Gives the tool's process id, 0 when no tool runs.
     std::int32_t SendKeyToDos(std::string_view key);
@@ -135,7 +137,7 @@ public:
     // Writes the banner, logo and title captions as the overlay's caption file.
     void WriteCaptionSubtitle(std::string_view path) const;
     // The first subtitle file beside the video at `path`, "" for none.
-    std::string CheckSubtitle(std::string_view path) const;
+    std::string CheckSubtitle(std::string_view path) const override;
     // Measures the banner text; empty: the platform's text engine.
     void SetCaptionTextMeasurer(CaptionTextMeasurer measurer) { captionMeasurer_ = std::move(measurer); }
 private:
@@ -205,7 +207,7 @@ public:
                       const std::string& encoderFormat = "jpg", const std::string& OutImageSize = {},
                       std::int32_t lngQuality = 85, std::int32_t TIFF_ColorDepth = 24,
                       std::int32_t TIFF_Compression = 6, float xDPI = 0, float yDPI = 0,
-                      bool s_RaiseCompleteEvent = true, bool s_Overwrite = false);
+                      bool s_RaiseCompleteEvent = true, bool s_Overwrite = false) override;
     // The path ConvertImage wrote last ("" before the first success).
     const std::string& LastImageOutput() const { return lastImageOutput_; }
 
@@ -250,7 +252,7 @@ public:
     // SubtitleEncodeFormat, FileNameSuffix, Overwrite and texts; the
     // converter's events are the engine's, and the engine is busy meanwhile.
     bool ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,
-                         const subtitles::SubtitleOptions& options = {});
+                         const subtitles::SubtitleOptions& options = {}) override;
 private:
     std::unique_ptr<subtitles::SubtitleConverter> subtitleConverter_;
 public:
@@ -281,6 +283,9 @@ private:
     // The engine's error report, progress and subtitle conversion for the writers.
     ScriptServices MakeScriptServices();
     std::vector<std::string> commandArguments_;
+    // The arguments given with CommandLine by SetToolCommand, valid while
+    // CommandLine still holds that text.
+    ToolCommand toolCommand_;
     ScriptFiles scriptFiles_;
     // ---- end of the command-line builder
 
@@ -313,6 +318,12 @@ private:
     // runner and timer (console_runner.cpp, progress_timer.cpp)
     // Runs the tool from the design argument vector (tool first).
     void RunConsoleProcess(const std::vector<std::string>& designArgs);
+    // "Copy /b a + b out": the command interpreter's binary copy, done here.
+    static bool IsBinaryCopyLine(const std::vector<std::string>& designArgs);
+    // Concatenates the inputs into the output under a temporary name beside
+    // it, renamed when whole; progress in KiB, a cancel or failure leaves no
+    // file. False when nothing could be started (no inputs, no output).
+    bool RunBinaryCopy(const std::vector<std::string>& designArgs);
     // the installed tools' dialects (tool_translation.cpp)
     // Whether `designArgs` start the current Core and it is a modern ffmpeg,
     // whose lines and console text go through the platform's translator.
@@ -351,7 +362,7 @@ private:
     std::string tempFileBase_;
     bool isNTPlatform_ = false;
 
-    platform::process::ChildProcess* tool_ = nullptr;  // the running tool, owned by the runner
+    RunningTool* tool_ = nullptr;  // the running tool, owned by the runner
     std::uintptr_t timerId_ = 0;        // the window timer: the place of the engine's window in the hook table
     platform::ui::Hwnd timerWindow_ = 0;
     // Without a hooked window the timer is a clock checked in the engine's pumps.

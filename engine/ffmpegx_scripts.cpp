@@ -57,6 +57,7 @@ std::string FFmpegX::BuildCommandLine(std::int32_t pass, std::int32_t rotation, 
     b.pass = pass;
     b.rotation = rotation;
     b.extraAudio = extraAudio;
+    b.givenCommand = toolCommand_;
     passNumber_ = pass;
     const ScriptServices services = MakeScriptServices();
     engine::BuildCommandLine(s_, src_, scriptFiles_, services,

@@ -13,4 +13,4 @@ foreach(pair ${VYX_SUBTITLE_FUZZ_PAIRS})
   list(APPEND VYX_FUZZ_TARGETS fuzz_subtitle_${in})
 endforeach()
 list(APPEND VYX_FUZZ_TARGETS fuzz_ini fuzz_settings fuzz_tool_package fuzz_console_parser
-  fuzz_ffmpeg_output fuzz_ffmpeg_command fuzz_mencoder_arguments)
+  fuzz_ffmpeg_output fuzz_ffmpeg_command fuzz_mencoder_arguments fuzz_profile_reader fuzz_preset_reader)

@@ -14,7 +14,7 @@ PACKAGES=(
   libpulse-dev
   libpugixml-dev
   mpv pulseaudio
-  ffmpeg mencoder mkvtoolnix x264
+  ffmpeg mencoder mkvtoolnix x264 dvdauthor
   xvfb xauth libxtst-dev dbus
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig

@@ -23,6 +23,9 @@ struct CommandLineBuild {
     std::string firstSource;        // Filename up to its first "|"
     std::string toolInput;          // the script with AviSynth on, else the first source
     ToolCommand line;               // what the option set puts together
+    // The arguments that came with CommandLine (SetToolCommand): used in place
+    // of splitting its text while it still holds that text.
+    ToolCommand givenCommand;
 };
 
 // The builder's frame: pass bookkeeping, the output frame size, the AviSynth

@@ -83,7 +83,13 @@ void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, 
             {"#InputFileName#", b.toolInput},
             {"#OutputFileName#", s.OutputFileName},
         };
-        b.line = FillUserCommandLine(s.CommandLine, values);
+        if (!b.givenCommand.Empty() && b.givenCommand.Text() == s.CommandLine) {
+            std::vector<std::string> args = b.givenCommand.Arguments();
+            for (std::string& a : args) a = FillPlaceholders(a, values);
+            b.line = ToolCommand(FillPlaceholders(s.CommandLine, values), std::move(args));
+        } else {
+            b.line = FillUserCommandLine(s.CommandLine, values);
+        }
     });
 }
 

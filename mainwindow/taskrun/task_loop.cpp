@@ -78,45 +78,33 @@ void TaskRun::RunTaskList(const std::string& modeText) {
         if (kind == TaskKind::Skip) continue;
         if (kind != TaskKind::MediaTask) {
             step([&] {
-                if (RunFileTask) RunFileTask(*this, kind);
+                if (Override.fileTask) Override.fileTask(*this, kind);
+                else RunFileTask(kind);
             });
             continue;
         }
         step([&] { modMain::WriteDiagnosticsLog("进入任务循环: " + std::to_string(i + 1) + " 设置", true); });
-        TransferEngineSettings(TaskTransfer{i, OutputMode, CurrentTaskPath, JoinedSourceList});
-        step([&] {
-            const EngineJob job = ChooseEngineJob(OutputMode, engine_.Filename(), Program().ProductVariant, Tools());
-            if (RunEngineJob) {
-                RunEngineJob(*this, job);
-            } else if (job == EngineJob::FFmpegTask) {
-                // The whole source as one part.
-                engine_.SetFileNameAddStringAfter(RunSetting("FileNameAddStringAfter", ""));
-                engine_.SetTimeStartPoint(0);
-                engine_.SetTimeEndPoint(0);
-                engine_.SetForceFormat(OutputMode);
-                engine_.SetCommandLine("");
-                engine_.SetRefresh(true);
-                modMain::WriteDiagnosticsLog("执行 FF 转换任务: " + std::to_string(i + 1), true);
-                engine_.StartProcess();
-            }
-            // The karaoke and the direct-join jobs take the whole list.
-            if (job == EngineJob::KaraokeVideoTask || job == EngineJob::DirectJoinTask) TaskIndex = LoopBound;
-        });
+        step([&] { TransferEngineSettings(TaskTransfer{i, OutputMode, CurrentTaskPath, JoinedSourceList}); });
+        step([&] { RunMediaTask(); });
     }
 
     step([&] {
-        if (TaskLoopStop == 0 && JoinAllStep) JoinAllStep(*this);
+        if (TaskLoopStop != 0) return;
+        if (Override.joinAll) Override.joinAll(*this);
+        else JoinAllStep();
     });
     step([&] {
         auto& bar = window_.StatusBar();
         if (bar.Value() > 0) bar.SetValue(bar.Max());
     });
     step([&] {
-        if (FinishAndRestoreState) FinishAndRestoreState(*this);
+        if (Override.finish) Override.finish(*this);
+        else FinishAndRestoreState();
     });
     TaskLoopStop = -1;
     step([&] {
-        if (AfterRunAction) AfterRunAction(*this);
+        if (Override.afterRun) Override.afterRun(*this);
+        else AfterRunStep();
     });
 }
 

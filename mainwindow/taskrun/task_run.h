@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/cpu_load_meter.h"
 #include "engine/engine_interface.h"
 #include "controls/list/ctl_listbox.h"
+#include "mainwindow/taskrun/split_plan.h"
 #include "mainwindow/taskrun/task_kinds.h"
 #include "mainwindow/taskrun/task_run_window.h"
 #include "platform/ui/types.h"
@@ -29,6 +32,10 @@ struct TaskTransfer {
 class TaskRun {
 public:
     TaskRun(TaskRunWindow& window, controls::ctlListbox& infoList, controls::ctlListbox& taskList, engine::IEngine& engine);
+    // Disconnects from the engine's events: the engine may outlive the run.
+    ~TaskRun();
+    TaskRun(const TaskRun&) = delete;
+    TaskRun& operator=(const TaskRun&) = delete;
 
     // Seams: the wall clock of the lines' times, the message pump, and the
     // drop handle's owner (the window system). Empty members: the real ones.
@@ -76,14 +83,64 @@ public:
     std::int32_t LoopBound = -1;
     std::int32_t TaskIndex = -1;
 
-    // Steps of the run that their own files fill; empty ones do nothing
-    // (the finish only marks the run idle). A media task's job runs once
-    // per part of its plan; the default runs the whole source as one part.
-    std::function<void(TaskRun&, TaskKind)> RunFileTask;
-    std::function<void(TaskRun&, EngineJob)> RunEngineJob;
-    std::function<void(TaskRun&)> JoinAllStep;
-    std::function<void(TaskRun&)> FinishAndRestoreState;
-    std::function<void(TaskRun&)> AfterRunAction;
+    // ---- steps of the run (each in its own file)
+    // A copy, move, picture or subtitle task.
+    void RunFileTask(TaskKind kind);
+    void CopyTask(bool move);
+    void ImageTask(bool thumbPair);
+    void SubtitleTask(bool merge);
+    // A media task after the settings transfer: its part plan, then its job
+    // per part (the karaoke and the direct join once for the whole list).
+    void RunMediaTask();
+    // One engine job for the part in hand (`Plan`, `PartIndex`).
+    void RunEngineJob(EngineJob job);
+    void MEncoderTask();
+    void RealMediaTask();
+    void FFmpegTask();
+    void KaraokeVideoTask();
+    void DirectJoinTask();
+    void DirectSplitTask();
+    void JoinAllStep();
+    void FinishAndRestoreState();
+    void SetControlsEnabled(bool bEnabled);
+    void AfterRunStep();
+
+    // Tests replace single steps; empty members run the real ones.
+    struct StepOverrides {
+        std::function<void(TaskRun&, TaskKind)> fileTask;
+        std::function<void(TaskRun&, EngineJob)> engineJob;
+        std::function<void(TaskRun&)> joinAll;
+        std::function<void(TaskRun&)> finish;
+        std::function<void(TaskRun&)> afterRun;
+    } Override;
+
+    // The plan of the media task in hand and the part being run.
+    SplitPlan Plan;
+    std::int32_t PartIndex = 0;
+
+    // ---- the engine's events (connected by the constructor)
+    void FFmpegX1_FileInfoChange();
+    void FFmpegX1_StatusChange(std::int32_t Status, const std::string& StatusText);
+    void FFmpegX1_ProgressChange(std::int32_t ProgressValue, std::int32_t ProgressMax, std::int32_t FPSSpeed,
+                                 const std::string& RemainderInfo, const std::string& OutputInfo,
+                                 bool LastStatusText);
+    void FFmpegX1_PriorityChanged(std::int32_t nPriority);
+    void FFmpegX1_PipeChange(const std::string& StatusText);
+    // The subtitle beside a finished video: converted next to the output,
+    // muxed into an MP4 output.
+    void SubtitleSideJob();
+
+    // Seams of the handlers: the CPU load in percent (-1 unknown; empty:
+    // the system's counters) and the random text of the caption.
+    std::function<std::int32_t()> CpuLoad;
+    std::function<std::string()> CaptionRandom;
+    // Free bytes for a folder that exists (empty: the file system's answer).
+    std::function<std::uint64_t(const std::string&)> FreeSpace;
+    // The second engine, which runs the subtitle side job (none: no side job).
+    engine::IEngine* SideEngine = nullptr;
+    // The caption of the idle window: WindowTitle, NUL, a random text.
+    std::string IdleCaption();
+
     JobTools Tools() const;
 
     // Whether a file passes the kind test of the product variant.
@@ -102,10 +159,15 @@ private:
     void ShowSearchProgress(std::int32_t i, std::int32_t n, const std::string& path);
     void ShowSearchDone();
 
+    std::int32_t QueryCpuLoad();
+    std::string CaptionTail();
+
     TaskRunWindow& window_;
     controls::ctlListbox& info_;
     controls::ctlListbox& tasks_;
     engine::IEngine& engine_;
+    std::vector<EventConnection> connections_;
+    std::unique_ptr<clsCPUUsage> cpu_;
 };
 
 // The dialog's filter entries for the output format on the format field, in

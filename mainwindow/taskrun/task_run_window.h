@@ -8,6 +8,10 @@
 
 #include "platform/draw/picture.h"
 
+namespace vyx::controls {
+class ctlListbox;
+}
+
 namespace vyx::taskrun {
 
 // A button of the status bar that shows a text and a progress fill.
@@ -92,6 +96,43 @@ public:
     virtual void ShowWindow() = 0;
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
+
+    // ---- what the run shows while it runs. Defaults do nothing, so a window
+    // that has not got the control yet still runs tasks.
+
+    // The Start button's face: ("开始", "4", "开始") idle, ("取消", "r",
+    // "取消所有处理") while a job runs; drawn once.
+    virtual void SetStartButtonFace(const std::string& caption, const std::string& iconText,
+                                    const std::string& tooltip) {
+        (void)caption, (void)iconText, (void)tooltip;
+    }
+    virtual void SetStartButtonEnabled(bool enabled) { (void)enabled; }
+    // One control of the window by name and element (-1: not an array).
+    virtual void SetControlEnabled(const std::string& name, int index, bool enabled) {
+        (void)name, (void)index, (void)enabled;
+    }
+    // Drawing of the whole window held (true) and released (false).
+    virtual void FreezeDrawing(bool frozen) { (void)frozen; }
+    // The window's caption (the text up to a NUL is shown).
+    virtual std::string Caption() const { return {}; }
+    virtual void SetCaption(const std::string& value) { (void)value; }
+    // Taskbar-button progress: 0 none, 1 indeterminate, 2 normal.
+    virtual void SetTaskbarProgressState(int state) { (void)state; }
+    virtual void SetTaskbarProgressValue(double completed, double total) { (void)completed, (void)total; }
+    // The tray icon.
+    virtual void SetTrayTooltip(const std::string& value) { (void)value; }
+    // style 1 information, 3 error.
+    virtual void BalloonTipShow(const std::string& message, const std::string& title, int style, int timeoutMs) {
+        (void)message, (void)title, (void)style, (void)timeoutMs;
+    }
+    // The number of the information panel's page shown (0 none, 11 the log).
+    virtual int InfoPage() const { return 0; }
+    // The list of the log page's console lines; none: lines are only buffered.
+    virtual controls::ctlListbox* ConsoleList() { return nullptr; }
+    // The priority menu: only element `index` (0 to 5) checked.
+    virtual void CheckPriorityMenu(int index) { (void)index; }
+    // Unloads the main window (the program then ends in order).
+    virtual void Unload() {}
 };
 
 }  // namespace vyx::taskrun

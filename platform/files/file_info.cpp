@@ -67,4 +67,10 @@ bool SetFileTimes(const std::string& path, const FileTime& accessed, const FileT
     return ::utimensat(AT_FDCWD, path.c_str(), ts, 0) == 0;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace vyx::platform::files

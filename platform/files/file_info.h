@@ -44,6 +44,10 @@ bool IsExistingFile(const std::string& path);  // anything that is not a folder
 // Size in bytes; 0 when missing or a folder.
 std::uint64_t FileSize(const std::string& path);
 
+// Both paths name one existing file (the same device and inode), whatever
+// links or spellings lead there.
+bool SameFile(const std::string& a, const std::string& b);
+
 bool SetFileTimes(const std::string& path, const FileTime& accessed, const FileTime& modified);
 
 }  // namespace vyx::platform::files

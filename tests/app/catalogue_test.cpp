@@ -55,8 +55,10 @@ TEST(UiTextCatalogue, EveryEntryHasTextAndRepeatedWordingsStaySeparate) {
         EXPECT_FALSE(t.empty()) << i;
         distinct.insert(t);
     }
-    EXPECT_EQ(count, 521);  // 520 listed texts and the subtitle editor's title
-    EXPECT_EQ(distinct.size(), 514u);
+    // 520 listed texts and the subtitle editor's title, 28 texts quoted by
+    // other Parts and 4 of the program's own, each of those worded once.
+    EXPECT_EQ(count, 521 + 28 + 4);
+    EXPECT_EQ(distinct.size(), 514u + 28 + 4);
     EXPECT_EQ(UiText(UiTextId::Settings), UiText(UiTextId::SettingsWord));
     EXPECT_EQ(UiText(UiTextId::AboutMenu), "关于");
     EXPECT_EQ(UiText(UiTextId::About), "关于");

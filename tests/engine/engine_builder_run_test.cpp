@@ -227,7 +227,7 @@ TEST(BuiltJob, UserCommandLineFilledPerArgumentAndRunThroughTheTranslator) {
     EXPECT_GT(GetFileSizeBytes(out), 1024u);
 }
 
-TEST(BuiltJob, DiscLineOfTwoProgramsIsRefused) {
+TEST(BuiltJob, ADiscThatCannotBeReadEndsAsAnErrorOfThePipe) {
     if (!Ready()) GTEST_SKIP() << "ffmpeg not installed";
     TempDir dir;
     FFmpegX e;
@@ -239,8 +239,9 @@ TEST(BuiltJob, DiscLineOfTwoProgramsIsRefused) {
     e.StartProcess();
     const auto& args = e.CommandLineArguments();
     ASSERT_NE(std::find(args.begin(), args.end(), "|"), args.end());
-    EXPECT_EQ(j.Only("Error"), (std::vector<std::string>{"Error:无法创建进程", "Error:无法正确创建文件"}));
-    EXPECT_EQ(j.Index("Pipe"), -1);
+    // Both programs ran (or the first could not start): no output, an error, no hang.
+    EXPECT_FALSE(j.Only("Error").empty()) << ::testing::PrintToString(j.lines);
+    EXPECT_TRUE(j.Only("Complete").empty());
     EXPECT_EQ(j.lines.back(), "Progress:last");
     EXPECT_FALSE(e.Processing());
 }

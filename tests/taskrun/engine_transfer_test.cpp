@@ -223,8 +223,7 @@ TEST_F(Transfer, RealEngineProbesTheDroppedClip) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
     const std::string clip = dir.file("clip.mp4");
     ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
-    vyx::engine::FFmpegX engine;
-    MakeRun(engine);
+    vyx::engine::FFmpegX& engine = RealEngine();
     taskList->Clear();
     run->DropFile(0, clip);
     ASSERT_EQ(taskList->ListCount(), 1);

@@ -67,13 +67,13 @@ protected:
     void SetUp() override {
         TaskRunTest::SetUp();
         fake.state.Core = "/usr/bin/ffmpeg";
-        run->JoinAllStep = [this](TaskRun&) { steps.push_back("join"); };
-        run->FinishAndRestoreState = [this](TaskRun& r) {
+        run->Override.joinAll = [this](TaskRun&) { steps.push_back("join"); };
+        run->Override.finish = [this](TaskRun& r) {
             steps.push_back("finish");
             r.TaskLoopStop = -1;
         };
-        run->AfterRunAction = [this](TaskRun&) { steps.push_back("after"); };
-        run->RunFileTask = [this](TaskRun& r, TaskKind) { steps.push_back("file " + r.CurrentTaskPath); };
+        run->Override.afterRun = [this](TaskRun&) { steps.push_back("after"); };
+        run->Override.fileTask = [this](TaskRun& r, TaskKind) { steps.push_back("file " + r.CurrentTaskPath); };
     }
     void AddTasks(std::initializer_list<const char*> paths) {
         for (const char* p : paths) taskList->AddItem({.ListKey = "", .Text = p, .TextOther = "", .TextPath = p});
@@ -166,8 +166,7 @@ TEST_F(TaskLoop, ARealRunConvertsADroppedClipBesideItsSource) {
     const std::string clip = dir.file("in/clip.avi");
     vyx::testing::RunQuiet({"mkdir", "-p", dir.file("in")});
     ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
-    vyx::engine::FFmpegX engine;
-    MakeRun(engine);
+    vyx::engine::FFmpegX& engine = RealEngine();
     std::vector<std::string> statuses;
     engine.StatusChange.Connect([&](int s, const std::string& t) {
         statuses.push_back(std::to_string(s) + ":" + t);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "app/settings/registry.h"
 #include "controls/list/ctl_listbox.h"
 #include "engine/fake_engine.h"
+#include "engine/ffmpegx.h"
 #include "mainwindow/taskrun/task_run.h"
+#include "platform/runtime/vb.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
@@ -142,6 +145,37 @@ struct RecordingWindow : vyx::taskrun::TaskRunWindow {
     void ShowWindow() override { shown = true; }
     int ScreenWidth() const override { return 1920; }
     int ScreenHeight() const override { return 1080; }
+
+    // What the run shows while it runs, in order.
+    std::vector<std::string> shows;
+    std::string startFace = "开始|4|开始";
+    std::map<std::string, bool> enabled;  // "name/element"
+    std::string caption;
+    int infoPage = 0;
+    vyx::controls::ctlListbox* consoleList = nullptr;
+    int priorityChecked = -1;
+    void SetStartButtonFace(const std::string& c, const std::string& i, const std::string& t) override {
+        startFace = c + "|" + i + "|" + t;
+    }
+    void SetStartButtonEnabled(bool e) override { shows.push_back(std::string("StartEnabled ") + (e ? "1" : "0")); }
+    void SetControlEnabled(const std::string& name, int index, bool e) override {
+        enabled[name + "/" + std::to_string(index)] = e;
+    }
+    void FreezeDrawing(bool f) override { shows.push_back(f ? "freeze" : "unfreeze"); }
+    std::string Caption() const override { return caption.substr(0, caption.find('\0')); }
+    void SetCaption(const std::string& v) override { caption = v; }
+    void SetTaskbarProgressState(int st) override { shows.push_back("taskbar state " + std::to_string(st)); }
+    void SetTaskbarProgressValue(double c, double t) override {
+        shows.push_back("taskbar " + vyx::vb::CStr(c) + "/" + vyx::vb::CStr(t));
+    }
+    void SetTrayTooltip(const std::string& v) override { shows.push_back("tray " + v); }
+    void BalloonTipShow(const std::string& m, const std::string& t, int st, int ms) override {
+        shows.push_back("balloon " + t + " | " + m + " | " + std::to_string(st) + " " + std::to_string(ms));
+    }
+    int InfoPage() const override { return infoPage; }
+    vyx::controls::ctlListbox* ConsoleList() override { return consoleList; }
+    void CheckPriorityMenu(int i) override { priorityChecked = i; }
+    void Unload() override { shows.push_back("unload"); }
 };
 
 class TaskRunTest : public ::testing::Test {
@@ -172,6 +206,9 @@ protected:
         p.bSearchFileCanceled = true;
         p.ProcessorCount = 4;
         p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
+        // Job files and tool logs go to the tools folder.
+        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("tools")});
+        p.ToolsFolder = dir.file("tools") + "/";
         p.TaskListCap = 3000;
         modMsgBoxEx::SetPlatformMessageBox([this](const std::string& prompt, std::uint32_t, const std::string&) {
             boxes.push_back(prompt);
@@ -190,6 +227,7 @@ protected:
     }
     void TearDown() override {
         run.reset();
+        real.reset();
         modMsgBoxEx::SetPlatformMessageBox({});
         modMain::Program() = saved;
         if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
@@ -202,8 +240,18 @@ protected:
         l->Load({});
         return l;
     }
+    // A real engine owned by the fixture, so it outlives the run.
+    std::unique_ptr<vyx::engine::FFmpegX> real;
+    vyx::engine::FFmpegX& RealEngine() {
+        run.reset();
+        real = std::make_unique<vyx::engine::FFmpegX>();
+        MakeRun(*real);
+        return *real;
+    }
     void MakeRun(vyx::engine::IEngine& engine) {
         run = std::make_unique<TaskRun>(window, *infoList, *taskList, engine);
+        run->CaptionRandom = [] { return std::string("0.5"); };
+        run->CpuLoad = [] { return -1; };
         run->LocalTime = [] {
             std::tm t{};
             t.tm_year = 2026 - 1900;

@@ -1,0 +1,245 @@
+#include "platform/process/process_pipe.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/process/priority.h"
+
+extern char** environ;
+
+namespace vyx::platform::process {
+
+namespace {
+
+void CloseFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+ExitStatus FromWaitStatus(int status) {
+    ExitStatus s;
+    if (WIFEXITED(status)) {
+        s.exited = true;
+        s.code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        s.signaled = true;
+        s.signal = WTERMSIG(status);
+    }
+    return s;
+}
+
+std::vector<std::string> Environment(const SpawnOptions& options) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+    for (const auto& [name, value] : options.environment) {
+        if (name.empty() || name.find('=') != std::string::npos) continue;
+        const std::string prefix = name + "=";
+        std::erase_if(env, [&](const std::string& v) { return v.compare(0, prefix.size(), prefix) == 0; });
+        env.push_back(prefix + value);
+    }
+    return env;
+}
+
+// Spawns args with the given descriptors as stdin, stdout and stderr, in the
+// process group `group` (0: a new one led by the child).
+int Spawn(const std::vector<std::string>& args, int in, int out, int err, pid_t group, const SpawnOptions& options,
+          pid_t& pid) {
+    if (args.empty() || args[0].empty()) return ENOENT;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in, 0);
+    posix_spawn_file_actions_adddup2(&fa, out, 1);
+    posix_spawn_file_actions_adddup2(&fa, err, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+#endif
+    if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&fa, options.workingFolder.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, group);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envs = Environment(options);
+    std::vector<char*> envp;
+    for (std::string& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int rc = args[0].find('/') != std::string::npos
+                       ? posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data())
+                       : posix_spawnp(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    return rc;
+}
+
+}  // namespace
+
+ProcessPipe::~ProcessPipe() { Release(); }
+
+void ProcessPipe::Release() {
+    Kill();
+    for (auto [pid, status] : {std::pair{first_, &firstStatus_}, std::pair{second_, &secondStatus_}}) {
+        if (pid > 0 && !*status) {
+            int st = 0;
+            while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+            }
+            *status = FromWaitStatus(st);
+        }
+    }
+    CloseFd(outFd_);
+    first_ = second_ = -1;
+}
+
+bool ProcessPipe::Start(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                        const SpawnOptions& options) {
+    Release();
+    firstStatus_.reset();
+    secondStatus_.reset();
+    lastError_ = 0;
+    int data[2] = {-1, -1}, out[2] = {-1, -1};
+    if (::pipe2(data, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        lastError_ = errno;
+        for (int fd : {data[0], data[1], out[0], out[1]})
+            if (fd >= 0) ::close(fd);
+        return false;
+    }
+    const int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_t a = -1, b = -1;
+    int rc = Spawn(first, devnull, data[1], out[1], 0, options, a);
+    if (rc == 0) {
+        rc = Spawn(second, data[0], out[1], out[1], a, options, b);
+        if (rc != 0) {
+            // The first alone makes no pipe: stopped and reaped at once.
+            ::kill(a, SIGKILL);
+            int st = 0;
+            while (::waitpid(a, &st, 0) < 0 && errno == EINTR) {
+            }
+            a = -1;
+        }
+    }
+    for (int fd : {data[0], data[1], out[1], devnull})
+        if (fd >= 0) ::close(fd);
+    if (rc != 0) {
+        lastError_ = rc;
+        ::close(out[0]);
+        return false;
+    }
+    first_ = a;
+    second_ = b;
+    outFd_ = out[0];
+    ::fcntl(outFd_, F_SETFL, ::fcntl(outFd_, F_GETFL) | O_NONBLOCK);
+    if (options.nice) {
+        SetProcessNice(first_, *options.nice);
+        SetProcessNice(second_, *options.nice);
+    }
+    return true;
+}
+
+ReadResult ProcessPipe::Read(std::size_t maxBytes, std::chrono::milliseconds timeout) {
+    ReadResult r;
+    if (outFd_ < 0) {
+        r.state = second_ > 0 ? ReadState::EndOfOutput : ReadState::Error;
+        return r;
+    }
+    pollfd p{outFd_, POLLIN, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
+    } while (rc < 0 && errno == EINTR);
+    if (rc <= 0) {
+        r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
+        return r;
+    }
+    r.bytes.resize(maxBytes == 0 ? 1 : maxBytes);
+    ssize_t n;
+    do {
+        n = ::read(outFd_, r.bytes.data(), r.bytes.size());
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        r.bytes.resize(static_cast<std::size_t>(n));
+        r.state = ReadState::Data;
+        return r;
+    }
+    r.bytes.clear();
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        r.state = ReadState::Timeout;
+    } else if (n == 0) {
+        CloseFd(outFd_);
+        r.state = ReadState::EndOfOutput;
+    }
+    return r;
+}
+
+void ProcessPipe::Reap(pid_t pid, std::optional<ExitStatus>& status) {
+    if (pid <= 0 || status) return;
+    int st = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &st, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid) status = FromWaitStatus(st);
+    else if (r < 0) status = ExitStatus{true, -1, false, 0};
+}
+
+void ProcessPipe::Signal(pid_t pid, int sig, std::optional<ExitStatus>& status) {
+    Reap(pid, status);
+    if (pid > 0 && !status) ::kill(pid, sig);
+}
+
+bool ProcessPipe::Stop() {
+    if (second_ <= 0) return false;
+    Signal(second_, SIGINT, secondStatus_);
+    Signal(first_, SIGTERM, firstStatus_);
+    return true;
+}
+
+bool ProcessPipe::Terminate() {
+    if (second_ <= 0) return false;
+    Signal(first_, SIGTERM, firstStatus_);
+    Signal(second_, SIGTERM, secondStatus_);
+    return true;
+}
+
+bool ProcessPipe::Kill() {
+    if (second_ <= 0) return false;
+    Signal(first_, SIGKILL, firstStatus_);
+    Signal(second_, SIGKILL, secondStatus_);
+    return true;
+}
+
+std::optional<ExitStatus> ProcessPipe::TryWait() {
+    Reap(first_, firstStatus_);
+    Reap(second_, secondStatus_);
+    if (first_ > 0 && !firstStatus_) return std::nullopt;
+    return secondStatus_;
+}
+
+std::optional<ExitStatus> ProcessPipe::Wait(std::optional<std::chrono::milliseconds> timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
+    while (true) {
+        if (auto s = TryWait()) return s;
+        if (second_ <= 0) return std::nullopt;
+        if (timeout && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        timespec ts{0, 2'000'000};
+        ::nanosleep(&ts, nullptr);
+    }
+}
+
+bool ProcessPipe::Running() { return second_ > 0 && !TryWait(); }
+
+}  // namespace vyx::platform::process

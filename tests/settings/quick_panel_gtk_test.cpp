@@ -1,0 +1,82 @@
+// The quick-start wizard in a real list on the GTK host: every step's text
+// lies in its row band at the computed row height, the grid lines between.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <chrono>
+
+#include "controls/list/ctl_listbox.h"
+#include "panels/settings/quick_panel.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/ui/form.h"
+#include "platform/ui/window_system.h"
+#include "settings_fixture.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+
+class QuickPanelGtkTest : public settings_test::SettingsTest {};
+
+TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
+    VYX_NEED_DISPLAY();
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("向导", 200, 200, 300, 320));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::controls::ctlListbox list;
+    ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox3", 10, 10, 240, 280));
+    list.Load({});
+    list.SetBackColor(0xFFFFFF);
+    list.SetItemColor(0xFFFFFF);
+    list.SetForeColor(0);
+    list.SetGridLineColor(0x00FF00);
+    list.SetShowBorder(false);
+
+    modCore::QuickPanelInputs in;
+    in.TwipsPerPixelX = sys.TwipsPerPixelX();
+    in.TwipsPerPixelY = sys.TwipsPerPixelY();
+    const auto record = modCore::ComputeQuickPanel(context_, in);
+    ASSERT_TRUE(record.Wizard);
+    ASSERT_EQ(record.Rows.size(), 9u);
+    modCore::ApplyQuickPanel(list, record, true);
+    form.Show();
+    sys.SetActiveWindow(form.hWnd());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+
+    const int h = record.ItemHeight;
+    const ui::Point origin = sys.ClientToScreen(list.hWnd(), {0, 0});
+    vyx::testing::TempDir dir;
+    const std::string png = dir.file("wizard.png");
+    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + 240, origin.y + 280}, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto px = [&](int x, int y) {
+        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto darkIn = [&](int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 4; x < 200; ++x) {
+                const auto c = px(x, y);
+                dark += (c[0] + c[1] + c[2] < 200) ? 1 : 0;
+            }
+        return dark;
+    };
+    // Each step's text inside its band, nothing dark across the band's edges.
+    for (int row = 1; row < 9; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_GT(darkIn(row * h + 3, row * h + h - 3), 10) << "the step's text";
+        EXPECT_EQ(darkIn(row * h, row * h + 1), 0) << "no text on the row's top edge";
+    }
+    EXPECT_EQ(darkIn(9 * h + 2, 9 * h + 20), 0) << "nothing after the last step";
+    g_object_unref(pb);
+    form.Unload();
+}
+
+}  // namespace

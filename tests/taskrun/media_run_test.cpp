@@ -1,0 +1,209 @@
+// Real runs of media tasks on the headless host with the real engine and
+// tools, checked with ffprobe: several tasks, parts of one task, audio, an
+// MEncoder job, two passes, a cancel and a renice from outside.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "app/file_routines.h"
+#include "platform/process/capture.h"
+#include "taskrun_fixture.h"
+
+namespace taskruntest {
+namespace {
+
+struct Probe {
+    std::string codec;  // first stream's codec
+    int width = 0, height = 0;
+    double duration = 0;
+};
+
+Probe ProbeFile(const std::string& path) {
+    auto r = vyx::platform::process::CaptureOutput(
+        {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height:format=duration", "-of",
+         "default=noprint_wrappers=1", path});
+    Probe p;
+    for (const auto& line : vyx::vb::Split(r.output, "\n")) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = line.substr(0, eq), v = line.substr(eq + 1);
+        if (k == "codec_name" && p.codec.empty()) p.codec = v;
+        if (k == "width" && p.width == 0) p.width = std::atoi(v.c_str());
+        if (k == "height" && p.height == 0) p.height = std::atoi(v.c_str());
+        if (k == "duration") p.duration = std::atof(v.c_str());
+    }
+    return p;
+}
+
+class MediaRun : public TaskRunTest {
+protected:
+    vyx::engine::FFmpegX* engine = nullptr;
+    std::vector<std::string> statuses;
+    void SetUp() override {
+        TaskRunTest::SetUp();
+        if (!vyx::testing::HaveTool("ffmpeg") || !vyx::testing::HaveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
+        Put("ConvertFinished", "无");
+        engine = &RealEngine();
+        engine->StatusChange.Connect(
+            [this](int s, const std::string& t) { statuses.push_back(engine->GetStatusString(s) + ":" + t); });
+        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("in"), dir.file("out")});
+        window.fields[3] = dir.file("out") + "/";
+        Put("OutputFolder", dir.file("out") + "/");
+    }
+    std::string Clip(const std::string& name, double seconds) {
+        const std::string path = dir.file("in/" + name);
+        EXPECT_TRUE(vyx::testing::MakeClip(path, {.seconds = seconds}));
+        taskList->AddItem({.ListKey = "", .Text = name, .TextOther = "", .TextPath = path});
+        return path;
+    }
+    std::vector<std::string> DoneLines() const {
+        std::vector<std::string> out;
+        for (const auto& t : InfoTexts())
+            if (t.rfind("完成 | ", 0) == 0) out.push_back(t.substr(std::string("完成 | ").size()));
+        return out;
+    }
+};
+
+TEST_F(MediaRun, ThreeTasksMakeThreeMp4s) {
+    Clip("a.avi", 1);
+    Clip("b.mkv", 1);
+    Clip("c.mp4", 1);
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 3u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    EXPECT_EQ(run->RunOutputList, (std::vector<std::string>{"", done[0], done[1], done[2]}));
+    for (const auto& out : done) {
+        const Probe p = ProbeFile(out);
+        EXPECT_EQ(p.codec, "h264") << out;
+        EXPECT_NEAR(p.duration, 1.0, 0.2) << out;
+    }
+    EXPECT_EQ(window.startFace, "开始|4|开始");
+    EXPECT_EQ(window.status.caption, "  完成");
+    // The console text is kept, emptied rather than trimmed above 8192 characters.
+    EXPECT_FALSE(run->ConsoleBuffer.empty());
+    EXPECT_LE(run->ConsoleBuffer.size(), 8192u + 4096u);
+}
+
+TEST_F(MediaRun, ANineSecondClipInThreeParts) {
+    Clip("long.avi", 9);
+    taskList->SetListOther(0, "||3|");
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 3u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(done[i].find("_" + std::to_string(i + 1) + "."), std::string::npos) << done[i];
+        EXPECT_NEAR(ProbeFile(done[i]).duration, 3.0, 0.25) << done[i];
+    }
+}
+
+TEST_F(MediaRun, AudioOutput) {
+    Clip("a.avi", 1);
+    run->RunTaskList("mp3");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts());
+    const Probe p = ProbeFile(done[0]);
+    EXPECT_EQ(p.codec, "mp3");
+    EXPECT_NEAR(p.duration, 1.0, 0.2);
+}
+
+TEST_F(MediaRun, AnMEncoderJobGivesTheCoreBackToFFmpeg) {
+    if (!vyx::testing::HaveTool("mencoder")) GTEST_SKIP() << "mencoder missing";
+    modMain::Program().ToolPaths.MEncoderPath = "/usr/bin/mencoder";
+    Clip("a.avi", 1);
+    run->RunTaskList("avi/me");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    EXPECT_NE(done[0].find(".AVI"), std::string::npos);
+    EXPECT_NEAR(ProbeFile(done[0]).duration, 1.0, 0.25);
+    EXPECT_EQ(engine->Core(), "/usr/bin/ffmpeg");
+}
+
+TEST_F(MediaRun, TwoPassesEachAddAStartLine) {
+    Put("Twopass", "是");
+    Put("VideoBitrate", "300");  // two passes need a bit rate
+    Clip("a.avi", 1);
+    run->RunTaskList("mp4");
+    const auto lines = InfoTexts();
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines) << testing::PrintToString(statuses);
+    EXPECT_EQ(lines[0], "正在启动任务 | 2Pass 编码 Pass1");
+    EXPECT_EQ(lines[1].rfind("完成 | ", 0), 0u);  // the second pass's start line, replaced
+    EXPECT_NEAR(ProbeFile(lines[1].substr(std::string("完成 | ").size())).duration, 1.0, 0.2);
+}
+
+TEST_F(MediaRun, ACancelStopsTheToolAndLeavesNoPartialOutputOrFurtherTask) {
+    Clip("long.avi", 20);
+    Clip("next.avi", 1);
+    Put("VideoSize", "1280x720");
+    engine->SetRemoveFileAfterCanceled(true);
+    std::chrono::steady_clock::time_point asked{};
+    bool cancelled = false;
+    engine->PipeChange.Connect([&](const std::string& chunk) {
+        if (cancelled || chunk.find("frame=") == std::string::npos) return;
+        cancelled = true;
+        asked = std::chrono::steady_clock::now();
+        // The Start button pressed while the tool runs.
+        run->TaskLoopStop = -1;
+        engine->CancelProcess();
+    });
+    run->RunTaskList("mp4");
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(cancelled) << testing::PrintToString(statuses);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(InfoTexts().back(), "已取消");
+    EXPECT_TRUE(DoneLines().empty());
+    for (const auto& s : statuses) EXPECT_EQ(s.find("next.avi"), std::string::npos) << s;
+    EXPECT_FALSE(modMain::FileExists(dir.file("out/long.MP4")));
+    // No child is left behind, not even as a zombie.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(window.startFace, "开始|4|开始");
+}
+
+TEST_F(MediaRun, ARenicedToolIsReportedAndStored) {
+    Clip("long.avi", 12);
+    Put("VideoSize", "1280x720");
+    Put("ThreadPriority", "2");  // normal: the tool starts at nice 0
+    bool reniced = false;
+    engine->PipeChange.Connect([&](const std::string& chunk) {
+        if (reniced || chunk.find("frame=") == std::string::npos) return;
+        reniced = true;
+        // Someone lowers the tool's priority from outside.
+        vyx::platform::process::CaptureOutput({"sh", "-c", "renice -n 10 -p $(pgrep -P " + std::to_string(::getpid()) +
+                                                                " ffmpeg) >/dev/null"});
+    });
+    run->RunTaskList("mp4");
+    ASSERT_TRUE(reniced);
+    EXPECT_EQ(Get("ThreadPriority"), "1");  // below normal
+    EXPECT_EQ(window.priorityChecked, 1);
+}
+
+}  // namespace
+}  // namespace taskruntest
+
+namespace taskruntest {
+namespace {
+
+TEST_F(MediaRun, ADiscFolderConvertsThroughTheMEncoderPipe) {
+    if (!vyx::testing::HaveTool("mencoder") || !vyx::testing::HaveTool("dvdauthor")) GTEST_SKIP() << "tools missing";
+    modMain::Program().ToolPaths.MEncoderPath = "/usr/bin/mencoder";
+    const std::string mpg = dir.file("in/title.mpg"), disc = dir.file("in/disc");
+    ASSERT_EQ(vyx::testing::RunQuiet({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=720x576:rate=25",
+                                      "-f", "lavfi", "-i", "sine", "-t", "2", "-target", "pal-dvd", mpg}),
+              0);
+    ASSERT_EQ(vyx::testing::RunQuiet({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", disc, "-t", mpg}), 0);
+    ASSERT_EQ(vyx::testing::RunQuiet({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", disc, "-T"}), 0);
+    taskList->AddItem({.ListKey = "", .Text = "disc", .TextOther = "", .TextPath = disc});
+    // Without MEncoder's own job the disc goes to ffmpeg through the pipe.
+    modMain::Program().ToolPaths.MEncoderPath = "";
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    const Probe p = ProbeFile(done[0]);
+    EXPECT_EQ(p.codec, "h264");
+    EXPECT_NEAR(p.duration, 2.0, 0.3);
+}
+
+}  // namespace
+}  // namespace taskruntest
