@@ -121,7 +121,9 @@ void frmCreateSubtitle::InstallKeyPreview() {
                 if (s->GetKeyState(ui::VK_CONTROL) & 0x8000) shift |= 2;
                 if (s->GetKeyState(ui::VK_MENU) & 0x8000) shift |= 4;
             }
-            if (FormKeyDown(static_cast<int>(w), shift)) return 0;
+            FormKeyDown(static_cast<int>(w), shift);
+            // The key goes on to the focused control, unless it closed the window.
+            if (!Loaded()) return 0;
         }
         return next(h, m, w, l);
     };
