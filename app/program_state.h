@@ -97,6 +97,9 @@ struct ProgramState {
     // placement is stored only once LoadOver; StartUpTime is the load's ms.
     bool ExitNow = false;
     bool LoadOver = false;
+    // The program's command line as one text of quoted words ("a" "b"), as
+    // the single-instance object parses and hands it over.
+    std::string CommandText;
     std::int32_t StartUpTime = 0;
     // The output formats offered, built once at load ("|"-joined).
     std::string FormatList;

@@ -173,6 +173,8 @@ BuiltInProfiles ParseBuiltInProfiles(const std::string& text) {
 StartOutcome Main(const BuildValues& build, const std::vector<std::string>& arguments, const StartHooks& hooks) {
     ProgramState& p = Program();
     bool newBuild = false;
+    p.CommandText.clear();
+    for (const std::string& a : arguments) p.CommandText += (p.CommandText.empty() ? "\"" : " \"") + a + "\"";
 
     // Environment and texts.
     Step("LoadTime", [&] {

@@ -5,9 +5,11 @@
 #include <system_error>
 
 #include "app/diagnostics_log.h"
+#include "app/path_routines.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "platform/runtime/vb.h"
+#include "platform/ui/scale.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
@@ -21,14 +23,22 @@ struct Geometry {
 
 int Px(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
 
+// Design twips in the container's own units: pixels on the two surfaces,
+// twips inside the caption bars and time fields.
+float Units(double twips, double tpp, ui::Hwnd container) {
+    auto* sys = ui::CurrentSystem();
+    const bool pixels = sys && sys->GetProp(container, ui::kScaleModeProp) == static_cast<std::intptr_t>(ui::ScaleMode::Pixels);
+    return static_cast<float>(pixels ? Px(twips, tpp) : twips);
+}
+
 template <typename T>
 std::unique_ptr<T> Place(ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
                          bool visible = true) {
     auto c = std::make_unique<T>();
     auto* sys = ui::CurrentSystem();
     const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
-    c->Create(container, form, name, static_cast<float>(Px(g.left, tx)), static_cast<float>(Px(g.top, ty)),
-              static_cast<float>(Px(g.width, tx)), static_cast<float>(Px(g.height, ty)), index);
+    c->Create(container, form, name, Units(g.left, tx, container), Units(g.top, ty, container),
+              Units(g.width, tx, container), Units(g.height, ty, container), index);
     c->LoadNew();
     if (!visible) c->SetVisible(false);
     return c;
@@ -48,6 +58,12 @@ frmMain::frmMain() : Form("VyxMainWindow"), Views(*this) {
         } catch (...) {
         }
     });
+    Resize.Connect([this] {
+        try {
+            if (PicBack) ArrangeControls(false);
+        } catch (...) {
+        }
+    });
     UnloadEvent.Connect([this](int&) {
         try {
             OnUnload();
@@ -59,6 +75,7 @@ frmMain::frmMain() : Form("VyxMainWindow"), Views(*this) {
 }
 
 frmMain::~frmMain() {
+    if (settingsSink_ && modCore::SettingsListSink() == settingsSink_.get()) modCore::SetSettingsListSink(nullptr);
     try {
         if (Loaded()) {
             vyx::taskrun::TaskRun* keep = Run.get();
@@ -70,10 +87,7 @@ frmMain::~frmMain() {
     }
 }
 
-std::string frmMain::cPath(const std::string& path) {
-    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
-    return path + "/";
-}
+std::string frmMain::cPath(const std::string& path) { return modMain::cPath(path); }
 
 int frmMain::InfoPage() const { return picInfo ? static_cast<int>(vyx::vb::Val(picInfo->Tag())) : 0; }
 
@@ -86,7 +100,9 @@ void frmMain::Pump() {
 }
 
 void frmMain::DropFile(ui::WParam hDrop, const std::string& inFile) {
-    if (Run) Run->DropFile(hDrop, inFile);
+    if (!Run) return;
+    Run->DropFile(hDrop, inFile);
+    if (ctlListbox2) Log("拖放文件后任务数: " + std::to_string(ctlListbox2->ListCount()));
 }
 
 void frmMain::AddInfo(const std::string& StatusText, const std::string& SubText, std::int32_t ForeColor,
@@ -100,6 +116,7 @@ void frmMain::CreateControls() {
     auto* sys = ui::CurrentSystem();
     const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
     const ui::Hwnd form = hWnd();
+    SetScaleMode(ui::ScaleMode::Pixels);
     MenuBar.Create(form, 0, 0, ScaleWidth());
     const int top = ui::MenuBar::kHeight;
 
@@ -116,6 +133,10 @@ void frmMain::CreateControls() {
     picInfo->SetBackColor(0xFFFFFFFFu);
     picInfo->SetTag("0");
     picInfo->SetVisible(false);
+    if (sys) {
+        for (ui::UserControl* surface : {PicBack.get(), picInfo.get()})
+            sys->SetProp(surface->hWnd(), ui::kScaleModeProp, static_cast<std::intptr_t>(ui::ScaleMode::Pixels));
+    }
 
     const ui::Hwnd back = PicBack->hWnd();
     PlaceArray(ctlButton6, back, this, "ctlButton6", {{1, 0, 0, 11244, 870}, {0, 0, 7188, 11244, 360}});
@@ -146,6 +167,14 @@ void frmMain::CreateControls() {
                {{0, 120, 90, 180, 180}, {1, 360, 90, 180, 180}, {2, 600, 90, 180, 180}, {3, 840, 90, 180, 180},
                 {4, 1080, 90, 180, 180}, {5, 1320, 90, 180, 180}});
     ctlButton8 = Place<Button>(statusBar, this, "ctlButton8", {0, 1560, 90, 1200, 180}, -1);
+    {
+        ctlDSPlayer1 = std::make_unique<vyx::controls::player::ctlDSPlayer>(PlayerServices);
+        ctlDSPlayer1->Create(back, this, "ctlDSPlayer1", static_cast<float>(Px(240, tx)),
+                             static_cast<float>(Px(975, ty)), static_cast<float>(Px(7260, tx)),
+                             static_cast<float>(Px(3075, ty)));
+        ctlDSPlayer1->LoadNew();
+        ctlDSPlayer1->SetStyle(10);
+    }
     ctlSlider1 = Place<vyx::controls::ctlSlider>(back, this, "ctlSlider1", {0, 60, 990, 120, 1200}, -1, false);
     ctlCustomFrame1 =
         Place<vyx::controls::ctlCustomFrame>(back, this, "ctlCustomFrame1", {0, 360, 1110, 855, 765}, -1, false);
@@ -196,6 +225,9 @@ void frmMain::CreateControls() {
     });
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
+    ConnectCommands();
+    settingsSink_ = std::make_unique<modCore::ListboxRowSink>(*ctlListbox5);
+    modCore::SetSettingsListSink(settingsSink_.get());
 }
 
 void frmMain::Open() {

@@ -12,14 +12,17 @@
 
 #include "controls/button/ctl_button.h"
 #include "controls/list/ctl_listbox.h"
+#include "controls/player/ctl_ds_player.h"
 #include "controls/small/custom_frame.h"
 #include "controls/small/prev_instance.h"
 #include "controls/small/slider.h"
 #include "controls/small/systray_balloon.h"
 #include "controls/small/taskbar.h"
 #include "engine/ffmpegx.h"
+#include "mainwindow/layout/main_layout.h"
 #include "mainwindow/startup/main_window_views.h"
 #include "mainwindow/taskrun/task_run.h"
+#include "panels/settings/listbox_row_sink.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu_bar.h"
@@ -37,6 +40,8 @@ public:
     std::function<std::int32_t()> Tick;               // tick count in ms
     std::function<void(std::uint32_t)> PauseAfterBye;  // the pause after "再见"
     std::string PrevInstanceFolder;                    // the hand-over socket's folder
+    // The preview player's backend (empty makeMediaPlayer: the real one).
+    vyx::controls::player::PlayerServices PlayerServices = vyx::controls::player::DefaultPlayerServices();
 
     // The load (runs the steps once; ends early on a second start).
     void LoadMain();
@@ -44,7 +49,7 @@ public:
 
     // Start-up lines of the info list.
     void ShowStartupInfo();
-    // "\" appended unless the path ends with one.
+    // "/" appended unless the path ends with one; "" stays "" (beside the sources).
     static std::string cPath(const std::string& path);
 
     // ---- set-up steps of the load
@@ -52,6 +57,8 @@ public:
     void InitMenus();
     void InitLists();
     void InitPlayerAndSlider();
+    // The player's transition value of a stored effect word (-2 for others).
+    static std::int32_t TransitionEffectValue(const std::string& word);
     void InitButtons();
 
     // ---- the window procedure (installed by the load)
@@ -67,6 +74,24 @@ public:
     void AddInfo(const std::string& StatusText, const std::string& SubText = "", std::int32_t ForeColor = -1,
                  const std::string& ListKey = "", bool ShowInStatusBar = false);
 
+    // ---- layout (mainwindow/layout/)
+    void ArrangeControls(bool animate);
+    vyx::mainwindow::LayoutInputs LayoutInputsNow() const;
+
+    // ---- commands (mainwindow/commands/)
+    // The ten command buttons; also the entry of keys, menus and the panel.
+    void ctlButton1_Click(int Index);
+    // Transport buttons (0 to the cut start … 6 to the cut end, 7 stop).
+    void ctlButton3_Click(int Index);
+    // Cut points: 0/2 take the player's position as start/end, 1/3 reset it.
+    void ctlButton2_Click(int Index);
+    // A double click on the preview player: enlarged or back in place.
+    void ctlDSPlayer1_DblClick();
+    // Keys on release (1 Shift, 2 Ctrl, 4 Alt, compared exactly where a key names one).
+    void Form_KeyUp(int KeyCode, int Shift);
+    bool PlayerHasFile() const;
+    bool PlayerEnlarged() const;
+
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
     std::unique_ptr<vyx::platform::ui::UserControl> picInfo;
@@ -74,6 +99,7 @@ public:
         ctlButton10;
     std::unique_ptr<Button> ctlButton7, ctlButton8;
     std::unique_ptr<Listbox> ctlListbox1, ctlListbox2, ctlListbox3, ctlListbox4, ctlListbox5;
+    std::unique_ptr<vyx::controls::player::ctlDSPlayer> ctlDSPlayer1;
     std::unique_ptr<vyx::controls::ctlSlider> ctlSlider1;
     std::unique_ptr<vyx::controls::ctlCustomFrame> ctlCustomFrame1, ctlCustomFrame2;
     std::unique_ptr<vyx::controls::ctlSysTrayBalloon> ctlSysTrayBalloon1;
@@ -88,17 +114,34 @@ public:
     bool TrayIconLoaded = false;
     bool CPUUsageCreated = false;
     bool ctlText1Visible = false;  // the panel's long text box
+    float PlayerWidth = 0, PlayerHeight = 0;  // the player's normal size, in pixels
     int InfoPage() const;         // picInfo's Tag as a number
     std::unique_ptr<vyx::taskrun::TaskRun> Run;
     vyx::mainwindow::MainWindowViews Views;
 
 private:
     void CreateControls();
+    void ConnectCommands();
+    void InstallKeyPreview();
+    void RestorePlayer();
+    void TaskRowClick(int index);
+    void StartOrCancel();
+    void Screenshot();
+    void AddMenu();
+    void RemoveSelectedTask();
+    void ClearTaskList();
+    void OpenCropPage();
+    void SegmentAsTask();
+    void ClearPlayerPicture();
+    void FillClientArea();
+    void PlaceRows(const vyx::mainwindow::LayoutResult& r);
     void OnQueryUnload(int& cancel);
     void OnUnload();
     void Log(const std::string& text);
     void Pump();
     std::int32_t Now();
     vyx::platform::ui::HookId mainHook_ = 0;
+    // The settings page's rows go to ctlListbox5 while this window lives.
+    std::unique_ptr<modCore::ListboxRowSink> settingsSink_;
     bool loaded_ = false;
 };

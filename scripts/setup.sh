@@ -13,9 +13,10 @@ PACKAGES=(
   libmpv-dev
   libpulse-dev
   libpugixml-dev
+  libtag1-dev
   mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264 dvdauthor
-  xvfb xauth libxtst-dev dbus
+  xvfb xauth libxtst-dev dbus xdotool
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
 )

@@ -262,6 +262,24 @@ void DrawRectangleToHDC(draw::DeviceContext& hdc, float X1, float Y1, float X2, 
     if (!session.Ok()) return;
     auto g = gdip::Graphics::FromDC(hdc);
     if (!g) return;
+    DrawRectangleToGraphics(*g, X1, Y1, X2, Y2, BrushType, sImageFill, penWidth, PenType, StartColor, EndColor,
+                            BorderColor, BorderColor3D, RadiusTL, RadiusTR, RadiusBL, RadiusBR, LGMode,
+                            AlphaStartColor, AlphaEndColor, AlphaBorderColor, AlphaBorderColor3D, Border3DEnabled,
+                            PenDashStyle, ShadowDepth, ShadowColor, ShadowBackColor, AlphaShadowColor,
+                            SmoothingMode);
+}
+
+void DrawRectangleToGraphics(gdip::Graphics& graphics, float X1, float Y1, float X2, float Y2,
+                             std::int32_t BrushType, const draw::Picture* sImageFill, float penWidth,
+                             std::int32_t PenType, std::uint32_t StartColor, std::uint32_t EndColor,
+                             std::uint32_t BorderColor, std::uint32_t BorderColor3D, std::int16_t RadiusTL,
+                             std::int16_t RadiusTR, std::int16_t RadiusBL, std::int16_t RadiusBR,
+                             std::int32_t LGMode, std::uint8_t AlphaStartColor, std::uint8_t AlphaEndColor,
+                             std::uint8_t AlphaBorderColor, std::uint8_t AlphaBorderColor3D, bool Border3DEnabled,
+                             std::int32_t PenDashStyle, std::int32_t ShadowDepth, std::uint32_t ShadowColor,
+                             std::uint32_t ShadowBackColor, std::uint8_t AlphaShadowColor,
+                             std::int32_t SmoothingMode) {
+    gdip::Graphics* g = &graphics;
     g->SetSmoothingMode(static_cast<gdip::SmoothingMode>(std::clamp(SmoothingMode, 0, 4)));
     const gdip::Argb border = Argb(AlphaBorderColor, BorderColor), border3D = Argb(AlphaBorderColor3D, BorderColor3D);
     const gdip::Argb startC = Argb(AlphaStartColor, StartColor), endC = Argb(AlphaEndColor, EndColor);

@@ -9,13 +9,19 @@ PlayerServices DefaultPlayerServices() {
     PlayerServices s;
     s.makeMediaPlayer = [] { return platform::media::CreateMpvPlayer(); };
     s.openMixer = [] { return platform::audio::OpenSystemMixer(); };
+    s.makeCapture = [] { return platform::audio::CreatePulseCapture(); };
     return s;
 }
 
 ctlDSPlayer::ctlDSPlayer(PlayerServices services)
     : UserControl("VyxDSPlayer"),
-      services_(std::move(services)) {
+      services_(std::move(services)),
+      hook_([this](bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd& h,
+                   platform::ui::MessageId& m, platform::ui::WParam& w, platform::ui::LParam& l) {
+          zSubclass_Proc(bBefore, bHandled, lReturn, h, m, w, l);
+      }) {
     tmrPlayTimer.Timer.Connect([this] { PlayTick(); });
+    tmrTimer.Timer.Connect([this] { tmrTimer_Timer(); });
     s_.GdiplusStarted = false;
     try {
         if (services_.openMixer) mixer_ = services_.openMixer();
@@ -54,12 +60,6 @@ void ctlDSPlayer::Show() {
     if (!HostUserMode()) RedrawPlayer(false, 0, false, false, "UserControl_Show");
 }
 
-void ctlDSPlayer::Resize() {
-    s_.InfoBoxWidth = vb::CLng(ScaleWidth() / 4.0 - 1);
-    RedrawPlayer(false, 0, false, false, "UserControl_Resize");
-    Fit();
-}
-
 void ctlDSPlayer::ParentUnloading() {
     if (HostUserMode()) DetachAllSubclasses();
 }
@@ -79,11 +79,6 @@ void ctlDSPlayer::Terminate() {
         tmrTimer.SetEnabled(false);
     } catch (...) {
     }
-}
-
-platform::ui::LResult ctlDSPlayer::WindowProc(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
-                                               platform::ui::LParam l) {
-    return UserControl::WindowProc(h, m, w, l);
 }
 
 }  // namespace vyx::controls::player

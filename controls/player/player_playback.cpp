@@ -119,8 +119,7 @@ bool ctlDSPlayer::OpenFile(const std::string& path) {
         s_.MediaHeight = media_->VideoHeight();
     }
     s_.ShownVolume = s_.ControlSystemVolume ? GetSystemVolume() : s_.PlayerVolume;
-    ID3TagInfo tags;
-    if (ReadTagInfo(s_.Filename, tags)) s_.TagInfo = tags;
+    if (ReadTagInfo(s_.Filename, s_.TagInfo) && GetID3v2FrameCount() >= 1) id3::ApplyTextFrames(id3Frames_, s_.TagInfo);
 
     const bool success = loaded && (s_.Duration > 0 || s_.Filename.find("://") != std::string::npos);
     if (s_.MediaWidth == 0 && s_.MediaHeight == 0 && s_.ShowFFT) s_.WaveCaptureOn = StartWaveCapture();
@@ -129,7 +128,10 @@ bool ctlDSPlayer::OpenFile(const std::string& path) {
         CloseFile();
         return false;
     }
-    if (s_.AllowLoadSubtitle) LoadSubtitleToArray();
+    if (s_.AllowLoadSubtitle) {
+        LoadSubtitleToArray();  // lets messages run every 100 lines
+        if (superseded()) return false;
+    }
 
     s_.Status = StatusOpened;
     Opened();

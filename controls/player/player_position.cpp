@@ -84,7 +84,8 @@ void ctlDSPlayer::SetSetTagEnd(double value) {
 
 void ctlDSPlayer::ClampTagPoints() {
     const bool known = media_ && media_->Loaded();
-    const double D = known ? GraphDuration() : 0;
+    // A duration that is not a number clamps as none.
+    const double D = known && std::isfinite(GraphDuration()) ? GraphDuration() : 0;
     if (!(s_.SetTagEnd > 0 && s_.SetTagEnd <= D)) s_.SetTagEnd = D;
     if (!known || !(s_.SetTagStart >= 0 && s_.SetTagStart <= D)) s_.SetTagStart = 0;
     if (s_.SetTagStart > s_.SetTagEnd) std::swap(s_.SetTagStart, s_.SetTagEnd);

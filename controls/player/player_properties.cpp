@@ -229,12 +229,6 @@ void ctlDSPlayer::SetInfoBarString(std::string value) {
     Overlay();
 }
 
-void ctlDSPlayer::SetDefaultStdPicture(PictureValue value) {
-    s_.DefaultStdPicture = std::move(value);
-    Repaint(true, 0, "DefaultStdPicture");
-    Mark("DefaultStdPicture");
-}
-
 void ctlDSPlayer::SetOLEDropMode(std::int32_t value) {
     s_.OLEDropMode = value;
     if (auto* sys = platform::ui::WindowSystem::Current(); sys && UserControl::hWnd())
@@ -247,8 +241,8 @@ void ctlDSPlayer::SetOLEDropMode(std::int32_t value) {
 float ctlDSPlayer::ScaleWidth() const { return static_cast<float>(UserControl::ScaleWidth()); }
 float ctlDSPlayer::ScaleHeight() const { return static_cast<float>(UserControl::ScaleHeight()); }
 Hwnd ctlDSPlayer::hWnd() const { return UserControl::hWnd(); }
-// The canvas device context comes with the face painter; until then none.
-DeviceContextValue ctlDSPlayer::hdc() const { return nullptr; }
+// The control host's one context over the canvas (none without a window).
+DeviceContextValue ctlDSPlayer::hdc() const { return const_cast<ctlDSPlayer*>(this)->CanvasDC(); }
 std::int32_t ctlDSPlayer::MediaFrameRate() const { return vb::CLng(s_.FramesPerSecond); }
 void ctlDSPlayer::SetMousePointer(std::int16_t value) {
     if (auto* sys = platform::ui::WindowSystem::Current()) sys->SetCursor(value);

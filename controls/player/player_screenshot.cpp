@@ -1,8 +1,11 @@
 // Screenshots and contact sheets of a media file: frames grabbed in order,
 // placed on a sheet with time stamps, header and footer, and saved through
 // the engine's picture writer.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "app/file_routines.h"
 #include "app/time_routines.h"
@@ -13,6 +16,7 @@
 #include "engine/pictures/thumbnail_layout.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
+#include "platform/media/frame_batch.h"
 #include "platform/media/frame_grabber.h"
 #include "platform/runtime/vb.h"
 
@@ -127,17 +131,25 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         }
         const std::uint32_t white = 0xFFFFFF, shadow = 0xFFFFFFFFu;
         double lastPosition = 0;
+        // Later cells are decoded ahead while this loop draws and reports in order.
+        platform::media::FrameBatch ahead(src_FileName, times, W, H, cells > 1 ? 0 : 1);
         for (int i = 1; i <= cells; ++i) {
             const int c = (i - 1) % ThumbX, r = (i - 1) / ThumbX;
             const int x = static_cast<int>(layout.CellLeft(c)), y = static_cast<int>(layout.CellTop(r));
-            grabber->Seek(times[static_cast<std::size_t>(i - 1)]);
+            std::optional<platform::media::FrameBatch::Frame> grabbed;
+            const auto index = static_cast<std::size_t>(i - 1);
+            if (index >= ahead.Count()) grabbed.emplace();
+            while (!grabbed && !(grabbed = ahead.Take(index, std::chrono::milliseconds(20)))) {
+                LetMessagesRun();
+                if (!*alive) return false;
+            }
             if (sp > 0)
                 DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
                                    static_cast<float>(x + W + 1), static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0,
                                    0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, back, 120, 3);
-            const double p = grabber->Position();
+            const double p = grabbed->position;
             lastPosition = p;
-            if (auto frame = grabber->Grab(W, H)) {
+            if (auto frame = grabbed->picture) {
                 draw::DeviceContext source(frame);
                 dc.BitBlt(x, y, W, H, &source, 0, 0, draw::rop::SrcCopy);
             } else if (!progress(3, 0)) {

@@ -41,6 +41,13 @@ struct ID3TagInfo {
     std::uint8_t Track = 0;
 };
 
+// What a drop hands the host: the dropped files.
+struct DataObject {
+    std::vector<std::string> Files;
+    // vbCFFiles (15) is the only format a drop carries.
+    bool GetFormat(std::int32_t format) const { return format == 15 && !Files.empty(); }
+};
+
 struct VideoRectangle {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
     friend bool operator==(const VideoRectangle&, const VideoRectangle&) = default;
@@ -70,12 +77,43 @@ struct PlayerState {
     bool WaveCaptureOn = false;
     float FramesPerSecond = 0;
     ID3TagInfo TagInfo;
+    // The pan distance of the current or last mouse drag of the shown picture.
+    std::int32_t ImageDragOffsetX = 0;
+    std::int32_t ImageDragOffsetY = 0;
     float ImageFileWidth = 0;
     float ImageFileHeight = 0;
     bool FullScreenRecorded = false;
     // The master volume control found by the last successful query.
     std::uint32_t MixerMinimum = 0;
     std::uint32_t MixerMaximum = 0;
+
+    // The spectrum capture: the open input, its one block, the analysis tables.
+    bool WaveInOpen = false;
+    std::vector<std::int16_t> CaptureBuffer;   // 1024 stereo frames, left first
+    std::vector<std::int16_t> MonoSamples;
+    std::vector<float> SpectrumData;           // magnitudes 0..511, real parts 512..1023
+    std::vector<float> SpectrumImag;
+    std::vector<std::int32_t> BitReverseTable;
+    std::vector<float> TwiddleTable;           // per stage: 2 sin^2(theta / 2), sin(theta)
+
+    // "Album Art" while the tag's picture shows, the cover file's path while a cover shows.
+    std::string ArtSource;
+
+    // The window hook.
+    bool MouseTrackAvailable = false;  // a leave-tracking entry point exists
+    bool TrackMouseInUser32 = false;
+    bool MouseInside = false;          // entered, and no leave accepted since
+    bool HostActive = false;           // the host form's last activation said so
+    bool HostMoving = false;           // the current size-move loop is a move
+
+    // The mouse over the face.
+    bool PointerInFace = false;    // the last move was strictly inside the face above the bar
+    bool PressedOnFace = false;    // the last press was above the bar
+    std::int32_t MouseDragKind = 0;  // 0 none, 1 hover with media open, 2 left press or drag in the bar
+    double TagRangeGrabOffset = 0;   // seconds from SetTagStart to where the span was grabbed
+    double TagRangeLength = 0;
+    std::int32_t ImageDragStartX = 0, ImageDragStartY = 0;
+    // ImageDragOffsetX and ImageDragOffsetY are kept with the shown picture above.
 };
 
 }  // namespace vyx::controls::player

@@ -42,23 +42,6 @@ std::unique_ptr<gdip::Bitmap> LoadImageResized(const std::string& path, const st
     return gdip::Bitmap::FromDib(*dib);
 }
 
-// A copy whose palette makes opaque white transparent; pixels keep their
-// palette entries, so white pixels come out transparent.
-std::unique_ptr<gdip::Bitmap> WhiteTransparentCopy(const gdip::Bitmap& picture) {
-    const gdip::Palette& palette = picture.GetPalette();
-    if (palette.ByteSize() > 1032) return nullptr;
-    auto copy = picture.Clone();
-    if (!copy) return nullptr;
-    if (palette.entries.empty()) return copy;  // no palette: written as plain GIF
-    gdip::Palette transparent = palette;
-    transparent.flags |= 1u;
-    for (gdip::Argb& e : transparent.entries) e = e == 0xFFFFFFFFu ? 0x00FFFFFFu : (e | 0xFF000000u);
-    if (copy->SetPalette(transparent) != gdip::Status::Ok) return nullptr;
-    for (int y = 0; y < copy->Height(); ++y)
-        for (int x = 0; x < copy->Width(); ++x)
-            if (copy->GetPixel(x, y) == 0xFFFFFFFFu) copy->SetPixel(x, y, 0x00FFFFFFu);
-    return copy;
-}
 
 }  // namespace
 
@@ -127,7 +110,7 @@ bool FFmpegX::ConvertImage(const std::string& inFileName, const std::string& out
         } else if (f == "gif") {
             saved = pictures::SavePicture(*bitmap, out, "image/gif", params);
         } else if (f == "gif_t") {
-            auto copy = WhiteTransparentCopy(*bitmap);
+            auto copy = pictures::WhiteTransparentCopy(*bitmap);
             saved = copy && pictures::SavePicture(*copy, out, "image/gif", params);
         } else if (f == "tif" || f == "tiff") {
             params.compression = TIFF_Compression;

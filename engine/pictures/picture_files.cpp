@@ -43,4 +43,22 @@ EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality)
     return c;
 }
 
+// A copy whose palette makes opaque white transparent; pixels keep their
+// palette entries, so white pixels come out transparent.
+std::unique_ptr<gdip::Bitmap> WhiteTransparentCopy(const gdip::Bitmap& picture) {
+    const gdip::Palette& palette = picture.GetPalette();
+    if (palette.ByteSize() > 1032) return nullptr;
+    auto copy = picture.Clone();
+    if (!copy) return nullptr;
+    if (palette.entries.empty()) return copy;  // no palette: written as plain GIF
+    gdip::Palette transparent = palette;
+    transparent.flags |= 1u;
+    for (gdip::Argb& e : transparent.entries) e = e == 0xFFFFFFFFu ? 0x00FFFFFFu : (e | 0xFF000000u);
+    if (copy->SetPalette(transparent) != gdip::Status::Ok) return nullptr;
+    for (int y = 0; y < copy->Height(); ++y)
+        for (int x = 0; x < copy->Width(); ++x)
+            if (copy->GetPixel(x, y) == 0xFFFFFFFFu) copy->SetPixel(x, y, 0x00FFFFFFu);
+    return copy;
+}
+
 }  // namespace vyx::engine::pictures

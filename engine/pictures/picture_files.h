@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,10 @@ struct EncoderChoice {
     platform::draw::gdip::EncoderParameters params;
 };
 EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality);
+
+// The "gif_t" copy: a palette (of at most 256 entries) in which opaque white
+// is transparent; nullptr when the palette is larger. A picture without a
+// palette comes back as a plain copy.
+std::unique_ptr<platform::draw::gdip::Bitmap> WhiteTransparentCopy(const platform::draw::gdip::Bitmap& picture);
 
 }  // namespace vyx::engine::pictures

@@ -56,6 +56,13 @@ bool ContainsNoCase(std::string_view s, std::string_view word) {
 }
 
 bool MatchesPattern(std::string_view text, std::string_view pattern) {
+    if (const std::size_t star = pattern.find('*'); star != std::string_view::npos) {
+        if (text.size() < star || !MatchesPattern(text.substr(0, star), pattern.substr(0, star))) return false;
+        const std::string_view rest = pattern.substr(star + 1);
+        for (std::size_t from = star; from <= text.size(); ++from)
+            if (MatchesPattern(text.substr(from), rest)) return true;
+        return false;
+    }
     if (text.size() != pattern.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (pattern[i] == '#') {
@@ -184,8 +191,9 @@ std::string StripMarkup(std::string_view text) {
     return out;
 }
 
-std::string TextAfterNth(std::string_view text, std::string_view delimiter, std::int32_t n) {
-    if (delimiter.empty() || text.find(delimiter) == std::string_view::npos) return {};
+std::string TextAfterNth(std::string_view text, std::string_view delimiter, std::int32_t n, bool wholeWhenAbsent) {
+    if (delimiter.empty() || text.find(delimiter) == std::string_view::npos)
+        return wholeWhenAbsent ? std::string(text) : std::string();
     std::size_t p = 0;  // 1-based byte position of the last hit, 0 after a miss
     for (std::int32_t k = 0; k < n; ++k) {
         std::size_t f = text.find(delimiter, p);
@@ -193,6 +201,22 @@ std::string TextAfterNth(std::string_view text, std::string_view delimiter, std:
     }
     if (p > 0) return std::string(text.substr(p - 1 + delimiter.size()));
     return vb::Mid(text, vb::Len(delimiter));
+}
+
+std::string StripMarkPairs(std::string_view text) {
+    if (text.find_first_of("<&{") == std::string_view::npos) return std::string(text);
+    std::string t(text);
+    for (const auto& [open, close] : {std::pair{'<', '>'}, std::pair{'&', ';'}, std::pair{'{', '}'}}) {
+        for (;;) {
+            const std::size_t a = t.find(open);
+            if (a == std::string::npos) break;
+            const std::size_t b = t.find(close, a + 1);
+            if (b == std::string::npos) break;  // no closing mark after an opening one
+            const std::string pair = t.substr(a, b - a + 1);
+            t = ReplaceAll(t, pair, "");
+        }
+    }
+    return t;
 }
 
 void SortVariantArray(std::vector<std::string>& values) {

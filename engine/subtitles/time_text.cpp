@@ -99,12 +99,32 @@ double FreeField(std::string_view s, bool leadingNumber) {
     return IsNumericText(s) ? std::nearbyint(vb::Val(s)) : 0.0;
 }
 
-TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNumber) {
+// "#:#.*": one digit of minutes, one of seconds, then a fraction.
+bool MatchesShortMinutes(std::string_view t) {
+    return t.size() >= 4 && t[0] >= '0' && t[0] <= '9' && t[1] == ':' && t[2] >= '0' && t[2] <= '9' && t[3] == '.';
+}
+
+TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNumber,
+                TimeNotation notation = TimeNotation::Converter) {
     std::string t(text);
     for (char& c : t)
         if (c == ' ') c = '0';
     TimeParts p;
-    if (MatchesPattern(t, "##:##:##,###") || MatchesPattern(t, "#:##:##,###")) {
+    const bool player = notation == TimeNotation::Player;
+    if (player && MatchesShortMinutes(t) && !MatchesMinutes(t, 2) && !MatchesMinutes(t, 3)) {
+        // Whole minutes and seconds; hundredths between the first and a second ".".
+        p.minutes = Digits(t, 0, 1);
+        p.seconds = Digits(t, 2, 1);
+        std::string_view rest = std::string_view(t).substr(4);
+        rest = rest.substr(0, rest.find('.'));
+        double cc = 0;
+        for (char c : rest) {
+            if (c < '0' || c > '9') break;
+            cc = cc * 10 + (c - '0');
+        }
+        p.msecs = 10.0 * cc;
+        p.fraction = p.msecs / 1000.0;
+    } else if (MatchesPattern(t, "##:##:##,###") || MatchesPattern(t, "#:##:##,###")) {
         std::size_t o = t.size() == 12 ? 1 : 0;  // two-digit hours shift the rest
         p.hours = Digits(t, 0, 1 + o);
         p.minutes = Digits(t, 2 + o, 2);
@@ -148,6 +168,8 @@ TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNum
     } else if (IsNumericText(t)) {
         p.number = true;
         p.numberValue = vb::Val(t);
+    } else if (player) {
+        // no free-form reading: 0
     } else {
         std::string_view sv(t);
         std::string_view before = sv, after;
@@ -237,6 +259,21 @@ double TimeToSec(std::string_view TimeString, bool MSecUse, std::string_view MSe
     return MSecUse ? s + p.fraction : s;
 }
 
+double TimeToMSecs(std::string_view TimeString, TimeNotation notation) {
+    if (notation == TimeNotation::Converter) return TimeToMSecs(TimeString);
+    TimeParts p = Parse(TimeString, ",", true, notation);
+    if (p.number) return FitOrZero(std::nearbyint(p.numberValue));
+    return FitOrZero((p.hours * 3600 + p.minutes * 60 + p.seconds) * 1000 + p.msecs);
+}
+
+double TimeToSec(std::string_view TimeString, bool MSecUse, TimeNotation notation) {
+    if (notation == TimeNotation::Converter) return TimeToSec(TimeString, MSecUse);
+    TimeParts p = Parse(TimeString, ",", false, notation);
+    if (p.number) return std::nearbyint(p.numberValue);
+    const double s = p.hours * 3600 + p.minutes * 60 + p.seconds;
+    return MSecUse ? s + p.fraction : s;
+}
+
 bool IsMinutesSecondsText(std::string_view text) { return MatchesMinutes(text, 0); }
 
 bool IsTimeText(std::string_view text) {
@@ -266,9 +303,25 @@ bool IsTimeText(std::string_view text) {
 }
 
 std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1, std::string_view FindTAG2,
-                            std::int32_t findcount1, std::int32_t findcount2) {
+                            std::int32_t findcount1, std::int32_t findcount2, bool endCountedFromStart) {
     const auto npos = std::string_view::npos;
     if (FindTAG1.empty() || FindTAG2.empty()) return {};
+    if (endCountedFromStart) {
+        // 0-based byte just after the n-th hit; a miss starts the next search again at 0.
+        auto nth = [&](std::string_view tag, std::int32_t n) -> std::size_t {
+            std::size_t after = 0;
+            for (std::int32_t k = 0; k < n; ++k) {
+                const std::size_t f = InString.find(tag, after);
+                after = f == npos ? 0 : f + tag.size();
+            }
+            return after;
+        };
+        const std::size_t start = nth(FindTAG1, findcount1), endAfter = nth(FindTAG2, findcount2);
+        if (endAfter == 0 || endAfter < FindTAG2.size()) return {};
+        const std::size_t end = endAfter - FindTAG2.size();
+        if (end < start) return {};
+        return std::string(InString.substr(start, end - start));
+    }
     if (InString.find(FindTAG1) == npos || InString.find(FindTAG2) == npos) return {};
     if (findcount2 < 1) return {};
     // p1: 1-based byte position of the hit, 0 after a search that found nothing.

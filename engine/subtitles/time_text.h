@@ -26,12 +26,23 @@ inline constexpr std::int16_t Clock = 99;          // hh:mm:ss
 // beyond the signed 32-bit range writes every field as 0.
 std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle = TimeTextStyle::Standard);
 
+// How a text that no fixed pattern covers is read. The converter reads
+// free-form times and takes a plain number as seconds; the player reads
+// "#:#.*" and "###:##.##" by their fields, takes a plain number as
+// milliseconds (TimeToMSecs) or whole seconds (TimeToSec), and anything else
+// as 0.
+enum class TimeNotation { Converter, Player };
+
 // Whole milliseconds of a time text in any notation the formats and tools use.
 // MSecString separates the fraction for texts matching no fixed pattern.
 double TimeToMSecs(std::string_view TimeString, std::string_view MSecString = ",");
 
 // Seconds of a time text; MSecUse false drops the fraction of a second.
 double TimeToSec(std::string_view TimeString, bool MSecUse = true, std::string_view MSecString = ",");
+
+// The same in a chosen notation.
+double TimeToMSecs(std::string_view TimeString, TimeNotation notation);
+double TimeToSec(std::string_view TimeString, bool MSecUse, TimeNotation notation);
 
 // Whether a text (blanks and tabs around it allowed) has the shape of a time:
 // two or three fields of digits between ":" and, after "," or ".", an
@@ -43,8 +54,11 @@ bool IsMinutesSecondsText(std::string_view text);
 
 // Text after the findcount1-th FindTAG1 up to the next FindTAG2 after it (a
 // findcount2 above 1 still finds that first one). Empty unless both occur.
+// With endCountedFromStart (the player's rule) the end is the findcount2-th
+// FindTAG2 counted from the text's start, and the text between is empty
+// when that end does not lie after the start mark.
 std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1 = ",",
                             std::string_view FindTAG2 = ",", std::int32_t findcount1 = 1,
-                            std::int32_t findcount2 = 1);
+                            std::int32_t findcount2 = 1, bool endCountedFromStart = false);
 
 }  // namespace vyx::subtitles

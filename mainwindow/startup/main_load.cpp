@@ -83,13 +83,14 @@ void frmMain::LoadMain() {
     Log("初始化 PrevInstance");
     ui::Hwnd running = 0;
     try {
-        cPrevInstance = std::make_unique<vyx::controls::clsPrevInstance>(std::string(), PrevInstanceFolder);
+        cPrevInstance = std::make_unique<vyx::controls::clsPrevInstance>(p.CommandText, PrevInstanceFolder);
         cPrevInstance->PrevInstance.Connect([this](std::string& command, bool& ready,
                                                    vyx::controls::clsPrevInstance::List& files,
                                                    vyx::controls::clsPrevInstance::List& folders,
                                                    vyx::controls::clsPrevInstance::List& params) {
             try {
                 if (Run) Run->cPrevInstance_PrevInstance(command, ready, files, folders, params);
+                if (ctlListbox2) Log("传入命令行后任务数: " + std::to_string(ctlListbox2->ListCount()));
             } catch (...) {}
         });
         running = cPrevInstance->PrevInstanceCheck();
@@ -198,6 +199,7 @@ void frmMain::LoadMain() {
     Log(std::string("卸载启动窗体，是否需要？") + B(p.SplashShown));
     try { if (p.SplashShown) modMain::frmStartUp::CloseSplash(); } catch (...) {}
     Log("控件位置及大小调整");
+    try { ArrangeControls(false); } catch (...) {}
     Log("----- Me Show -----");
     try {
         PicBack->SetVisible(true);

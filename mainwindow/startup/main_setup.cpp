@@ -1,6 +1,9 @@
 // The load's set-up of the output-format lists, the lists, the zoom slider
 // and the buttons from the settings.
+#include <cctype>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "app/file_routines.h"
 #include "app/product_variant.h"
@@ -93,14 +96,100 @@ void frmMain::InitLists() {
     if (Listbox* l = ctlListbox3.get()) SetFont(*l);
 }
 
-// The preview player's own set-up waits for its control; the zoom slider
-// takes its load values.
+namespace {
+const char* const kTransitionWords[] = {
+    "随机平移", "随机", "无", "渐变", "向右切入", "向下切入", "向左切入", "向上切入", "向右渐变切入",
+    "向下渐变切入", "向左渐变切入", "向上渐变切入", "向右渐变推入", "向下渐变推入", "向左渐变推入",
+    "向上渐变推入", "向右下渐变推入", "向左下渐变推入", "向左上渐变推入", "向右上渐变推入", "向右平移",
+    "向下平移", "向左平移", "向上平移", "渐变缩放", "渐变缩小", "渐变打开"};
+
+// A stored "True"/"False" (any case); nothing for other texts.
+std::optional<bool> BooleanText(const std::string& s) {
+    const std::string l = vyx::vb::LCase(vyx::vb::Trim(s));
+    if (l == "true") return true;
+    if (l == "false") return false;
+    if (!l.empty() && (std::isdigit(static_cast<unsigned char>(l[0])) || l[0] == '-')) return vyx::vb::Val(l) != 0;
+    return std::nullopt;
+}
+}  // namespace
+
+std::int32_t frmMain::TransitionEffectValue(const std::string& word) {
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::size(kTransitionWords)); ++i)
+        if (word == kTransitionWords[i]) return i - 2;
+    return -2;
+}
+
 void frmMain::InitPlayerAndSlider() {
+    modMain::ProgramState& p = modMain::Program();
+    const auto& features = p.VariantFeatures.PlayerFeatures;
+    using namespace modMain;
+    if (auto* pl = ctlDSPlayer1.get()) {
+        auto step = [](auto&& fn) {
+            try {
+                fn();
+            } catch (...) {
+            }
+        };
+        step([&] { pl->SetRefresh(false); });
+        step([&] { pl->SetCaption(p.DisplayName); });
+        step([&] {
+            auto f = pl->Font();
+            f.Name = RunSetting("MediaPlayerFontName", "Trebuchet MS");
+            f.Size = 20;
+            pl->SetFont(f);
+        });
+        step([&] { pl->SetModeStyle(3); });
+        step([&] { pl->SetMoveParent(!p.HasDwmAbove6); });
+        step([&] { pl->SetDefaultImageBackStyle(1); });
+        step([&] { pl->SetImageTransEffects(TransitionEffectValue(RunSetting("ImageTransEffects", "渐变"))); });
+        step([&] { pl->SetEffectSpeed(1); });
+        step([&] { pl->SetControlSystemVolume(IsYes(RunSetting("SystemVolume", "是"))); });
+        step([&] { pl->SetSetTagEnabled(features[1]); });
+        step([&] { pl->SetSubtitleTimeOffset(vyx::vb::Val(RunSetting("SubtitleTimeOffset", "-0.2"))); });
+        step([&] {
+            const std::string a = RunSetting("Aspect", "比例缩放");
+            pl->SetAspect(a == "拉伸画面" ? 1 : a == "居中缩放" ? 2 : 0);
+        });
+        step([&] {
+            const double tx = Tppx(), ty = Tppy();
+            const double h = (features[1] ? 3075.0 : 3495.0) + (features[0] ? 0.0 : 270.0);
+            pl->Move(static_cast<float>(225 / tx), static_cast<float>(975 / ty), pl->Width(),
+                     static_cast<float>(h / ty));
+        });
+        PlayerWidth = pl->Width();
+        PlayerHeight = pl->Height();
+        step([&] {
+            pl->SetShowShadowValue(0.03f);
+            pl->SetImageZoomStep(0.1f);
+        });
+        step([&] { pl->SetTimeJumpValue(static_cast<float>(vyx::vb::Val(RunSetting("TimeJumpValue", "1")))); });
+        step([&] {
+            if (auto v = BooleanText(RunSetting("ShowFFT", "False"))) pl->SetShowFFT(*v);
+            if (auto v = BooleanText(RunSetting("ZoomText", "False"))) pl->SetZoomText(*v);
+        });
+        step([&] { pl->SetStatusBarSubtitleSupported(false); });
+        step([&] { pl->SetAllowLoadSubtitle(IsYes(RunSetting("AllowLoadSubtitle", "是"))); });
+        step([&] {
+            pl->SetAllowChangeStatusBarMode(false);
+            pl->SetUseGDIPlus(false);
+        });
+        step([&] {
+            const std::int32_t v = p.ProductVariant;
+            const bool opaqueBar = v == BackdropVariant || v == CaptionFormatsVariant ||
+                                   v == CaptionTimingVariant || v == ThumbnailVariant;
+            pl->SetTransparentStatusBar(!opaqueBar);
+        });
+        step([&] {
+            if (Menus.mnuPlayer.size() > 25 && Menus.mnuPlayer[25])
+                Menus.mnuPlayer[25]->caption = pl->TransparentStatusBar() ? "播放进度栏 不透明" : "播放进度栏 透明";
+        });
+    }
     if (auto* s = ctlSlider1.get()) {
-        s->SetMin(20);
         s->SetMax(500);
+        s->SetMin(20);
         s->SetValue(100);
         s->SetTransparentBack(true);
+        s->SetVisible(false);
     }
 }
 

@@ -1,6 +1,11 @@
 #include "mainwindow/startup/main_window_views.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "mainwindow/frm_main.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/dib.h"
 
 namespace vyx::mainwindow {
 
@@ -46,9 +51,77 @@ void StopButtonAdapter::SetVisible(bool v) {
     if (form_.ctlButton8) form_.ctlButton8->SetVisible(v);
 }
 
+namespace {
+// A copy fitted into width × height, keeping the proportions.
+platform::draw::PicturePtr Fitted(const platform::draw::PicturePtr& pic, int width, int height) {
+    namespace draw = platform::draw;
+    if (!pic || width <= 0 || height <= 0) return nullptr;
+    const int ow = pic->WidthPixels(), oh = pic->HeightPixels();
+    if (ow <= 0 || oh <= 0) return nullptr;
+    const double k = std::min(static_cast<double>(width) / ow, static_cast<double>(height) / oh);
+    const int w = std::max(1, static_cast<int>(std::lround(ow * k)));
+    const int h = std::max(1, static_cast<int>(std::lround(oh * k)));
+    auto dib = draw::Dib::Create(w, h);
+    if (!dib) return nullptr;
+    draw::DeviceContext dc(dib);
+    if (!pic->Render(dc, 0, 0, w, h)) return nullptr;
+    return draw::Picture::FromDib(dib);
+}
+}  // namespace
+
+bool DSPlayerView::OpenFile(const std::string& path) {
+    return form_.ctlDSPlayer1 && form_.ctlDSPlayer1->OpenFile(path);
+}
+void DSPlayerView::CloseFile() {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->CloseFile();
+}
+void DSPlayerView::Play() {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->Play();
+}
+void DSPlayerView::SetPause(bool v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetPause(v);
+}
+void DSPlayerView::SetSuffixChange(const std::string& v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetSuffixChange(v);
+}
+std::string DSPlayerView::DefaultImage() const {
+    return form_.ctlDSPlayer1 ? form_.ctlDSPlayer1->DefaultImage() : std::string();
+}
+void DSPlayerView::SetDefaultImage(const std::string& v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetDefaultImage(v);
+}
+std::string DSPlayerView::Text() const { return form_.ctlDSPlayer1 ? form_.ctlDSPlayer1->Text() : std::string(); }
+void DSPlayerView::SetText(const std::string& v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetText(v);
+}
+void DSPlayerView::SetMediaInfoString(const std::string& v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetMediaInfoString(v);
+}
+void DSPlayerView::SetTagStart(double v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetSetTagStart(v);
+}
+void DSPlayerView::SetTagEnd(double v) {
+    if (form_.ctlDSPlayer1) form_.ctlDSPlayer1->SetSetTagEnd(v);
+}
+platform::draw::PicturePtr DSPlayerView::GetVideoFrame(const std::string& path, double seconds) {
+    return form_.ctlDSPlayer1 ? form_.ctlDSPlayer1->GetVideoFrame(path, seconds, 0) : nullptr;
+}
+platform::draw::PicturePtr DSPlayerView::ThumbnailOfFile(const std::string& path, int width, int height) {
+    return Fitted(platform::draw::Picture::LoadFromFile(path), width, height);
+}
+platform::draw::PicturePtr DSPlayerView::ThumbnailOfPicture(const platform::draw::PicturePtr& picture, int width,
+                                                            int height) {
+    return Fitted(picture, width, height);
+}
+
 std::string MainWindowViews::FieldCaption(int index) const {
     auto* b = form_.ctlButton5[index];
     return b ? b->Caption() : std::string();
+}
+void MainWindowViews::ShowInfo(int showStyle, int, bool, int) {
+    if (showStyle != 0 || !form_.picInfo) return;
+    form_.picInfo->SetTag("-1");
+    form_.picInfo->SetVisible(false);
 }
 std::intptr_t MainWindowViews::WindowHandle() const { return static_cast<std::intptr_t>(form_.hWnd()); }
 int MainWindowViews::WindowState() const { return static_cast<int>(form_.GetWindowState()); }

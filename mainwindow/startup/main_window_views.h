@@ -1,7 +1,5 @@
 // The main window as the task run sees it: the status bar, the stop button,
 // the output fields and the window itself, on the window's real controls.
-// The preview player has not got its control here yet, so its view answers
-// neutrally: nothing opens, nothing is shown, no picture is made.
 #pragma once
 
 #include <vector>
@@ -28,28 +26,30 @@ struct MainMenus {
     std::vector<platform::ui::MenuItem*> bar;
 };
 
-class NeutralPlayerView : public taskrun::PlayerView {
+// The preview player ctlDSPlayer1 as the run sees it; with no player every
+// call answers neutrally.
+class DSPlayerView : public taskrun::PlayerView {
 public:
-    bool OpenFile(const std::string&) override { return false; }
-    void CloseFile() override {}
-    void Play() override {}
-    void SetPause(bool) override {}
-    void SetSuffixChange(const std::string&) override {}
-    std::string DefaultImage() const override { return image_; }
-    void SetDefaultImage(const std::string& v) override { image_ = v; }
-    std::string Text() const override { return text_; }
-    void SetText(const std::string& v) override { text_ = v; }
-    void SetMediaInfoString(const std::string&) override {}
-    void SetTagStart(double) override {}
-    void SetTagEnd(double) override {}
-    platform::draw::PicturePtr GetVideoFrame(const std::string&, double) override { return nullptr; }
-    platform::draw::PicturePtr ThumbnailOfFile(const std::string&, int, int) override { return nullptr; }
-    platform::draw::PicturePtr ThumbnailOfPicture(const platform::draw::PicturePtr&, int, int) override {
-        return nullptr;
-    }
+    explicit DSPlayerView(frmMain& f) : form_(f) {}
+    bool OpenFile(const std::string& path) override;
+    void CloseFile() override;
+    void Play() override;
+    void SetPause(bool value) override;
+    void SetSuffixChange(const std::string& value) override;
+    std::string DefaultImage() const override;
+    void SetDefaultImage(const std::string& v) override;
+    std::string Text() const override;
+    void SetText(const std::string& v) override;
+    void SetMediaInfoString(const std::string& v) override;
+    void SetTagStart(double seconds) override;
+    void SetTagEnd(double seconds) override;
+    platform::draw::PicturePtr GetVideoFrame(const std::string& path, double seconds) override;
+    platform::draw::PicturePtr ThumbnailOfFile(const std::string& path, int width, int height) override;
+    platform::draw::PicturePtr ThumbnailOfPicture(const platform::draw::PicturePtr& picture, int width,
+                                                  int height) override;
 
 private:
-    std::string image_, text_;
+    frmMain& form_;
 };
 
 class StatusBarAdapter : public taskrun::StatusBarView {
@@ -81,7 +81,7 @@ private:
 
 class MainWindowViews : public taskrun::TaskRunWindow {
 public:
-    explicit MainWindowViews(frmMain& form) : form_(form), status_(form), stop_(form) {}
+    explicit MainWindowViews(frmMain& form) : form_(form), status_(form), stop_(form), player_(form) {}
 
     taskrun::StatusBarView& StatusBar() override { return status_; }
     taskrun::StopButtonView& StopButton() override { return stop_; }
@@ -90,10 +90,11 @@ public:
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
-    // The theme's full pass and the panel come with their own pieces: until
-    // then the theme pass does nothing more and the panel shows no page.
+    // The theme's full pass and the panel's pages come with their own
+    // pieces: until then the theme pass does nothing more, page 0 hides the
+    // panel and no other page shows.
     void ApplyTheme(bool, bool, bool) override {}
-    void ShowInfo(int, int, bool, int) override {}
+    void ShowInfo(int showStyle, int listStyle, bool animate, int effect) override;
     std::intptr_t WindowHandle() const override;
     int WindowState() const override;
     void SetWindowState(int state) override;
@@ -107,7 +108,7 @@ private:
     frmMain& form_;
     StatusBarAdapter status_;
     StopButtonAdapter stop_;
-    NeutralPlayerView player_;
+    DSPlayerView player_;
 };
 
 }  // namespace vyx::mainwindow

@@ -169,6 +169,10 @@ int WindowSystem::Cursor() const { return impl_->cursorShape; }
 std::uint32_t WindowSystem::DoubleClickTime() const { return impl_->doubleClickTime; }
 void WindowSystem::SetDoubleClickTime(std::uint32_t ms) { impl_->doubleClickTime = ms; }
 
+void WindowSystem::SetKeyPreview(Hwnd topLevel, KeyPreview handler) {
+    if (Window* w = impl_->Get(topLevel)) w->keyPreview = std::move(handler);
+}
+
 void WindowSystem::DragAcceptFiles(Hwnd h, bool accept) {
     Window* w = impl_->Get(h);
     if (!w) return;
@@ -261,6 +265,17 @@ void WindowSystem::Impl::ProcessInput(const InputEvent& e) {
         keyDown[vk] = down;
         Hwnd t = focus ? focus : active;
         if (!t) return;
+        Hwnd top = t;
+        while (const Window* w = Get(top)) {
+            if (!w->parent) break;
+            top = w->parent;
+        }
+        if (const Window* w = Get(top); w && w->keyPreview) {
+            const int shift = (keyDown[0x10] ? 1 : 0) | (keyDown[0x11] ? 2 : 0) | (keyDown[0x12] ? 4 : 0);
+            KeyPreview preview = w->keyPreview;  // the handler may replace or drop it
+            preview(down ? WM_KEYDOWN : WM_KEYUP, vk, shift);
+            if (!Get(t)) return;
+        }
         self->SendMessage(t, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk),
                           down ? 1 : static_cast<LParam>(0xC0000001u));
         return;

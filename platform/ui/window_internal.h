@@ -48,6 +48,7 @@ struct Window {
     bool dirty = false;
     bool acceptFiles = false;
     bool destroying = false;
+    KeyPreview keyPreview;  // top-level windows: sees key messages before the focus
 };
 
 struct TimerEntry {
@@ -153,6 +154,8 @@ struct WindowSystem::Impl {
     WParam MouseKeyFlags() const;
     bool FireTimers();
     bool PaintPending();
+    bool HeldByUpdateLock(Hwnd h) const;
+    bool HeldByUpdateLockInside(Hwnd top, Hwnd locked) const;
     void Present();
     void DestroyTree(Hwnd h);
     void SendDestroy(Hwnd h);

@@ -1,6 +1,7 @@
 // Message pumps, timers, painting and presentation.
 #include <algorithm>
 
+#include "platform/draw/update_lock.h"
 #include "platform/ui/window_internal.h"
 
 namespace vyx::platform::ui {
@@ -91,12 +92,38 @@ bool WindowSystem::Impl::DrainPosted() {
     return did;
 }
 
+// The window under the drawing lock (LockWindowUpdate) and its children
+// keep their paints and their presentation until the lock is freed; the
+// paints they collected meanwhile then run once.
+bool WindowSystem::Impl::HeldByUpdateLock(Hwnd h) const {
+    const auto locked = static_cast<Hwnd>(draw::LockedWindow());
+    if (locked == 0) return false;
+    for (Hwnd at = h; at != 0;) {
+        if (at == locked) return true;
+        const Window* w = Get(at);
+        if (!w) return false;
+        at = w->parent;
+    }
+    return false;
+}
+
 bool WindowSystem::Impl::PaintPending() {
     std::vector<Hwnd> dirty;
     for (auto& [h, w] : windows)
-        if (w->dirty && self->IsVisible(h)) dirty.push_back(h);
+        if (w->dirty && self->IsVisible(h) && !HeldByUpdateLock(h)) dirty.push_back(h);
     for (Hwnd h : dirty) self->UpdateWindow(h);
     return !dirty.empty();
+}
+
+// Whether the locked window lies inside top-level window `top`.
+bool WindowSystem::Impl::HeldByUpdateLockInside(Hwnd top, Hwnd locked) const {
+    for (Hwnd at = locked; at != 0;) {
+        if (at == top) return true;
+        const Window* w = Get(at);
+        if (!w) return false;
+        at = w->parent;
+    }
+    return false;
 }
 
 void WindowSystem::Impl::Present() {
@@ -105,6 +132,11 @@ void WindowSystem::Impl::Present() {
     for (Hwnd t : topLevels) {
         const Window* w = Get(t);
         if (!w || !(w->style & WS_VISIBLE)) continue;
+        const auto locked = static_cast<Hwnd>(draw::LockedWindow());
+        if (locked != 0 && (HeldByUpdateLock(t) || HeldByUpdateLockInside(t, locked))) {
+            screenDirty = true;  // presented once the lock goes
+            continue;
+        }
         host.Present(t, self->Compose(t), self->WindowRect(t), w->alpha);
     }
 }

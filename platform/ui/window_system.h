@@ -23,6 +23,9 @@ namespace vyx::platform::ui {
 
 // Window regions are the drawing layer's regions, in window coordinates.
 using Region = draw::Region;
+// A key message (WM_KEYDOWN or WM_KEYUP), its virtual-key code and the
+// modifier bits held (1 Shift, 2 Ctrl, 4 Alt).
+using KeyPreview = std::function<void(MessageId message, int vk, int shift)>;
 
 struct WindowClass {
     std::string name;
@@ -185,6 +188,10 @@ public:
     int Cursor() const;
     std::uint32_t DoubleClickTime() const;
     void SetDoubleClickTime(std::uint32_t ms);
+
+    // ---- key preview: the top-level window's handler sees every WM_KEYDOWN
+    // and WM_KEYUP of input before the focused window does (empty: none).
+    void SetKeyPreview(Hwnd topLevel, KeyPreview handler);
 
     // ---- dropped files (WM_DROPFILES wParam is a drop handle)
     void DragAcceptFiles(Hwnd h, bool accept);

@@ -13,60 +13,14 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
+#include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/test_media.h"
 
 namespace {
 
 namespace ui = vyx::platform::ui;
 
-class MainWindowLoad : public ::testing::Test {
-protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
-    modMain::ProgramState saved;
-    std::string savedConfig;
-
-    void SetUp() override {
-        saved = modMain::Program();
-        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
-        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-        auto& p = modMain::Program();
-        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Test");
-        p.ProductVariant = modMain::MainVariant;
-        p.VariantFeatures.AcceptVideoFiles = true;
-        p.VariantFeatures.AboutMenuItem = true;
-        p.VariantFeatures.PlayerFeatures = {true, true};
-        p.WindowTitle = "VYX";
-        p.DisplayName = "VYX";
-        p.HasDwmAbove6 = true;
-        p.ExitNow = false;
-        p.LoadOver = false;
-        p.bSearchFileCanceled = true;
-    }
-    void TearDown() override {
-        modMain::Program().ExitNow = true;
-        frmMain::Release();
-        modMain::Program() = saved;
-        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
-        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
-    }
-    void Store(const char* k, const char* v) {
-        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, v);
-    }
-    std::string Stored(const char* k) {
-        return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, "<none>");
-    }
-    frmMain* Load() {
-        frmMain* f = frmMain::Make();
-        f->PrevInstanceFolder = dir.file("sock");
-        f->PauseAfterBye = [](std::uint32_t) {};
-        f->LoadMain();
-        return f;
-    }
-};
+class MainWindowLoad : public vyx::testing::MainWindowFixture {};
 
 TEST_F(MainWindowLoad, DefaultPlacementCentredAndShown) {
     frmMain* f = Load();
@@ -177,6 +131,22 @@ TEST_F(MainWindowLoad, ADroppedFileReachesTheTaskList) {
     host.DropFiles({clip}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     sys.DoEvents();
     EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowLoad, SettingsRowsGoToThePanelListWhileTheWindowLives) {
+    frmMain* f = Load();
+    ASSERT_NE(modCore::SettingsListSink(), nullptr);
+    modCore::SettingsListSink()->Clear();
+    modCore::SettingRow row;
+    row.ListKey = "VideoCodec";
+    modCore::SettingsListSink()->AddRow(row);
+    EXPECT_EQ(f->ctlListbox5->ListCount(), 1);
+    frmMain::Release();
+    EXPECT_EQ(modCore::SettingsListSink(), nullptr) << "no row may reach a list that is gone";
 }
 
 }  // namespace

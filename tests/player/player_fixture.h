@@ -57,11 +57,14 @@ protected:
         return s;
     }
 
-    // A player of 402 x 300 pixels at (10, 10), loaded from `bag`, its events logged.
+    // A player of 402 x 300 pixels at (10, 10), loaded from `bag`, its events
+    // logged. Faces change at once unless the bag asks for transitions.
     std::unique_ptr<ctlDSPlayer> Place(const ui::PropertyBag& bag = {}, bool withMixer = true) {
         auto p = std::make_unique<ctlDSPlayer>(Services(withMixer));
         EXPECT_TRUE(p->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
-        p->Load(bag);
+        ui::PropertyBag loaded = bag;
+        if (!loaded.Contains("ShowEffect")) loaded.WriteProperty("ShowEffect", false, true);
+        p->Load(loaded);
         Log(*p);
         return p;
     }

@@ -1,6 +1,6 @@
 // The player on the real GTK host: a form playing a solid-colour clip; the
-// screen shows the clip's colour at the centre of the video rectangle and the
-// face colour beside it.
+// screen shows the clip's colour at the centre of the video rectangle, the
+// face's gradient beside it and the status bar below it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -8,10 +8,13 @@
 #include <chrono>
 
 #include "controls/player/ctl_ds_player.h"
+#include "app/colour_routines.h"
+#include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -75,10 +78,122 @@ TEST(GtkPlayer, SolidColourClipShowsInTheVideoRectangle) {
     };
     const auto centre = px(face.left + v.left + v.width / 2, face.top + v.top + v.height / 2);
     EXPECT_TRUE(near(0x30, 0xB0, 0x40, centre)) << centre[0] << "," << centre[1] << "," << centre[2];
-    const auto beside = px(face.left + 4, face.top + 150);  // left of the video, inside the face
-    EXPECT_TRUE(near(0xC6, 0xC5, 0xD7, beside)) << beside[0] << "," << beside[1] << "," << beside[2];
+    // Left of the video, halfway down the face of Style 15: halfway from the
+    // face colour lightened by 0.15 to the face colour.
+    const auto beside = px(face.left + 4, face.top + 150);
+    EXPECT_TRUE(near(0xC6 + 19, 0xC5 + 19, 0xD7 + 19, beside)) << beside[0] << "," << beside[1] << "," << beside[2];
+    // Below the video the status bar: halfway from the bar colour lightened by 0.1.
+    ASSERT_LT(v.top + v.height, 300 - 17 + 1);
+    const auto bar = px(face.left + 200, face.top + 291);
+    EXPECT_TRUE(near(0xC6 + 12, 0xC5 + 12, 0xD7 + 12, bar)) << bar[0] << "," << bar[1] << "," << bar[2];
     g_object_unref(pb);
     player->CloseFile();
+    player.reset();
+    form.Unload();
+}
+
+// The X server's own pointer over a playing player: the hook sees the enter,
+// and one wheel notch away from the user seeks back one jump.
+TEST(GtkPlayer, PointerEntersAndTheWheelSeeksBack) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    const std::string clip = dir.file("clip.mp4");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {6.0, 160, 120, 25, true, 0}));
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("播放器", 120, 120, 440, 340));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::controls::player::PlayerServices services;
+    services.makeMediaPlayer = [] {
+        vyx::platform::media::MpvOptions o;
+        o.audioOutput = "null";
+        return vyx::platform::media::CreateMpvPlayer(o);
+    };
+    auto player = std::make_unique<ctlDSPlayer>(services);
+    ASSERT_TRUE(player->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
+    player->Load({});
+    int enters = 0;
+    std::vector<std::int16_t> wheels;
+    player->MouseEnter.Connect([&] { ++enters; });
+    player->MouseWheel.Connect([&](std::int16_t d) { wheels.push_back(d); });
+    form.Show();
+    sys.RunFor(100);
+    sys.SendMessage(form.hWnd(), ui::WM_ACTIVATE, ui::WA_ACTIVE, 0);
+    ASSERT_TRUE(player->OpenFile(clip));
+    ASSERT_EQ(player->Status(), 1);
+
+    const ui::Point beside = sys.ClientToScreen(player->hWnd(), {4, 150});  // the face left of the video
+    vyx::controls::testing::FakePointerMove(beside.x + 300, beside.y + 300);
+    sys.RunFor(50);
+    vyx::controls::testing::FakePointerMove(beside.x, beside.y);
+    EXPECT_TRUE(sys.RunUntil([&] { return enters > 0; }, 3000));
+    EXPECT_TRUE(player->State().MouseInside);
+
+    player->SetPause(true);
+    EXPECT_TRUE(sys.RunUntil([&] { return !player->PlayTimer().Enabled(); }, 3000));
+    player->SetPosition(3.0);
+    EXPECT_TRUE(sys.RunUntil([&] { return std::abs(player->Position() - 3.0) < 0.05; }, 3000));
+    vyx::controls::testing::FakePointerButton(4, true);  // one notch away from the user
+    vyx::controls::testing::FakePointerButton(4, false);
+    EXPECT_TRUE(sys.RunUntil([&] { return !wheels.empty(); }, 3000));
+    EXPECT_EQ(wheels, std::vector<std::int16_t>{0});
+    EXPECT_TRUE(sys.RunUntil([&] { return std::abs(player->Position() - 2.0) < 0.05; }, 3000))
+        << player->Position();
+    player->CloseFile();
+    player.reset();
+    form.Unload();
+}
+
+TEST(GtkPlayer, ShownPictureOverTheCheckerBackdrop) {
+    VYX_NEED_DISPLAY();
+    namespace gdip = vyx::platform::draw::gdip;
+    vyx::testing::TempDir dir;
+    const std::string picture = dir.file("red.png");
+    {
+        auto b = gdip::Bitmap::Create(100, 50);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) b->SetPixel(x, y, gdip::MakeArgb(255, 230, 20, 20));
+        ASSERT_EQ(b->Save(picture, "image/png"), gdip::Status::Ok);
+    }
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("播放器", 100, 100, 440, 340));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    auto player = std::make_unique<ctlDSPlayer>(vyx::controls::player::PlayerServices{});
+    ASSERT_TRUE(player->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
+    player->Load({});
+    const std::int32_t back = 0x406080;
+    player->SetBackColor(back);
+    player->SetDefaultImage(picture);
+    form.Show();
+    for (int i = 0; i < 25; ++i) sys.RunFor(20);
+
+    const ui::Rect formRect = sys.WindowRect(form.hWnd());
+    const ui::Rect face = sys.WindowRect(player->hWnd());
+    vyx::testing::TempDir shots;
+    const std::string png = shots.file("face.png");
+    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto px = [&](int x, int y) {  // in the face
+        x += face.left - formRect.left, y += face.top - formRect.top;
+        const guchar* p =
+            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::uint32_t ref, std::array<int, 3> p) {
+        return std::abs(p[0] - int(ref & 0xFF)) < 6 && std::abs(p[1] - int((ref >> 8) & 0xFF)) < 6 &&
+               std::abs(p[2] - int((ref >> 16) & 0xFF)) < 6;
+    };
+    const auto centre = px(201, 150);
+    EXPECT_TRUE(near(0x1414E6, centre)) << centre[0] << "," << centre[1] << "," << centre[2];
+    const auto light = static_cast<std::uint32_t>(modMain::AdjustBrightness(back, 0.4f));
+    const auto first = px(5, 5), second = px(16, 5);
+    EXPECT_TRUE(near(light, first)) << first[0] << "," << first[1] << "," << first[2];
+    EXPECT_TRUE(near(back, second)) << second[0] << "," << second[1] << "," << second[2];
+    g_object_unref(pb);
     player.reset();
     form.Unload();
 }

@@ -34,8 +34,10 @@ TEST_F(PlayerFixture, EmptyDescriptionGivesKeyDefaultsWhereTheyDifferFromCreatio
     EXPECT_TRUE(p->ShowBorder());
     EXPECT_EQ(p->ForeColor(), 0);  // load sets the canvas colour only
     EXPECT_EQ(p->DestHDC(), nullptr);
-    // Load stores fields directly: no marks beyond creation's, one quiet repaint.
-    EXPECT_EQ(p->Marks(), std::vector<std::string>{"ModeStyle"});
+    // Load stores fields directly: no marks beyond creation's and the first
+    // sizing's, one quiet repaint.
+    EXPECT_EQ(p->Marks(), (std::vector<std::string>{"ModeStyle", "DefaultImage", "mDefaultImageZoom",
+                                                     "mDefaultImageOffsetX", "mDefaultImageOffsetY"}));
     ASSERT_FALSE(p->RedrawCalls().empty());
     EXPECT_EQ(p->RedrawCalls().back().tag, "UserControl_ReadProperties");
     EXPECT_FALSE(p->RedrawCalls().back().animate);

@@ -1,0 +1,150 @@
+// The player's pictures against ffmpeg in the same run: a 4x4 sheet of a
+// generated 60-second 1280x720 clip by the player's Screenshot, by the
+// engine's and by ffmpeg's select and tile filters (goal: player / ffmpeg at
+// most 0.5), and twenty GetVideoFrame thumbnails at 5 s of twenty clips
+// against twenty "ffmpeg -ss 5 -i ... -frames:v 1" runs (goal: at most 0.5).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controls/player/ctl_ds_player.h"
+#include "engine/ffmpegx.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vyx::controls::player::ctlDSPlayer;
+
+int Run(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+struct Work {
+    std::string folder, clip;
+    std::vector<std::string> small;
+    bool ok = false;
+    Work() {
+        const char* base = getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-playerpics-XXXXXX";
+        if (char* made = mkdtemp(tmpl.data())) folder = made;
+        if (folder.empty()) return;
+        setenv("VYX_CONFIG_HOME", folder.c_str(), 1);
+        clip = folder + "/clip.mp4";
+        ok = Run({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25:duration=60",
+                  "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", clip}) == 0;
+        for (int i = 0; ok && i < 20; ++i) {
+            small.push_back(folder + "/small" + std::to_string(i) + ".mp4");
+            ok = Run({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
+                      "testsrc=size=640x360:rate=25:duration=10", "-c:v", "libx264", "-preset", "veryfast",
+                      "-pix_fmt", "yuv420p", small.back()}) == 0;
+        }
+    }
+    ~Work() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
+Work& TheWork() {
+    static Work w;
+    return w;
+}
+
+void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
+    Work& w = TheWork();
+    if (!w.ok) {
+        state.SkipWithError("could not make the clips with ffmpeg");
+        return;
+    }
+    ctlDSPlayer player{vyx::controls::player::PlayerServices{}};
+    vyx::engine::FFmpegX engine;
+    std::string select = "select='";
+    for (int k = 1; k <= 16; ++k) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%sbetween(t\\,%.4f\\,%.4f)", k > 1 ? "+" : "", 60.0 / 17 * k,
+                      60.0 / 17 * k + 0.0399);
+        select += buf;
+    }
+    select += "',scale=320:180,tile=4x4:margin=8:padding=8";
+    double mine = 0, theirs = 0, engines = 0;
+    for (auto _ : state) {
+        std::string out = w.folder + "/player.jpg";
+        ctlDSPlayer::ScreenshotOptions o;
+        o.src_FileName = w.clip;
+        o.out_Format = "jpg";
+        o.lngQuality = 85;
+        o.ThumbX = o.ThumbY = 4;
+        o.ImageSpacing = 8;
+        o.ImageMaxWidth = 320;
+        o.PreviewImage = false;
+        auto t = Clock::now();
+        if (!player.Screenshot(out, o)) state.SkipWithError("player Screenshot failed");
+        mine += Since(t);
+        std::string eout = w.folder + "/engine.jpg";
+        t = Clock::now();
+        if (!engine.Screenshot(eout, w.clip, 5, "jpg", 85, 4, 4, 8, 320)) state.SkipWithError("engine failed");
+        engines += Since(t);
+        t = Clock::now();
+        if (Run({"ffmpeg", "-nostdin", "-y", "-i", w.clip, "-vf", select, "-frames:v", "1", "-vsync", "vfr", "-q:v",
+                 "3", w.folder + "/ffmpeg.jpg"}) != 0)
+            state.SkipWithError("ffmpeg failed");
+        theirs += Since(t);
+    }
+    state.counters["player_s"] = mine;
+    state.counters["engine_s"] = engines;
+    state.counters["ffmpeg_s"] = theirs;
+    state.counters["player_per_ffmpeg"] = theirs > 0 ? mine / theirs : 0;
+}
+BENCHMARK(BM_SheetPlayerEngineFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TwentyFramesAgainstFfmpeg(benchmark::State& state) {
+    Work& w = TheWork();
+    if (!w.ok) {
+        state.SkipWithError("could not make the clips with ffmpeg");
+        return;
+    }
+    ctlDSPlayer player{vyx::controls::player::PlayerServices{}};
+    double mine = 0, theirs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        for (const auto& c : w.small)
+            if (!player.GetVideoFrame(c, 5, 160)) state.SkipWithError("no frame");
+        mine += Since(t);
+        t = Clock::now();
+        for (const auto& c : w.small)
+            if (Run({"ffmpeg", "-nostdin", "-y", "-ss", "5", "-i", c, "-frames:v", "1", "-vf", "scale=160:-2",
+                     w.folder + "/f.png"}) != 0)
+                state.SkipWithError("ffmpeg failed");
+        theirs += Since(t);
+    }
+    state.counters["player_s"] = mine;
+    state.counters["ffmpeg_s"] = theirs;
+    state.counters["player_per_ffmpeg"] = theirs > 0 ? mine / theirs : 0;
+}
+BENCHMARK(BM_TwentyFramesAgainstFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

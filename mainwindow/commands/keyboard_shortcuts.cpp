@@ -1,0 +1,240 @@
+// The main window's keys, seen on release before the focused control, and
+// the player commands they share with buttons: the enlarged player, the
+// transport buttons and taking the player's position as a cut point.
+#include <cmath>
+
+#include "app/file_routines.h"
+#include "app/path_routines.h"
+#include "app/program_state.h"
+#include "app/time_routines.h"
+#include "app/web_search.h"
+#include "mainwindow/frm_main.h"
+#include "platform/draw/update_lock.h"
+#include "platform/ui/messages.h"
+
+namespace {
+namespace ui = vyx::platform::ui;
+namespace draw = vyx::platform::draw;
+
+double Tpp(bool x) {
+    auto* sys = ui::CurrentSystem();
+    return sys ? (x ? sys->TwipsPerPixelX() : sys->TwipsPerPixelY()) : 15;
+}
+
+// Holds the window's drawing for a scope when no other lock is held.
+class DrawingHold {
+public:
+    explicit DrawingHold(ui::Hwnd h) : h_(h), held_(draw::LockWindowUpdate(h)) {}
+    ~DrawingHold() {
+        if (held_ && draw::LockedWindow() == static_cast<draw::WindowId>(h_)) draw::LockWindowUpdate(0);
+    }
+
+private:
+    ui::Hwnd h_;
+    bool held_;
+};
+
+constexpr int kShift = 1, kCtrl = 2;
+
+void sys_BringToTop(ui::Hwnd h) {
+    if (auto* sys = ui::CurrentSystem()) sys->BringWindowToTop(h);
+}
+}  // namespace
+
+void frmMain::InstallKeyPreview() {
+    auto* sys = ui::CurrentSystem();
+    if (!sys) return;
+    sys->SetKeyPreview(hWnd(), [this](ui::MessageId m, int vk, int shift) {
+        if (m != ui::WM_KEYUP) return;
+        try {
+            Form_KeyUp(vk, shift);
+        } catch (...) {
+        }
+    });
+}
+
+bool frmMain::PlayerHasFile() const { return ctlDSPlayer1 && ctlDSPlayer1->Status() != 0; }
+bool frmMain::PlayerEnlarged() const { return ctlDSPlayer1 && ctlDSPlayer1->Left() == 0; }
+
+void frmMain::RestorePlayer() {
+    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
+    if (!pl) return;
+    DrawingHold hold(hWnd());
+    pl->SetRefresh(false);
+    pl->Move(static_cast<float>(225 / Tpp(true)), static_cast<float>(975 / Tpp(false)), PlayerWidth, PlayerHeight);
+    pl->SetShowBorder(true);
+    ArrangeControls(false);
+    pl->SetRefresh(true);
+}
+
+void frmMain::ctlDSPlayer1_DblClick() {
+    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
+    if (!pl) return;
+    const std::int32_t status = pl->Status();
+    if (status != 1 && status != 2 && pl->DefaultImage().empty() && pl->Text().empty()) return;
+    {
+        DrawingHold hold(hWnd());
+        pl->SetRefresh(false);
+        auto font = pl->Font();
+        font.Size = 20;
+        pl->SetFont(font);
+        pl->SetUseGDIPlus(false);
+        const bool busy = FFmpegX1 && FFmpegX1->Processing();
+        if (pl->Left() > 0 && !busy) {
+            pl->Move(0, 0, static_cast<float>(PicBack->ScaleWidth()), static_cast<float>(PicBack->ScaleHeight()));
+            sys_BringToTop(pl->hWnd());
+        } else {
+            pl->Move(static_cast<float>(225 / Tpp(true)), static_cast<float>(975 / Tpp(false)), PlayerWidth,
+                     PlayerHeight);
+            ArrangeControls(false);
+        }
+        const int ts = modMain::Program().ThemeStyle;
+        pl->SetShowBorder(!(ts >= 25 && ts <= 27));
+        pl->SetRefresh(true);
+        if (pl->Pause()) pl->SetPause(false);
+        Pump();
+        if (!ctlDSPlayer1) return;
+        if (!pl->DefaultImage().empty()) pl->SetDefaultImage(pl->DefaultImage());
+    }
+}
+
+void frmMain::ctlButton3_Click(int Index) {
+    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
+    if (!pl) return;
+    const std::int32_t status = pl->Status();
+    if (Index == 7) {
+        if (status != 0) pl->CloseFile();
+        return;
+    }
+    if (status != 1 && status != 2) return;
+    const double fps = pl->MediaFrameRate() > 0 ? pl->MediaFrameRate() : 25.0;
+    const double jump = pl->TimeJumpValue();
+    switch (Index) {
+        case 0: pl->SetPosition(pl->SetTagStart()); break;
+        case 1: pl->SetPosition(std::max(0.0, pl->Position() - jump)); break;
+        case 2: pl->SetPosition(std::max(0.0, pl->Position() - 1.0 / fps)); break;
+        case 3: pl->SetPause(!pl->Pause()); break;
+        case 4: pl->SetPosition(pl->Position() + 1.0 / fps); break;
+        case 5: pl->SetPosition(pl->Position() + jump); break;
+        case 6: pl->SetPosition(pl->SetTagEnd() > 0 ? pl->SetTagEnd() : pl->Duration()); break;
+        default: break;
+    }
+}
+
+void frmMain::ctlButton2_Click(int Index) {
+    if (Index < 0 || Index > 3) return;
+    Button* field = ctlButton5[Index < 2 ? 0 : 1];
+    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
+    if (!field || !pl) return;
+    const bool take = Index % 2 == 0;
+    if (take && !PlayerHasFile()) return;
+    const double seconds = take ? pl->Position() : 0.0;
+    field->SetCaption(
+        modMain::FormatTimeString(static_cast<std::int32_t>(std::nearbyint(seconds * 1000)), true, ","));
+    if (Index < 2) pl->SetSetTagStart(seconds);
+    else pl->SetSetTagEnd(seconds);
+}
+
+void frmMain::TaskRowClick(int index) {
+    // The preview of a chosen task comes with the task list's handlers;
+    // the selection itself is already made.
+    (void)index;
+}
+
+void frmMain::Form_KeyUp(int KeyCode, int Shift) {
+    auto* sys = ui::CurrentSystem();
+    if (!sys) return;
+    Listbox& tasks = *ctlListbox2;
+    const ui::Hwnd focus = sys->GetFocus();
+    for (int bar : {0, 1}) {
+        Button* b = ctlButton6[bar];
+        if (!b || focus != b->hWnd()) continue;
+        if (ctlDSPlayer1 && (!(KeyCode >= 33 && KeyCode <= 40) || ctlDSPlayer1->Visible()))
+            sys->SetFocus(ctlDSPlayer1->hWnd());
+        return;
+    }
+    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
+    const bool file = PlayerHasFile();
+    const bool busy = FFmpegX1 && FFmpegX1->Processing();
+    auto select = [&](int i) {
+        tasks.SetListIndex(i);
+        TaskRowClick(i);
+    };
+    const int n = tasks.ListCount(), at = tasks.ListIndex();
+    auto zoom = [&](int delta) {
+        if (!pl || pl->DefaultImage().empty() || !ctlSlider1) return;
+        ctlSlider1->SetValue(ctlSlider1->Value() + delta);
+        pl->SetDefaultImageZoom(static_cast<float>(ctlSlider1->Value() / 100.0));
+    };
+    const bool shiftOnly = Shift == kShift;
+    switch (KeyCode) {
+        case 187: zoom(10); return;
+        case 189: zoom(-10); return;
+        case 13: ctlDSPlayer1_DblClick(); return;
+        case 27:
+            if (file && PlayerEnlarged()) RestorePlayer();
+            else if (file) pl->CloseFile();
+            else if (busy) ctlButton1_Click(0);
+            else Unload(ui::UnloadMode::FormControlMenu);
+            return;
+        case 32: ctlButton3_Click(3); return;
+        case 112: Views.ShowInfo(1, -1, true, 1); return;
+        case 113:
+            if (Button* b = ctlButton1[1]; b && b->Visible() && b->Enabled()) ctlButton1_Click(1);
+            return;
+        case 114:
+            if (at >= 0) modMain::WebSearch(static_cast<std::intptr_t>(hWnd()), "Google", modMain::GetPathPart(tasks.PathFromIndex(at), ".", 0));
+            return;
+        case 121: Views.ShowInfo(14, -1, true, 1); return;
+        case 122:
+            if (!busy) Views.ShowInfo(3, -1, true, 1);
+            return;
+        case 123: Views.ShowInfo(11, -1, true, 1); return;
+        case 36:
+            if (file) ctlButton3_Click(0);
+            else if (n > 0) select(0);
+            return;
+        case 35:
+            if (file) ctlButton3_Click(6);
+            else if (n > 0) select(n - 1);
+            return;
+        case 79:
+            if (Shift == kCtrl && Run) Run->AddFilesDialog();
+            return;
+        case 219: ctlButton2_Click(0); return;
+        case 221: ctlButton2_Click(2); return;
+        default: break;
+    }
+    if (KeyCode == 86 || (KeyCode == 33 && shiftOnly)) {
+        if (file) ctlButton3_Click(1);
+        else if (at > 0) {
+            select(at - 1);
+            Pump();
+        }
+        return;
+    }
+    if (KeyCode == 77 || (KeyCode == 34 && shiftOnly)) {
+        if (file) ctlButton3_Click(5);
+        else if (at >= 0 && at < n - 1) {
+            select(at + 1);
+            Pump();
+        }
+        return;
+    }
+    if (KeyCode == 66 || KeyCode == 33) {
+        if (file) ctlButton3_Click(2);
+        else if (at >= 0) {
+            Pump();
+            select(at == 0 ? n - 1 : at - 1);
+        }
+        return;
+    }
+    if (KeyCode == 78 || KeyCode == 34) {
+        if (file) ctlButton3_Click(4);
+        else if (at >= 0) {
+            Pump();
+            select(at >= n - 1 ? 0 : at + 1);
+        }
+        return;
+    }
+}
