@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "mainwindow/frm_main.h"
 #include "platform/runtime/vb.h"
+#include "subtitlecreation/frm_create_subtitle.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
@@ -67,6 +68,11 @@ void frmMain::InitMenus() {
     m.mnuLine14 = &file.AppendSeparator();
     m.mnuSubtitleEdit = &file.Append("字幕编辑(&E)");
     m.mnuSubtitleEdit->visible = f.SubtitleCreationMenu;
+    // The editor opens modally; never while a conversion runs.
+    m.mnuSubtitleEdit->Click.Connect([this] {
+        if (FFmpegX1 && FFmpegX1->Processing()) return;
+        frmCreateSubtitle::ShowModal(hWnd());
+    });
     m.mnuVideoCompare = &file.Append("画面对比(&V)");
     m.mnuVideoCompare->visible = custom;
     m.mnuLine14->visible = m.mnuSubtitleEdit->visible || m.mnuVideoCompare->visible;

@@ -76,6 +76,7 @@ constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000u;
 constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000u;
 constexpr std::uint32_t WS_MAXIMIZE = 0x01000000u;
 constexpr std::uint32_t WS_CAPTION = 0x00C00000u;
+constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
 constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
 constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000u;
 constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000u;

@@ -1,0 +1,41 @@
+// One line of the subtitle being edited, as the editor keeps it: the time
+// range text "start->end" and the line's text, and the rules that read and
+// write the line format handed to and from the subtitle converter.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyx::subtitleedit {
+
+inline constexpr std::string_view kLineKey = "SubtitleString";
+inline constexpr std::string_view kZeroTime = "00:00:00,000";
+inline constexpr std::string_view kUnsetRange = "00:00:00,000->00:00:00,000";
+
+struct SubtitleLine {
+    std::string TitleText;  // start time text, "->", end time text
+    std::string Text;
+    bool operator==(const SubtitleLine&) const = default;
+};
+
+// The start and end pieces of a range text, split at the first "->"; the end
+// is empty when there is none.
+std::string StartPiece(std::string_view range);
+std::string EndPiece(std::string_view range);
+std::string JoinRange(std::string_view start, std::string_view end);
+
+// One line of converter output: CR and LF removed; taken only when it holds
+// "->" and "|"; split at "|": the first piece is the range, the second the
+// text, later pieces are dropped.
+std::optional<SubtitleLine> ParseLineFormatLine(std::string_view line);
+// All lines of a whole converter output, in file order.
+std::vector<SubtitleLine> ParseLineFormatText(std::string_view text);
+
+// The hand-over line of one subtitle line. The converter splits its cues at
+// "|", so a "|" the user typed travels as the full-width bar and comes back
+// as that; the list keeps what the user typed.
+std::string LineFormatLine(const SubtitleLine& line);
+
+}  // namespace vyx::subtitleedit

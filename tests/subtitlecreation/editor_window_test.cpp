@@ -1,0 +1,294 @@
+// The editor window on the headless host with the real controls and a
+// scripted media backend: set-up from the store, the close question, the
+// keys, the save buttons and the file commands, following the playback.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/msgbox_ex.h"
+#include "app/msgbox_platform.h"
+#include "app/program_state.h"
+#include "app/settings/registry.h"
+#include "platform/media/fake_media_player.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/headless_host.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window_system.h"
+#include "subtitlecreation/frm_create_subtitle.h"
+#include "tests/support/test_media.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+namespace media = vyx::platform::media;
+
+constexpr int kYes = 6, kNo = 7;
+
+class EditorWindow : public ::testing::Test {
+protected:
+    vyx::testing::TempDir dir;
+    ui::HeadlessHost host;
+    ui::WindowSystem sys{host};
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop{desktop};
+    modMain::ProgramState saved;
+    std::string savedConfig;
+    std::vector<std::pair<std::string, media::FakeMedia>> script;
+
+    void SetUp() override {
+        saved = modMain::Program();
+        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
+        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+        auto& p = modMain::Program();
+        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_SubtitleEditor_Test");
+        p.DisplayName = "VYX";
+        p.VersionText = "3.1 Build 7";
+        modMsgBoxEx::UseWindowLayerMessageBox();
+    }
+    void TearDown() override {
+        frmCreateSubtitle::Release();
+        modMsgBoxEx::SetPlatformMessageBox({});
+        modMain::Program() = saved;
+        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
+        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    void Store(const char* k, const char* v) {
+        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, v);
+    }
+    std::string Stored(const char* k) {
+        return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, "<none>");
+    }
+    frmCreateSubtitle* Open() {
+        vyx::controls::player::PlayerServices s;
+        s.makeMediaPlayer = [this] {
+            auto f = std::make_unique<media::FakeMediaPlayer>();
+            for (auto& [path, m] : script) f->Script(path, m);
+            return std::unique_ptr<media::MediaPlayer>(std::move(f));
+        };
+        frmCreateSubtitle* f = frmCreateSubtitle::Make(s);
+        EXPECT_TRUE(f->LoadEditor());
+        f->Show();
+        sys.DoEvents();
+        return f;
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    void AddLine(frmCreateSubtitle* f, const char* start, const char* end, const char* text) {
+        f->ctlButton3[0]->SetCaption(start);
+        f->ctlButton3[1]->SetCaption(end);
+        f->ctlButton3[2]->SetCaption(text);
+        f->EditClick(11);
+    }
+};
+
+TEST_F(EditorWindow, SetUpFromAnEmptyStore) {
+    frmCreateSubtitle* f = Open();
+    EXPECT_EQ(f->ScaleWidth(), 720);
+    EXPECT_EQ(f->Caption(), "字幕编辑 3.1 Build 7");
+    EXPECT_EQ(sys.GetWindowLong(f->hWnd(), ui::GWL_STYLE) & ui::WS_SYSMENU, 0u);
+    EXPECT_EQ(f->ctlListbox1->ListCount(), 0);
+    EXPECT_EQ(f->ctlListbox1->DefaultNullListText(), "空白行");
+    EXPECT_FALSE(f->ctlButton1[5]->Enabled());
+    EXPECT_FALSE(f->ctlButton1[6]->Enabled());
+    EXPECT_TRUE(f->ctlButton1[1]->Enabled());
+    EXPECT_EQ(f->ctlSlider1->Value(), 1);
+    EXPECT_EQ(f->ctlListbox2->ListFromKey("SubtitleEditOffsetType"), "时间块整体偏移");
+    EXPECT_EQ(f->ctlListbox2->ListFromKey("SubtitleEditPlayType"), "整体播放");
+    EXPECT_TRUE(f->ctlDSPlayer1->ControlSystemVolume());
+    EXPECT_FALSE(f->ctlListbox1->ShowSystemScrollBar());
+    EXPECT_EQ(f->ctlButton3[0]->TitleWidth(), 55);
+    EXPECT_EQ(f->ctlListbox1->TitleWidth(), 160);
+    EXPECT_EQ(f->ctlListbox2->TitleWidth(), 96);
+    EXPECT_EQ(f->ctlListbox1->ItemHeight(), 28);
+    EXPECT_EQ(f->ctlButton3[0]->Caption(), "00:00:00,000");
+    EXPECT_EQ(f->ctlDSPlayer1->SuffixChange(), "");
+}
+
+TEST_F(EditorWindow, SetUpFromAFilledStore) {
+    struct Case {
+        const char* stored;
+        double value;
+    } cases[] = {{"abc", 1}, {"250", 100}, {"7", 7}};
+    for (const Case& c : cases) {
+        Store("SubtitleEditOffsetValue", c.stored);
+        Store("SubtitleEditOffsetType", "开始点偏移");
+        Store("SystemVolume", "否");
+        Store("ShowSystemScrollBar", "是");
+        frmCreateSubtitle* f = Open();
+        EXPECT_EQ(f->ctlSlider1->Value(), c.value) << c.stored;
+        EXPECT_EQ(f->ctlListbox2->ListFromKey("SubtitleEditOffsetType"), "开始点偏移");
+        EXPECT_FALSE(f->ctlDSPlayer1->ControlSystemVolume());
+        EXPECT_TRUE(f->ctlListbox1->ShowSystemScrollBar());
+        frmCreateSubtitle::Release();
+    }
+}
+
+TEST_F(EditorWindow, CloseQuestionNoKeepsEverythingYesStoresTheSlider) {
+    Store("SubtitleEditOffsetValue", "7");
+    frmCreateSubtitle* f = Open();
+    AddLine(f, "00:00:01,000", "00:00:02,000", "keep");
+    f->ctlSlider1->SetValue(9);
+    desktop.AnswerMessageBox(kNo);
+    f->ToolbarClick(0);
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_EQ(f->ctlListbox1->ListCount(), 1);
+    EXPECT_EQ(Stored("SubtitleEditOffsetValue"), "7");
+    ASSERT_FALSE(desktop.messageBoxesShown.empty());
+    EXPECT_EQ(desktop.messageBoxesShown.back().first, "是否立即退出程序？");
+
+    desktop.AnswerMessageBox(kYes);
+    f->ToolbarClick(0);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(Stored("SubtitleEditOffsetValue"), "9");
+}
+
+TEST_F(EditorWindow, KeyTable) {
+    frmCreateSubtitle* f = Open();
+    // Ctrl+S and Ctrl+A need lines; Ctrl+Shift+S is no key of the window.
+    EXPECT_TRUE(f->FormKeyDown('S', 2));
+    EXPECT_TRUE(desktop.saveRequests.empty());
+    AddLine(f, "00:00:01,000", "00:00:02,000", "a");
+    EXPECT_FALSE(f->FormKeyDown('S', 3));
+    EXPECT_FALSE(f->FormKeyDown('O', 6));
+    EXPECT_TRUE(desktop.saveRequests.empty() && desktop.openRequests.empty());
+    desktop.AnswerSave(std::nullopt);
+    EXPECT_TRUE(f->FormKeyDown('A', 2));
+    EXPECT_EQ(desktop.saveRequests.size(), 1u);
+    desktop.AnswerSave(std::nullopt);
+    EXPECT_TRUE(f->FormKeyDown('S', 2));  // no subtitle loaded: save asks for a name
+    EXPECT_EQ(desktop.saveRequests.size(), 2u);
+    desktop.AnswerOpen(std::nullopt);
+    EXPECT_TRUE(f->FormKeyDown('O', 2));
+    EXPECT_EQ(desktop.openRequests.size(), 1u);
+    EXPECT_EQ(desktop.openRequests[0].defaultExtension, "avi");
+    EXPECT_FALSE(f->FormKeyDown('X', 0));
+    // Esc with no media asks the close question.
+    desktop.AnswerMessageBox(kNo);
+    const std::size_t asked = desktop.messageBoxesShown.size();
+    EXPECT_TRUE(f->FormKeyDown(ui::VK_ESCAPE, 0));
+    EXPECT_EQ(desktop.messageBoxesShown.size(), asked + 1);
+    EXPECT_TRUE(f->Loaded());
+}
+
+TEST_F(EditorWindow, KeysReachTheWindowThroughAFocusedControl) {
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::nullopt);
+    host.KeyDown(ui::VK_CONTROL);
+    sys.DoEvents();
+    sys.SendMessage(f->ctlListbox1->hWnd(), ui::WM_KEYDOWN, 'O', 0);
+    host.KeyUp(ui::VK_CONTROL);
+    sys.DoEvents();
+    EXPECT_EQ(desktop.openRequests.size(), 1u);
+}
+
+TEST_F(EditorWindow, SaveButtonsFollowTheLineCount) {
+    frmCreateSubtitle* f = Open();
+    AddLine(f, "00:00:01,000", "00:00:02,000", "a");
+    EXPECT_TRUE(f->ctlButton1[5]->Enabled());
+    EXPECT_TRUE(f->ctlButton1[6]->Enabled());
+    f->ctlListbox1->SetListIndex(0);
+    desktop.AnswerMessageBox(kYes);
+    f->EditClick(10);
+    EXPECT_EQ(f->ctlListbox1->ListCount(), 0);
+    EXPECT_FALSE(f->ctlButton1[5]->Enabled());
+    EXPECT_EQ(desktop.messageBoxesShown.back().first, "删除字幕: a");
+}
+
+TEST_F(EditorWindow, BarsEditTheSelectedLine) {
+    frmCreateSubtitle* f = Open();
+    AddLine(f, "00:00:03,000", "00:00:01,000", "");
+    AddLine(f, "00:00:01,000", "00:00:02,500", "x");
+    EXPECT_EQ(f->ctlListbox1->TitleText(0), "00:00:03,000->00:00:01,000");  // kept as typed
+    EXPECT_EQ(f->ctlListbox1->ListIndex(), -1);
+    f->ctlListbox1->SetListIndex(1);
+    f->ctlSlider1->SetValue(5);
+    f->EditClick(4);
+    EXPECT_EQ(f->ctlListbox1->TitleText(1), "00:00:00,500->00:00:02,000");
+    EXPECT_EQ(f->ctlButton3[0]->Caption(), "00:00:00,500");
+    f->ctlButton3[1]->SetCaption("00:00:09,000");  // a bar change reaches the line at once
+    EXPECT_EQ(f->ctlListbox1->TitleText(1), "00:00:00,500->00:00:09,000");
+    f->ctlButton3[2]->SetCaption("new text");
+    EXPECT_EQ(f->ctlListbox1->List(1), "x");  // the text waits for Enter
+    f->BarKeyDown(2, 13);
+    EXPECT_EQ(f->ctlListbox1->List(1), "new text");
+    // All later, by the offset kind of the row.
+    f->ctlListbox2->SetListFromKey("SubtitleEditOffsetType", "开始点偏移");
+    f->EditClick(7);
+    EXPECT_EQ(f->ctlListbox1->TitleText(0), "00:00:03,500->00:00:01,000");
+    EXPECT_EQ(Stored("SubtitleEditOffsetType"), "开始点偏移");
+    // Next wraps to the first line.
+    f->EditClick(9);
+    EXPECT_EQ(f->ctlListbox1->ListIndex(), 0);
+}
+
+TEST_F(EditorWindow, OpenAndSaveThroughTheDialogs) {
+    const std::string srt = dir.file("movie.srt");
+    Write(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\n안녕 hi\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nb\r\n");
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::vector<std::string>{srt});
+    f->ToolbarClick(2);
+    ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+    EXPECT_EQ(f->ctlListbox1->List(0), "안녕 hi");
+    EXPECT_EQ(f->EditorSubtitleFile(), srt);
+    f->ctlListbox1->SetList(0, "안녕|hi");  // a bar typed by the user
+    EXPECT_EQ(Stored("LastOpenFileFolder"), dir.path());
+    EXPECT_EQ(desktop.openRequests.back().defaultExtension, "srt");
+
+    // Save as onto the loaded name writes a numbered one.
+    desktop.AnswerSave(srt);
+    f->ToolbarClick(6);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("movie(1).srt")));
+    EXPECT_FALSE(desktop.saveRequests.back().overwritePrompt);
+    // Save asks before replacing; No keeps the file.
+    const auto before = std::filesystem::file_size(srt);
+    desktop.AnswerMessageBox(kNo);
+    f->ToolbarClick(5);
+    EXPECT_EQ(std::filesystem::file_size(srt), before);
+    desktop.AnswerMessageBox(kYes);
+    f->ToolbarClick(5);
+    // Reopened, the Hangul is still there.
+    desktop.AnswerOpen(std::vector<std::string>{srt});
+    f->ToolbarClick(2);
+    ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+    EXPECT_EQ(f->ctlListbox1->List(0), "안녕｜hi");
+    // A save-as name outside the subtitle list saves nothing but keeps its folder.
+    std::filesystem::create_directories(dir.file("sub"));
+    desktop.AnswerSave(dir.file("sub/plain.doc"));
+    f->ToolbarClick(6);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sub/plain.doc")));
+    EXPECT_EQ(Stored("LastSaveFileFolder"), dir.file("sub"));
+}
+
+TEST_F(EditorWindow, MediaThatCannotOpenShowsTheDecoderMessage) {
+    Write(dir.file("broken.mp4"), "not a video");
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::vector<std::string>{dir.file("broken.mp4")});
+    desktop.AnswerMessageBox(1);
+    f->ToolbarClick(1);
+    ASSERT_FALSE(desktop.messageBoxesShown.empty());
+    EXPECT_EQ(desktop.messageBoxesShown.back().first.rfind("没有可用的系统解码器", 0), 0u);
+    EXPECT_EQ(f->EditorMediaFile(), "");
+}
+
+TEST_F(EditorWindow, SelectionFollowsThePlayback) {
+    const std::string clip = dir.file("clip.mp4");
+    Write(clip, "x");
+    Write(dir.file("clip.srt"),
+          "1\r\n00:00:01,000 --> 00:00:03,000\r\none\r\n\r\n2\r\n00:00:03,000 --> 00:00:05,000\r\ntwo\r\n");
+    script.push_back({clip, media::FakeMedia{}});
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::vector<std::string>{clip});
+    f->ToolbarClick(1);
+    EXPECT_EQ(f->EditorMediaFile(), clip);
+    ASSERT_EQ(f->ctlListbox1->ListCount(), 2);  // the subtitle beside the media came with it
+    f->PlayerStatusReport(3.0, 10);
+    EXPECT_EQ(f->ctlListbox1->ListIndex(), 1);
+    EXPECT_EQ(f->ctlButton3[2]->Caption(), "two");
+    EXPECT_DOUBLE_EQ(f->ctlDSPlayer1->SetTagStart(), 3.0);
+    EXPECT_DOUBLE_EQ(f->ctlDSPlayer1->SetTagEnd(), 5.0);
+}
+
+}  // namespace
