@@ -11,7 +11,7 @@
 
 #include "app/msgbox_ex.h"
 #include "app/program_location.h"
-#include "mainwindow/startup/main_window_views.h"
+#include "mainwindow/taskrun/task_run_window.h"
 #include "panels/settings/settings_edits.h"
 #include "controls/list/ctl_listbox.h"
 #include "panels/main_window_view.h"
@@ -79,9 +79,24 @@ public:
     }
 };
 
-class RecordingPictures : public vyx::mainwindow::NeutralPlayerView {
+// The preview player as the thumbnails use it: records the picture calls,
+// does nothing else.
+class RecordingPictures : public vyx::taskrun::PlayerView {
 public:
     std::vector<std::string> calls;
+    std::string image, text;
+    bool OpenFile(const std::string&) override { return false; }
+    void CloseFile() override {}
+    void Play() override {}
+    void SetPause(bool) override {}
+    void SetSuffixChange(const std::string&) override {}
+    std::string DefaultImage() const override { return image; }
+    void SetDefaultImage(const std::string& v) override { image = v; }
+    std::string Text() const override { return text; }
+    void SetText(const std::string& v) override { text = v; }
+    void SetMediaInfoString(const std::string&) override {}
+    void SetTagStart(double) override {}
+    void SetTagEnd(double) override {}
     vyx::platform::draw::PicturePtr picture = std::make_shared<vyx::platform::draw::Picture>();
     vyx::platform::draw::PicturePtr GetVideoFrame(const std::string& path, double s) override {
         calls.push_back("frame " + path + " " + std::to_string(static_cast<int>(s)));
