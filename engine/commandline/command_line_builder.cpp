@@ -8,20 +8,13 @@
 #include "engine/engine_file_services.h"
 #include "platform/runtime/vb.h"
 #include "engine/commandline/script_writers.h"
+#include "platform/runtime/guarded_step.h"
 
 namespace vyx::engine {
 
 namespace {
 
 constexpr std::int32_t kMEncoderCore = 2;
-
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 void DeleteIfExists(const std::string& path) {
     if (!path.empty() && engine::FileExists(path)) ::unlink(path.c_str());
@@ -31,27 +24,27 @@ void DeleteIfExists(const std::string& path) {
 
 void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, const ScriptServices& services,
                       const std::function<void(const std::string& toolInput)>& probe, CommandLineBuild& b) {
-    Step([&] {
+    GuardedStep([&] {
         if (b.pass == 2) s.Processing = true;
     });
-    Step([&] {
+    GuardedStep([&] {
         const OutputFrame f =
             OutputFrameSize(s.VideoSize, s.VideoWidth, s.VideoHeight, s.AVSEnabled, s.AVSVideoRotate);
         b.outputWidth = f.width;
         b.outputHeight = f.height;
         b.sizeOption = f.sizeOption;
     });
-    Step([&] {
+    GuardedStep([&] {
         const auto bar = s.Filename.find('|');
         b.firstSource = bar == std::string::npos ? s.Filename : s.Filename.substr(0, bar);
     });
-    Step([&] {
+    GuardedStep([&] {
         if (s.AVSEnabled) {
             for (const std::string* f : {&files.script, &files.subtitle, &files.overallSubtitle, &files.caption})
                 DeleteIfExists(*f);
             files.script = files.tempBase + ".avs";
             b.toolInput = files.script;
-            Step([&] {
+            GuardedStep([&] {
                 WriteAviSynthScript(s, files, services, s.Filename, files.script, b.outputWidth, b.outputHeight);
             });
         } else {
@@ -59,16 +52,16 @@ void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, 
         }
     });
     // What the option sets read of the source now describes the tool's input.
-    Step([&] {
+    GuardedStep([&] {
         if (probe) probe(b.toolInput);
     });
 
-    Step([&] {
+    GuardedStep([&] {
         if (s.CoreStatus == kMEncoderCore) engine::BuildMEncoderOptions(s, src, b);
         else engine::BuildFFmpegOptions(s, src, b);
     });
 
-    Step([&] {
+    GuardedStep([&] {
         if (s.CommandLine.empty()) return;
         const PlaceholderValues values = {
             {"#VideoWidth#", vb::CStr(b.outputWidth)},

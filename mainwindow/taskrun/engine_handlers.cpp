@@ -18,6 +18,7 @@
 #include "platform/files/file_info.h"
 #include "platform/runtime/vb.h"
 #include "platform/runtime/vb_random.h"
+#include "platform/runtime/guarded_step.h"
 
 namespace vyx::taskrun {
 
@@ -28,14 +29,6 @@ using modMain::Program;
 constexpr const char* kStartLine = "正在启动任务";
 constexpr std::size_t kConsoleBufferLimit = 8192;
 constexpr std::int32_t kConsoleListLimit = 1000;
-
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 void Log(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
 
@@ -78,7 +71,7 @@ std::string TaskRun::CaptionTail() {
 std::string TaskRun::IdleCaption() { return Program().WindowTitle + CaptionTail(); }
 
 void TaskRun::FFmpegX1_FileInfoChange() {
-    Step([&] {
+    GuardedStep([&] {
         if (engine_.Processing()) return;
         auto& bar = window_.StatusBar();
         bar.SetRefresh(false);
@@ -88,11 +81,11 @@ void TaskRun::FFmpegX1_FileInfoChange() {
 }
 
 void TaskRun::FFmpegX1_PipeChange(const std::string& StatusText) {
-    Step([&] {
+    GuardedStep([&] {
         if (ConsoleBuffer.size() > kConsoleBufferLimit) ConsoleBuffer.clear();
         ConsoleBuffer += StatusText;
     });
-    Step([&] {
+    GuardedStep([&] {
         if (window_.InfoPage() != 11) return;
         controls::ctlListbox* list = window_.ConsoleList();
         if (!list) return;
@@ -123,17 +116,17 @@ void TaskRun::FFmpegX1_PipeChange(const std::string& StatusText) {
 
 void TaskRun::FFmpegX1_PriorityChanged(std::int32_t nPriority) {
     const int index = PriorityIndex(nPriority);
-    Step([&] {
+    GuardedStep([&] {
         modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, Program().SettingsKeyPath, "ThreadPriority",
                                  std::to_string(index));
     });
-    Step([&] { window_.CheckPriorityMenu(index); });
+    GuardedStep([&] { window_.CheckPriorityMenu(index); });
 }
 
 void TaskRun::FFmpegX1_ProgressChange(std::int32_t ProgressValue, std::int32_t ProgressMax, std::int32_t FPSSpeed,
                                       const std::string& RemainderInfo, const std::string& OutputInfo,
                                       bool LastStatusText) {
-    Step([&] {
+    GuardedStep([&] {
         if (ProgressMax == 0) return;
         Log(Percent(ProgressValue, ProgressMax) + "% | FFmpegX1_ProgressChange | Value:" + vb::CStr(ProgressValue) +
             " / Max:" + vb::CStr(ProgressMax) + " / FPSSpeed:" + vb::CStr(FPSSpeed) +
@@ -141,17 +134,17 @@ void TaskRun::FFmpegX1_ProgressChange(std::int32_t ProgressValue, std::int32_t P
             " / LastStatusText: " + (LastStatusText ? "True" : "False"));
     });
     if (!engine_.Processing()) return;
-    Step([&] { Pump(); });
+    GuardedStep([&] { Pump(); });
     if (LastStatusText) return;
     std::int32_t load = -1;
-    Step([&] { load = QueryCpuLoad(); });
+    GuardedStep([&] { load = QueryCpuLoad(); });
     std::string tail;
     if (FPSSpeed > 0) tail += ", SPD: " + vb::CStr(FPSSpeed) + "fps";
     const std::string cpu = load >= 0 ? ", CPU: " + vb::CStr(load) + "%" : std::string();
     auto& bar = window_.StatusBar();
     if (ProgressMax != 0 && ProgressValue <= ProgressMax) {
         const std::string percent = Percent(ProgressValue, ProgressMax);
-        Step([&] {
+        GuardedStep([&] {
             std::string caption = "  状态: " + percent + "%" + tail;
             if (static_cast<double>(ProgressValue) / ProgressMax > 0.02 && !RemainderInfo.empty())
                 caption += ", ETC: " + RemainderInfo;
@@ -162,15 +155,15 @@ void TaskRun::FFmpegX1_ProgressChange(std::int32_t ProgressValue, std::int32_t P
             bar.SetRefresh(true);
             bar.SetValue(ProgressValue);
         });
-        Step([&] {
+        GuardedStep([&] {
             window_.SetTaskbarProgressState(2);
             window_.SetTaskbarProgressValue(ProgressValue, ProgressMax);
         });
-        Step([&] { window_.SetCaption(percent + "% - " + Program().WindowTitle + CaptionTail()); });
-        Step([&] { window_.SetTrayTooltip(window_.Caption()); });
+        GuardedStep([&] { window_.SetCaption(percent + "% - " + Program().WindowTitle + CaptionTail()); });
+        GuardedStep([&] { window_.SetTrayTooltip(window_.Caption()); });
     } else {
-        Step([&] { window_.SetTaskbarProgressState(1); });
-        Step([&] {
+        GuardedStep([&] { window_.SetTaskbarProgressState(1); });
+        GuardedStep([&] {
             bar.SetCaption("  状态: " +
                            modMain::FormatTimeString(vb::CLng(static_cast<double>(ProgressValue) * 1000), true, ",") +
                            tail + cpu);
@@ -179,12 +172,12 @@ void TaskRun::FFmpegX1_ProgressChange(std::int32_t ProgressValue, std::int32_t P
 }
 
 void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& StatusText) {
-    Step([&] { Log("FFmpegX1_StatusChange | Status:" + engine_.GetStatusString(Status) + ", " + StatusText); });
+    GuardedStep([&] { Log("FFmpegX1_StatusChange | Status:" + engine_.GetStatusString(Status) + ", " + StatusText); });
     switch (Status) {
         case engine::Starting: {
-            Step([&] { SetControlsEnabled(false); });
+            GuardedStep([&] { SetControlsEnabled(false); });
             const std::string pass = engine_.TwoPassStatus();
-            Step([&] {
+            GuardedStep([&] {
                 std::string line = kStartLine;
                 if (vb::Val(pass) > 0) line += " | 2Pass 编码 Pass" + pass;
                 if (engine_.AVSEnabled()) line += " | AVS 被启用";
@@ -192,16 +185,16 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
                 if (engine_.DisableAudio()) line += " | 禁用音频";
                 AddInfo(line);
             });
-            Step([&] {
+            GuardedStep([&] {
                 if (vb::Val(pass) != 2) window_.SetStartButtonFace("取消", "r", "取消所有处理");
             });
             break;
         }
         case engine::Complete: {
-            Step([&] { info_.SetRefresh(false); });
+            GuardedStep([&] { info_.SetRefresh(false); });
             std::string done = "完成";
             std::string reason;
-            Step([&] {
+            GuardedStep([&] {
                 if (StatusText.empty()) return;  // a user's own line names no output
                 if (!modMain::FileExists(StatusText)) {
                     reason = "输出文件不存在";
@@ -214,12 +207,12 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
                 // A result that is not there is not a success.
                 if (!reason.empty()) done = "发生错误";
             });
-            Step([&] {
+            GuardedStep([&] {
                 const std::int32_t n = info_.ListCount();
                 if (n > 0 && info_.List(n - 1).find(kStartLine) != std::string::npos) info_.SetList(n - 1, done);
                 else AddInfo(done);
             });
-            Step([&] {
+            GuardedStep([&] {
                 const std::int32_t n = info_.ListCount();
                 if (n == 0) return;
                 const std::string start = engine_.StartTime(), end = engine_.EndTime();
@@ -227,20 +220,20 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
                 if (!reason.empty()) comment = comment.empty() ? reason : reason + "  " + comment;
                 info_.SetListComment(n - 1, comment);
             });
-            Step([&] { info_.SetRefresh(true); });
-            Step([&] { SubtitleSideJob(); });
-            Step([&] {
+            GuardedStep([&] { info_.SetRefresh(true); });
+            GuardedStep([&] { SubtitleSideJob(); });
+            GuardedStep([&] {
                 auto& bar = window_.StatusBar();
                 bar.SetValue(bar.Max());
             });
             break;
         }
         case engine::Error:
-            Step([&] { AddInfo("发生错误", StatusText); });
-            Step([&] { window_.BalloonTipShow(StatusText, "发生错误", 3, 5000); });
+            GuardedStep([&] { AddInfo("发生错误", StatusText); });
+            GuardedStep([&] { window_.BalloonTipShow(StatusText, "发生错误", 3, 5000); });
             break;
         case engine::Canceled:
-            Step([&] {
+            GuardedStep([&] {
                 info_.SetRefresh(false);
                 const std::int32_t n = info_.ListCount();
                 if (n > 0) {
@@ -249,13 +242,13 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
                 }
                 info_.SetRefresh(true);
             });
-            Step([&] {
+            GuardedStep([&] {
                 if (Override.finish) Override.finish(*this);
                 else FinishAndRestoreState();
             });
             break;
         case engine::CreateThumb:
-            Step([&] {
+            GuardedStep([&] {
                 auto& bar = window_.StatusBar();
                 bar.SetMax(engine_.Max());
                 bar.SetValue(engine_.Value());
@@ -269,7 +262,7 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
             });
             break;
         case engine::Searching:
-            Step([&] {
+            GuardedStep([&] {
                 double ms = modMain::MillisecondsOfDay() -
                             modMain::ParseTimeString(engine_.StartTime() + ",000", true, ",") * 1000.0;
                 if (ms < 0) ms = 0;

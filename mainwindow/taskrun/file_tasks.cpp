@@ -13,19 +13,12 @@
 #include "platform/files/disk_space.h"
 #include "platform/files/file_info.h"
 #include "platform/runtime/vb.h"
+#include "platform/runtime/guarded_step.h"
 
 namespace vyx::taskrun {
 
 namespace {
 
-
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -84,8 +77,8 @@ void TaskRun::RunFileTask(TaskKind kind) {
 }
 
 void TaskRun::CopyTask(bool move) {
-    Step([&] { window_.SetStartButtonFace("取消", "r", "取消所有处理"); });
-    Step([&] {
+    GuardedStep([&] { window_.SetStartButtonFace("取消", "r", "取消所有处理"); });
+    GuardedStep([&] {
         auto& b = window_.StopButton();
         b.SetCaption("暂停");
         b.SetTag("filecopy");
@@ -101,7 +94,7 @@ void TaskRun::CopyTask(bool move) {
     std::string destination;
     std::string failure;
     bool done = false, cancelled = false;
-    Step([&] {
+    GuardedStep([&] {
         if (!modMain::FileExists(source)) {
             failure = "源文件不存在";
             return;
@@ -128,13 +121,13 @@ void TaskRun::CopyTask(bool move) {
             failure = "文件复制失败";
         }
     });
-    Step([&] {
+    GuardedStep([&] {
         auto& b = window_.StopButton();
         b.SetTag("");
         b.SetVisible(false);
     });
     const std::string end = TimeOfDayText();
-    Step([&] {
+    GuardedStep([&] {
         info_.SetRefresh(false);
         const std::int32_t n = info_.ListCount();
         if (n == 0) return;
@@ -149,13 +142,13 @@ void TaskRun::CopyTask(bool move) {
         }
         info_.SetListComment(n - 1, comment);
     });
-    Step([&] {
+    GuardedStep([&] {
         if (done && TaskLoopStop == 0) {
             RunOutputList.push_back(destination);
             if (move) ::unlink(source.c_str());
         }
     });
-    Step([&] { info_.SetRefresh(true); });
+    GuardedStep([&] { info_.SetRefresh(true); });
 }
 
 void TaskRun::ImageTask(bool thumbPair) {

@@ -12,20 +12,13 @@
 #include "mainwindow/taskrun/realmedia_job.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/files/folder_listing.h"
+#include "platform/runtime/guarded_step.h"
 
 namespace vyx::taskrun {
 
 namespace {
 
 using modMain::Program;
-
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 void DeleteIfExists(const std::string& path) {
     if (!path.empty() && modMain::FileExists(path)) ::unlink(path.c_str());
@@ -46,45 +39,45 @@ const std::vector<RunLockedControl>& RunLockedControls() {
 }
 
 void TaskRun::SetControlsEnabled(bool bEnabled) {
-    Step([&] { window_.FreezeDrawing(true); });
+    GuardedStep([&] { window_.FreezeDrawing(true); });
     for (const RunLockedControl& c : RunLockedControls())
-        for (int e : c.elements) Step([&] { window_.SetControlEnabled(c.name, e, bEnabled); });
-    Step([&] { window_.FreezeDrawing(false); });
-    Step([&] { Pump(); });
+        for (int e : c.elements) GuardedStep([&] { window_.SetControlEnabled(c.name, e, bEnabled); });
+    GuardedStep([&] { window_.FreezeDrawing(false); });
+    GuardedStep([&] { Pump(); });
 }
 
 void TaskRun::FinishAndRestoreState() {
-    Step([&] { modMain::WriteDiagnosticsLog("完成并还原状态", true); });
-    Step([&] { window_.ApplyTheme(false, true, true); });
+    GuardedStep([&] { modMain::WriteDiagnosticsLog("完成并还原状态", true); });
+    GuardedStep([&] { window_.ApplyTheme(false, true, true); });
     TaskLoopStop = -1;
-    Step([&] {
+    GuardedStep([&] {
         window_.SetStartButtonFace("开始", "4", "开始");
         window_.SetStartButtonEnabled(true);
     });
-    Step([&] {
+    GuardedStep([&] {
         auto& bar = window_.StatusBar();
         bar.SetRefresh(false);
         bar.SetValue(0);
         bar.SetCaption("  完成");
         bar.SetRefresh(true);
     });
-    Step([&] { SetControlsEnabled(true); });
-    Step([&] {
+    GuardedStep([&] { SetControlsEnabled(true); });
+    GuardedStep([&] {
         if (window_.InfoPage() == 11) window_.ShowInfo(0, -1, true, 1);
     });
-    Step([&] {
+    GuardedStep([&] {
         if (window_.WindowState() == 1) {
             window_.SetWindowState(0);
             window_.ShowWindow();
         }
     });
-    Step([&] {
+    GuardedStep([&] {
         const auto& p = Program();
         for (const std::string* f : {&p.KaraokeScriptFile, &p.KaraokeWorkFile, &p.KaraokeCaptionFile})
             DeleteIfExists(*f);
         DeleteIfExists(modMain::ToolsWriteFolder() + kProducerAudienceFile);
     });
-    Step([&] {
+    GuardedStep([&] {
         // The run's temporary files live in the program's own temporary
         // folder; nothing elsewhere is touched.
         const std::string temp = modMain::GetTempFolder();
@@ -95,13 +88,13 @@ void TaskRun::FinishAndRestoreState() {
             for (const auto& e : *entries)
                 if (!e.info.isFolder) ::unlink((temp + e.name).c_str());
     });
-    Step([&] {
+    GuardedStep([&] {
         const std::string& ffmpeg = Program().ToolPaths.FFmpegPath;
         if (engine_.Core() != ffmpeg) engine_.SetCore(ffmpeg);
     });
-    Step([&] { window_.SetTaskbarProgressState(0); });
-    Step([&] { window_.SetCaption(IdleCaption()); });
-    Step([&] { window_.SetTrayTooltip(window_.Caption()); });
+    GuardedStep([&] { window_.SetTaskbarProgressState(0); });
+    GuardedStep([&] { window_.SetCaption(IdleCaption()); });
+    GuardedStep([&] { window_.SetTrayTooltip(window_.Caption()); });
 }
 
 }  // namespace vyx::taskrun

@@ -1,6 +1,7 @@
 #include "platform/process/child_process.h"
 
 #include "platform/process/priority.h"
+#include "platform/process/spawn.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,46 +10,15 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace vyx::platform::process {
 
+using detail::CloseFd;
+using detail::FromWaitStatus;
+
 namespace {
-
-void CloseFd(int& fd) {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
-}
-
-ExitStatus FromWaitStatus(int status) {
-    ExitStatus s;
-    if (WIFEXITED(status)) {
-        s.exited = true;
-        s.code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        s.signaled = true;
-        s.signal = WTERMSIG(status);
-    }
-    return s;
-}
-
-std::vector<std::string> BuildEnvironment(const SpawnOptions& options) {
-    std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
-    for (const auto& [name, value] : options.environment) {
-        if (name.empty() || name.find('=') != std::string::npos) continue;
-        std::string prefix = name + "=";
-        std::erase_if(env, [&](const std::string& v) { return v.compare(0, prefix.size(), prefix) == 0; });
-        env.push_back(prefix + value);
-    }
-    return env;
-}
 
 // Writing to a pipe whose reader died raises SIGPIPE; keep it from ending us
 // without touching the process-wide disposition.
@@ -131,55 +101,16 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOption
         return false;
     }
 
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (options.stdinPipe)
-        posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
-    else
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (options.outputPipe) {
-        posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-        posix_spawn_file_actions_adddup2(&fa, outPipe[1], 2);
-    } else {
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    }
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
-#endif
-    if (!options.workingFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&fa, options.workingFolder.c_str());
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t noSignals, defaults;
-    sigemptyset(&noSignals);
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &noSignals);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    // Own process group, so a stop reaches whatever the tool starts itself.
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = BuildEnvironment(options);
-    std::vector<char*> envp;
-    envp.reserve(envStrings.size() + 1);
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    // Without a pipe a standard descriptor reads or writes /dev/null.
+    int nullIn = options.stdinPipe ? -1 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int nullOut = options.outputPipe ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int in = options.stdinPipe ? inPipe[0] : nullIn;
+    const int out = options.outputPipe ? outPipe[1] : nullOut;
     pid_t pid = -1;
-    int rc;
-    if (args[0].find('/') != std::string::npos)
-        rc = posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
-    else
-        rc = posix_spawnp(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
+    // Own process group, so a stop reaches whatever the tool starts itself.
+    const int rc = (in < 0 || out < 0) ? errno : detail::Spawn(args, in, out, out, 0, options, pid);
+    CloseFd(nullIn);
+    CloseFd(nullOut);
 
     ::close(outPipe[1]);
     if (options.stdinPipe) ::close(inPipe[0]);

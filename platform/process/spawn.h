@@ -1,0 +1,24 @@
+// Internal to platform/process: starting a program from an argument vector
+// with given standard descriptors, and the small pieces both the single
+// child and the pipe of two children share.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "platform/process/child_process.h"
+
+namespace vyx::platform::process::detail {
+
+void CloseFd(int& fd);
+ExitStatus FromWaitStatus(int status);
+// The parent's environment with the options' variables set over it.
+std::vector<std::string> Environment(const SpawnOptions& options);
+// Spawns args with the given descriptors as stdin, stdout and stderr, in the
+// process group `group` (0: a new one led by the child), default signal
+// dispositions and no descriptor of ours past 2. An errno value, 0 on success.
+int Spawn(const std::vector<std::string>& args, int in, int out, int err, pid_t group, const SpawnOptions& options,
+          pid_t& pid);
+
+}  // namespace vyx::platform::process::detail
