@@ -4,10 +4,10 @@
 Regenerate with:
     python3 scripts/gen_catalogue.py <design document holding "UI text catalogue"> app/catalogue
 
-Texts that the catalogue section lacks but other Parts quote are listed in
-PART_TEXTS with the document and the Part that quote them; the script finds
-each text quoted in that Part (documents beside the first one) and appends
-them as a last group, so the ids of the catalogue section never move.
+Texts that the catalogue section lacks but the design quotes elsewhere are
+listed in QUOTED_TEXTS; the script finds each of them quoted in one of the
+documents beside the first one and appends them as a last group, so the ids
+of the catalogue section never move.
 
 The texts are taken from the design document exactly as they stand (a text of
 several pieces is joined with CR LF for "line break" and CR LF CR LF for "an
@@ -122,43 +122,43 @@ NAMES = [
 ]
 
 
-# Texts quoted by other Parts: (name, document, Part number, text). The
-# script stops when a text does not stand quoted in its Part.
-PART_TEXTS = [
-    ("OverwriteExistingFileAsk", "piece-05.md", "10.108", "是否覆盖已经存在的文件？"),
-    ("QuickWizardTitle", "piece-06.md", "10.201", "快速使用向导"),
-    ("QuickWizardTip", "piece-06.md", "10.201", "按顺序点击向导项目可以快速开始"),
-    ("WizardOpenFile", "piece-06.md", "10.201", "打开文件"),
-    ("WizardPreview", "piece-06.md", "10.201", "预览播放"),
-    ("WizardCutFields", "piece-06.md", "10.201", "设置开始点、结束点或分段数"),
-    ("WizardOutputFolder", "piece-06.md", "10.201", "设置保存目录"),
-    ("WizardMoreSettings", "piece-06.md", "10.201", "更多详细设置"),
-    ("WizardSizeSettings", "piece-06.md", "10.201", "尺寸设置"),
-    ("WizardEditPicture", "piece-06.md", "10.201", "编辑画面"),
-    ("WizardStart", "piece-06.md", "10.201", "开始执行操作"),
-    ("WizardBrowseOutput", "piece-06.md", "10.201", "浏览保存目录"),
-    ("WizardAddFilesTip", "piece-06.md", "10.201", "添加文件到列表"),
-    ("WizardAddToSpareListTip", "piece-06.md", "10.201", "添加文件到备选列表"),
-    ("WizardPreviewTip", "piece-06.md", "10.201", "播放被选定的打开文件"),
-    ("WizardCutFieldsTip", "piece-06.md", "10.201", "设置切割参数"),
-    ("WizardOutputFolderTip", "piece-06.md", "10.201", "设置输出文件的路径"),
-    ("WizardOutputFormatTip", "piece-06.md", "10.201", "选择保存文件的格式"),
-    ("WizardOneOutputFormatTip", "piece-06.md", "10.201", "选择一个输出格式"),
-    ("WizardMoreSettingsTip", "piece-06.md", "10.201", "进入设置窗口修改更多自定义设置"),
-    ("WizardSizeSettingsTip", "piece-06.md", "10.201", "进入设置窗口修改保存画面尺寸"),
-    ("WizardAddTaskTip", "piece-06.md", "10.201", "将任务添加到任务列表"),
-    ("WizardEditPictureTip", "piece-06.md", "10.201", "按下画面切割设置按钮选择画面范围"),
-    ("WizardStartTip", "piece-06.md", "10.201", "开始执行所有任务"),
-    ("WizardBrowseOutputTip", "piece-06.md", "10.201", "用系统默认方式浏览保存目录"),
-    ("ImageTransitionList", "piece-05.md", "10.106",
+# Texts the design quotes outside the catalogue: (name, text). The script
+# stops when a text stands quoted in none of the documents.
+QUOTED_TEXTS = [
+    ("OverwriteExistingFileAsk", "是否覆盖已经存在的文件？"),
+    ("QuickWizardTitle", "快速使用向导"),
+    ("QuickWizardTip", "按顺序点击向导项目可以快速开始"),
+    ("WizardOpenFile", "打开文件"),
+    ("WizardPreview", "预览播放"),
+    ("WizardCutFields", "设置开始点、结束点或分段数"),
+    ("WizardOutputFolder", "设置保存目录"),
+    ("WizardMoreSettings", "更多详细设置"),
+    ("WizardSizeSettings", "尺寸设置"),
+    ("WizardEditPicture", "编辑画面"),
+    ("WizardStart", "开始执行操作"),
+    ("WizardBrowseOutput", "浏览保存目录"),
+    ("WizardAddFilesTip", "添加文件到列表"),
+    ("WizardAddToSpareListTip", "添加文件到备选列表"),
+    ("WizardPreviewTip", "播放被选定的打开文件"),
+    ("WizardCutFieldsTip", "设置切割参数"),
+    ("WizardOutputFolderTip", "设置输出文件的路径"),
+    ("WizardOutputFormatTip", "选择保存文件的格式"),
+    ("WizardOneOutputFormatTip", "选择一个输出格式"),
+    ("WizardMoreSettingsTip", "进入设置窗口修改更多自定义设置"),
+    ("WizardSizeSettingsTip", "进入设置窗口修改保存画面尺寸"),
+    ("WizardAddTaskTip", "将任务添加到任务列表"),
+    ("WizardEditPictureTip", "按下画面切割设置按钮选择画面范围"),
+    ("WizardStartTip", "开始执行所有任务"),
+    ("WizardBrowseOutputTip", "用系统默认方式浏览保存目录"),
+    ("ImageTransitionList",
      "随机平移|随机|无|渐变|向右切入|向下切入|向左切入|向上切入|向右渐变切入|向下渐变切入|向左渐变切入|"
      "向上渐变切入|向右渐变推入|向下渐变推入|向左渐变推入|向上渐变推入|向右下渐变推入|向左下渐变推入|"
      "向左上渐变推入|向右上渐变推入|向右平移|向下平移|向左平移|向上平移|渐变缩放|渐变缩小|渐变打开"),
-    ("UpdateLogAndDownload", "piece-06.md", "11.104", "软件最新更新日志及下载"),
-    ("SponsorProgram", "piece-06.md", "11.104", "赞助软件促进软件发展"),
+    ("UpdateLogAndDownload", "软件最新更新日志及下载"),
+    ("SponsorProgram", "赞助软件促进软件发展"),
 ]
 
-# Texts of this program's own that no Part quotes: the neutral donation
+# Texts of this program's own that the design does not quote: the neutral donation
 # question and the reports of commands that count their failures ("{0}" is
 # the number).
 OWN_TEXTS = [
@@ -176,21 +176,14 @@ OVERRIDES = {
 }
 
 
-def read_part_texts(folder):
+def read_quoted_texts(folder):
+    import glob
+    # Table cells write a "|" of a value as "\\|".
+    docs = [open(f, encoding="utf-8").read().replace("\\|", "|") for f in sorted(glob.glob(f"{folder}/*.md"))]
     texts = []
-    cache = {}
-    for name, doc, part, text in PART_TEXTS:
-        if doc not in cache:
-            cache[doc] = open(f"{folder}/{doc}", encoding="utf-8").read()
-        src = cache[doc]
-        head = re.search(rf"^# Part {re.escape(part)}:", src, re.M)
-        if not head:
-            sys.exit(f"no Part {part} in {doc}")
-        end = re.compile(r"^# ", re.M).search(src, head.end())
-        body = src[head.start():end.start() if end else len(src)]
-        # Table cells write a "|" of a value as "\|".
-        if f'"{text}"' not in body.replace("\\|", "|"):
-            sys.exit(f"text of {name} is not quoted in Part {part} of {doc}")
+    for name, text in QUOTED_TEXTS:
+        if not any(f'"{text}"' in doc for doc in docs):
+            sys.exit(f"text of {name} is quoted in no document")
         texts.append((name, text))
     return texts
 
@@ -263,8 +256,8 @@ def main():
             ids.append(f"    {name},  // {shown}")
             rows.append(f"    {c_literal(text)},")
     import os
-    ids.append("    // Texts quoted by other Parts")
-    for name, text in read_part_texts(os.path.dirname(os.path.abspath(sys.argv[1]))):
+    ids.append("    // Texts the design quotes outside the catalogue")
+    for name, text in read_quoted_texts(os.path.dirname(os.path.abspath(sys.argv[1]))):
         if name in seen:
             sys.exit(f"name {name} used twice")
         seen.add(name)
