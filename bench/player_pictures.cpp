@@ -4,10 +4,7 @@
 // most 0.5), and twenty GetVideoFrame thumbnails at 5 s of twenty clips
 // against twenty "ffmpeg -ss 5 -i ... -frames:v 1" runs (goal: at most 0.5).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,30 +14,15 @@
 
 #include "controls/player/ctl_ds_player.h"
 #include "engine/ffmpegx.h"
+#include "tests/support/test_media.h"
 
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using vyx::controls::player::ctlDSPlayer;
 
-int Run(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vyx::testing::RunQuiet;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -55,11 +37,11 @@ struct Work {
         if (folder.empty()) return;
         setenv("VYX_CONFIG_HOME", folder.c_str(), 1);
         clip = folder + "/clip.mp4";
-        ok = Run({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25:duration=60",
+        ok = RunQuiet({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25:duration=60",
                   "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", clip}) == 0;
         for (int i = 0; ok && i < 20; ++i) {
             small.push_back(folder + "/small" + std::to_string(i) + ".mp4");
-            ok = Run({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
+            ok = RunQuiet({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
                       "testsrc=size=640x360:rate=25:duration=10", "-c:v", "libx264", "-preset", "veryfast",
                       "-pix_fmt", "yuv420p", small.back()}) == 0;
         }
@@ -109,7 +91,7 @@ void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
         if (!engine.Screenshot(eout, w.clip, 5, "jpg", 85, 4, 4, 8, 320)) state.SkipWithError("engine failed");
         engines += Since(t);
         t = Clock::now();
-        if (Run({"ffmpeg", "-nostdin", "-y", "-i", w.clip, "-vf", select, "-frames:v", "1", "-vsync", "vfr", "-q:v",
+        if (RunQuiet({"ffmpeg", "-nostdin", "-y", "-i", w.clip, "-vf", select, "-frames:v", "1", "-vsync", "vfr", "-q:v",
                  "3", w.folder + "/ffmpeg.jpg"}) != 0)
             state.SkipWithError("ffmpeg failed");
         theirs += Since(t);
@@ -136,7 +118,7 @@ void BM_TwentyFramesAgainstFfmpeg(benchmark::State& state) {
         mine += Since(t);
         t = Clock::now();
         for (const auto& c : w.small)
-            if (Run({"ffmpeg", "-nostdin", "-y", "-ss", "5", "-i", c, "-frames:v", "1", "-vf", "scale=160:-2",
+            if (RunQuiet({"ffmpeg", "-nostdin", "-y", "-ss", "5", "-i", c, "-frames:v", "1", "-vf", "scale=160:-2",
                      w.folder + "/f.png"}) != 0)
                 state.SkipWithError("ffmpeg failed");
         theirs += Since(t);

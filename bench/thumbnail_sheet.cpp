@@ -3,10 +3,7 @@
 // filters making the same sheet. Prints how many times slower or faster
 // the engine is.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,30 +13,15 @@
 #include <vector>
 
 #include "engine/ffmpegx.h"
+#include "tests/support/test_media.h"
 
-extern char** environ;
 
 namespace {
 
 constexpr int kColumns = 4, kRows = 4, kCellWidth = 320;
 constexpr double kSeconds = 60;
 
-int Run(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vyx::testing::RunQuiet;
 
 struct Work {
     std::string folder, clip;
@@ -51,7 +33,7 @@ struct Work {
         if (folder.empty()) return;
         setenv("VYX_CONFIG_HOME", folder.c_str(), 1);
         clip = folder + "/clip.mp4";
-        ok = Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+        ok = RunQuiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
                   "testsrc=size=1280x720:rate=25:duration=60", "-c:v", "libx264", "-preset", "veryfast",
                   "-pix_fmt", "yuv420p", clip}) == 0;
     }
@@ -119,7 +101,7 @@ void BM_FfmpegSelectTile(benchmark::State& state) {
     for (auto _ : state) {
         const std::string out = w.folder + "/ffmpeg" + std::to_string(i++) + ".jpg";
         const auto t0 = std::chrono::steady_clock::now();
-        const int rc = Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", w.clip, "-vf", filters,
+        const int rc = RunQuiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", w.clip, "-vf", filters,
                             "-frames:v", "1", "-vsync", "vfr", "-q:v", "3", out});
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (rc != 0 || !std::filesystem::exists(out)) state.SkipWithError("ffmpeg failed");
