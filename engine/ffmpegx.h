@@ -296,7 +296,7 @@ public:
     // Writes the karaoke script and its picture list and converts the lyrics
     // to SSA; sets SubtitleEncodeFormat when there are lyrics. False when a
     // path cannot stand in the script; nothing is written then.
-    bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings);
+    bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings) override;
 
 private:
     // Converts one subtitle to exactly `target`, replacing an older file.

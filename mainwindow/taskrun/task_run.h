@@ -117,6 +117,11 @@ public:
     // The plan of the media task in hand and the part being run.
     SplitPlan Plan;
     std::int32_t PartIndex = 0;
+    // The source's probed length in seconds, taken with the plan: a karaoke
+    // part gives the engine its script as the next source.
+    float SourceSeconds = 0;
+    // True while the karaoke script is being written.
+    bool WritingKaraokeScript = false;
 
     // ---- the engine's events (connected by the constructor)
     void FFmpegX1_FileInfoChange();
