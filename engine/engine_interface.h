@@ -73,6 +73,11 @@ public:
     // (after an Error status) when nothing could be written.
     virtual bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings) = 0;
 
+    // Starts the probe of the source whose task comes next while the current
+    // job runs; the Filename setter takes its result for that source. An
+    // empty path drops a probe still running.
+    virtual void StartProbeAhead(const std::string& path) { (void)path; }
+
     // Services.
     virtual std::string RenameExists(std::string_view inFile) const = 0;
     virtual bool FileExists(std::string_view path, bool useUnicode = false) const = 0;

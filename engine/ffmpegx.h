@@ -16,6 +16,7 @@
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
+#include "engine/probe_ahead.h"
 #include "engine/probe_cache.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
@@ -112,6 +113,7 @@ public:
     std::string RunCoreAndCapture(std::string_view arguments);
     void LoadCoreCapabilities(std::string_view separator);
     std::string ProbeMediaFile(std::string_view path);
+    void StartProbeAhead(const std::string& path) override;
 
     // ---- services
     std::string RenameExists(std::string_view inFile) const override;
@@ -351,6 +353,7 @@ private:
     EngineSettings s_;
     SourceValues src_;
     ProbeCache probeCache_;  // engine/media_probe.cpp
+    engine::ProbeAhead probeAhead_;
     std::string sourceFile_;
     std::string toolInputFile_;
     std::int32_t fpsSpeed_ = 0;

@@ -101,6 +101,9 @@ public:
     void DirectJoinTask();
     void DirectSplitTask();
     void JoinAllStep();
+    // The source of task i + 1 when it is a media task of its own, whose
+    // probe can start while task i runs; "" otherwise.
+    std::string NextMediaSource(std::int32_t i);
     void FinishAndRestoreState();
     void SetControlsEnabled(bool bEnabled);
     void AfterRunStep();
