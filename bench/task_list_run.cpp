@@ -297,6 +297,7 @@ void BM_TaskListAgainstDirectFfmpeg(benchmark::State& state) {
         state.counters["direct_s"] = direct;
         state.counters["run_s"] = run;
         state.counters["ratio_run_over_direct"] = direct > 0 ? run / direct : 0;
+        state.counters["overhead_ms_per_task"] = (run - direct) * 1000 / count;
         g_ratio = direct > 0 ? run / direct : 0;
         static const bool registered = [] { return std::atexit(PrintRatio) == 0; }();
         (void)registered;
