@@ -177,6 +177,7 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
     // file, which the end of the run deletes: no job and no output of the
     // run. Its errors are shown.
     if (WritingKaraokeScript && Status != engine::Error) return;
+    if (WritingKaraokeScript) ++KaraokeWriterErrors;
     switch (Status) {
         case engine::Starting: {
             GuardedStep([&] { SetControlsEnabled(false); });

@@ -76,6 +76,7 @@ void TaskRun::KaraokeVideoTask() {
     args.pictureShowPath = program.ToolPaths.PictureShowPath;
     for (std::int32_t k = 0; k < tasks_.ListCount(); ++k) args.taskPaths.push_back(tasks_.PathFromIndex(k));
     bool written = false;
+    KaraokeWriterErrors = 0;
     WritingKaraokeScript = true;
     try {
         written = engine_.WriteKtvAvsScript(args, engine::ReadKaraokeSubtitleSettings(program.SettingsKeyPath));
@@ -85,9 +86,12 @@ void TaskRun::KaraokeVideoTask() {
 
     engine_.SetCustomFileName(KaraokeOutputName(videoSize));
     if (engine_.AVSEnabled()) engine_.SetAVSFlip(2);
-    // Without its script the tool would read an older part's or nothing: the
-    // writer has reported why, and this part makes no video.
-    if (!written) return;
+    // Without its script the tool would read an older part's or nothing: this
+    // part makes no video, and the user is told why once.
+    if (!written) {
+        if (KaraokeWriterErrors == 0) AddInfo("发生错误", "无法写入 AviSynth 脚本: " + program.KaraokeScriptFile);
+        return;
+    }
     engine_.SetFilename(program.KaraokeScriptFile);
     engine_.SetForceFormat(OutputMode);
     engine_.SetRefresh(true);

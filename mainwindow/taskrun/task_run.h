@@ -123,8 +123,9 @@ public:
     // The source's probed length in seconds, taken with the plan: a karaoke
     // part gives the engine its script as the next source.
     float SourceSeconds = 0;
-    // True while the karaoke script is being written.
+    // True while the karaoke script is being written; the errors it reported.
     bool WritingKaraokeScript = false;
+    std::int32_t KaraokeWriterErrors = 0;
 
     // ---- the engine's events (connected by the constructor)
     void FFmpegX1_FileInfoChange();

@@ -162,6 +162,16 @@ TEST_F(Karaoke, AScriptThatCannotBeWrittenStartsNoTool) {
     ASSERT_FALSE(InfoTexts().empty());
     EXPECT_EQ(InfoTexts().back(), "发生错误");
     EXPECT_EQ(infoList->ListComment(infoList->ListCount() - 1), "路径含有引号或换行, 不能写入 AviSynth 脚本: x");
+    const auto lines = InfoTexts();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "发生错误"), 1);
+
+    // A writer that fails without a word: the job says it.
+    infoList->Clear();
+    fake.onKaraokeScript = [](vyx::engine::FakeEngine&, const auto&) { return false; };
+    run->RunTaskList("mp4");
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "StartProcess"), 0);
+    ASSERT_EQ(InfoTexts(), (std::vector<std::string>{"发生错误"}));
+    EXPECT_EQ(infoList->ListComment(0), "无法写入 AviSynth 脚本: " + modMain::Program().KaraokeScriptFile);
 }
 
 // The real engine writes the script, its picture list and the lyrics; the
