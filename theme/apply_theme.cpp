@@ -201,7 +201,10 @@ bool ThemeApplying() { return g_applying; }
 void ApplyTheme(ThemeView& view, bool RedrawBack, bool Effects, bool HalfTransparent) {
     if (g_applying) return;
     g_applying = true;
-    Guarded([&] { vyx::platform::draw::LockWindowUpdate(view.WindowHandle()); });
+    // A handle of 0 would free another window's lock instead of taking one.
+    Guarded([&] {
+        if (const std::uintptr_t h = view.WindowHandle()) vyx::platform::draw::LockWindowUpdate(h);
+    });
     Guarded([&] {
         const modMain::ThemeColorSet& t = modMain::Program().ThemeColors;
         modMain::BuildThemeColors(t.ThemeBaseColor, t.ThemeBrightness);
