@@ -450,6 +450,12 @@ TEST_F(ThemePass, MissingControlsSkipOnlyTheirStepsAndTheLockIsReleased) {
 }
 
 TEST_F(ThemePass, TaskRunAndLoadReachThePass) {
+    // The load dressed the window and let its drawing lock go.
+    EXPECT_EQ(PicBackColor(), 0xD5C4C5u);
+    EXPECT_EQ(f->ctlListbox1->BackColor(), 0xCDBCBDu);
+    EXPECT_EQ(B({6, 0}).Style(), 25);
+    EXPECT_EQ(vyx::platform::draw::LockedWindow(), 0u);
+    EXPECT_FALSE(modCore::ThemeApplying());
     // The run's start: RedrawBack False, a new base colour on the background box only.
     modMain::Program().ThemeColors.ThemeBaseColor = 0x1B1B1B;
     const auto listBack = f->ctlListbox1->BackColor();
