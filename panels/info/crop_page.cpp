@@ -246,11 +246,12 @@ void CropMouseUp(InfoPanel& panel, MainWindowView& view, int button, float x, fl
     }
 }
 
-void CropSideChosen(InfoPanel& panel, MainWindowView& view, int index) {
+void CropSideChosen(InfoPanel& panel, MainWindowView& view, int index, const std::string& caption) {
     try {
         if (PageNumberOf(view.PanelTag()) == -1 || index < 0 || index > 3) return;
         const Side& side = kSides[static_cast<std::size_t>(index)];
         if (vb::LCase(panel.Button(index).Tag) != side.word) return;
+        panel.Button(index).Caption = caption;
         CropPickerState& s = panel.Crop;
         // Without a picture size there is no frame to follow the values.
         if (s.Scale <= 0) return;

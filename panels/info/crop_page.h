@@ -44,8 +44,9 @@ void CropPage(InfoPanel& panel, MainWindowView& view);
 void CropMouseDown(InfoPanel& panel, MainWindowView& view, int button, float x, float y);
 void CropMouseMove(InfoPanel& panel, MainWindowView& view, int button, float x, float y);
 void CropMouseUp(InfoPanel& panel, MainWindowView& view, int button, float x, float y);
-// A value picked from a side button's list (other page buttons: nothing).
-void CropSideChosen(InfoPanel& panel, MainWindowView& view, int index);
+// A value picked from a side button's list: the caption the button now
+// shows (other page buttons: nothing).
+void CropSideChosen(InfoPanel& panel, MainWindowView& view, int index, const std::string& caption);
 
 // After the show: the crop player takes the main player's position when it
 // shows the same file, then plays.
