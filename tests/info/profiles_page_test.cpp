@@ -1,7 +1,12 @@
 // The profiles page: the group table and its order, the profiles of a group
 // on a fixture list, the rows of a profile against fake encoder lists, and
 // the page's releases, warnings and OK command on the recording window.
+#include <filesystem>
+#include <set>
+
+#include "app/file_routines.h"
 #include "app/product_variant.h"
+#include "app/start_sequence.h"
 #include "info_fixture.h"
 #include "panels/info/page_commands.h"
 #include "panels/info/profiles_page.h"
@@ -308,6 +313,46 @@ TEST_F(ProfilesPageTest, OkStoresTheShownRowsCancelDropsTheEdits) {
     panel->ShowInfo(4);
     EXPECT_EQ(Right().ListFromKey("AudioBitrate"), "192");
     EXPECT_EQ(panel->SelectedProfileIndex, 2) << "kept while the page is closed";
+}
+
+}  // namespace
+
+namespace {
+
+// The profile list the program ships: read as the start sequence reads it,
+// every profile complete, in a known group, and using only encoders the
+// installed converter offers (so the page never warns about one of them).
+TEST(ShippedProfileList, ReadsAndUsesOfferedEncoders) {
+    const std::string path =
+        (std::filesystem::path(VYX_TEST_DATA) / "../../../app/vyx.pfs").lexically_normal().string();
+    const modMain::BuiltInProfiles list = modMain::ParseBuiltInProfiles(modMain::ReadTextFile(path));
+    ASSERT_GT(list.lines.size(), 3u);
+    EXPECT_NE(list.names.find('|'), std::string::npos);
+    settings_test::CodecLists core;
+    core.video = "COPY|LIBX264|MPEG4|LIBVPX";
+    core.audio = "COPY|AAC|LIBMP3LAME|LIBVORBIS|VORBIS|PCM_S16LE";
+    std::set<int> groups;
+    int profiles = 0;
+    for (const auto& g : info::ProfileGroupTable()) {
+        for (const auto& p : info::ProfilesOfGroup(list.lines, g.Index)) {
+            SCOPED_TRACE(p.Name);
+            ++profiles;
+            groups.insert(g.Index);
+            const std::string& line = list.lines[static_cast<std::size_t>(p.Line)];
+            const auto fields = vyx::vb::Split(line, ",");
+            ASSERT_EQ(fields.size(), 22u);
+            ASSERT_FALSE(fields[8].empty()) << "every profile names its format";
+            for (int f : {16, 17})
+                if (!fields[static_cast<std::size_t>(f)].empty())
+                    EXPECT_NE(("|" + core.video + "|" + core.audio + "|").find("|" + vyx::vb::UCase(fields[f]) + "|"),
+                              std::string::npos);
+            const auto d = modCore::GetFormatDefaults(fields[8], core, modMain::MainVariant);
+            const auto rows = info::ProfileSettingsRows(line, d, core.video, core.audio, modMain::ParameterLists());
+            EXPECT_FALSE(rows.VideoCodecMissing || rows.AudioCodecMissing);
+        }
+    }
+    EXPECT_GE(profiles, 10);
+    EXPECT_GE(groups.size(), 4u) << "profiles in several groups";
 }
 
 }  // namespace
