@@ -260,13 +260,17 @@ public:
     FakePanelFrame cropFrame;
     bool haveCropControls = false;
     int videoWidth = 0, videoHeight = 0;
+    // Real players, when a test gives them, stand in for the fakes.
+    vyx::panels::info::PanelPlayer* realPlayers[2] = {nullptr, nullptr};
     vyx::panels::info::PanelPlayer* PanelPlayerControl(int n) override {
+        if ((n == 2 || n == 3) && realPlayers[n - 2]) return realPlayers[n - 2];
         return haveCropControls && (n == 2 || n == 3) ? &panelPlayers[n - 2] : nullptr;
     }
     vyx::panels::info::PanelFrame* CropFrame() override { return haveCropControls ? &cropFrame : nullptr; }
     int EngineVideoWidth() const override { return videoWidth; }
     int EngineVideoHeight() const override { return videoHeight; }
     bool PanelPlayerVisible(int n) const override {
+        if (realPlayers[n - 2]) return realPlayers[n - 2]->Visible();
         return haveCropControls ? panelPlayers[n - 2].visible : panelPlayerVisible[n - 2];
     }
     void SetPanelPlayerTransparent(int n, int v) override {
