@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "controls/player/ctl_ds_player.h"
+#include "controls/small/custom_frame.h"
 #include "info_fixture.h"
 #include "panels/info/ds_panel_player.h"
 #include "tests/support/test_media.h"
@@ -126,9 +127,24 @@ TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {
     task.TextPath = dir->file("clip.mp4");
     view.lists[1]->AddItem(task);
     view.lists[1]->SetListIndex(0);
+    // The crop frame stands over the picture; the values put it well inside.
+    Store("VideoCropLeft", "8");
+    Store("VideoCropTop", "8");
+    Store("VideoCropRight", "8");
+    Store("VideoCropBottom", "8");
+    vyx::controls::ctlCustomFrame frame;
+    ASSERT_TRUE(frame.Create(form->hWnd(), form.get(), "ctlCustomFrame2", 0, 0, 50, 50));
+    info::CustomFramePanelFrame frameView(frame);
+    view.realFrame = &frameView;
+    struct Reset {
+        settings_test::RecordingView& v;
+        ~Reset() { v.realFrame = nullptr; }
+    } reset{view};
     panel->ShowInfo(17);
     ASSERT_EQ(view.panelTag, "17");
     ctlDSPlayer& crop = *players[0];
+    EXPECT_TRUE(frame.Visible());
+    EXPECT_EQ(frame.FrameBackType(), 0);
     ASSERT_TRUE(PumpUntil([&] { return crop.Status() == 1; }, 3000)) << crop.Status();
     EXPECT_EQ(crop.Aspect(), 1);
     EXPECT_EQ(crop.StatusBarHeight(), 32);
@@ -140,6 +156,7 @@ TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {
         return sys.ClientToScreen(crop.hWnd(), {static_cast<int>(sx * c.Scale), static_cast<int>(sy * c.Scale)});
     };
     const ui::Point a = at(40, 30), b = at(120, 90);
+    EXPECT_EQ(sys.WindowFromPoint(a) == frame.hWnd(), false) << "the pointer reaches the picture through the frame";
     host.MoveMouse(a.x, a.y);
     host.Press();
     PumpUntil([] { return false; }, 40);
