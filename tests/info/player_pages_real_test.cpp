@@ -175,3 +175,34 @@ TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings a panel player borrows from the main player, and the ones the
+// crop page keeps its own.
+TEST_F(RealPlayerPages, PanelPlayersBorrowTheMainPlayersSettings) {
+    ctlDSPlayer main{vyx::controls::player::PlayerServices{}};
+    ASSERT_TRUE(main.Create(form->hWnd(), form.get(), "ctlDSPlayer1", 0, 0, 100, 100));
+    main.Load({});
+    main.SetTimeJumpValue(7);
+    main.SetAspect(2);
+    main.SetSubtitleTimeOffset(1.5);
+    main.SetShowFFT(true);
+    info::DsPanelPlayer compare(*players[0], &main);
+    info::PanelPlayerLook look;
+    look.Caption = "a";
+    look.StatusBarHeight = 28;
+    compare.ApplyLook(look);
+    EXPECT_EQ(players[0]->TimeJumpValue(), 7);
+    EXPECT_EQ(players[0]->Aspect(), 2);
+    EXPECT_EQ(players[0]->SubtitleTimeOffset(), 1.5);
+    EXPECT_TRUE(players[0]->ShowFFT());
+    EXPECT_EQ(players[0]->StatusBarHeight(), 28);
+    look.AspectFromMainPlayer = false;
+    look.Aspect = 1;
+    compare.ApplyLook(look);
+    EXPECT_EQ(players[0]->Aspect(), 1) << "the crop page stretches whatever the main player does";
+    EXPECT_EQ(players[0]->Caption(), "a");
+}
+
+}  // namespace
