@@ -274,6 +274,15 @@ TEST_F(ProfilesPageTest, ReleasesWalkGroupsAndProfiles) {
     EXPECT_EQ(Left().ListCount(), 16);
     Release("Apple");
     EXPECT_EQ(LeftKeys(), (std::vector<std::string>{"返回上一级 （鼠标右键）"})) << "no profile of group 5";
+
+    // Keys that name no profile line change nothing.
+    for (const std::string key : {"99", "0", "-2", "1e3", "2x"}) {
+        SCOPED_TRACE(key);
+        Left().AddItem(key, " >  ?");
+        Release(key);
+        EXPECT_EQ(panel->SelectedProfileIndex, 2);
+        EXPECT_EQ(Right().ListFromKey("VideoBitrate"), "800");
+    }
 }
 
 TEST_F(ProfilesPageTest, GroupListByPage) {
