@@ -149,13 +149,8 @@ ReadResult ChildProcess::Read(std::size_t maxBytes, std::chrono::milliseconds ti
         r.state = ReadState::Timeout;
         return r;
     }
-    r.bytes.resize(maxBytes);
-    ssize_t n;
-    do {
-        n = ::read(outFd_, r.bytes.data(), maxBytes);
-    } while (n < 0 && errno == EINTR);
+    const long n = detail::ReadInto(outFd_, maxBytes, r.bytes);
     if (n > 0) {
-        r.bytes.resize(static_cast<std::size_t>(n));
         r.state = ReadState::Data;
         return r;
     }
