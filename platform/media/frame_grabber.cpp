@@ -21,8 +21,11 @@ namespace {
 constexpr std::int64_t kNoPts = AV_NOPTS_VALUE;
 // A stream that keeps failing is given up instead of being read to its end.
 constexpr int kMaxDecodeErrors = 64;
-// Non-reference frames this long before a target are skipped: the frame
-// showing at the target is never among them.
+// Non-reference frames this many frame durations before a target are
+// skipped: the frame showing at the target is never among them (a longer
+// gap, as in files of variable rate, is decoded again without skipping).
+constexpr double kSkipMarginFrames = 4;
+// The margin of a stream that states no frame rate.
 constexpr double kSkipMarginSeconds = 1.0;
 
 void QuietLibav() {
@@ -215,7 +218,12 @@ void FrameGrabber::Seek(double seconds) {
 bool FrameGrabber::DecodeTo(std::int64_t target) {
     Impl& m = *impl_;
     const double tb = av_q2d(m.St()->time_base);
-    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(kSkipMarginSeconds / tb));
+    const AVRational rate = m.St()->avg_frame_rate.num > 0 && m.St()->avg_frame_rate.den > 0
+                                ? m.St()->avg_frame_rate
+                                : m.St()->r_frame_rate;
+    double marginSeconds = kSkipMarginSeconds;
+    if (rate.num > 0 && rate.den > 0) marginSeconds = std::min(kSkipMarginSeconds, kSkipMarginFrames / av_q2d(rate));
+    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(marginSeconds / tb));
     if (!m.CanContinue(target)) m.SeekTo(target);
     m.skipBefore = skipNonReference_ ? target - margin : kNoPts;
     m.Advance(target);
@@ -234,6 +242,21 @@ bool FrameGrabber::DecodeTo(std::int64_t target) {
         m.Advance(target);
     }
     return m.haveCur;
+}
+
+std::optional<double> FrameGrabber::KeyframeBefore(double seconds) const {
+    if (!impl_ || !std::isfinite(seconds)) return std::nullopt;
+    const AVStream* st = impl_->St();
+    const double tb = av_q2d(st->time_base);
+    if (!(tb > 0)) return std::nullopt;
+    seconds = std::clamp(seconds, 0.0, duration_ > 0 ? duration_ : seconds);
+    const std::int64_t start = st->start_time == kNoPts ? 0 : st->start_time;
+    const double ticks = std::floor(seconds / tb + 1e-6);
+    if (ticks > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return std::nullopt;
+    const AVIndexEntry* e = avformat_index_get_entry_from_timestamp(impl_->St(), start + static_cast<std::int64_t>(ticks),
+                                                                    AVSEEK_FLAG_BACKWARD);
+    if (!e) return std::nullopt;
+    return static_cast<double>(e->timestamp - start) * tb;
 }
 
 draw::DibPtr FrameGrabber::Grab(int width, int height) {
