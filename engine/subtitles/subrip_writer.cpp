@@ -14,11 +14,23 @@ void WriteSubRip(const WriterContext& c, std::string& out) {
         if (!IsEmptyCueText(f.text)) {
             double s = c.Start(i);
             double e = c.End(i);
-            std::string text = ReplaceAll(TrimBlanks(ReplaceAll(f.text, kHardSpaceMarker, " ")), kNewLineMarker, "\r\n");
-            text = ReplaceAll(ReplaceAll(text, "\\N", "\r\n"), "\\n", "\r\n");
-            WriteLine(out, std::to_string(++block));
-            WriteLine(out, MSecsToTime(s + c.OffsetMs(), 0) + " --> " + MSecsToTime(c.WrittenEnd(s, e), 0));
-            WriteLine(out, text + "\r\n");
+            out += std::to_string(++block);
+            out += "\r\n";
+            AppendMSecsToTime(out, s + c.OffsetMs(), 0);
+            out += " --> ";
+            AppendMSecsToTime(out, c.WrittenEnd(s, e), 0);
+            out += "\r\n";
+            const std::string_view plain = TrimBlanks(f.text);
+            if (plain.find_first_of("\\") == std::string_view::npos &&
+                plain.find(kNewLineMarker) == std::string_view::npos &&
+                f.text.find(kHardSpaceMarker) == std::string_view::npos) {
+                out += plain;  // nothing to turn into line breaks or blanks
+            } else {
+                std::string text =
+                    ReplaceAll(TrimBlanks(ReplaceAll(f.text, kHardSpaceMarker, " ")), kNewLineMarker, "\r\n");
+                out += ReplaceAll(ReplaceAll(text, "\\N", "\r\n"), "\\n", "\r\n");
+            }
+            out += "\r\n\r\n";
         }
         c.Progress(i);
     }
