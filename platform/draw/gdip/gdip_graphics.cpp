@@ -84,6 +84,9 @@ std::optional<Rect> Graphics::Reach(F&& shape, bool stroke) const {
     cairo_transform(cr, &transform_);
     ApplyAntialias(cr);
     shape(cr);
+    // A fill's extents in device space directly; a stroke needs the pen's
+    // transform, its extents come in user space and are mapped below.
+    if (!stroke) cairo_identity_matrix(cr);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (stroke) cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
     else cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
