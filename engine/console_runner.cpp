@@ -125,9 +125,10 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 DoEvents();
                 continue;
             }
-            if (r.state == proc::ReadState::Data && r.bytes.size() < kReadBlock) {
-                // Tools write a line in pieces: what follows within a moment is
-                // taken along, so one wake-up serves the whole burst.
+            if (r.state == proc::ReadState::Data && r.bytes.size() < kReadBlock && r.bytes.back() != '\n' &&
+                r.bytes.back() != '\r') {
+                // Tools write a line in pieces: what follows a piece within a
+                // moment is taken along, so one wake-up serves the whole burst.
                 std::this_thread::sleep_for(kBurstSettle);
                 proc::ReadResult more = tool->Read(kReadBlock - r.bytes.size(), std::chrono::milliseconds(0));
                 if (more.state == proc::ReadState::Data) r.bytes += more.bytes;
