@@ -7,6 +7,33 @@
 
 namespace vyx::subtitles {
 
+namespace {
+
+// The cue's text without outer blanks (hard spaces count as blanks), its
+// line breaks and the SSA breaks "\N" and "\n" as CR LF.
+void AppendSubRipText(std::string& out, std::string_view text) {
+    std::string blanked;
+    if (text.find(kHardSpaceMarker) != std::string_view::npos) {
+        blanked = ReplaceAll(text, kHardSpaceMarker, " ");
+        text = blanked;
+    }
+    text = TrimBlanks(text);
+    static_assert(kNewLineMarker.size() == 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == kNewLineMarker[0]) {
+            out += "\r\n";
+        } else if (ch == '\\' && i + 1 < text.size() && (text[i + 1] == 'N' || text[i + 1] == 'n')) {
+            out += "\r\n";
+            ++i;
+        } else {
+            out += ch;
+        }
+    }
+}
+
+}  // namespace
+
 void WriteSubRip(const WriterContext& c, std::string& out) {
     std::int32_t block = 0;
     for (std::int32_t i = 1; i <= c.Count(); ++i) {
@@ -20,16 +47,7 @@ void WriteSubRip(const WriterContext& c, std::string& out) {
             out += " --> ";
             AppendMSecsToTime(out, c.WrittenEnd(s, e), 0);
             out += "\r\n";
-            const std::string_view plain = TrimBlanks(f.text);
-            if (plain.find_first_of("\\") == std::string_view::npos &&
-                plain.find(kNewLineMarker) == std::string_view::npos &&
-                f.text.find(kHardSpaceMarker) == std::string_view::npos) {
-                out += plain;  // nothing to turn into line breaks or blanks
-            } else {
-                std::string text =
-                    ReplaceAll(TrimBlanks(ReplaceAll(f.text, kHardSpaceMarker, " ")), kNewLineMarker, "\r\n");
-                out += ReplaceAll(ReplaceAll(text, "\\N", "\r\n"), "\\n", "\r\n");
-            }
+            AppendSubRipText(out, f.text);
             out += "\r\n\r\n";
         }
         c.Progress(i);

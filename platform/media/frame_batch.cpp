@@ -67,18 +67,19 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
     own.reset();
     const unsigned cores = workers == 0 ? std::max(1u, std::thread::hardware_concurrency()) : workers;
     const auto count = static_cast<unsigned>(std::min<std::size_t>(cores, shared_->tasks.size()));
-    // Fewer tasks than cores: each decoder takes a share of the rest.
-    const int decoderThreads = static_cast<int>(std::max(1u, cores / count));
+    // Fewer tasks than cores: the decoders share the rest, the longest tasks'
+    // decoders first.
+    const unsigned base = std::max(1u, cores / count), extra = cores > count ? cores % count : 0;
     auto shared = shared_;
     for (unsigned w = 0; w < count; ++w) {
-        shared_->workers.emplace_back([shared, path, times, width, height, decoderThreads] {
+        shared_->workers.emplace_back([shared, path, times, width, height, base, extra] {
             std::unique_ptr<FrameGrabber> grabber;
             bool opened = false;
             for (;;) {
                 const std::size_t t = shared->nextTask.fetch_add(1);
                 if (t >= shared->tasks.size()) break;
                 if (!opened && !shared->stop) {
-                    grabber = FrameGrabber::Open(path, decoderThreads);
+                    grabber = FrameGrabber::Open(path, static_cast<int>(base + (t < extra ? 1 : 0)));
                     opened = true;
                 }
                 for (std::size_t i : shared->tasks[t].frames) {
