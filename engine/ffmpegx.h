@@ -337,6 +337,8 @@ private:
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
+    // How long the run's read may wait for the tool's output.
+    std::chrono::milliseconds ReadWait() const;
     // The engine's window-message hook (the shared SelfSubclasser): the
     // messages handed to zSubclass_Proc (when: 1 after the window's own
     // procedure, 2 before it, 3 both).
