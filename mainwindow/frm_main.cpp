@@ -1,5 +1,7 @@
 #include "mainwindow/frm_main.h"
 
+#include "mainwindow/panel/main_window_panel_view.h"
+
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -199,6 +201,7 @@ void frmMain::CreateControls() {
     }
     ctlCustomFrame2 =
         Place<vyx::controls::ctlCustomFrame>(info, this, "ctlCustomFrame2", {0, 3120, 240, 465, 465}, -1, false);
+    CreatePanelControls();
 
     ctlSysTrayBalloon1 =
         Place<vyx::controls::ctlSysTrayBalloon>(form, this, "ctlSysTrayBalloon1", {0, 0, 0, 30, 30}, -1, false);

@@ -24,9 +24,14 @@
 #include "mainwindow/taskrun/task_run.h"
 #include "panels/settings/listbox_row_sink.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/user_control.h"
+
+namespace vyx::mainwindow {
+class MainWindowPanelView;
+}
 
 class frmMain : public vyx::platform::ui::Form, public vyx::platform::ui::DefaultInstance<frmMain> {
 public:
@@ -100,6 +105,9 @@ public:
     std::unique_ptr<Button> ctlButton7, ctlButton8;
     std::unique_ptr<Listbox> ctlListbox1, ctlListbox2, ctlListbox3, ctlListbox4, ctlListbox5;
     std::unique_ptr<vyx::controls::player::ctlDSPlayer> ctlDSPlayer1;
+    // The information panel's text boxes and compare / crop players.
+    std::unique_ptr<vyx::platform::ui::EditBox> ctlText1, ctlText2;
+    std::unique_ptr<vyx::controls::player::ctlDSPlayer> ctlDSPlayer2, ctlDSPlayer3;
     std::unique_ptr<vyx::controls::ctlSlider> ctlSlider1;
     std::unique_ptr<vyx::controls::ctlCustomFrame> ctlCustomFrame1, ctlCustomFrame2;
     std::unique_ptr<vyx::controls::ctlSysTrayBalloon> ctlSysTrayBalloon1;
@@ -118,9 +126,13 @@ public:
     int InfoPage() const;         // picInfo's Tag as a number
     std::unique_ptr<vyx::taskrun::TaskRun> Run;
     vyx::mainwindow::MainWindowViews Views;
+    // The window as the information panel and the settings pages see it;
+    // it owns the panel whose pages every opener shows (mainwindow/panel/).
+    std::unique_ptr<vyx::mainwindow::MainWindowPanelView> PanelView;
 
 private:
     void CreateControls();
+    void CreatePanelControls();
     void ConnectCommands();
     void InstallKeyPreview();
     void RestorePlayer();

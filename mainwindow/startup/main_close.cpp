@@ -39,8 +39,12 @@ void frmMain::OnQueryUnload(int& cancel) {
         Log("-> 条件 'picInfo.Visible': True / ExitNow:False，满足。取消程序退出。");
         cancel = 1;
         // Closing the panel is the panel's own step back.
-        picInfo->SetTag("-1");
-        picInfo->SetVisible(false);
+        if (PanelView) {
+            Views.ShowInfo(0, -1, true, 1);
+        } else {
+            picInfo->SetTag("-1");
+            picInfo->SetVisible(false);
+        }
         return;
     }
     const bool busy = FFmpegX1 && FFmpegX1->Processing();
@@ -57,9 +61,10 @@ void frmMain::OnQueryUnload(int& cancel) {
         Pump();
         Log("条件 'ExitNow = False And FFmpegX1.Processing': " + B(busy) + "，发出是否退出程序提示");
         cancel = 1;
-        // The exit page belongs to the information panel; it marks the page
-        // shown so that the next close is the step back.
-        if (picInfo) {
+        // The exit page asks; without a panel the next close is the step back.
+        if (PanelView) {
+            Views.ShowInfo(13, -1, true, 1);
+        } else if (picInfo) {
             picInfo->SetTag("13");
             picInfo->SetVisible(true);
         }

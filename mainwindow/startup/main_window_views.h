@@ -90,11 +90,13 @@ public:
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
-    // The theme's full pass and the panel's pages come with their own
-    // pieces: until then the theme pass does nothing more, page 0 hides the
-    // panel and no other page shows.
+    // The theme's full pass comes with its own piece: until then it does
+    // nothing more.
     void ApplyTheme(bool, bool, bool) override {}
+    // The information panel's pages (mainwindow/panel/).
     void ShowInfo(int showStyle, int listStyle, bool animate, int effect) override;
+    int InfoPage() const override;
+    controls::ctlListbox* ConsoleList() override;
     std::intptr_t WindowHandle() const override;
     int WindowState() const override;
     void SetWindowState(int state) override;
