@@ -168,6 +168,36 @@ TEST_F(MainWindowPanel, PageButtonClicksCarryOutTheirWords) {
     f->ctlButton10[1]->Click();
     EXPECT_FALSE(f->picInfo->Visible());
     EXPECT_TRUE(f->Loaded());
+    // Its OK button ends the program.
+    EXPECT_FALSE(f->Unload(ui::UnloadMode::FormControlMenu));
+    ASSERT_EQ(f->ctlButton10[0]->Tag(), "exit");
+    f->ctlButton10[0]->Click();
+    EXPECT_FALSE(f->Loaded());
+}
+
+// The dressed background under the page by ThemeStyle: the main player's
+// blur, the veil, the generated pictures; none leaves the printed view as
+// it was where no page control lies (the top band of the panel).
+TEST_F(MainWindowPanel, BackgroundIsDressedByTheThemeStyle) {
+    Store("ShowSystemEffect", "否");
+    for (int style : {0, 15, 10, 25, 27}) {
+        SCOPED_TRACE(style);
+        modMain::Program().ThemeStyle = style;
+        modMain::Program().ExitNow = false;
+        frmMain* f = Open();
+        const ui::Surface view = sys.Compose(f->PicBack->hWnd());
+        f->Views.ShowInfo(3, -1, true, 1);
+        ASSERT_TRUE(f->picInfo->Visible());
+        draw::DeviceContext* dc = f->picInfo->CanvasDC();
+        ASSERT_NE(dc, nullptr);
+        int changed = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < W; ++x) changed += (dc->GetPixel(x, y) & 0xFFFFFF) != ui::ColorRefFromPixel(view.At(x, y));
+        EXPECT_GT(changed, W * 80 / 20);
+        f->Views.ShowInfo(0, -1, true, 1);
+        modMain::Program().ExitNow = true;
+        frmMain::Release();
+    }
 }
 
 TEST_F(MainWindowPanel, FolderButtonAndSettingsListReachTheirHandlers) {
