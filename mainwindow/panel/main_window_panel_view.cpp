@@ -159,15 +159,23 @@ MainWindowPanelView::~MainWindowPanelView() {
     if (copyProgress_) modCopy::SetCopyEnvironment({});
 }
 
+// The controls may outlive this view by a moment while the window goes:
+// every handler first asks whether the view is still there.
 void MainWindowPanelView::ConnectEvents() {
     using Button = frmMain::Button;
-    f_.ctlButton10.On(&Button::Click, [this](int index) {
-        Guarded([&] { info::PageButtonClick(*panel_, index); });
+    const std::weak_ptr<int> life = life_;
+    auto guarded = [life](auto&& fn) {
+        Guarded([&] {
+            if (!life.expired()) fn();
+        });
+    };
+    f_.ctlButton10.On(&Button::Click, [this, guarded](int index) {
+        guarded([&] { info::PageButtonClick(*panel_, index); });
     });
     // A folder chosen on the transfer-folder button reaches the page's model
     // and the stored folder; a caption the panel itself set is already there.
-    f_.ctlButton10.On(&Button::ValueChange, [this](int index) {
-        Guarded([&] {
+    f_.ctlButton10.On(&Button::ValueChange, [this, guarded](int index) {
+        guarded([&] {
             Button* b = f_.ctlButton10[index];
             if (!b || index < 0 || index >= info::kPageButtons) return;
             panel_->Button(index).Caption = b->Caption();
@@ -175,8 +183,9 @@ void MainWindowPanelView::ConnectEvents() {
         });
     });
     if (f_.ctlListbox4) {
-        f_.ctlListbox4->MouseUp.Connect([this](int button, int, float, float, std::int32_t index) {
-            Guarded([&] {
+        f_.ctlListbox4->MouseUp.Connect([this, guarded](int button, int, float, float, std::int32_t index) {
+            guarded([&] {
+                // The add button's popup menu serves the media rows.
                 const info::PopupChooser choose = [this](const std::vector<std::string>& items,
                                                          const std::vector<bool>& disabled) -> int {
                     Button* add = f_.ctlButton1[2];
@@ -191,19 +200,19 @@ void MainWindowPanelView::ConnectEvents() {
                 info::InfoListMouseUp(*this, button, index, choose);
             });
         });
-        f_.ctlListbox4->ItemChange.Connect([this](std::int32_t&, std::int32_t&) {
-            Guarded([&] { info::FinishedListItemChange(*panel_, *this); });
+        f_.ctlListbox4->ItemChange.Connect([this, guarded](std::int32_t&, std::int32_t&) {
+            guarded([&] { info::FinishedListItemChange(*panel_, *this); });
         });
     }
     if (f_.ctlListbox5) {
-        f_.ctlListbox5->ValueChange.Connect([this](std::int32_t& index, std::int32_t&) {
-            Guarded([&] { modCore::SettingsValueChange(*this, index); });
+        f_.ctlListbox5->ValueChange.Connect([this, guarded](std::int32_t& index, std::int32_t&) {
+            guarded([&] { modCore::SettingsValueChange(*this, index); });
         });
-        f_.ctlListbox5->MouseUp.Connect([this](int button, int shift, float x, float y, std::int32_t index) {
-            Guarded([&] { modCore::SettingsMouseUp(*this, button, shift, x, y, index); });
+        f_.ctlListbox5->MouseUp.Connect([this, guarded](int button, int shift, float x, float y, std::int32_t index) {
+            guarded([&] { modCore::SettingsMouseUp(*this, button, shift, x, y, index); });
         });
-        f_.ctlListbox5->MouseMove.Connect([this](int button, int shift, float x, float y, std::int32_t index) {
-            Guarded([&] { modCore::SettingsMouseMove(*this, button, shift, x, y, index); });
+        f_.ctlListbox5->MouseMove.Connect([this, guarded](int button, int shift, float x, float y, std::int32_t index) {
+            guarded([&] { modCore::SettingsMouseMove(*this, button, shift, x, y, index); });
         });
     }
 }

@@ -174,6 +174,7 @@ private:
     std::unique_ptr<panels::info::PanelCopyProgress> copyProgress_;
     PlayerSettingsAdapter players_[3];
     std::unique_ptr<panels::info::InfoPanel> panel_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace vyx::mainwindow

@@ -5,9 +5,12 @@
 // settings list reach their handlers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/program_state.h"
+#include "app/tool_locator.h"
+#include "platform/system/shell_launcher.h"
 #include "controls/list/ctl_listbox.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/panel/main_window_panel_view.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/messages.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/test_media.h"
 
 namespace {
 
@@ -212,9 +216,13 @@ TEST_F(MainWindowPanel, FolderButtonAndSettingsListReachTheirHandlers) {
     frmMain::Button* folder = f->ctlButton10[4];
     EXPECT_EQ(folder->Mode(), 6);
     EXPECT_EQ(f->ctlListbox4->ListCount(), 1);
-    folder->SetCaption(dir.path());
-    EXPECT_EQ(Stored("TransferFilesPath"), dir.path());
-    EXPECT_EQ(f->PanelView->Panel().Button(4).Caption, dir.path()) << "the copy command reads the model";
+    desktop.AnswerFolder(dir.path());
+    folder->ClickIt();
+    ASSERT_EQ(desktop.folderRequests.size(), 1u);
+    const std::string chosen = dir.path() + "/";
+    EXPECT_EQ(folder->Caption(), chosen);
+    EXPECT_EQ(Stored("TransferFilesPath"), chosen);
+    EXPECT_EQ(f->PanelView->Panel().Button(4).Caption, chosen) << "the copy command reads the model";
 
     // The settings page: an edit of a row is saved under its key at once.
     f->Views.ShowInfo(6, -1, true, 1);
@@ -229,6 +237,35 @@ TEST_F(MainWindowPanel, FolderButtonAndSettingsListReachTheirHandlers) {
     rows->SetListFromKey(key, "12345");
     EXPECT_EQ(Stored(key.c_str()), "12345");
     EXPECT_TRUE(f->ctlListbox4->Visible()) << "the group list";
+}
+
+// The media page of a probed clip: a right click on its file row offers the
+// add button's popup menu, and the first item opens the file.
+TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    auto& p = modMain::Program();
+    p.ToolsFolder = dir.file("tools");
+    std::filesystem::create_directories(p.ToolsFolder);
+    modMain::LoadToolPaths();
+    const std::string clip = dir.file("clip.avi");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    auto shell = std::make_shared<vyx::platform::system::RecordingShellLauncher>();
+    vyx::platform::system::SetShellLauncher(shell);
+    frmMain* f = Open();
+    f->FFmpegX1->SetFilename(clip);
+    ASSERT_FALSE(f->FFmpegX1->StreamInfo().empty());
+    f->Views.ShowInfo(5, -1, true, 1);
+    ASSERT_EQ(f->InfoPage(), 5);
+    ASSERT_GE(f->ctlListbox4->ListCount(), 2);
+    ASSERT_EQ(f->ctlListbox4->ListKey(0), "filepath");
+    desktop.AnswerMenuCaption("系统方式打开文件");
+    f->ctlListbox4->MouseUp(2, 0, 10.0f, 10.0f, 0);
+    ASSERT_EQ(desktop.menusShown.size(), 1u);
+    EXPECT_EQ(desktop.menusShown[0].size(), 2u);
+    EXPECT_EQ(shell->opened, std::vector<std::string>{clip});
+    f->ctlListbox4->MouseUp(1, 0, 10.0f, 10.0f, 0);
+    EXPECT_EQ(desktop.menusShown.size(), 1u) << "only the right button";
+    vyx::platform::system::SetShellLauncher(nullptr);
 }
 
 }  // namespace
