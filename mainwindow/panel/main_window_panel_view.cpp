@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/tool_locator.h"
 #include "mainwindow/frm_main.h"
+#include "panels/info/crop_page.h"
 #include "panels/info/finished_files_page.h"
 #include "panels/info/info_pages.h"
 #include "panels/info/page_commands.h"
@@ -151,10 +152,21 @@ MainWindowPanelView::MainWindowPanelView(frmMain& form)
         copyProgress_ = std::make_unique<info::PanelCopyProgress>(surface_, *statusProgress_);
         modCopy::SetCopyEnvironment({.view = copyProgress_.get()});
     }
+    for (int n : {2, 3})
+        if (ctlDSPlayer* player = PanelPlayer(n)) {
+            panelPlayers_[n - 2] = std::make_unique<info::DsPanelPlayer>(*player, f_.ctlDSPlayer1.get());
+            info::ConnectPanelPlayer(*player, n, *panel_);
+        }
+    if (f_.ctlCustomFrame2) cropFrame_ = std::make_unique<info::CustomFramePanelFrame>(*f_.ctlCustomFrame2);
+    if (f_.picInfo) info::ConnectCropSideButtons(surface_, *panel_);
     ConnectEvents();
 }
 
 MainWindowPanelView::~MainWindowPanelView() {
+    // A player going away reports its last status to the pages: it goes
+    // while the panel that hears it is still here.
+    for (ctlDSPlayer* p : {f_.ctlDSPlayer2.get(), f_.ctlDSPlayer3.get()})
+        if (p) Guarded([&] { p->Release(); });
     if (info::CurrentInfoPanel() == panel_.get()) info::SetCurrentInfoPanel(nullptr);
     if (copyProgress_) modCopy::SetCopyEnvironment({});
 }
@@ -434,11 +446,10 @@ void MainWindowPanelView::HidePanelExtras() {
     f_.ctlText1Visible = false;
 }
 void MainWindowPanelView::StartCropPlayer() {
-    ctlDSPlayer* crop = f_.ctlDSPlayer2.get();
+    info::PanelPlayer* crop = panelPlayers_[0].get();
     if (!crop) return;
-    if (ctlDSPlayer* main = f_.ctlDSPlayer1.get(); main && crop->Filename() == main->Filename())
-        crop->SetPosition(main->Position());
-    crop->Play();
+    const ctlDSPlayer* main = f_.ctlDSPlayer1.get();
+    info::StartCropPlayer(*crop, main ? main->Filename() : std::string(), main ? main->Position() : 0.0);
 }
 std::string MainWindowPanelView::TextBox(int number) const {
     const ui::EditBox* t = number == 1 ? f_.ctlText1.get() : number == 2 ? f_.ctlText2.get() : nullptr;
@@ -463,6 +474,13 @@ void MainWindowPanelView::ApplyTextBox(int number, const info::TextBoxModel& m) 
     sys->ShowWindow(t->hWnd(), m.Visible ? ui::SW_SHOW : ui::SW_HIDE);
     if (number == 1) f_.ctlText1Visible = m.Visible;
 }
+
+info::PanelPlayer* MainWindowPanelView::PanelPlayerControl(int number) {
+    return number == 2 || number == 3 ? panelPlayers_[number - 2].get() : nullptr;
+}
+info::PanelFrame* MainWindowPanelView::CropFrame() { return cropFrame_.get(); }
+int MainWindowPanelView::EngineVideoWidth() const { return f_.FFmpegX1 ? f_.FFmpegX1->VideoWidth() : 0; }
+int MainWindowPanelView::EngineVideoHeight() const { return f_.FFmpegX1 ? f_.FFmpegX1->VideoHeight() : 0; }
 
 // ---- what the page commands reach
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/info/ds_panel_player.h"
 #include "panels/info/info_panel.h"
 #include "panels/info/panel_surface.h"
 #include "panels/main_window_view.h"
@@ -141,6 +142,10 @@ public:
     std::string TextBox(int number) const override;
     void SetTextBox(int number, const std::string& text) override;
     void ApplyTextBox(int number, const panels::info::TextBoxModel& model) override;
+    panels::info::PanelPlayer* PanelPlayerControl(int number) override;
+    panels::info::PanelFrame* CropFrame() override;
+    int EngineVideoWidth() const override;
+    int EngineVideoHeight() const override;
 
     // ---- what the page commands reach
     void Log(const std::string& text) override;
@@ -173,6 +178,9 @@ private:
     std::unique_ptr<StatusBarProgress> statusProgress_;
     std::unique_ptr<panels::info::PanelCopyProgress> copyProgress_;
     PlayerSettingsAdapter players_[3];
+    // The compare and crop pages' players 2 and 3 and the crop frame.
+    std::unique_ptr<panels::info::DsPanelPlayer> panelPlayers_[2];
+    std::unique_ptr<panels::info::CustomFramePanelFrame> cropFrame_;
     std::unique_ptr<panels::info::InfoPanel> panel_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -93,11 +93,12 @@ void PanelSurface::ApplyButton(int index, const PageButtonModel& m) {
     b.SetTransparentHover(static_cast<std::uint8_t>(m.TransparentHover));
     b.SetTransparentBack(false);
     // Most page buttons are commands; the finished-files page's transfer
-    // folder is a folder picker with a title, an arrow and its own progress.
+    // folder is a folder picker and the crop page's sides are drop-downs.
     b.SetMode(m.Mode);
     b.SetTitle(m.Title);
     b.SetTitleWidth(m.TitleWidth);
     b.SetShowDropDownSymbol(m.ShowDropArrow ? 3 : 0);
+    b.SetComboBoxItems(m.ComboBoxItems);
     b.SetCaptionNullText(m.EmptyCaptionText);
     b.SetMax(m.Max);
     b.SetValue(m.Value);

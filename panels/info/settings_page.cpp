@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
 #include "panels/info/info_pages.h"
+#include "panels/info/profiles_page.h"
 #include "panels/settings/listbox_row_sink.h"
 #include "panels/settings/settings_builder.h"
 #include "panels/settings/settings_dialogs.h"
@@ -166,7 +167,11 @@ void InfoListMouseUp(MainWindowView& view, int button, int index, const PopupCho
                         return;
                     }
                 break;
-            default: break;  // the profiles page routes its own releases
+            case ReleaseRoute::ProfileChoice:
+                if (InfoPanel* panel = CurrentInfoPanel()) ProfileListLeftRelease(*panel, view, index);
+                break;
+            case ReleaseRoute::ProfileBack: FillProfileGroupList(view); break;
+            default: break;
         }
     } catch (...) {
     }

@@ -268,4 +268,47 @@ TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {
     vyx::platform::system::SetShellLauncher(nullptr);
 }
 
+// The crop and compare pages on the window's own players and frame: the crop
+// page shows the selected task in player 2 under the frame, and a drag over
+// the picture sets the four sides; a video dropped on a compare player opens
+// there.
+TEST_F(MainWindowPanel, CropAndComparePagesUseTheWindowsPlayersAndFrame) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    auto& p = modMain::Program();
+    p.ToolsFolder = dir.file("tools");
+    std::filesystem::create_directories(p.ToolsFolder);
+    modMain::LoadToolPaths();
+    p.VariantFeatures.VideoFeatures = true;
+    Store("ShowSystemEffect", "否");
+    const std::string clip = dir.file("clip.avi");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    frmMain* f = Open();
+    f->DropFile(0, clip);
+    ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
+    f->ctlListbox2->SetListIndex(0);
+    f->ctlButton1[6]->SetEnabled(true);
+    f->ctlButton1_Click(6);
+    ASSERT_EQ(f->InfoPage(), 17);
+    EXPECT_TRUE(f->ctlDSPlayer2->Visible());
+    EXPECT_TRUE(f->ctlCustomFrame2->Visible());
+    EXPECT_EQ(f->ctlDSPlayer2->Filename(), clip);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f->ctlButton10[i]->Mode(), 4) << i;
+    const ui::Rect player = Place(f->ctlDSPlayer2->hWnd());
+    const float w = static_cast<float>(player.Width()), h = static_cast<float>(player.Height());
+    f->ctlDSPlayer2->MouseDown(1, 0, w * 0.25f, h * 0.25f);
+    f->ctlDSPlayer2->MouseMove(1, 0, w * 0.5f, h * 0.5f);
+    f->ctlDSPlayer2->MouseUp(1, 0, w * 0.5f, h * 0.5f);
+    for (int i = 0; i < 4; ++i) EXPECT_NE(f->ctlButton10[i]->Caption(), "0") << "side " << i;
+
+    f->Views.ShowInfo(15, -1, true, 1);
+    ASSERT_EQ(f->InfoPage(), 15);
+    ASSERT_TRUE(f->ctlDSPlayer3->Visible());
+    vyx::controls::player::DataObject drop{{clip}};
+    std::int32_t effect = 0;
+    f->ctlDSPlayer3->OLEDragDrop(drop, effect, 1, 0, 10.0f, 10.0f);
+    EXPECT_EQ(f->ctlDSPlayer3->Filename(), clip);
+    f->Views.ShowInfo(0, -1, true, 1);
+    EXPECT_EQ(f->ctlDSPlayer3->Status(), 0) << "the hide closes the panel players";
+}
+
 }  // namespace
