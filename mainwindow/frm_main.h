@@ -91,6 +91,28 @@ public:
     void Form_KeyUp(int KeyCode, int Shift);
     bool PlayerHasFile() const;
     bool PlayerEnlarged() const;
+    // Playing or paused.
+    bool PlayerRuns() const;
+
+    // ---- the cut and output row (mainwindow/commands/cut_row.cpp)
+    void ctlButton5_Click(int Index);
+    void ctlButton5_ValueChange(int Index);
+    void ctlButton5_InputError(int Index, int KeyAscii);
+    void ctlButton5_MouseUp(int Index, int Button_, int Shift, float X, float Y);
+    void ctlDSPlayer1_TagChange();
+    // The format-dependent settings back to the chosen format's defaults.
+    void ResetSetting(bool ShowMSG);
+    std::function<void(bool)> ResetSettingOverride;  // empty: the settings pages' reset
+
+    // ---- sizing (mainwindow/layout/sizing.cpp)
+    void Form_Resize();
+    void ctlButton6_Resize(int Index);
+    void ctlButton1_ExitSized(int Index);
+    void ctlDSPlayer1_Resize();
+    bool MinimizeTipShown = false;
+
+    // ---- F10's tool rows on the thanks page
+    void AddToolRows();
 
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
@@ -123,6 +145,9 @@ private:
     void CreateControls();
     void ConnectCommands();
     void InstallKeyPreview();
+    void ConnectCutRow();
+    void ConnectSizing();
+    void RewriteSelectedTaskSplit();
     void RestorePlayer();
     void TaskRowClick(int index);
     void StartOrCancel();
@@ -144,4 +169,5 @@ private:
     // The settings page's rows go to ctlListbox5 while this window lives.
     std::unique_ptr<modCore::ListboxRowSink> settingsSink_;
     bool loaded_ = false;
+    bool playerResizing_ = false;
 };
