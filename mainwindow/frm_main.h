@@ -23,6 +23,7 @@
 #include "mainwindow/startup/main_window_views.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "panels/settings/listbox_row_sink.h"
+#include "platform/draw/picture.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu_bar.h"
@@ -134,6 +135,7 @@ public:
     std::unique_ptr<vyx::controls::clsTaskBar> cTaskBar;
     bool StopFlag = false;
     bool TrayIconLoaded = false;
+    vyx::platform::draw::PicturePtr TrayIcon;  // the program's icon, shown in the tray
     bool CPUUsageCreated = false;
     bool ctlText1Visible = false;  // the panel's long text box
     float PlayerWidth = 0, PlayerHeight = 0;  // the player's normal size, in pixels

@@ -81,6 +81,7 @@ void frmMain::OnUnload() {
     p.BuiltInProfileLines.clear();
     Log("释放资源: BackPicture");
     Log("释放资源: TrayIcon");
+    TrayIcon.reset();
     Log("释放资源: CPUUsage");
     CPUUsageCreated = false;
     Log("释放资源: PrevInstance");

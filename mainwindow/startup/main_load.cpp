@@ -12,6 +12,7 @@
 #include "app/splash_window.h"
 #include "app/time_routines.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/startup/program_icon.h"
 #include "mainwindow/startup/window_placement.h"
 #include "platform/draw/update_lock.h"
 #include "platform/runtime/vb.h"
@@ -175,6 +176,8 @@ void frmMain::LoadMain() {
     try { ShowStartupInfo(); } catch (...) {}
     Log("系统栏图标 初始化");
     try {
+        TrayIcon = vyx::mainwindow::ProgramIcon();
+        ctlSysTrayBalloon1->SetIconHandle(TrayIcon);
         ctlSysTrayBalloon1->SetTooltip(Caption());
         TrayIconLoaded = ctlSysTrayBalloon1->SysTrayAddIcon();
         picInfo->SetTag("-1");
