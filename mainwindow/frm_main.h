@@ -61,6 +61,7 @@ public:
     // The player's transition value of a stored effect word (-2 for others).
     static std::int32_t TransitionEffectValue(const std::string& word);
     void InitButtons();
+    void SetControlOrder();
 
     // ---- the window procedure (installed by the load)
     void HookMainWindow(bool install, bool addAboutItem);
