@@ -2,7 +2,6 @@
 // rectangles the layout computed the screen shows the controls, and where no
 // control lies it shows the working surface's own colour.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <cstdlib>
 
@@ -15,6 +14,7 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -22,21 +22,6 @@ namespace {
 
 namespace ui = vyx::platform::ui;
 using vyx::mainwindow::LayoutRect;
-
-struct Shot {
-    GdkPixbuf* pb = nullptr;
-    ui::Rect origin;  // the screen rectangle the picture covers
-    ~Shot() {
-        if (pb) g_object_unref(pb);
-    }
-    ui::Pixel At(int screenX, int screenY) const {
-        const int x = screenX - origin.left, y = screenY - origin.top;
-        if (!pb || x < 0 || y < 0 || x >= gdk_pixbuf_get_width(pb) || y >= gdk_pixbuf_get_height(pb)) return 0;
-        const guchar* p =
-            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return (ui::Pixel(p[0]) << 16) | (ui::Pixel(p[1]) << 8) | p[2];
-    }
-};
 
 bool Near(ui::Pixel a, ui::Pixel b) {
     for (int s : {0, 8, 16})
@@ -73,29 +58,29 @@ TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     f->PauseAfterBye = [](std::uint32_t) {};
     f->PlayerServices.makeMediaPlayer = [] { return std::make_unique<vyx::platform::media::FakeMediaPlayer>(); };
     f->LoadMain();
-    for (int i = 0; i < 30; ++i) sys.RunFor(20);
 
     const vyx::mainwindow::LayoutResult r = vyx::mainwindow::ComputeLayout(f->LayoutInputsNow());
-    const ui::Rect back = sys.WindowRect(f->PicBack->hWnd());
-    Shot shot;
-    shot.origin = sys.WindowRect(f->hWnd());
-    const std::string png = dir.file("main.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(shot.origin, png));
-    shot.pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(shot.pb, nullptr);
     const ui::Pixel backColour = f->PicBack->BackColor() & 0xFFFFFF;
-
+    ASSERT_TRUE(r.statusBar);
+    const vyx::mainwindow::LayoutRect bar = *r.statusBar;
+    // Settled once the status bar has painted over the surface's colour.
+    const vyx::testing::ScreenPixels shot = vyx::testing::SettleScreen(
+        sys, f->PicBack->hWnd(), -1, -1, [&](const vyx::testing::ScreenPixels& s) {
+            return !Near(s.Rgb(int(bar.left + bar.width / 2), int(bar.top + bar.height / 2)), backColour) &&
+                   Near(s.Rgb(2, int(bar.top) - 4), backColour);
+        });
+    ASSERT_TRUE(shot.Ok());
     // A control shows: some pixel of its rectangle differs from the surface.
     auto shows = [&](const LayoutRect& c) {
         for (int y = int(c.top) + 1; y < int(c.Bottom()) - 1; y += 2)
             for (int x = int(c.left) + 1; x < int(c.Right()) - 1; x += 2)
-                if (!Near(shot.At(back.left + x, back.top + y), backColour)) return true;
+                if (!Near(shot.Rgb(x, y), backColour)) return true;
         return false;
     };
     auto plain = [&](const LayoutRect& c) {
         for (int y = int(c.top); y < int(c.Bottom()); ++y)
             for (int x = int(c.left); x < int(c.Right()); ++x)
-                if (!Near(shot.At(back.left + x, back.top + y), backColour)) return false;
+                if (!Near(shot.Rgb(x, y), backColour)) return false;
         return true;
     };
     ASSERT_TRUE(r.toolBar && r.statusBar && r.taskList && r.sideList && r.outputFolder);
@@ -118,6 +103,7 @@ TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     const LayoutRect margin{1, r.taskList->top + 2, r.taskList->left - 2, r.taskList->height - 4};
     EXPECT_TRUE(plain(margin)) << "margin in style " << GetParam();
     if (GetParam() == 0) EXPECT_FALSE(f->ctlDSPlayer1->Visible());
+    if (HasFailure()) shot.SavePng("/tmp/vyx-main-window-style" + std::to_string(GetParam()) + ".png");
 
     modMain::Program().ExitNow = true;
     frmMain::Release();
