@@ -13,6 +13,9 @@
 #include "app/program_location.h"
 #include "mainwindow/startup/quick_select.h"
 #include "platform/draw/dib.h"
+#include "platform/draw/update_lock.h"
+#include "platform/media/fake_media_player.h"
+#include <filesystem>
 #include "tests/mainwindow/main_window_fixture.h"
 
 namespace {
@@ -67,6 +70,7 @@ protected:
         f->Tick = [] { return std::int32_t{5000}; };
         f->PrevInstanceFolder = dir.file("sock");
         f->PauseAfterBye = [](std::uint32_t) {};
+        if (players) f->PlayerServices = *players;
         f->LoadMain();
         return f;
     }
@@ -227,6 +231,101 @@ TEST_F(MainWindowStartup, AviSynthLineWithoutTheScriptLibrary) {
     EXPECT_EQ(f->ctlListbox1->List(n - 1), "AviSynth");
     EXPECT_EQ(f->ctlListbox1->ListComment(n - 1), "可选，如启用 AVS 支持请安装 AviSynth。");
     for (int i = 0; i < n; ++i) EXPECT_NE(f->ctlListbox1->ListKey(i), "FFmpegFailed") << "no core: no engine line";
+}
+
+}  // namespace
+
+namespace {
+
+class MainWindowStartupFiles : public MainWindowStartup {};
+
+// Only the engine's own console logs go; the tools folder may hold the
+// user's logs too.
+TEST_F(MainWindowStartupFiles, ToolLogsOfTheEngineAreDeletedOthersStay) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("tools"));
+    for (const char* n : {"ffmpeg2pass-0.log", "mencoder.log", "my notes.log"})
+        std::ofstream(dir.file("tools/") + n) << "x";
+    modMain::Program().ToolsFolder = dir.file("tools");
+    LogOn();
+    LoadWithTick();
+    EXPECT_FALSE(fs::exists(dir.file("tools/ffmpeg2pass-0.log")));
+    EXPECT_FALSE(fs::exists(dir.file("tools/mencoder.log")));
+    EXPECT_TRUE(fs::exists(dir.file("tools/my notes.log"))) << "the user's own log stays";
+    std::vector<std::string> texts;
+    for (const std::string& l : LogLines()) texts.push_back(TextOf(l));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "删除工具目录下的日志文件，是否存在？True"), texts.end());
+}
+
+TEST_F(MainWindowStartupFiles, ASecondStartHandsOverAndReleasesInOrder) {
+    vyx::controls::clsPrevInstance first("", dir.file("sock"));
+    ASSERT_EQ(first.PrevInstanceCheck(), 0u);
+    first.SetReady(true);
+    LogOn();
+    std::vector<std::uint32_t> pauses;
+    frmMain* f = frmMain::Make();
+    f->Tick = [] { return std::int32_t{5000}; };
+    f->PrevInstanceFolder = dir.file("sock");
+    f->PauseAfterBye = [&](std::uint32_t ms) { pauses.push_back(ms); };
+    f->LoadMain();
+    std::vector<std::string> texts;
+    for (const std::string& l : LogLines()) texts.push_back(TextOf(l));
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
+              (std::vector<std::string>{"----- Form Load -----", "锁定窗体", "禁止刷新控件", "初始化 PrevInstance"}));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "主界面位置"), 0) << "no later step runs";
+    const auto unload = std::find(texts.begin(), texts.end(), "----- Form Unload -----");
+    ASSERT_NE(unload, texts.end());
+    EXPECT_EQ(std::vector<std::string>(unload, texts.end()),
+              (std::vector<std::string>{"----- Form Unload -----", "释放资源: Profiles", "释放资源: BackPicture",
+                                        "释放资源: TrayIcon", "释放资源: CPUUsage", "释放资源: PrevInstance",
+                                        "释放资源: TaskBar", "释放资源: SysTrayIcon", "释放资源: 子类及菜单",
+                                        "枚举窗体并关闭", "再见"}));
+    EXPECT_EQ(pauses, std::vector<std::uint32_t>{1000});
+    EXPECT_TRUE(modMain::Program().ExitNow);
+    EXPECT_EQ(vyx::platform::draw::LockedWindow(), 0u) << "no window left locked";
+}
+
+}  // namespace
+
+namespace {
+
+class CloseWithPlayer : public MainWindowStartup {};
+
+TEST_F(CloseWithPlayer, APlayingPreviewIsClosedAPausedOneIsNotTouched) {
+    const std::string clip = dir.file("clip.avi");
+    std::ofstream(clip) << "x";
+    vyx::controls::player::PlayerServices s;
+    s.makeMediaPlayer = [clip] {
+        auto m = std::make_unique<vyx::platform::media::FakeMediaPlayer>();
+        m->Script(clip, vyx::platform::media::FakeMedia{});
+        return std::unique_ptr<vyx::platform::media::MediaPlayer>(std::move(m));
+    };
+    players = s;
+    for (bool paused : {false, true}) {
+        LogOn();
+        frmMain* f = LoadWithTick();
+        ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));
+        if (paused) f->ctlDSPlayer1->SetPause(true);
+        const std::int32_t status = f->ctlDSPlayer1->Status();
+        int closed = 0;
+        f->ctlDSPlayer1->Closed.Connect([&] { ++closed; });
+        modMain::Program().ExitNow = true;
+        int cancel = 0;
+        f->QueryUnload(cancel, 0);
+        EXPECT_EQ(cancel, 0);
+        EXPECT_EQ(closed, paused ? 0 : 1) << "paused " << paused;
+        std::vector<std::string> texts;
+        for (const std::string& l : LogLines()) texts.push_back(TextOf(l));
+        const std::string line = "条件 'ctlDSPlayer1.Status = Playing': " + std::to_string(status) +
+                                 "，执行 ctlDSPlayer1.Closefile";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "-> 条件 'ctlDSPlayer1.Status = Playing': 1，满足。执行 ctlDSPlayer1.Closefile"),
+                  paused ? 0 : 1);
+        frmMain::Release();
+        modMain::Program().ExitNow = false;
+        modMain::Program().LoadOver = false;
+    }
 }
 
 }  // namespace
