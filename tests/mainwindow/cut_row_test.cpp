@@ -221,3 +221,37 @@ TEST_F(CutRow, TailoredBuildRewritesTheSelectedTaskInThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+class SegmentTask : public CutRow {};
+
+TEST_F(SegmentTask, TheRowBecomesTheNewTasksSplitData) {
+    f = Load();
+    OpenClip();
+    struct Case {
+        const char* parts;
+        const char* split;
+        const char* count;
+    } const cases[] = {
+        {"2", "00:01:00,000|00:02:00,000|2|", "2"},
+        {"abc", "00:01:00,000|00:02:00,000|0|", "0"},
+        {"0", "00:01:00,000|00:02:00,000|0|", "0"},
+    };
+    for (const Case& c : cases) {
+        Field(0)->SetCaption("00:01:00,000");
+        Field(1)->SetCaption("00:02:00,000");
+        Field(2)->SetCaption(c.parts);
+        f->ctlButton1_Click(9);
+        const int last = f->ctlListbox2->ListCount() - 1;
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(f->ctlListbox2->ListIndex(), last) << "the new task is selected";
+        EXPECT_EQ(f->ctlListbox2->ListOther(last), c.split) << c.parts;
+        EXPECT_EQ(f->ctlListbox2->ListComment(last),
+                  std::string("[ 开始点 00:01:00,000 ] - [ 结束点 00:02:00,000 ] / 分段数 [ ") + c.count + " ]");
+        EXPECT_EQ(f->ctlListbox2->List(last), "clip.avi");
+        EXPECT_EQ(f->ctlListbox2->PathFromIndex(last), clip);
+    }
+}
+
+}  // namespace

@@ -242,3 +242,54 @@ TEST_F(KeysWithAFile, F2AndF3WithoutAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 4 24-bit bitmap file.
+void WriteBitmap(const std::string& path) {
+    std::string b = "BM";
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+    };
+    u32(54 + 48);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(4);
+    u32(4);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(48);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    b += std::string(48, '\x80');
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+TEST_F(KeysWithAFile, PlusAndMinusZoomAShownPicture) {
+    f = Load();
+    sys.SetFocus(f->ctlListbox2->hWnd());
+    Key(187);
+    EXPECT_EQ(f->ctlSlider1->Value(), 100) << "no picture: nothing";
+    const std::string picture = dir.file("p.bmp");
+    WriteBitmap(picture);
+    f->ctlDSPlayer1->SetDefaultImage(picture);
+    ASSERT_FALSE(f->ctlDSPlayer1->DefaultImage().empty());
+    f->ctlSlider1->SetValue(100);
+    Key(187);
+    EXPECT_EQ(f->ctlSlider1->Value(), 110);
+    EXPECT_FLOAT_EQ(f->ctlDSPlayer1->DefaultImageZoom(), 1.1f);
+    Key(189);
+    Key(189);
+    EXPECT_EQ(f->ctlSlider1->Value(), 90);
+    EXPECT_FLOAT_EQ(f->ctlDSPlayer1->DefaultImageZoom(), 0.9f);
+}
+
+}  // namespace
