@@ -75,8 +75,19 @@ void frmMain::OnQueryUnload(int& cancel) {
         Log("-> 条件 'bSearchFileCanceled': False，满足。执行 bSearchFileCanceled = True");
         p.bSearchFileCanceled = true;
     }
-    // No preview player on this window yet: its status is "no file".
-    Log("条件 'ctlDSPlayer1.Status = Playing': 0，执行 ctlDSPlayer1.Closefile");
+    // A playing preview is closed; a paused or opened one stays as it is.
+    const std::int32_t status = ctlDSPlayer1 ? ctlDSPlayer1->Status() : 0;
+    Log("条件 'ctlDSPlayer1.Status = Playing': " + std::to_string(status) + "，执行 ctlDSPlayer1.Closefile");
+    if (status == 1 && ctlDSPlayer1) {
+        Log("-> 条件 'ctlDSPlayer1.Status = Playing': 1，满足。执行 ctlDSPlayer1.Closefile");
+        try {
+            ctlDSPlayer1->SetRefresh(false);
+            ctlDSPlayer1->SetPause(true);
+            ctlDSPlayer1->CloseFile();
+            if (ctlDSPlayer1) ctlDSPlayer1->SetRefresh(true);
+        } catch (...) {}
+        Pump();
+    }
 }
 
 void frmMain::OnUnload() {
@@ -86,6 +97,7 @@ void frmMain::OnUnload() {
     p.BuiltInProfileLines.clear();
     Log("释放资源: BackPicture");
     Log("释放资源: TrayIcon");
+    TrayIcon.reset();
     Log("释放资源: CPUUsage");
     CPUUsageCreated = false;
     Log("释放资源: PrevInstance");

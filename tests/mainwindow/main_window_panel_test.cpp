@@ -82,6 +82,7 @@ TEST_F(MainWindowPanel, PagesOpenThroughShowInfoAndTheHideGivesTheWindowBack) {
     const int winW = vyx::vb::CLng(f->Width() / 15), winH = vyx::vb::CLng(f->Height() / 15);
     const std::uint32_t style = sys.GetWindowLong(f->hWnd(), ui::GWL_STYLE);
     ASSERT_TRUE(style & ui::WS_MAXIMIZEBOX);
+    ASSERT_TRUE(style & ui::WS_SYSMENU) << "a window with caption buttons";
     frmMain::Button* status = f->ctlButton6[0];
 
     struct Case {
@@ -105,7 +106,7 @@ TEST_F(MainWindowPanel, PagesOpenThroughShowInfoAndTheHideGivesTheWindowBack) {
         EXPECT_TRUE(f->Menus.bar[5]->visible) << "the help menu stays";
         const std::uint32_t now = sys.GetWindowLong(f->hWnd(), ui::GWL_STYLE);
         EXPECT_FALSE(now & ui::WS_MAXIMIZEBOX);
-        EXPECT_EQ((now & ui::WS_SYSMENU) != 0, c.systemMenu && (style & ui::WS_SYSMENU) != 0);
+        EXPECT_EQ((now & ui::WS_SYSMENU) != 0, c.systemMenu);
         EXPECT_EQ(status->WindowSizeMinWidth(), winW);
         EXPECT_EQ(status->WindowSizeMaxWidth(), winW);
         EXPECT_EQ(status->WindowSizeMinHeight(), winH);
@@ -309,6 +310,28 @@ TEST_F(MainWindowPanel, CropAndComparePagesUseTheWindowsPlayersAndFrame) {
     EXPECT_EQ(f->ctlDSPlayer3->Filename(), clip);
     f->Views.ShowInfo(0, -1, true, 1);
     EXPECT_EQ(f->ctlDSPlayer3->Status(), 0) << "the hide closes the panel players";
+}
+
+// A start without a command line ends its load on the start chooser, whose
+// last button leaves it; a start with one never shows it.
+TEST_F(MainWindowPanel, TheStartChooserEndsAStartWithoutCommandLine) {
+    Store("ShowTip", "是");
+    frmMain* f = Open();
+    ASSERT_EQ(f->InfoPage(), 2);
+    EXPECT_EQ(VisibleButtons(f), 6);
+    EXPECT_FALSE(sys.GetWindowLong(f->hWnd(), ui::GWL_STYLE) & ui::WS_SYSMENU) << "no caption buttons";
+    EXPECT_EQ(f->ctlButton10[5]->Tag(), "cancel");
+    f->ctlButton10[5]->Click();
+    EXPECT_FALSE(f->picInfo->Visible());
+    EXPECT_TRUE(sys.GetWindowLong(f->hWnd(), ui::GWL_STYLE) & ui::WS_SYSMENU);
+    modMain::Program().ExitNow = true;
+    frmMain::Release();
+
+    modMain::Program().ExitNow = false;
+    modMain::Program().CommandText = dir.file("missing.avi");
+    f = Open();
+    EXPECT_FALSE(f->picInfo->Visible());
+    modMain::Program().CommandText.clear();
 }
 
 }  // namespace
