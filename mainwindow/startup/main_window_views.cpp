@@ -5,6 +5,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/panel/main_window_panel_view.h"
+#include "mainwindow/startup/main_theme_view.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/dib.h"
 
@@ -15,6 +16,10 @@ namespace ui = platform::ui;
 namespace {
 frmMain::Button* StatusBarButton(frmMain& f) { return f.ctlButton6[0]; }
 }  // namespace
+
+void MainWindowViews::ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) {
+    ApplyMainTheme(form_, redrawBack, effects, halfTransparent);
+}
 
 std::string StatusBarAdapter::Caption() const {
     auto* b = StatusBarButton(form_);

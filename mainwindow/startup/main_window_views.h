@@ -90,9 +90,7 @@ public:
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
-    // The theme's full pass comes with its own piece: until then it does
-    // nothing more.
-    void ApplyTheme(bool, bool, bool) override {}
+    void ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) override;
     // The information panel's pages (mainwindow/panel/).
     void ShowInfo(int showStyle, int listStyle, bool animate, int effect) override;
     int InfoPage() const override;

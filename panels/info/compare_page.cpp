@@ -117,7 +117,9 @@ void CompareClick(MainWindowView& view, int number) {
         r.initialFolder = start.empty() ? platform::system::HomeFolder() : start;
         const auto answer = platform::ui::ShowOpenDialog(r);
         if (!answer || answer->files.empty() || answer->files.front().empty()) return;
-        if (!player->OpenFile(answer->files.front())) return;
+        // The dialog ran the message loop: the page may have gone meanwhile.
+        player = OnPage(view) ? view.PanelPlayerControl(number) : nullptr;
+        if (!player || !player->OpenFile(answer->files.front())) return;
         // The open raised events: look the player up again.
         if (PanelPlayer* opened = view.PanelPlayerControl(number)) StepIn(view, number, *opened);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "panels/info/compare_page.h"
 #include "panels/info/crop_page.h"
 #include "panels/info/panel_surface.h"
+#include "platform/ui/window_system.h"
 
 namespace vyx::panels::info {
 namespace {
@@ -58,6 +59,16 @@ void DsPanelPlayer::ApplyLook(const PanelPlayerLook& look) {
 // The window takes whole pixels; the pages keep the exact place.
 void DsPanelPlayer::Move(const PanelPlace& r) {
     player_.MovePixels(Whole(r.Left), Whole(r.Top), std::max(1, Whole(r.Width)), std::max(1, Whole(r.Height)));
+}
+
+void CustomFramePanelFrame::SetFrameBackType(std::int32_t v) {
+    frame_.SetFrameBackType(v);
+    platform::ui::WindowSystem* sys = platform::ui::WindowSystem::Current();
+    const platform::ui::Hwnd h = frame_.hWnd();
+    if (!sys || !h) return;
+    const std::uint32_t ex = sys->GetWindowLong(h, platform::ui::GWL_EXSTYLE);
+    const std::uint32_t through = v == 0 ? ex | platform::ui::WS_EX_TRANSPARENT : ex & ~platform::ui::WS_EX_TRANSPARENT;
+    if (through != ex) sys->SetWindowLong(h, platform::ui::GWL_EXSTYLE, through);
 }
 
 void CustomFramePanelFrame::Move(const PanelPlace& r) {

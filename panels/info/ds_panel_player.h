@@ -40,7 +40,9 @@ private:
 class CustomFramePanelFrame : public PanelFrame {
 public:
     explicit CustomFramePanelFrame(controls::ctlCustomFrame& frame) : frame_(frame) {}
-    void SetFrameBackType(std::int32_t v) override { frame_.SetFrameBackType(v); }
+    // A see-through frame also lets the pointer through to the player below,
+    // as key-coloured pixels of a layered window do on the desktop.
+    void SetFrameBackType(std::int32_t v) override;
     void Move(const PanelPlace& place) override;
     void SetVisible(bool v) override { frame_.SetVisible(v); }
 

@@ -266,14 +266,14 @@ void ShowProfile(InfoPanel& panel, MainWindowView& view, int line) {
     if (!right) return;
     right->SetRefresh(false);
     right->Clear();
-    for (const SettingRow& row : rows.Rows) {
-        // The warnings come where the missing row would have stood.
-        if (row.ListKey == "VideoSize" && rows.VideoCodecMissing)
-            modCore::dialogs::Inform(UiText(UiTextId::ProfileVideoCodecUnsupported));
-        if (row.ListKey == "AudioBitrate" && rows.AudioCodecMissing)
-            modCore::dialogs::Inform(UiText(UiTextId::ProfileAudioCodecUnsupported));
-        right->AddItem(modCore::AddItemArgsOf(row));
-    }
+    // The boxes run while the list is not drawn, so their place among the
+    // rows does not show.
+    if (rows.VideoCodecMissing) modCore::dialogs::Inform(UiText(UiTextId::ProfileVideoCodecUnsupported));
+    if (rows.AudioCodecMissing) modCore::dialogs::Inform(UiText(UiTextId::ProfileAudioCodecUnsupported));
+    // A box pumps messages: the list is looked up again.
+    right = view.Listbox(5);
+    if (!right) return;
+    for (const SettingRow& row : rows.Rows) right->AddItem(modCore::AddItemArgsOf(row));
     right->SetRefresh(true);
 }
 

@@ -95,6 +95,11 @@ void FillSettingsGroupList(MainWindowView& view) {
     }
 }
 
+void FillInfoGroupList(MainWindowView& view, int page) {
+    if (page == 4) FillProfileGroupList(view);
+    else if (page == 6) FillSettingsGroupList(view);
+}
+
 void SettingsPage(InfoPanel& panel, MainWindowView& view) {
     const int h = view.ClientHeight(), w = view.ClientWidth();
     const float ty = platform::ui::TwipsPerPixelY(), tx = platform::ui::TwipsPerPixelX();

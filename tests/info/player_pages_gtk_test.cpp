@@ -4,7 +4,6 @@
 // the dressed background where the pages put them, and the crop frame's
 // line is drawn where the values place it.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <array>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "panels/info/panel_surface.h"
 #include "platform/gtk/gtk_host.h"
 #include "tests/settings/recording_view.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -181,16 +181,10 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
             EXPECT_EQ(view.player[0]->Filename(), clip);
         }
         settle(400);
-        const ui::Point origin = sys.ClientToScreen(form.hWnd(), {0, 0});
-        const std::string png = dir.file("page" + std::to_string(page) + ".png");
         const int w = form.ScaleWidth(), h = form.ScaleHeight();
-        ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + w, origin.y + h}, png));
-        GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-        ASSERT_NE(pb, nullptr);
-        auto px = [&](int x, int y) {
-            const guchar* q = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-            return std::array<int, 3>{q[0], q[1], q[2]};
-        };
+        const vyx::testing::ScreenPixels shot(sys, form.hWnd(), w, h);
+        ASSERT_TRUE(shot.Ok());
+        auto px = [&](int x, int y) { return shot.Channels(x, y); };
         const auto ground = px(4, 4);
         auto differs = [&](int left, int top, int right, int bottom) {
             int n = 0;
@@ -228,7 +222,6 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
             }
             EXPECT_GT(reds, samples / 2) << "the crop frame's line";
         }
-        g_object_unref(pb);
     }
     panel.ShowInfo(0);
     EXPECT_FALSE(surface.Panel().Visible());

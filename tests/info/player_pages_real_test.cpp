@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "controls/player/ctl_ds_player.h"
+#include "controls/small/custom_frame.h"
 #include "info_fixture.h"
 #include "panels/info/ds_panel_player.h"
 #include "tests/support/test_media.h"
@@ -126,9 +127,24 @@ TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {
     task.TextPath = dir->file("clip.mp4");
     view.lists[1]->AddItem(task);
     view.lists[1]->SetListIndex(0);
+    // The crop frame stands over the picture; the values put it well inside.
+    Store("VideoCropLeft", "8");
+    Store("VideoCropTop", "8");
+    Store("VideoCropRight", "8");
+    Store("VideoCropBottom", "8");
+    vyx::controls::ctlCustomFrame frame;
+    ASSERT_TRUE(frame.Create(form->hWnd(), form.get(), "ctlCustomFrame2", 0, 0, 50, 50));
+    info::CustomFramePanelFrame frameView(frame);
+    view.realFrame = &frameView;
+    struct Reset {
+        settings_test::RecordingView& v;
+        ~Reset() { v.realFrame = nullptr; }
+    } reset{view};
     panel->ShowInfo(17);
     ASSERT_EQ(view.panelTag, "17");
     ctlDSPlayer& crop = *players[0];
+    EXPECT_TRUE(frame.Visible());
+    EXPECT_EQ(frame.FrameBackType(), 0);
     ASSERT_TRUE(PumpUntil([&] { return crop.Status() == 1; }, 3000)) << crop.Status();
     EXPECT_EQ(crop.Aspect(), 1);
     EXPECT_EQ(crop.StatusBarHeight(), 32);
@@ -140,6 +156,7 @@ TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {
         return sys.ClientToScreen(crop.hWnd(), {static_cast<int>(sx * c.Scale), static_cast<int>(sy * c.Scale)});
     };
     const ui::Point a = at(40, 30), b = at(120, 90);
+    EXPECT_EQ(sys.WindowFromPoint(a) == frame.hWnd(), false) << "the pointer reaches the picture through the frame";
     host.MoveMouse(a.x, a.y);
     host.Press();
     PumpUntil([] { return false; }, 40);
@@ -155,6 +172,37 @@ TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {
         EXPECT_NEAR(static_cast<double>(v), i % 2 == 0 ? 40 : 30, 4);
         EXPECT_EQ(v % 2, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings a panel player borrows from the main player, and the ones the
+// crop page keeps its own.
+TEST_F(RealPlayerPages, PanelPlayersBorrowTheMainPlayersSettings) {
+    ctlDSPlayer main{vyx::controls::player::PlayerServices{}};
+    ASSERT_TRUE(main.Create(form->hWnd(), form.get(), "ctlDSPlayer1", 0, 0, 100, 100));
+    main.Load({});
+    main.SetTimeJumpValue(7);
+    main.SetAspect(2);
+    main.SetSubtitleTimeOffset(1.5);
+    main.SetShowFFT(true);
+    info::DsPanelPlayer compare(*players[0], &main);
+    info::PanelPlayerLook look;
+    look.Caption = "a";
+    look.StatusBarHeight = 28;
+    compare.ApplyLook(look);
+    EXPECT_EQ(players[0]->TimeJumpValue(), 7);
+    EXPECT_EQ(players[0]->Aspect(), 2);
+    EXPECT_EQ(players[0]->SubtitleTimeOffset(), 1.5);
+    EXPECT_TRUE(players[0]->ShowFFT());
+    EXPECT_EQ(players[0]->StatusBarHeight(), 28);
+    look.AspectFromMainPlayer = false;
+    look.Aspect = 1;
+    compare.ApplyLook(look);
+    EXPECT_EQ(players[0]->Aspect(), 1) << "the crop page stretches whatever the main player does";
+    EXPECT_EQ(players[0]->Caption(), "a");
 }
 
 }  // namespace

@@ -274,6 +274,26 @@ TEST_F(ProfilesPageTest, ReleasesWalkGroupsAndProfiles) {
     EXPECT_EQ(Left().ListCount(), 16);
     Release("Apple");
     EXPECT_EQ(LeftKeys(), (std::vector<std::string>{"返回上一级 （鼠标右键）"})) << "no profile of group 5";
+
+    // Keys that name no profile line change nothing.
+    for (const std::string key : {"99", "0", "-2", "1e3", "2x"}) {
+        SCOPED_TRACE(key);
+        Left().AddItem(key, " >  ?");
+        Release(key);
+        EXPECT_EQ(panel->SelectedProfileIndex, 2);
+        EXPECT_EQ(Right().ListFromKey("VideoBitrate"), "800");
+    }
+}
+
+TEST_F(ProfilesPageTest, GroupListByPage) {
+    Left().AddItem("x", "x");
+    info::FillInfoGroupList(view, 5);
+    EXPECT_EQ(LeftKeys(), (std::vector<std::string>{"x"})) << "other pages change nothing";
+    info::FillInfoGroupList(view, 4);
+    EXPECT_EQ(Left().ListCount(), 16);
+    EXPECT_EQ(Left().ListKey(6), "Android");
+    info::FillInfoGroupList(view, 6);
+    EXPECT_EQ(Left().ListKey(Left().ListCount() - 1), "创建快捷方式");
 }
 
 TEST_F(ProfilesPageTest, AMissingEncoderWarnsAndLeavesItsRowOut) {

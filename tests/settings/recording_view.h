@@ -266,7 +266,11 @@ public:
         if ((n == 2 || n == 3) && realPlayers[n - 2]) return realPlayers[n - 2];
         return haveCropControls && (n == 2 || n == 3) ? &panelPlayers[n - 2] : nullptr;
     }
-    vyx::panels::info::PanelFrame* CropFrame() override { return haveCropControls ? &cropFrame : nullptr; }
+    vyx::panels::info::PanelFrame* realFrame = nullptr;
+    vyx::panels::info::PanelFrame* CropFrame() override {
+        if (realFrame) return realFrame;
+        return haveCropControls ? &cropFrame : nullptr;
+    }
     int EngineVideoWidth() const override { return videoWidth; }
     int EngineVideoHeight() const override { return videoHeight; }
     bool PanelPlayerVisible(int n) const override {
