@@ -1,5 +1,7 @@
 #include "mainwindow/frm_main.h"
 
+#include "mainwindow/panel/main_window_panel_view.h"
+
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -60,7 +62,7 @@ frmMain::frmMain() : Form("VyxMainWindow"), Views(*this) {
     });
     Resize.Connect([this] {
         try {
-            if (PicBack) ArrangeControls(false);
+            if (PicBack) Form_Resize();
         } catch (...) {
         }
     });
@@ -199,6 +201,7 @@ void frmMain::CreateControls() {
     }
     ctlCustomFrame2 =
         Place<vyx::controls::ctlCustomFrame>(info, this, "ctlCustomFrame2", {0, 3120, 240, 465, 465}, -1, false);
+    CreatePanelControls();
 
     ctlSysTrayBalloon1 =
         Place<vyx::controls::ctlSysTrayBalloon>(form, this, "ctlSysTrayBalloon1", {0, 0, 0, 30, 30}, -1, false);
@@ -208,21 +211,6 @@ void frmMain::CreateControls() {
     FFmpegX2 = std::make_unique<vyx::engine::FFmpegX>();
     FFmpegX2->Create(form, this, "FFmpegX2");
     FFmpegX2->LoadNew();
-
-    // A field's value is stored the moment it changes, during the load too.
-    ctlButton5.On(&Button::ValueChange, [this](int index) {
-        static const char* const kKeys[] = {"SplitTimeStart", "SplitTimeEnd", "SplitPart", "OutputFolder", "OutputMode"};
-        if (index < 0 || index > 4) return;
-        Button* b = ctlButton5[index];
-        if (!b) return;
-        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, kKeys[index],
-                                 b->Caption());
-        if (index == 3 && Menus.mnuOpenOutputFolder) {
-            std::error_code ec;
-            Menus.mnuOpenOutputFolder->enabled =
-                !b->Caption().empty() && std::filesystem::is_directory(b->Caption(), ec);
-        }
-    });
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
     ConnectCommands();

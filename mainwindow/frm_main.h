@@ -23,10 +23,16 @@
 #include "mainwindow/startup/main_window_views.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "panels/settings/listbox_row_sink.h"
+#include "platform/draw/picture.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/user_control.h"
+
+namespace vyx::mainwindow {
+class MainWindowPanelView;
+}
 
 class frmMain : public vyx::platform::ui::Form, public vyx::platform::ui::DefaultInstance<frmMain> {
 public:
@@ -60,6 +66,7 @@ public:
     // The player's transition value of a stored effect word (-2 for others).
     static std::int32_t TransitionEffectValue(const std::string& word);
     void InitButtons();
+    void SetControlOrder();
 
     // ---- the window procedure (installed by the load)
     void HookMainWindow(bool install, bool addAboutItem);
@@ -91,6 +98,28 @@ public:
     void Form_KeyUp(int KeyCode, int Shift);
     bool PlayerHasFile() const;
     bool PlayerEnlarged() const;
+    // Playing or paused.
+    bool PlayerRuns() const;
+
+    // ---- the cut and output row (mainwindow/commands/cut_row.cpp)
+    void ctlButton5_Click(int Index);
+    void ctlButton5_ValueChange(int Index);
+    void ctlButton5_InputError(int Index, int KeyAscii);
+    void ctlButton5_MouseUp(int Index, int Button_, int Shift, float X, float Y);
+    void ctlDSPlayer1_TagChange();
+    // The format-dependent settings back to the chosen format's defaults.
+    void ResetSetting(bool ShowMSG);
+    std::function<void(bool)> ResetSettingOverride;  // empty: the settings pages' reset
+
+    // ---- sizing (mainwindow/layout/sizing.cpp)
+    void Form_Resize();
+    void ctlButton6_Resize(int Index);
+    void ctlButton1_ExitSized(int Index);
+    void ctlDSPlayer1_Resize();
+    bool MinimizeTipShown = false;
+
+    // ---- F10's tool rows on the thanks page
+    void AddToolRows();
 
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
@@ -100,6 +129,9 @@ public:
     std::unique_ptr<Button> ctlButton7, ctlButton8;
     std::unique_ptr<Listbox> ctlListbox1, ctlListbox2, ctlListbox3, ctlListbox4, ctlListbox5;
     std::unique_ptr<vyx::controls::player::ctlDSPlayer> ctlDSPlayer1;
+    // The information panel's text boxes and compare / crop players.
+    std::unique_ptr<vyx::platform::ui::EditBox> ctlText1, ctlText2;
+    std::unique_ptr<vyx::controls::player::ctlDSPlayer> ctlDSPlayer2, ctlDSPlayer3;
     std::unique_ptr<vyx::controls::ctlSlider> ctlSlider1;
     std::unique_ptr<vyx::controls::ctlCustomFrame> ctlCustomFrame1, ctlCustomFrame2;
     std::unique_ptr<vyx::controls::ctlSysTrayBalloon> ctlSysTrayBalloon1;
@@ -112,17 +144,25 @@ public:
     std::unique_ptr<vyx::controls::clsTaskBar> cTaskBar;
     bool StopFlag = false;
     bool TrayIconLoaded = false;
+    vyx::platform::draw::PicturePtr TrayIcon;  // the program's icon, shown in the tray
     bool CPUUsageCreated = false;
     bool ctlText1Visible = false;  // the panel's long text box
     float PlayerWidth = 0, PlayerHeight = 0;  // the player's normal size, in pixels
     int InfoPage() const;         // picInfo's Tag as a number
     std::unique_ptr<vyx::taskrun::TaskRun> Run;
     vyx::mainwindow::MainWindowViews Views;
+    // The window as the information panel and the settings pages see it;
+    // it owns the panel whose pages every opener shows (mainwindow/panel/).
+    std::unique_ptr<vyx::mainwindow::MainWindowPanelView> PanelView;
 
 private:
     void CreateControls();
+    void CreatePanelControls();
     void ConnectCommands();
     void InstallKeyPreview();
+    void ConnectCutRow();
+    void ConnectSizing();
+    void RewriteSelectedTaskSplit();
     void RestorePlayer();
     void TaskRowClick(int index);
     void StartOrCancel();
@@ -144,4 +184,5 @@ private:
     // The settings page's rows go to ctlListbox5 while this window lives.
     std::unique_ptr<modCore::ListboxRowSink> settingsSink_;
     bool loaded_ = false;
+    bool playerResizing_ = false;
 };

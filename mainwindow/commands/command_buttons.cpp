@@ -48,6 +48,8 @@ void frmMain::ConnectCommands() {
     ctlButton1.On(&Button::Click, [this](int index) { ctlButton1_Click(index); });
     ctlButton2.On(&Button::Click, [this](int index) { ctlButton2_Click(index); });
     ctlButton3.On(&Button::Click, [this](int index) { ctlButton3_Click(index); });
+    ConnectCutRow();
+    ConnectSizing();
     InstallKeyPreview();
 }
 

@@ -9,6 +9,9 @@
 #include "app/time_routines.h"
 #include "app/web_search.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/panel/main_window_panel_view.h"
+#include "panels/info/info_pages.h"
+#include "panels/main_window_view.h"
 #include "platform/draw/update_lock.h"
 #include "platform/ui/messages.h"
 
@@ -63,7 +66,7 @@ void frmMain::RestorePlayer() {
     pl->SetRefresh(false);
     pl->Move(static_cast<float>(225 / Tpp(true)), static_cast<float>(975 / Tpp(false)), PlayerWidth, PlayerHeight);
     pl->SetShowBorder(true);
-    ArrangeControls(false);
+    Form_Resize();
     pl->SetRefresh(true);
 }
 
@@ -86,7 +89,7 @@ void frmMain::ctlDSPlayer1_DblClick() {
         } else {
             pl->Move(static_cast<float>(225 / Tpp(true)), static_cast<float>(975 / Tpp(false)), PlayerWidth,
                      PlayerHeight);
-            ArrangeControls(false);
+            Form_Resize();
         }
         const int ts = modMain::Program().ThemeStyle;
         pl->SetShowBorder(!(ts >= 25 && ts <= 27));
@@ -121,18 +124,9 @@ void frmMain::ctlButton3_Click(int Index) {
     }
 }
 
-void frmMain::ctlButton2_Click(int Index) {
-    if (Index < 0 || Index > 3) return;
-    Button* field = ctlButton5[Index < 2 ? 0 : 1];
-    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
-    if (!field || !pl) return;
-    const bool take = Index % 2 == 0;
-    if (take && !PlayerHasFile()) return;
-    const double seconds = take ? pl->Position() : 0.0;
-    field->SetCaption(
-        modMain::FormatTimeString(static_cast<std::int32_t>(std::nearbyint(seconds * 1000)), true, ","));
-    if (Index < 2) pl->SetSetTagStart(seconds);
-    else pl->SetSetTagEnd(seconds);
+void frmMain::AddToolRows() {
+    // The thanks page's own rows, through the window as the panel sees it.
+    if (PanelView) vyx::panels::info::AddThanksRows(*PanelView);
 }
 
 void frmMain::TaskRowClick(int index) {
@@ -185,7 +179,10 @@ void frmMain::Form_KeyUp(int KeyCode, int Shift) {
         case 114:
             if (at >= 0) modMain::WebSearch(static_cast<std::intptr_t>(hWnd()), "Google", modMain::GetPathPart(tasks.PathFromIndex(at), ".", 0));
             return;
-        case 121: Views.ShowInfo(14, -1, true, 1); return;
+        case 121:
+            Views.ShowInfo(14, -1, true, 1);
+            AddToolRows();
+            return;
         case 122:
             if (!busy) Views.ShowInfo(3, -1, true, 1);
             return;

@@ -122,6 +122,7 @@ void frmMain::ArrangeControls(bool animate) {
         vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
         if (r.enlarged) {
             Put(pl, r.player);
+            ctlButton6_Resize(0);
             unlock();
             return;
         }
@@ -167,6 +168,7 @@ void frmMain::ArrangeControls(bool animate) {
         for (int i = 0; i < 4; ++i) SetShown(ctlButton2[i], r.fieldsVisible);
         for (int i : {1, 2, 3, 4, 6, 9}) Put(ctlButton1[i], r.commands[static_cast<std::size_t>(i)]);
         Put(ctlButton7.get(), r.spare);
+        ctlButton6_Resize(0);
     } catch (...) {
     }
     unlock();

@@ -1,5 +1,6 @@
 #include "mainwindow/layout/main_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vyx::mainwindow {
@@ -120,6 +121,33 @@ std::vector<int> GrowSteps(int from, int to) {
     const int s = static_cast<int>(std::nearbyint((to - from) / 5.0));
     if (to <= from || s < 1) return out;
     for (int h = from; h < to; h += s) out.push_back(h);
+    return out;
+}
+
+int PlayerStatusBarHeight(double playerHeight, double ty) {
+    if (!(ty > 0)) ty = 15;
+    int h = static_cast<int>(std::nearbyint(playerHeight * 0.12));
+    const int lo = static_cast<int>(std::nearbyint(480 / ty)), hi = static_cast<int>(std::nearbyint(600 / ty));
+    h = std::clamp(h, lo, hi);
+    if (h % 2 != 0) ++h;
+    return h;
+}
+
+std::vector<int> StatusBarSteps(int from, int to) {
+    std::vector<int> out;
+    if (from == to) return out;
+    const int step = from < to ? 2 : -2;
+    for (int h = from; step > 0 ? h < to : h > to; h += step) out.push_back(h);
+    out.push_back(to);
+    return out;
+}
+
+StatusBarPlaces PlaceStatusBar(double outerWidth, double barHeight, bool squaresShown, double button8Width) {
+    StatusBarPlaces out;
+    const double left0 = outerWidth - 2010, top = (barHeight - 180) / 2;
+    for (int i = 0; i < 6; ++i) out.squares[static_cast<std::size_t>(i)] = LayoutRect{left0 + 240 * i, top, 180, 180};
+    out.button8 = squaresShown ? LayoutRect{outerWidth - button8Width - 2010 - 120, top, 1200, 180}
+                               : LayoutRect{outerWidth - button8Width - 570, top, 1200, 180};
     return out;
 }
 

@@ -67,4 +67,21 @@ void PlaceRowsUnderPlayer(const LayoutInputs& in, const LayoutRect& player, Layo
 // player shrinks or S is below 1.
 std::vector<int> GrowSteps(int from, int to);
 
+// The preview player's status-bar height for a player `playerHeight` pixels
+// high: 12 % of it, kept between 480 and 600 twips, an odd value made even
+// by one pixel more.
+int PlayerStatusBarHeight(double playerHeight, double ty);
+
+// The heights the status bar passes from `from` to `to` in steps of two
+// pixels, `to` last; none when they are equal.
+std::vector<int> StatusBarSteps(int from, int to);
+
+// The palette squares and ctlButton8 inside the status bar, twips, for the
+// window's outer width and the bar's height (twips).
+struct StatusBarPlaces {
+    std::array<LayoutRect, 6> squares;
+    LayoutRect button8;
+};
+StatusBarPlaces PlaceStatusBar(double outerWidth, double barHeight, bool squaresShown, double button8Width);
+
 }  // namespace vyx::mainwindow

@@ -39,8 +39,12 @@ void frmMain::OnQueryUnload(int& cancel) {
         Log("-> 条件 'picInfo.Visible': True / ExitNow:False，满足。取消程序退出。");
         cancel = 1;
         // Closing the panel is the panel's own step back.
-        picInfo->SetTag("-1");
-        picInfo->SetVisible(false);
+        if (PanelView) {
+            Views.ShowInfo(0, -1, true, 1);
+        } else {
+            picInfo->SetTag("-1");
+            picInfo->SetVisible(false);
+        }
         return;
     }
     const bool busy = FFmpegX1 && FFmpegX1->Processing();
@@ -57,9 +61,10 @@ void frmMain::OnQueryUnload(int& cancel) {
         Pump();
         Log("条件 'ExitNow = False And FFmpegX1.Processing': " + B(busy) + "，发出是否退出程序提示");
         cancel = 1;
-        // The exit page belongs to the information panel; it marks the page
-        // shown so that the next close is the step back.
-        if (picInfo) {
+        // The exit page asks; without a panel the next close is the step back.
+        if (PanelView) {
+            Views.ShowInfo(13, -1, true, 1);
+        } else if (picInfo) {
             picInfo->SetTag("13");
             picInfo->SetVisible(true);
         }
@@ -70,8 +75,19 @@ void frmMain::OnQueryUnload(int& cancel) {
         Log("-> 条件 'bSearchFileCanceled': False，满足。执行 bSearchFileCanceled = True");
         p.bSearchFileCanceled = true;
     }
-    // No preview player on this window yet: its status is "no file".
-    Log("条件 'ctlDSPlayer1.Status = Playing': 0，执行 ctlDSPlayer1.Closefile");
+    // A playing preview is closed; a paused or opened one stays as it is.
+    const std::int32_t status = ctlDSPlayer1 ? ctlDSPlayer1->Status() : 0;
+    Log("条件 'ctlDSPlayer1.Status = Playing': " + std::to_string(status) + "，执行 ctlDSPlayer1.Closefile");
+    if (status == 1 && ctlDSPlayer1) {
+        Log("-> 条件 'ctlDSPlayer1.Status = Playing': 1，满足。执行 ctlDSPlayer1.Closefile");
+        try {
+            ctlDSPlayer1->SetRefresh(false);
+            ctlDSPlayer1->SetPause(true);
+            ctlDSPlayer1->CloseFile();
+            if (ctlDSPlayer1) ctlDSPlayer1->SetRefresh(true);
+        } catch (...) {}
+        Pump();
+    }
 }
 
 void frmMain::OnUnload() {
@@ -81,6 +97,7 @@ void frmMain::OnUnload() {
     p.BuiltInProfileLines.clear();
     Log("释放资源: BackPicture");
     Log("释放资源: TrayIcon");
+    TrayIcon.reset();
     Log("释放资源: CPUUsage");
     CPUUsageCreated = false;
     Log("释放资源: PrevInstance");

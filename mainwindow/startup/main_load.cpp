@@ -10,8 +10,11 @@
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "app/splash_window.h"
+#include "app/system_routines.h"
 #include "app/time_routines.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/startup/program_icon.h"
+#include "mainwindow/startup/quick_select.h"
 #include "mainwindow/startup/window_placement.h"
 #include "platform/draw/update_lock.h"
 #include "platform/runtime/vb.h"
@@ -65,7 +68,9 @@ void frmMain::LoadMain() {
     (void)variantMain;
     // The window exists hidden before the load's first step, as a form does.
     Create(p.WindowTitle, 0, 0, 766, 561,
-           ui::WS_POPUP | ui::WS_CAPTION | ui::WS_THICKFRAME | ui::WS_MINIMIZEBOX | ui::WS_MAXIMIZEBOX | ui::WS_CLIPCHILDREN, 0);
+           ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME | ui::WS_MINIMIZEBOX | ui::WS_MAXIMIZEBOX |
+               ui::WS_CLIPCHILDREN,
+           0);
     try { CreateControls(); } catch (...) {}
 
     Log("----- Form Load -----");
@@ -175,12 +180,15 @@ void frmMain::LoadMain() {
     try { ShowStartupInfo(); } catch (...) {}
     Log("系统栏图标 初始化");
     try {
+        TrayIcon = vyx::mainwindow::ProgramIcon();
+        ctlSysTrayBalloon1->SetIconHandle(TrayIcon);
         ctlSysTrayBalloon1->SetTooltip(Caption());
         TrayIconLoaded = ctlSysTrayBalloon1->SysTrayAddIcon();
         picInfo->SetTag("-1");
         picInfo->SetVisible(false);
     } catch (...) {}
     Log("控件前端顺序设置");
+    try { SetControlOrder(); } catch (...) {}
 
     // The theme pass dresses every control and releases the load's drawing lock.
     Log("界面主题 初始化");
@@ -205,7 +213,11 @@ void frmMain::LoadMain() {
     p.LoadOver = true;
     Log("PrevInstance Ready");
     try { cPrevInstance->SetReady(true); } catch (...) {}
-    // The quick-select page comes with the information panel.
+    if (vyx::mainwindow::QuickSelectWanted(p.CommandText, p.ProductVariant, Setting("ShowTip", "是"),
+                                           p.SettingsWereReset)) {
+        Log("显示 快速选择 窗口");
+        try { Views.ShowInfo(2, -1, true, 1); } catch (...) {}
+    }
     Pump();
     p.SettingsWereReset = false;
     Log("程序载入全部结束");
@@ -231,6 +243,32 @@ void frmMain::ShowStartupInfo() {
                     modMain::AdjustBrightness(0xFF, -0.25f), "FFmpegFailed", false);
         }
     }
-    // Script-filter support does not exist on this desktop: the optional line.
-    AddInfo("AviSynth", "可选，如启用 AVS 支持请安装 AviSynth。", -1, "AVSNotInstalled", false);
+    if (!modMain::FileExists(modMain::GetSystemFolder() + "avisynth.dll")) {
+        AddInfo("AviSynth", "可选，如启用 AVS 支持请安装 AviSynth。", -1, "AVSNotInstalled", false);
+        return;
+    }
+    const std::string plugins =
+        cPath(modRegistry::GetSetting(modRegistry::HKEY_LOCAL_MACHINE, "SOFTWARE\\AviSynth", "plugindir2_5", ""));
+    if (!modMain::FileExists(plugins + "DirectShowSource.dll"))
+        AddInfo("AviSynth", "初始化失败，双击了解详情。", modMain::AdjustBrightness(0xFF, -0.25f), "AVSFailed", false);
+}
+
+// Bars in front, the spare button behind, the player over the bars, the
+// crop frame over the player, the palette squares and ctlButton8 in front
+// inside the status bar.
+void frmMain::SetControlOrder() {
+    auto* sys = ui::CurrentSystem();
+    if (!sys) return;
+    auto front = [&](ui::UserControl* c) {
+        if (c) sys->BringWindowToTop(c->hWnd());
+    };
+    front(ctlButton6[0]);
+    front(ctlButton6[1]);
+    if (ctlButton7)
+        sys->SetWindowPos(ctlButton7->hWnd(), static_cast<ui::Hwnd>(ui::HWND_BOTTOM), 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
+    front(ctlDSPlayer1.get());
+    front(ctlCustomFrame1.get());
+    for (int i = 0; i < 6; ++i) front(ctlButton4[i]);
+    front(ctlButton8.get());
 }

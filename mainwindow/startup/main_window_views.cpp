@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/panel/main_window_panel_view.h"
 #include "mainwindow/startup/main_theme_view.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/dib.h"
@@ -123,11 +124,11 @@ std::string MainWindowViews::FieldCaption(int index) const {
     auto* b = form_.ctlButton5[index];
     return b ? b->Caption() : std::string();
 }
-void MainWindowViews::ShowInfo(int showStyle, int, bool, int) {
-    if (showStyle != 0 || !form_.picInfo) return;
-    form_.picInfo->SetTag("-1");
-    form_.picInfo->SetVisible(false);
+void MainWindowViews::ShowInfo(int showStyle, int listStyle, bool animate, int effect) {
+    if (form_.PanelView) form_.PanelView->ShowInfo(showStyle, listStyle, animate, effect);
 }
+int MainWindowViews::InfoPage() const { return form_.InfoPage(); }
+controls::ctlListbox* MainWindowViews::ConsoleList() { return form_.ctlListbox4.get(); }
 std::intptr_t MainWindowViews::WindowHandle() const { return static_cast<std::intptr_t>(form_.hWnd()); }
 int MainWindowViews::WindowState() const { return static_cast<int>(form_.GetWindowState()); }
 void MainWindowViews::SetWindowState(int state) { form_.SetWindowState(static_cast<ui::WindowState>(state)); }

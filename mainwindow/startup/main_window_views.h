@@ -91,9 +91,10 @@ public:
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
     void ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) override;
-    // The panel's pages come with their own piece: until then page 0 hides
-    // the panel and no other page shows.
+    // The information panel's pages (mainwindow/panel/).
     void ShowInfo(int showStyle, int listStyle, bool animate, int effect) override;
+    int InfoPage() const override;
+    controls::ctlListbox* ConsoleList() override;
     std::intptr_t WindowHandle() const override;
     int WindowState() const override;
     void SetWindowState(int state) override;

@@ -1,5 +1,7 @@
 #include "panels/info/panel_surface.h"
 
+#include <algorithm>
+
 #include "controls/common/drawing_routines.h"
 #include "panels/info/info_panel.h"
 #include "platform/ui/surface_dc.h"
@@ -28,7 +30,9 @@ PanelSurface::~PanelSurface() = default;
 
 bool PanelSurface::Create(ui::Form& form) {
     form_ = &form;
-    panel_ = std::make_unique<ui::UserControl>("VyxPictureBox");
+    top_ = 0;
+    ownPanel_ = std::make_unique<ui::UserControl>("VyxPictureBox");
+    panel_ = ownPanel_.get();
     if (!panel_->Create(form.hWnd(), &form, "picInfo", 0, 0, static_cast<float>(form.ScaleWidth()),
                         static_cast<float>(form.ScaleHeight())))
         return false;
@@ -41,14 +45,29 @@ bool PanelSurface::Create(ui::Form& form) {
         if (!b->Create(panel_->hWnd(), &form, "ctlButton10", 0, 0, 120, 32, i)) return false;
         b->Load({});
         b->SetVisible(false);
-        buttons_[static_cast<std::size_t>(i)] = std::move(b);
+        buttons_[static_cast<std::size_t>(i)] = b.get();
+        ownButtons_[static_cast<std::size_t>(i)] = std::move(b);
     }
     return true;
 }
 
+bool PanelSurface::Attach(ui::Form& form, ui::UserControl& panel, const std::array<controls::ctlButton*, 6>& buttons,
+                          int top) {
+    for (controls::ctlButton* b : buttons)
+        if (!b) return false;
+    form_ = &form;
+    top_ = std::max(0, top);
+    panel_ = &panel;
+    buttons_ = buttons;
+    return true;
+}
+
+int PanelSurface::Width() const { return form_ ? std::max(0, form_->ScaleWidth()) : 0; }
+int PanelSurface::Height() const { return form_ ? std::max(0, form_->ScaleHeight() - top_) : 0; }
+
 void PanelSurface::PlacePanel() {
     if (!form_) return;
-    panel_->MovePixels(0, 0, form_->ScaleWidth(), form_->ScaleHeight());
+    panel_->MovePixels(0, top_, Width(), Height());
     if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->BringWindowToTop(panel_->hWnd());
 }
 
@@ -73,14 +92,18 @@ void PanelSurface::ApplyButton(int index, const PageButtonModel& m) {
     b.SetTransparent(static_cast<std::uint8_t>(m.Transparent));
     b.SetTransparentHover(static_cast<std::uint8_t>(m.TransparentHover));
     b.SetTransparentBack(false);
+    // Most page buttons are commands; the finished-files page's transfer
+    // folder is a folder picker and the crop page's sides are drop-downs.
     b.SetMode(m.Mode);
     b.SetTitle(m.Title);
     b.SetTitleWidth(m.TitleWidth);
     b.SetShowDropDownSymbol(m.ShowDropArrow ? 3 : 0);
     b.SetComboBoxItems(m.ComboBoxItems);
     b.SetCaptionNullText(m.EmptyCaptionText);
+    b.SetMax(m.Max);
+    b.SetValue(m.Value);
     b.SetUseGDIPlus(true);
-    b.SetCaption(m.Caption);
+    if (b.Caption() != m.Caption) b.SetCaption(m.Caption);
     b.SetTag(m.Tag);
     b.SetEnabled(m.Enabled);
     if (m.Width > 0 && m.Height > 0) b.MovePixels(m.Left, m.Top, m.Width, m.Height);
@@ -91,7 +114,7 @@ void PanelSurface::ApplyButton(int index, const PageButtonModel& m) {
 void PanelSurface::NewBackground() {
     background_.reset();
     if (!form_) return;
-    const int w = std::max(1, form_->ScaleWidth()), h = std::max(1, form_->ScaleHeight());
+    const int w = std::max(1, Width()), h = std::max(1, Height());
     background_ = std::make_unique<draw::DeviceContext>(draw::DeviceContext::CreateCompatibleBitmap(w, h));
 }
 

@@ -26,8 +26,15 @@ public:
     // picInfo over the form's client area (hidden, Tag "0") and the page
     // buttons on it (hidden).
     bool Create(platform::ui::Form& form);
+    // The panel and page buttons a form made itself (they stay the form's);
+    // the panel covers the client area from `top` down (below a menu bar).
+    bool Attach(platform::ui::Form& form, platform::ui::UserControl& panel,
+                const std::array<controls::ctlButton*, 6>& buttons, int top = 0);
     platform::ui::UserControl& Panel() { return *panel_; }
     controls::ctlButton& PageButton(int index) { return *buttons_.at(static_cast<std::size_t>(index)); }
+    // The area the panel covers, in pixels.
+    int Width() const;
+    int Height() const;
 
     void PlacePanel();
     void ApplyButton(int index, const PageButtonModel& model);
@@ -55,8 +62,11 @@ public:
 
 private:
     platform::ui::Form* form_ = nullptr;
-    std::unique_ptr<platform::ui::UserControl> panel_;
-    std::array<std::unique_ptr<controls::ctlButton>, 6> buttons_;
+    int top_ = 0;
+    platform::ui::UserControl* panel_ = nullptr;
+    std::array<controls::ctlButton*, 6> buttons_{};
+    std::unique_ptr<platform::ui::UserControl> ownPanel_;
+    std::array<std::unique_ptr<controls::ctlButton>, 6> ownButtons_;
     std::unique_ptr<platform::draw::DeviceContext> background_;
     std::shared_ptr<platform::ui::Surface> snapshot_;
 };

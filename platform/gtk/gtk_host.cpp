@@ -125,7 +125,7 @@ struct Callbacks {
     static gboolean Key(GtkWidget*, GdkEventKey* e, gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
         bool down = e->type == GDK_KEY_PRESS;
-        int vk = VirtualKeyFromKeyval(e->keyval);
+        int vk = VirtualKeyFromEvent(e->keyval, e->hardware_keycode);
         if (vk) {
             InputEvent ev;
             ev.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

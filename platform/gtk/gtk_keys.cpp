@@ -43,7 +43,30 @@ int VirtualKeyFromKeyval(unsigned k) {
     case GDK_KEY_minus: case GDK_KEY_underscore: return 0xBD;
     case GDK_KEY_period: case GDK_KEY_greater: return 0xBE;
     case GDK_KEY_slash: case GDK_KEY_question: return 0xBF;
+    case GDK_KEY_grave: case GDK_KEY_asciitilde: return 0xC0;
+    case GDK_KEY_bracketleft: case GDK_KEY_braceleft: return 0xDB;
+    case GDK_KEY_backslash: case GDK_KEY_bar: return 0xDC;
+    case GDK_KEY_bracketright: case GDK_KEY_braceright: return 0xDD;
+    case GDK_KEY_apostrophe: case GDK_KEY_quotedbl: return 0xDE;
     default: return 0;
+    }
+}
+
+int VirtualKeyFromEvent(unsigned keyval, unsigned hardwareKeycode) {
+    // X key codes of the evdev driver (the kernel's code + 8).
+    switch (hardwareKeycode) {
+    case 20: return 0xBD;  // minus
+    case 21: return 0xBB;  // equal, plus
+    case 34: return 0xDB;  // left bracket
+    case 35: return 0xDD;  // right bracket
+    case 47: return 0xBA;  // semicolon
+    case 48: return 0xDE;  // apostrophe
+    case 49: return 0xC0;  // grave
+    case 51: return 0xDC;  // backslash
+    case 59: return 0xBC;  // comma
+    case 60: return 0xBE;  // period
+    case 61: return 0xBF;  // slash
+    default: return VirtualKeyFromKeyval(keyval);
     }
 }
 

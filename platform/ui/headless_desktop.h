@@ -82,7 +82,8 @@ public:
         tray.reset();
         trayClick_ = {};
     }
-    bool TrayIconShown() override { return tray.has_value(); }
+    // As on the desktop: a status icon, or a notify icon while a tray is there.
+    bool TrayIconShown() override { return tray.has_value() || (trayAvailable_ && !notifyIcons.empty()); }
     void ShowBalloon(const std::string& title, const std::string& text, BalloonIcon icon, int timeoutMs) override {
         balloons.push_back({title, text, icon, timeoutMs});
     }

@@ -216,8 +216,10 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-        toState(WindowState::Minimized);
-        if (IsWindow(h)) setVisible(true);
+        // Shown first, as Windows does, so that a handler of the size
+        // message may hide the minimised window and it stays hidden.
+        setVisible(true);
+        if (IsWindow(h)) toState(WindowState::Minimized);
         if (top && I.active == h && IsWindow(h) && cmd == SW_MINIMIZE) I.ActivateAnotherThan(h);
         break;
     case SW_MAXIMIZE:

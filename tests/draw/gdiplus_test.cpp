@@ -143,6 +143,33 @@ TEST(GdiPlusTest, TextPathLaysOutInTheBox) {
     EXPECT_GT(c.Count(0), 30);
 }
 
+// Text far from the origin keeps every glyph: the same words give the same
+// outline wherever the box lies, in each corner of a window-sized box.
+TEST(GdiPlusTest, TextPathKeepsGlyphsFarFromTheOrigin) {
+    auto family = FontFamily::FromName("Trebuchet MS");
+    ASSERT_NE(family, nullptr);
+    GraphicsPath atOrigin;
+    atOrigin.AddString("About 关于", *family, 0, 28, RectF{0, 0, 0, 0}, StringFormat::FromKeypad(7));
+    const RectF ref = atOrigin.GetBounds();
+    ASSERT_GT(ref.width, 80);
+    const RectF box{30, 15, 1540, 870};
+    struct Case {
+        int keypad;
+        bool right, bottom;
+    } cases[] = {{7, false, false}, {9, true, false}, {1, false, true}, {3, true, true}, {6, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keypad);
+        GraphicsPath p;
+        ASSERT_EQ(p.AddString("About 关于", *family, 0, 28, box, StringFormat::FromKeypad(c.keypad)), Status::Ok);
+        const RectF b = p.GetBounds();
+        EXPECT_NEAR(b.width, ref.width, 1);
+        EXPECT_NEAR(b.height, ref.height, 1);
+        if (c.right) EXPECT_NEAR(b.x + b.width, box.x + box.width, 4);
+        else EXPECT_NEAR(b.x, box.x, 4);
+        if (c.bottom) EXPECT_NEAR(b.y + b.height, box.y + box.height, 10);
+    }
+}
+
 TEST(GdiPlusTest, DrawImageWithMatrixKeyAndScaling) {
     auto img = Bitmap::Create(2, 2, pixel_format::Argb32);
     ASSERT_NE(img, nullptr);

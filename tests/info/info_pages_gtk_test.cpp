@@ -125,6 +125,16 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
             if (!b.Visible) continue;
             EXPECT_GT(differs({b.Left, b.Top, b.Left + b.Width, b.Top + b.Height}), 20) << "button " << i;
         }
+        // The black page title at the bottom right, over the light veil.
+        if (page != 10) {
+            int dark = 0;
+            for (int y = h - 45; y < h - 15; ++y)
+                for (int x = w - 90; x < w - 30; ++x) {
+                    const auto c = px(x, y);
+                    dark += c[0] < 90 && c[1] < 90 && c[2] < 90 ? 1 : 0;
+                }
+            EXPECT_GT(dark, 40) << "the title";
+        }
         if (page == 10) EXPECT_GT(differs(info::ThemeCard(w, h)), 200) << "the card";
         if (page == 1) EXPECT_GT(differs(info::AboutPlate(w, h)), 200) << "the plate";
         if (page == 14) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the thanks list";

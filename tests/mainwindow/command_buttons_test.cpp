@@ -13,6 +13,10 @@
 #include "app/tool_locator.h"
 #include "platform/runtime/vb.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "platform/draw/picture.h"
+#include "platform/media/fake_media_player.h"
+#include "platform/system/shell_launcher.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -171,6 +175,178 @@ TEST_F(CommandButtons, ThumbnailSheetOfTheSelectedTaskGoesIntoTheOutputFolder) {
     f->ctlButton5[3]->SetCaption("");
     f->ctlButton1_Click(1);
     EXPECT_TRUE(modMain::FileExists(dir.file("sheet.jpg"))) << "beside the source without a folder";
+}
+
+}  // namespace
+
+namespace {
+
+class CommandMenus : public CommandButtons {};
+
+TEST_F(CommandMenus, AddMenuItemsFollowTheDiscSwitch) {
+    struct Case {
+        bool dvd;
+        std::vector<std::string> items;
+    } const cases[] = {
+        {false, {"添加文件", "添加目录"}},
+        {true, {"添加文件", "添加目录", "添加 DVD 抓取任务"}},
+    };
+    for (const Case& c : cases) {
+        modMain::Program().VariantFeatures.DvdTaskEnabled = c.dvd;
+        frmMain* f = Load();
+        desktop.menusShown.clear();
+        desktop.AnswerMenu(0);  // dismissed
+        f->ctlButton1_Click(2);
+        ASSERT_EQ(desktop.menusShown.size(), 1u);
+        std::vector<std::string> captions;
+        for (const auto& [id, caption] : desktop.menusShown[0]) captions.push_back(caption);
+        EXPECT_EQ(captions, c.items);
+        // The folder item with the dialog cancelled adds nothing.
+        desktop.AnswerMenuCaption("添加目录");
+        desktop.AnswerFolder(std::nullopt);
+        f->ctlButton1_Click(2);
+        EXPECT_EQ(desktop.folderRequests.size(), 1u);
+        EXPECT_EQ(f->ctlListbox2->ListCount(), 0);
+        // The folder item with a folder takes its files in.
+        const std::string folder = dir.file(c.dvd ? "withdvd" : "nodvd");
+        fs::create_directories(folder);
+        std::ofstream(folder + "/one.avi") << "x";
+        desktop.AnswerMenuCaption("添加目录");
+        desktop.AnswerFolder(folder);
+        f->ctlButton1_Click(2);
+        EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+        desktop.folderRequests.clear();
+        modMain::Program().ExitNow = true;
+        frmMain::Release();
+        modMain::Program().ExitNow = false;
+        modMain::Program().LoadOver = false;
+    }
+}
+
+TEST_F(CommandMenus, CropPageRefusals) {
+    frmMain* f = Load();
+    f->ctlButton1_Click(6);
+    ASSERT_FALSE(desktop.messageBoxesShown.empty());
+    EXPECT_EQ(desktop.messageBoxesShown.back().first, "请先在任务列表内选定文件");
+    const std::string task = dir.file("a.avi");
+    std::ofstream(task) << "x";
+    f->DropFile(0, task);
+    f->ctlListbox2->SetListIndex(0);
+    for (const char* mode : {"直接剪切", "直接合并"}) {
+        f->ctlButton5[4]->SetCaption(mode);
+        f->ctlButton1_Click(6);
+        EXPECT_EQ(desktop.messageBoxesShown.back().first, "不支持在影音直接切割或合并模式下执行该操作") << mode;
+    }
+    f->ctlButton5[4]->SetCaption("MP4");
+    fs::remove(task);
+    const std::size_t boxes = desktop.messageBoxesShown.size();
+    f->ctlButton1_Click(6);
+    EXPECT_EQ(desktop.messageBoxesShown.size(), boxes) << "a missing source: no page, no message";
+    EXPECT_EQ(f->FFmpegX1->Filename(), "") << "and the engine is not given the file";
+}
+
+TEST_F(CommandMenus, BusyEngineRefusesEverythingButCancelAndPages) {
+    frmMain* f = Load();
+    const std::string task = dir.file("a.avi");
+    std::ofstream(task) << "x";
+    f->DropFile(0, task);
+    f->ctlListbox2->SetListIndex(0);
+    vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, true);
+    desktop.menusShown.clear();
+    const std::size_t boxes = desktop.messageBoxesShown.size();
+    for (int i : {1, 2, 3, 4, 6, 9}) f->ctlButton1_Click(i);
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+    EXPECT_TRUE(desktop.menusShown.empty());
+    EXPECT_EQ(desktop.messageBoxesShown.size(), boxes);
+    desktop.AnswerMessageBox(ui::IDNO);
+    f->ctlButton1_Click(0);
+    ASSERT_EQ(desktop.messageBoxesShown.size(), boxes + 1);
+    EXPECT_EQ(desktop.messageBoxesShown.back().first, "是否取消正在转换的任务?");
+    vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, false);
+    // An intake that runs refuses the same commands.
+    modMain::Program().bSearchFileCanceled = false;
+    f->ctlButton1_Click(4);
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+    modMain::Program().bSearchFileCanceled = true;
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenshotOfThePlayer : public CommandButtons {
+protected:
+    std::string clip;
+    void SetUp() override {
+        CommandButtons::SetUp();
+        modMain::Program().PlayerStyle = 2;
+        clip = dir.file("shot.avi");
+        vyx::controls::player::PlayerServices s;
+        const std::string path = clip;
+        s.makeMediaPlayer = [path] {
+            auto m = std::make_unique<vyx::platform::media::FakeMediaPlayer>();
+            m->Script(path, vyx::platform::media::FakeMedia{.duration = 2.0, .width = 160, .height = 120});
+            return std::unique_ptr<vyx::platform::media::MediaPlayer>(std::move(m));
+        };
+        players = s;
+    }
+};
+
+class RecordingLauncher : public vyx::platform::system::ShellLauncher {
+public:
+    std::vector<std::string> opened;
+    bool Open(const std::string& p) override {
+        opened.push_back(p);
+        return true;
+    }
+};
+
+TEST_F(ScreenshotOfThePlayer, OnePictureThenTheChosenFollowUp) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 2.0}));
+    Store("VistrelThumbMatrix", "3x5");  // ignored while the player has a file
+    frmMain* f = Load();
+    ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));
+    f->ctlDSPlayer1->SetPause(true);
+    f->ctlButton5[3]->SetCaption("");
+    auto launcher = std::make_shared<RecordingLauncher>();
+    vyx::platform::system::SetShellLauncher(launcher);
+    // The player names a single picture after its position.
+    const std::string out = dir.file("shot_00-00-00,000.jpg");
+    struct Case {
+        const char* finished;
+        int answer;  // to the open question, 0 for none asked
+        bool opened, balloon;
+    } const cases[] = {
+        {"提示", ui::IDNO, false, false}, {"提示", ui::IDYES, true, false}, {"打开", 0, true, false},
+        {"气泡", 0, false, true},         {"无", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Store("VistrelFinished", c.finished);
+        fs::remove(out);
+        launcher->opened.clear();
+        desktop.balloons.clear();
+        desktop.messageBoxesShown.clear();
+        if (c.answer) desktop.AnswerMessageBox(c.answer);
+        f->ctlButton1_Click(1);
+        ASSERT_TRUE(modMain::FileExists(out)) << c.finished << " " << f->ctlButton6[0]->Caption();
+        EXPECT_EQ(f->ctlButton6[0]->Caption(), "  截图已经保存 " + out);
+        EXPECT_EQ(launcher->opened, c.opened ? std::vector<std::string>{out} : std::vector<std::string>{})
+            << c.finished;
+        EXPECT_EQ(desktop.messageBoxesShown.size(), c.answer ? 1u : 0u) << c.finished;
+        if (c.answer) EXPECT_EQ(desktop.messageBoxesShown[0].first, "是否使用系统默认方式打开文件?\n" + out);
+        bool balloon = false;
+        for (const auto& b : desktop.balloons) balloon |= b.title == "截图已经保存" && b.text == out;
+        EXPECT_EQ(balloon, c.balloon) << c.finished;
+    }
+    auto picture = vyx::platform::draw::Picture::LoadFromFile(out);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->WidthPixels(), 160) << "one frame, not a sheet";
+    EXPECT_EQ(picture->HeightPixels(), 120);
+    ASSERT_GE(f->ctlListbox1->ListCount(), 1);
+    EXPECT_EQ(f->ctlListbox1->List(f->ctlListbox1->ListCount() - 1), "完成 | " + out);
+    EXPECT_EQ(f->ctlButton6[0]->Value(), 0);
+    vyx::platform::system::SetShellLauncher(nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <fstream>
 
+#include "platform/media/fake_media_player.h"
+#include "platform/system/shell_launcher.h"
 #include "platform/ui/message_box.h"
+#include "tests/support/engine_test_access.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 namespace {
@@ -99,6 +102,194 @@ TEST_F(KeyboardShortcuts, EscWithoutAFileAsksToCloseOrToCancel) {
     Key(122);  // F11, the engine idle: the reset page (the panel shows none yet)
     Key(187);  // plus without a picture: nothing
     EXPECT_EQ(f->ctlSlider1->Value(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+namespace media = vyx::platform::media;
+
+class RecordingLauncher : public vyx::platform::system::ShellLauncher {
+public:
+    std::vector<std::string> opened;
+    bool Open(const std::string& p) override {
+        opened.push_back(p);
+        return true;
+    }
+};
+
+// The keys that act on a player holding a file (a scripted 60 s clip).
+class KeysWithAFile : public vyx::testing::MainWindowFixture {
+protected:
+    std::string clip;
+    frmMain* f = nullptr;
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        modMain::Program().PlayerStyle = 2;
+        Store("ShowTip", "否");
+        clip = dir.file("clip.avi");
+        std::ofstream(clip) << "x";
+        vyx::controls::player::PlayerServices s;
+        const std::string path = clip;
+        s.makeMediaPlayer = [path] {
+            auto m = std::make_unique<media::FakeMediaPlayer>();
+            m->Script(path, media::FakeMedia{.duration = 60.0, .frameTime = 0.04});
+            return std::unique_ptr<media::MediaPlayer>(std::move(m));
+        };
+        players = s;
+    }
+    void Key(int vk, const std::vector<int>& modifiers = {}) {
+        for (int m : modifiers) host.KeyDown(m);
+        host.KeyDown(vk);
+        sys.DoEvents();
+        host.KeyUp(vk);
+        sys.DoEvents();
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) host.KeyUp(*it);
+        sys.DoEvents();
+    }
+};
+
+TEST_F(KeysWithAFile, TransportAndCutKeys) {
+    f = Load();
+    auto* pl = f->ctlDSPlayer1.get();
+    ASSERT_TRUE(pl->OpenFile(clip));
+    pl->SetPause(true);
+    sys.SetFocus(f->ctlListbox2->hWnd());
+    pl->SetSetTagStart(5);
+    pl->SetSetTagEnd(50);
+    const double jump = pl->TimeJumpValue();
+    const double frame = 0.04;
+    struct Case {
+        int vk;
+        std::vector<int> modifiers;
+        double from, to;
+        const char* what;
+    } const cases[] = {
+        {36, {}, 30, 5, "Home: the cut start"},
+        {35, {}, 30, 50, "End: the cut end"},
+        {'V', {}, 30, 30 - jump, "V: back by the jump"},
+        {'M', {}, 30, 30 + jump, "M: forward by the jump"},
+        {33, {kShift}, 30, 30 - jump, "Shift+PageUp as V"},
+        {34, {kShift}, 30, 30 + jump, "Shift+PageDown as M"},
+        {'B', {}, 30, 30 - frame, "B: one frame back"},
+        {'N', {}, 30, 30 + frame, "N: one frame forward"},
+        {33, {kCtrl}, 30, 30 - frame, "Ctrl+PageUp as B"},
+        {34, {}, 30, 30 + frame, "PageDown as N"},
+    };
+    for (const Case& c : cases) {
+        pl->SetPosition(c.from);
+        Key(c.vk, c.modifiers);
+        EXPECT_NEAR(pl->Position(), c.to, 1e-3) << c.what;
+    }
+    pl->SetPosition(12);
+    Key(219);
+    EXPECT_NEAR(pl->SetTagStart(), 12, 1e-3) << "[: the cut start from the position";
+    EXPECT_EQ(f->ctlButton5[0]->Caption(), "00:00:12,000") << "and the field follows";
+    pl->SetPosition(40);
+    Key(221);
+    EXPECT_NEAR(pl->SetTagEnd(), 40, 1e-3);
+    Key(32);
+    EXPECT_FALSE(pl->Pause()) << "Space resumes";
+    Key(32);
+    EXPECT_TRUE(pl->Pause());
+}
+
+TEST_F(KeysWithAFile, EnterEnlargesEscRestoresThenCloses) {
+    f = Load();
+    auto* pl = f->ctlDSPlayer1.get();
+    ASSERT_TRUE(pl->OpenFile(clip));
+    sys.SetFocus(f->ctlListbox2->hWnd());
+    const float left = pl->Left(), width = pl->Width();
+    Key(13);
+    EXPECT_TRUE(f->PlayerEnlarged());
+    Key(27);
+    EXPECT_FLOAT_EQ(pl->Left(), left) << "Esc puts the enlarged player back";
+    EXPECT_FLOAT_EQ(pl->Width(), width);
+    EXPECT_TRUE(f->PlayerHasFile());
+    Key(27);
+    EXPECT_FALSE(f->PlayerHasFile()) << "a second Esc closes the file";
+    EXPECT_FALSE(f->picInfo->Visible()) << "and does not ask to close the window";
+    vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, true);
+    ASSERT_TRUE(pl->OpenFile(clip));
+    f->ctlDSPlayer1_DblClick();
+    EXPECT_FALSE(f->PlayerEnlarged()) << "never enlarged during a conversion";
+    vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, false);
+}
+
+TEST_F(KeysWithAFile, F2AndF3WithoutAFile) {
+    f = Load();
+    auto launcher = std::make_shared<RecordingLauncher>();
+    vyx::platform::system::SetShellLauncher(launcher);
+    sys.SetFocus(f->ctlListbox2->hWnd());
+    Key(114);
+    EXPECT_TRUE(launcher->opened.empty()) << "F3 without a task: nothing";
+    const std::string task = dir.file("My Holiday.avi");
+    std::ofstream(task) << "x";
+    f->DropFile(0, task);
+    f->ctlListbox2->SetListIndex(0);
+    Key(114);
+    ASSERT_EQ(launcher->opened.size(), 1u);
+    EXPECT_NE(launcher->opened[0].find("My+Holiday"), std::string::npos) << launcher->opened[0];
+    EXPECT_EQ(launcher->opened[0].find(".avi"), std::string::npos) << "without the extension";
+    vyx::platform::system::SetShellLauncher(nullptr);
+
+    f->ctlButton1[1]->SetEnabled(true);
+    f->ctlButton1[1]->SetVisible(true);
+    f->ctlListbox2->SetListIndex(-1);
+    Key(113);
+    EXPECT_EQ(f->ctlButton6[0]->Caption(), "  截图保存失败") << "F2 runs the screenshot button";
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 x 4 24-bit bitmap file.
+void WriteBitmap(const std::string& path) {
+    std::string b = "BM";
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+    };
+    u32(54 + 48);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(4);
+    u32(4);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(48);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    b += std::string(48, '\x80');
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+TEST_F(KeysWithAFile, PlusAndMinusZoomAShownPicture) {
+    f = Load();
+    sys.SetFocus(f->ctlListbox2->hWnd());
+    Key(187);
+    EXPECT_EQ(f->ctlSlider1->Value(), 100) << "no picture: nothing";
+    const std::string picture = dir.file("p.bmp");
+    WriteBitmap(picture);
+    f->ctlDSPlayer1->SetDefaultImage(picture);
+    ASSERT_FALSE(f->ctlDSPlayer1->DefaultImage().empty());
+    f->ctlSlider1->SetValue(100);
+    Key(187);
+    EXPECT_EQ(f->ctlSlider1->Value(), 110);
+    EXPECT_FLOAT_EQ(f->ctlDSPlayer1->DefaultImageZoom(), 1.1f);
+    Key(189);
+    Key(189);
+    EXPECT_EQ(f->ctlSlider1->Value(), 90);
+    EXPECT_FLOAT_EQ(f->ctlDSPlayer1->DefaultImageZoom(), 0.9f);
 }
 
 }  // namespace

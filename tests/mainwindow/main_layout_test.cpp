@@ -2,6 +2,8 @@
 // theme style, and applied to the real window on the headless host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "mainwindow/layout/main_layout.h"
@@ -184,6 +186,58 @@ TEST_F(MainLayoutApplied, TheLoadedWindowFollowsItsSize) {
     EXPECT_FALSE(f->ctlDSPlayer1->Visible());
     EXPECT_FALSE(f->ctlButton3[0]->Visible());
     EXPECT_EQ(rectOf(f->ctlListbox2.get()).top, 65);
+}
+
+}  // namespace
+
+namespace {
+
+class GrowAnimation : public vyx::testing::MainWindowFixture {};
+
+// A flag switched off grows the player in steps, each seen (the lock is
+// free) and pumped; a resize arriving in one of those pumps runs a pass of
+// its own, and the outer pass still ends on its own target.
+TEST_F(GrowAnimation, StepsPumpAndSurviveANestedResize) {
+    modMain::Program().PlayerStyle = 2;
+    frmMain* f = Load();
+    auto* pl = f->ctlDSPlayer1.get();
+    // Heights the player has at pumps that run with the drawing lock free.
+    std::vector<int> seen;
+    auto watch = [&] {
+        seen.clear();
+        for (int i = 1; i <= 60; ++i)
+            host.AtPump(i, [&] {
+                if (vyx::platform::draw::LockedWindow() == 0) seen.push_back(int(pl->Height()));
+            });
+    };
+    const int before = int(pl->Height());
+    modMain::Program().VariantFeatures.PlayerFeatures = {false, false};
+    const int target = *vyx::mainwindow::ComputeLayout(f->LayoutInputsNow()).playerHeight;
+    watch();
+    f->ArrangeControls(true);
+    EXPECT_EQ(int(pl->Height()), target);
+    std::vector<int> steps = vyx::mainwindow::GrowSteps(before, target);
+    ASSERT_EQ(steps.size(), 5u);
+    steps.erase(steps.begin());  // the first step stands before its own pump
+    for (int h : steps)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), h), seen.end()) << "step " << h << " was shown";
+
+    // Shrinking is not animated: no pump sees a height in between.
+    modMain::Program().VariantFeatures.PlayerFeatures = {true, true};
+    const int small = *vyx::mainwindow::ComputeLayout(f->LayoutInputsNow()).playerHeight;
+    watch();
+    f->ArrangeControls(true);
+    EXPECT_EQ(int(pl->Height()), small);
+    for (int h : seen) EXPECT_TRUE(h == small || h == target) << h;
+
+    // A resize inside a step's pump: the nested pass computes the bigger
+    // window's size; the outer pass ends on the target it started with.
+    modMain::Program().VariantFeatures.PlayerFeatures = {false, false};
+    host.AtPump(3, [&] { f->Move(f->Left(), f->Top(), f->Width(), f->Height() + 20 * 15); });
+    f->ArrangeControls(true);
+    EXPECT_EQ(int(pl->Height()), target);
+    EXPECT_EQ(int(f->PlayerHeight), target + 20);
+    EXPECT_EQ(vyx::platform::draw::LockedWindow(), 0u);
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ protected:
         p.LoadOver = false;
         p.bSearchFileCanceled = true;
         modMsgBoxEx::UseWindowLayerMessageBox();
+        // No start chooser over the window unless a test asks for it.
+        Store("ShowTip", "否");
     }
     void TearDown() override {
         modMain::Program().ExitNow = true;

@@ -108,6 +108,40 @@ TEST_F(DrawingTest, TextPathStyleAndFailure) {
     EXPECT_EQ(draw::gdip::OpenSessions(), 0);
 }
 
+// The information panel's title texts on a plain bitmap the size of a window:
+// a big page word and the title, both aligned to the bottom right, show there
+// in full (the right half of the word reaches the box's right edge).
+TEST_F(DrawingTest, TextPathInTheFarCornerOfAWindowSizedBox) {
+    const int W = 720, H = 540;
+    auto dc = Surface(W, H, draw::Rgb(200, 200, 200));
+    std::int32_t bold = 1, regular = 0;
+    engine.DrawTextGDIP(*dc, "Options", 0, 0, W, H, "Trebuchet MS", 120, &bold, 1, 0, 0, 0, 0, 255, 255, 0, 0, 0,
+                        false, 3);
+    engine.DrawTextGDIP(*dc, "选择", 30, 15, W - 30, H - 15, "Trebuchet MS", 28, &regular, 1, 0x0000FF, 0x0000FF, 0,
+                        0, 255, 255, 0, 0, 0, false, 3);
+    struct Ink {
+        int n = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        void Add(int x, int y) {
+            ++n;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    } word, title;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const draw::ColorRef c = dc->GetPixel(x, y);
+            if (c == 0x0000FFu) title.Add(x, y);
+            else if (c == 0u) word.Add(x, y);
+        }
+    EXPECT_GT(word.n, 4000);
+    EXPECT_GT(word.right, W - 12) << "the word's last letter";
+    EXPECT_LT(word.left, W / 2) << "seven letters of 120 pixels";
+    EXPECT_GT(word.bottom, H - 60);
+    EXPECT_GT(title.n, 150);
+    EXPECT_NEAR(title.right, W - 30, 4);
+    EXPECT_GT(title.bottom, H - 15 - 12);
+    EXPECT_LT(title.left, W - 30 - 40) << "both characters";
+}
+
 TEST_F(DrawingTest, RoundedCornerOnlyWhereARadiusIsGiven) {
     auto dc = Surface(60, 60, 0xFFFFFF);
     engine.DrawRectangleToHDC(*dc, 10, 10, 50, 50, 1, nullptr, 0, 0, 0x0000FF, 0, 0, 0, 0, 10, 0, 0, 1, 255, 255,

@@ -15,9 +15,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A scratch context for text outlines and flattening.
+// A scratch context for text outlines and flattening. It is unbounded: on a
+// bounded surface the text renderer leaves out glyphs that lie outside it, so
+// a text path far from the origin lost its glyphs.
 cairo_t* Scratch() {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_surface_t* s = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
     cairo_t* cr = cairo_create(s);
     cairo_surface_destroy(s);
     return cr;

@@ -1,0 +1,116 @@
+// The whole main window on the real GTK host in each player style: at the
+// rectangles the layout computed the screen shows the controls, and where no
+// control lies it shows the working surface's own colour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/product_variant.h"
+#include "app/program_state.h"
+#include "app/settings/registry.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/layout/main_layout.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/media/fake_media_player.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+using vyx::mainwindow::LayoutRect;
+
+bool Near(ui::Pixel a, ui::Pixel b) {
+    for (int s : {0, 8, 16})
+        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 6) return false;
+    return true;
+}
+
+class MainWindowGtk : public ::testing::TestWithParam<int> {};
+
+TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;  // dialogs answered, tray recorded
+    ui::ScopedDesktop scoped(desktop);
+    const modMain::ProgramState saved = modMain::Program();
+    auto& p = modMain::Program();
+    p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Gtk_Test");
+    p.ProductVariant = modMain::MainVariant;
+    p.VariantFeatures.AcceptVideoFiles = true;
+    p.VariantFeatures.PlayerFeatures = {true, true};
+    p.WindowTitle = p.DisplayName = "VYX";
+    p.HasDwmAbove6 = true;
+    p.ExitNow = false;
+    p.LoadOver = false;
+    p.bSearchFileCanceled = true;
+    p.PlayerStyle = GetParam();
+    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "ShowTip", "否");
+
+    frmMain* f = frmMain::Make();
+    f->PrevInstanceFolder = dir.file("sock");
+    f->PauseAfterBye = [](std::uint32_t) {};
+    f->PlayerServices.makeMediaPlayer = [] { return std::make_unique<vyx::platform::media::FakeMediaPlayer>(); };
+    f->LoadMain();
+
+    const vyx::mainwindow::LayoutResult r = vyx::mainwindow::ComputeLayout(f->LayoutInputsNow());
+    const ui::Pixel backColour = f->PicBack->BackColor() & 0xFFFFFF;
+    ASSERT_TRUE(r.statusBar);
+    const vyx::mainwindow::LayoutRect bar = *r.statusBar;
+    // Settled once the status bar has painted over the surface's colour.
+    const vyx::testing::ScreenPixels shot = vyx::testing::SettleScreen(
+        sys, f->PicBack->hWnd(), -1, -1, [&](const vyx::testing::ScreenPixels& s) {
+            return !Near(s.Rgb(int(bar.left + bar.width / 2), int(bar.top + bar.height / 2)), backColour) &&
+                   Near(s.Rgb(2, int(bar.top) - 4), backColour);
+        });
+    ASSERT_TRUE(shot.Ok());
+    // A control shows: some pixel of its rectangle differs from the surface.
+    auto shows = [&](const LayoutRect& c) {
+        for (int y = int(c.top) + 1; y < int(c.Bottom()) - 1; y += 2)
+            for (int x = int(c.left) + 1; x < int(c.Right()) - 1; x += 2)
+                if (!Near(shot.Rgb(x, y), backColour)) return true;
+        return false;
+    };
+    auto plain = [&](const LayoutRect& c) {
+        for (int y = int(c.top); y < int(c.Bottom()); ++y)
+            for (int x = int(c.left); x < int(c.Right()); ++x)
+                if (!Near(shot.Rgb(x, y), backColour)) return false;
+        return true;
+    };
+    ASSERT_TRUE(r.toolBar && r.statusBar && r.taskList && r.sideList && r.outputFolder);
+    std::vector<std::pair<const char*, LayoutRect>> visible = {
+        {"tool bar", *r.toolBar}, {"status bar", *r.statusBar}, {"task list", *r.taskList},
+        {"side list", *r.sideList}, {"folder field", *r.outputFolder}, {"add", *r.commands[2]}};
+    if (GetParam() != 1) visible.push_back({"info list", *r.infoList});
+    if (GetParam() != 0) visible.push_back({"player", *r.player});
+    if (GetParam() == 2) {
+        visible.push_back({"transport", *r.transport[3]});
+        visible.push_back({"cut start", *r.fields[0]});
+    }
+    for (const auto& [name, rect] : visible) EXPECT_TRUE(shows(rect)) << name << " in style " << GetParam();
+
+    // The gap between the left column and the side list, and the margin left
+    // of the task list, belong to the surface alone.
+    const LayoutRect gap{r.taskList->Right() + 1, r.sideList->top + 2, r.sideList->left - r.taskList->Right() - 2,
+                         r.sideList->height - 4};
+    EXPECT_TRUE(plain(gap)) << "gap in style " << GetParam();
+    const LayoutRect margin{1, r.taskList->top + 2, r.taskList->left - 2, r.taskList->height - 4};
+    EXPECT_TRUE(plain(margin)) << "margin in style " << GetParam();
+    if (GetParam() == 0) EXPECT_FALSE(f->ctlDSPlayer1->Visible());
+    if (HasFailure()) shot.SavePng("/tmp/vyx-main-window-style" + std::to_string(GetParam()) + ".png");
+
+    modMain::Program().ExitNow = true;
+    frmMain::Release();
+    modMain::Program() = saved;
+    ::unsetenv("VYX_CONFIG_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerStyles, MainWindowGtk, ::testing::Values(0, 1, 2));
+
+}  // namespace
