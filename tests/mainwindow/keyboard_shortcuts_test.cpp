@@ -293,3 +293,28 @@ TEST_F(KeysWithAFile, PlusAndMinusZoomAShownPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kAlt = 18;
+
+TEST_F(KeyboardShortcuts, EveryModifierCombinationOnOAndPageUp) {
+    LoadWithTasks(3);
+    for (int bits = 0; bits < 8; ++bits) {
+        std::vector<int> held;
+        if (bits & 1) held.push_back(kShift);
+        if (bits & 2) held.push_back(kCtrl);
+        if (bits & 4) held.push_back(kAlt);
+        desktop.openRequests.clear();
+        desktop.AnswerOpen(std::nullopt);
+        Key('O', held);
+        EXPECT_EQ(desktop.openRequests.size(), bits == 2 ? 1u : 0u) << "O with modifiers " << bits;
+        // Page Up on the first task: Shift alone stops there, every other
+        // state wraps to the last.
+        f->ctlListbox2->SetListIndex(0);
+        Key(33, held);
+        EXPECT_EQ(f->ctlListbox2->ListIndex(), bits == 1 ? 0 : 2) << "Page Up with modifiers " << bits;
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/diagnostics_log.h"
 #include "app/program_location.h"
+#include "app/tool_locator.h"
 #include "mainwindow/startup/quick_select.h"
 #include "platform/draw/dib.h"
 #include "platform/draw/update_lock.h"
@@ -326,6 +327,36 @@ TEST_F(CloseWithPlayer, APlayingPreviewIsClosedAPausedOneIsNotTouched) {
         modMain::Program().ExitNow = false;
         modMain::Program().LoadOver = false;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class StartupLines : public MainWindowStartup {};
+
+TEST_F(StartupLines, TheEngineLineWithTheInstalledCore) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    auto& p = modMain::Program();
+    std::filesystem::create_directories(p.ToolsFolder);
+    modMain::LoadToolPaths();
+    ASSERT_FALSE(p.ToolPaths.FFmpegPath.empty());
+    p.VersionText = "1.2.3";
+    frmMain* f = Load();
+    ASSERT_GE(f->ctlListbox1->ListCount(), 3);
+    EXPECT_EQ(f->ctlListbox1->List(0), "VYX");
+    EXPECT_EQ(f->ctlListbox1->ListComment(0).rfind("1.2.3, init ", 0), 0u) << f->ctlListbox1->ListComment(0);
+    EXPECT_EQ(f->ctlListbox1->List(1), f->FFmpegX1->CoreName());
+    EXPECT_EQ(f->ctlListbox1->ListComment(1), f->FFmpegX1->CoreVersion() + " Initialized");
+    EXPECT_EQ(f->ctlListbox1->ListKey(1), "");
+
+    // Without the about item the first line is the elapsed time alone.
+    modMain::Program().ExitNow = true;
+    frmMain::Release();
+    p.ExitNow = p.LoadOver = false;
+    p.VariantFeatures.AboutMenuItem = false;
+    f = Load();
+    EXPECT_EQ(f->ctlListbox1->ListComment(0).rfind("init ", 0), 0u);
 }
 
 }  // namespace

@@ -174,3 +174,24 @@ TEST_F(Sizing, DoubleClickRules) {
 }
 
 }  // namespace
+
+namespace {
+
+class SizingEnd : public Sizing {};
+
+TEST_F(SizingEnd, OnlyTheStartButtonsEndOfASizeActs) {
+    frmMain* f = Load();
+    f->ctlDSPlayer1->SetRefresh(false);
+    f->ctlButton1[5]->ExitSized();
+    EXPECT_FALSE(f->ctlDSPlayer1->Refresh()) << "every button of the array reports; index 0 acts";
+    f->ctlButton1[0]->ExitSized();
+    EXPECT_TRUE(f->ctlDSPlayer1->Refresh());
+    // The status bar's own report places the squares; the tool bar's does not.
+    f->ctlButton4[0]->Move(0, 0, 180, 180);
+    f->ctlButton6[1]->ResizeEvent();
+    EXPECT_FLOAT_EQ(f->ctlButton4[0]->Left(), 0);
+    f->ctlButton6[0]->ResizeEvent();
+    EXPECT_GT(f->ctlButton4[0]->Left(), 0);
+}
+
+}  // namespace
