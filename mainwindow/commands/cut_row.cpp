@@ -13,6 +13,7 @@
 #include "app/settings/registry.h"
 #include "app/time_routines.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/panel/main_window_panel_view.h"
 #include "panels/info/folder_picker.h"
 #include "panels/main_window_view.h"
 #include "panels/settings/settings_commands.h"
@@ -210,8 +211,7 @@ void frmMain::ResetSetting(bool ShowMSG) {
         ResetSettingOverride(ShowMSG);
         return;
     }
-    // The panel's view of this window, once it is one.
-    if (auto* view = dynamic_cast<vyx::panels::MainWindowView*>(this)) modCore::ResetSetting(*view, ShowMSG);
+    if (PanelView) modCore::ResetSetting(*PanelView, ShowMSG);
 }
 
 void frmMain::ctlButton5_InputError(int Index, int KeyAscii) {
