@@ -85,6 +85,7 @@ frmMain::~frmMain() {
         }
     } catch (...) {
     }
+    handlersLive_ = false;
 }
 
 std::string frmMain::cPath(const std::string& path) { return modMain::cPath(path); }
@@ -226,6 +227,7 @@ void frmMain::CreateControls() {
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
     ConnectCommands();
+    ConnectHandlers();
     settingsSink_ = std::make_unique<modCore::ListboxRowSink>(*ctlListbox5);
     modCore::SetSettingsListSink(settingsSink_.get());
 }
