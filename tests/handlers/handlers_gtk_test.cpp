@@ -2,9 +2,7 @@
 // menu hides the preview player, and the screen shows at its place what
 // the window now under that point has drawn.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -18,34 +16,13 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
 
 namespace ui = vyx::platform::ui;
-
-// The screen's pixels of a rectangle, read back from a PNG of it.
-class ScreenShot {
-public:
-    ScreenShot(const ui::Rect& r, const std::string& png) : rect_(r) {
-        if (vyx::platform::gtk::GtkHost::SaveScreenPng(r, png)) pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    }
-    ~ScreenShot() {
-        if (pb_) g_object_unref(pb_);
-    }
-    bool ok() const { return pb_ != nullptr; }
-    // 0x00RRGGBB at a screen point inside the rectangle.
-    std::uint32_t At(ui::Point screen) const {
-        const guchar* p = gdk_pixbuf_get_pixels(pb_) + (screen.y - rect_.top) * gdk_pixbuf_get_rowstride(pb_) +
-                          (screen.x - rect_.left) * gdk_pixbuf_get_n_channels(pb_);
-        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    }
-
-private:
-    ui::Rect rect_;
-    GdkPixbuf* pb_ = nullptr;
-};
 
 void Settle(ui::WindowSystem& sys, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -86,8 +63,8 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
         const ui::Point corner = sys.ClientToScreen(pl->hWnd(), {0, 0});
         const ui::Rect area{corner.x, corner.y, corner.x + pl->ScaleWidth(), corner.y + pl->ScaleHeight()};
         const ui::Point centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-        ScreenShot before(area, dir.file("before.png"));
-        ASSERT_TRUE(before.ok());
+        vyx::testing::ScreenPixels before(area);
+        ASSERT_TRUE(before.Ok());
 
         desktop.AnswerMenuCaption("列表");
         f->MenuBar.OpenMenu(0);
@@ -96,13 +73,13 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
         EXPECT_FALSE(pl->Visible());
         EXPECT_EQ(modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "PlayerStyle", ""), "0");
 
-        ScreenShot after(area, dir.file("after.png"));
-        ASSERT_TRUE(after.ok());
+        vyx::testing::ScreenPixels after(area);
+        ASSERT_TRUE(after.Ok());
         int changed = 0, total = 0;
         for (int y = area.top; y < area.bottom; y += 4)
             for (int x = area.left; x < area.right; x += 4) {
                 ++total;
-                changed += before.At({x, y}) != after.At({x, y});
+                changed += before.RgbAtScreen({x, y}) != after.RgbAtScreen({x, y});
             }
         EXPECT_GT(changed * 4, total) << "the player's place shows something else now";
         const ui::Hwnd under = sys.WindowFromPoint(centre);
@@ -110,7 +87,7 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
         const ui::Point local = sys.ScreenToClient(under, centre);
         const ui::Surface* s = sys.WindowSurface(under);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(after.At(centre), s->At(local.x, local.y) & 0xFFFFFFu)
+        EXPECT_EQ(after.RgbAtScreen(centre), s->At(local.x, local.y) & 0xFFFFFFu)
             << "the screen shows the pixel the window under the point drew";
         modMain::Program().ExitNow = true;
         frmMain::Release();
