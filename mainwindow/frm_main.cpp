@@ -8,6 +8,7 @@
 #include "app/path_routines.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
+#include "mainwindow/handlers/list_tooltips.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/scale.h"
 
@@ -86,6 +87,7 @@ frmMain::~frmMain() {
     } catch (...) {
     }
     handlersLive_ = false;
+    ListTips.reset();
 }
 
 std::string frmMain::cPath(const std::string& path) { return modMain::cPath(path); }

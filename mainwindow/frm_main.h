@@ -31,6 +31,10 @@
 #include "platform/ui/timer_control.h"
 #include "platform/ui/user_control.h"
 
+namespace vyx::mainwindow {
+class ListTooltips;
+}
+
 class frmMain : public vyx::platform::ui::Form, public vyx::platform::ui::DefaultInstance<frmMain> {
 public:
     using Button = vyx::controls::ctlButton;
@@ -148,6 +152,8 @@ public:
     int PaletteFlashIndex = 0, PaletteFlashPhase = 0;
     std::optional<vyx::platform::ui::CustomColors> ColorDialogCustomColors;
     vyx::platform::ui::TimerControl tmrTimer;  // the palette flash
+    // The lists' tooltips (made with the handlers).
+    std::unique_ptr<vyx::mainwindow::ListTooltips> ListTips;
 
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
@@ -182,6 +188,7 @@ private:
     void ConnectHandlers();
     void ConnectMenuCommands();
     void TaskPreviewOpen(const std::string& path);
+    void RunLogTooltip(int Index);
     void InstallKeyPreview();
     void RestorePlayer();
     void TaskRowClick(int index);

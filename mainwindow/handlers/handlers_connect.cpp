@@ -5,6 +5,7 @@
 #include "app/settings/registry.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/handlers/handler_steps.h"
+#include "mainwindow/handlers/list_tooltips.h"
 
 namespace vyx::mainwindow {
 
@@ -47,6 +48,7 @@ void NumberItems(ui::Menu& menu, int& next) {
 }  // namespace
 
 void frmMain::ConnectHandlers() {
+    ListTips = std::make_unique<vyx::mainwindow::ListTooltips>();
     if (auto* pl = ctlDSPlayer1.get()) {
         pl->Opened.Connect(SafeFor(this, [this] { ctlDSPlayer1_Opened(); }));
         pl->Closed.Connect(SafeFor(this, [this] { ctlDSPlayer1_Closed(); }));

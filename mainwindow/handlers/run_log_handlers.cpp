@@ -3,6 +3,7 @@
 #include "app/file_routines.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/handlers/handler_steps.h"
+#include "mainwindow/handlers/list_tooltips.h"
 #include "platform/system/shell_launcher.h"
 #include "platform/ui/message_box.h"
 
@@ -57,6 +58,11 @@ void frmMain::ctlListbox1_DblClick() {
 
 void frmMain::ctlListbox1_MouseMove(int Index) {
     if (!ctlListbox1) return;
+    RunLogTooltip(Index);
+    if (ListTips && ctlListbox1) mw::Guarded([&] { ListTips->Sync(*ctlListbox1); });
+}
+
+void frmMain::RunLogTooltip(int Index) {
     ctlListbox1->SetToolTipText("");
     if (Index < 0 || Index >= ctlListbox1->ListCount()) return;
     const std::string text = ctlListbox1->List(Index);

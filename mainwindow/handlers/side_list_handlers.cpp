@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/handlers/handler_steps.h"
+#include "mainwindow/handlers/list_tooltips.h"
 
 namespace {
 namespace mw = vyx::mainwindow;
@@ -17,6 +18,7 @@ void frmMain::ctlListbox3_MouseMove(int Index) {
     const std::string tip = ctlListbox3->ListComment(Index > 0 ? Index : 0);
     if (ctlListbox3->ShowListTip()) ctlListbox3->SetListTipText(tip);
     else ctlListbox3->SetToolTipText(tip);
+    if (ListTips) mw::Guarded([&] { ListTips->Sync(*ctlListbox3); });
 }
 
 void frmMain::ctlListbox3_MouseUp(int Button, int Index) {

@@ -11,6 +11,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/handlers/album_art_rescue.h"
 #include "mainwindow/handlers/handler_steps.h"
+#include "mainwindow/handlers/list_tooltips.h"
 #include "platform/runtime/vb.h"
 #include "platform/system/shell_launcher.h"
 #include "platform/ui/message_box.h"
@@ -339,8 +340,9 @@ void frmMain::ctlListbox2_MouseMove(int Index) {
     if (!ctlListbox2 || !ctlListbox2->Refresh()) return;
     if (Index < 0) {
         ctlListbox2->SetToolTipText("");
-        return;
+    } else {
+        const std::string text = ctlListbox2->List(Index);
+        if (ctlListbox2->ToolTipText() != text) ctlListbox2->SetToolTipText(text);
     }
-    const std::string text = ctlListbox2->List(Index);
-    if (ctlListbox2->ToolTipText() != text) ctlListbox2->SetToolTipText(text);
+    if (ListTips) Guarded([&] { ListTips->Sync(*ctlListbox2); });
 }

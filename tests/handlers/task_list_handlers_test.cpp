@@ -8,6 +8,7 @@
 
 #include "controls/player/metadata/album_art.h"
 #include "mainwindow/handlers/album_art_rescue.h"
+#include "mainwindow/handlers/list_tooltips.h"
 #include "platform/files/whole_file.h"
 #include "platform/ui/message_box.h"
 #include "tests/handlers/handlers_fixture.h"
@@ -180,19 +181,23 @@ TEST_F(TaskListHandlers, AlbumArtRetryKeepsEveryPictureAndTheUsersCover) {
     EXPECT_EQ(art::CountPictureFrames(Read(mp3)), 0);
 }
 
+// The copy's name is one character too long for the file system: the
+// write fails (for every user) and the picture must stay in the tag.
 TEST(AlbumArtRescue, NothingLeavesTheTagWhenTheCopyCannotBeWritten) {
     vyx::testing::TempDir dir;
-    const std::string mp3 = dir.file("a.mp3");
+    const std::string mp3 = dir.file(std::string(252, 'a') + ".m");
     auto file = art::InsertPictureFrame(std::string(), 0, "\x89PNG\r\n\x1a\nrest", 3);
     ASSERT_TRUE(file);
     std::ofstream(mp3, std::ios::binary) << *file;
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_TRUE(fs::exists(mp3));
     bool asked = false;
     const auto r = vyx::mainwindow::RescueFirstAlbumArt(mp3, [&] { return asked = true; });
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(asked) << "the picture stays in the tag";
+    std::ofstream(dir.file("b.mp3"), std::ios::binary) << *file;
+    const auto ok = vyx::mainwindow::RescueFirstAlbumArt(dir.file("b.mp3"), [&] { return asked = true; });
+    EXPECT_TRUE(ok.saved && ok.removed && asked);
+    EXPECT_EQ(ok.savedPath, dir.file("b.png"));
 }
 
 TEST(AlbumArtRescue, ExtensionsAndFreeNames) {
@@ -278,8 +283,14 @@ TEST_F(TaskListHandlers, ButtonsFollowTheSelectionAndTheCount) {
     EXPECT_FALSE(f->ctlButton1[6]->Enabled());
     f->ctlListbox2_MouseMove(1);
     EXPECT_EQ(f->ctlListbox2->ToolTipText(), "v.mp4");
+    const auto* tip = f->ListTips->TipOf(f->ctlListbox2->hWnd());
+    ASSERT_NE(tip, nullptr) << "a tip window watches the list";
+    EXPECT_EQ(tip->Params().text, "v.mp4");
+    f->ctlListbox2_MouseMove(0);
+    EXPECT_EQ(f->ListTips->TipOf(f->ctlListbox2->hWnd())->Params().text, "a.mp3");
     f->ctlListbox2_MouseMove(-1);
     EXPECT_EQ(f->ctlListbox2->ToolTipText(), "");
+    EXPECT_EQ(f->ListTips->TipOf(f->ctlListbox2->hWnd()), nullptr);
 }
 
 }  // namespace
