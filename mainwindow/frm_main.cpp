@@ -10,6 +10,7 @@
 #include "app/path_routines.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
+#include "mainwindow/handlers/list_tooltips.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/scale.h"
 
@@ -87,6 +88,8 @@ frmMain::~frmMain() {
         }
     } catch (...) {
     }
+    handlersLive_ = false;
+    ListTips.reset();
 }
 
 std::string frmMain::cPath(const std::string& path) { return modMain::cPath(path); }
@@ -214,6 +217,7 @@ void frmMain::CreateControls() {
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
     ConnectCommands();
+    ConnectHandlers();
     settingsSink_ = std::make_unique<modCore::ListboxRowSink>(*ctlListbox5);
     modCore::SetSettingsListSink(settingsSink_.get());
 }

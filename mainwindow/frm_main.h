@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "controls/button/ctl_button.h"
@@ -28,9 +30,11 @@
 #include "platform/ui/edit_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu_bar.h"
+#include "platform/ui/timer_control.h"
 #include "platform/ui/user_control.h"
 
 namespace vyx::mainwindow {
+class ListTooltips;
 class MainWindowPanelView;
 }
 
@@ -121,6 +125,62 @@ public:
     // ---- F10's tool rows on the thanks page
     void AddToolRows();
 
+    // ---- handlers (mainwindow/handlers/)
+    // The preview player's events, its menus and the zoom slider.
+    void UpdatePlayerButtons();
+    void ctlDSPlayer1_Opened();
+    void ctlDSPlayer1_Closed();
+    void ctlDSPlayer1_PlayStatus(double Position, double Duration, std::int32_t Status);
+    void ctlDSPlayer1_SizeWindows(float X, float Y, float W, float H, float PerW, float PerH);
+    void ctlDSPlayer1_ProgressChange(std::int32_t Status, std::int32_t Value, std::int32_t Max);
+    void ctlDSPlayer1_DefaultImageChanged(const std::string& Filename);
+    void ctlDSPlayer1_ImageZoomChange();
+    void ctlDSPlayer1_MouseUp(int Button, int Shift, float X, float Y);
+    void ctlSlider1_ValueChanged();
+    void mnuPlayer_Click(int Index);
+    void mnuImageView_Click(int Index);
+    // The task list, the run log and the side list.
+    bool ConfirmClosePlayer();
+    void ctlListbox2_DblClick();
+    void ctlListbox2_MouseUp(int Button, int Shift, float X, float Y, int Index);
+    void ctlListbox2_IndexChange();
+    void ctlListbox2_ItemChange(int Index, int Count);
+    void ctlListbox2_MouseMove(int Index);
+    void ctlListbox1_DblClick();
+    void ctlListbox1_MouseMove(int Index);
+    void ctlListbox3_MouseMove(int Index);
+    void ctlListbox3_MouseUp(int Button, int Index);
+    void ctlListbox3_ValueChange(int Index);
+    // Menus, palette squares, tray icon and status bar.
+    void mnuPlayerStyle_Click(int Index);
+    void mnuOption_Click();
+    void mnuAbout_Click();
+    void mnuReset_Click();
+    void mnuVideoCompare_Click();
+    void mnuOpenOutputFolder_Click();
+    void mnuCapture_Click();
+    void mnuScheduledTasks_Click(int Index);
+    void mnuThreadPriority_Click(int Index);
+    void mnuTheme_Click(int Index);
+    void ApplyThemeColor(std::int32_t Color);
+    // (colour, cancelled); the window's own 16 custom colours go along.
+    std::pair<std::int32_t, bool> ShowColorDialog(vyx::platform::ui::Hwnd OwnerHwnd, std::int32_t InitialColor);
+    void ctlButton4_MouseUp(int Index, int Button);
+    void tmrTimer_Timer();
+    void ctlSysTrayBalloon1_Click();
+    void ctlSysTrayBalloon1_MouseUp(int Button);
+    void ctlButton8_Click();
+    void ctlButton6_ValueChange(int Index);
+    // A page of the information panel, animated with effect 1.
+    void ShowPanelPage(int page);
+    std::function<void(int page)> PanelPageShown;  // seen by tests
+    bool bZoomSliderSync = false;
+    int PaletteFlashIndex = 0, PaletteFlashPhase = 0;
+    std::optional<vyx::platform::ui::CustomColors> ColorDialogCustomColors;
+    vyx::platform::ui::TimerControl tmrTimer;  // the palette flash
+    // The lists' tooltips (made with the handlers).
+    std::unique_ptr<vyx::mainwindow::ListTooltips> ListTips;
+
     // ---- the controls
     std::unique_ptr<vyx::platform::ui::UserControl> PicBack;
     std::unique_ptr<vyx::platform::ui::UserControl> picInfo;
@@ -159,6 +219,10 @@ private:
     void CreateControls();
     void CreatePanelControls();
     void ConnectCommands();
+    void ConnectHandlers();
+    void ConnectMenuCommands();
+    void TaskPreviewOpen(const std::string& path);
+    void RunLogTooltip(int Index);
     void InstallKeyPreview();
     void ConnectCutRow();
     void ConnectSizing();
@@ -185,4 +249,10 @@ private:
     std::unique_ptr<modCore::ListboxRowSink> settingsSink_;
     bool loaded_ = false;
     bool playerResizing_ = false;
+    // Off once the destructor is done with the close: the controls that go
+    // with the members may still raise events, which no handler then sees.
+    bool handlersLive_ = true;
+
+public:
+    bool HandlersLive() const { return handlersLive_; }
 };

@@ -101,39 +101,13 @@ void frmMain::ctlDSPlayer1_DblClick() {
     }
 }
 
-void frmMain::ctlButton3_Click(int Index) {
-    vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
-    if (!pl) return;
-    const std::int32_t status = pl->Status();
-    if (Index == 7) {
-        if (status != 0) pl->CloseFile();
-        return;
-    }
-    if (status != 1 && status != 2) return;
-    const double fps = pl->MediaFrameRate() > 0 ? pl->MediaFrameRate() : 25.0;
-    const double jump = pl->TimeJumpValue();
-    switch (Index) {
-        case 0: pl->SetPosition(pl->SetTagStart()); break;
-        case 1: pl->SetPosition(std::max(0.0, pl->Position() - jump)); break;
-        case 2: pl->SetPosition(std::max(0.0, pl->Position() - 1.0 / fps)); break;
-        case 3: pl->SetPause(!pl->Pause()); break;
-        case 4: pl->SetPosition(pl->Position() + 1.0 / fps); break;
-        case 5: pl->SetPosition(pl->Position() + jump); break;
-        case 6: pl->SetPosition(pl->SetTagEnd() > 0 ? pl->SetTagEnd() : pl->Duration()); break;
-        default: break;
-    }
-}
-
 void frmMain::AddToolRows() {
     // The thanks page's own rows, through the window as the panel sees it.
     if (PanelView) vyx::panels::info::AddThanksRows(*PanelView);
 }
 
-void frmMain::TaskRowClick(int index) {
-    // The preview of a chosen task comes with the task list's handlers;
-    // the selection itself is already made.
-    (void)index;
-}
+// The keys' selection previews the task as a left click on it does.
+void frmMain::TaskRowClick(int index) { ctlListbox2_MouseUp(1, 0, 0, 0, index); }
 
 void frmMain::Form_KeyUp(int KeyCode, int Shift) {
     auto* sys = ui::CurrentSystem();

@@ -153,5 +153,6 @@ void frmMain::InitMenus() {
     std::error_code ec;
     const std::string folder = RunSetting("OutputFolder", ctlButton5[3] ? ctlButton5[3]->Caption() : std::string());
     m.mnuOpenOutputFolder->enabled = !folder.empty() && std::filesystem::is_directory(folder, ec);
+    ConnectMenuCommands();
     MenuBar.Refresh();
 }

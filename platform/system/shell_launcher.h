@@ -13,7 +13,13 @@ public:
     virtual ~ShellLauncher() = default;
     // True when the opener was started; it runs on its own.
     virtual bool Open(const std::string& pathOrUrl) = 0;
+    // Shows the file selected in the file manager; true when asked. This
+    // default opens the file's folder.
+    virtual bool ShowItems(const std::string& path);
 };
+
+// The folder of a file path ("/a/b.txt" gives "/a"; a bare name ".").
+std::string ContainingFolder(const std::string& path);
 
 // Starts `xdg-open <path>` from an argument vector (no shell); finished
 // openers are reaped at the next call and at destruction, so none lingers
@@ -23,6 +29,10 @@ public:
     explicit XdgOpenLauncher(std::string program = "xdg-open");
     ~XdgOpenLauncher() override;
     bool Open(const std::string& pathOrUrl) override;
+    // The file manager's ShowItems over the session bus
+    // (org.freedesktop.FileManager1); without one that answers, the folder
+    // is opened instead.
+    bool ShowItems(const std::string& path) override;
 
 private:
     void Reap(bool wait);
@@ -36,9 +46,17 @@ public:
         opened.push_back(pathOrUrl);
         return answer;
     }
-    std::vector<std::string> opened;
+    bool ShowItems(const std::string& path) override {
+        shown.push_back(path);
+        return answer;
+    }
+    std::vector<std::string> opened, shown;
     bool answer = true;
 };
+
+// Asks org.freedesktop.FileManager1.ShowItems on the session bus for one
+// local file; false when no file manager answered within `timeoutMs`.
+bool ShowItemsOverSessionBus(const std::string& path, int timeoutMs = 3000);
 
 // The launcher the program uses; tests install a recording one.
 ShellLauncher& CurrentShellLauncher();

@@ -64,6 +64,9 @@ public:
     void SetIndex(int index) { index_ = index; }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // The text the host shows as the control's tooltip ("" none).
+    const std::string& ToolTipText() const { return toolTipText_; }
+    void SetToolTipText(std::string text) { toolTipText_ = std::move(text); }
     bool Visible() const;
     void SetVisible(bool v);
     bool Enabled() const;
@@ -127,6 +130,7 @@ private:
     std::string name_;
     int index_ = -1;
     std::string tag_;
+    std::string toolTipText_;
     bool autoRedraw_ = false;
     Pixel backColor_ = 0xFFF0F0F0u;
     Pixel foreColor_ = 0xFF000000u;

@@ -1,0 +1,24 @@
+// What every handler of the main window shares: a step whose failure is
+// skipped, a stored setting, and the questions through the one message box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vyx::mainwindow {
+
+// Runs one step; a failure skips it and the handler goes on.
+template <typename F>
+void Guarded(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Stores a setting under the program's settings key.
+void SaveValue(const std::string& key, const std::string& value);
+// The message box over the main window, titled with the display name.
+std::int32_t Ask(const std::string& text, std::uint32_t style);
+
+}  // namespace vyx::mainwindow

@@ -1,0 +1,89 @@
+// A menu command on the real GTK host: "界面布局 / 列表" chosen from the File
+// menu hides the preview player, and the screen shows at its place what
+// the window now under that point has drawn.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/msgbox_ex.h"
+#include "app/msgbox_platform.h"
+#include "app/product_variant.h"
+#include "app/program_state.h"
+#include "app/settings/registry.h"
+#include "mainwindow/frm_main.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/media/fake_media_player.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
+#include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+
+void Settle(ui::WindowSystem& sys, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+}
+
+TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+    const modMain::ProgramState saved = modMain::Program();
+    auto& p = modMain::Program();
+    p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_Handlers_Gtk_Test");
+    p.ProductVariant = modMain::MainVariant;
+    p.VariantFeatures.AcceptVideoFiles = true;
+    p.VariantFeatures.PlayerFeatures = {true, true};
+    p.PlayerStyle = 2;
+    p.WindowTitle = p.DisplayName = "VYX";
+    p.ExitNow = false;
+    p.LoadOver = false;
+    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "ShowTip", "否");
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    {
+        vyx::platform::gtk::GtkHost host;
+        ui::WindowSystem sys(host);
+        ui::HeadlessDesktop desktop;  // scripted menu answers on the real screen
+        ui::ScopedDesktop scoped(desktop);
+        frmMain* f = frmMain::Make();
+        f->PrevInstanceFolder = dir.file("sock");
+        f->PauseAfterBye = [](std::uint32_t) {};
+        f->PlayerServices.makeMediaPlayer = [] { return std::make_unique<vyx::platform::media::FakeMediaPlayer>(); };
+        f->LoadMain();
+        sys.SetActiveWindow(f->hWnd());
+        Settle(sys, 500);
+
+        auto* pl = f->ctlDSPlayer1.get();
+        ASSERT_TRUE(pl->Visible());
+        const ui::Point corner = sys.ClientToScreen(pl->hWnd(), {0, 0});
+        const ui::Rect area{corner.x, corner.y, corner.x + pl->ScaleWidth(), corner.y + pl->ScaleHeight()};
+        const ui::Point centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+
+        desktop.AnswerMenuCaption("列表");
+        f->MenuBar.OpenMenu(0);
+        Settle(sys, 500);
+        EXPECT_EQ(modMain::Program().PlayerStyle, 0);
+        EXPECT_FALSE(pl->Visible());
+        EXPECT_EQ(modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "PlayerStyle", ""), "0");
+
+        vyx::testing::ScreenPixels after(area);
+        ASSERT_TRUE(after.Ok());
+        const ui::Hwnd under = sys.WindowFromPoint(centre);
+        ASSERT_NE(under, pl->hWnd());
+        const ui::Point local = sys.ScreenToClient(under, centre);
+        const ui::Surface* s = sys.WindowSurface(under);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(after.RgbAtScreen(centre), s->At(local.x, local.y) & 0xFFFFFFu)
+            << "the screen shows the pixel the window under the point drew";
+        modMain::Program().ExitNow = true;
+        frmMain::Release();
+    }
+    modMain::Program() = saved;
+}
+
+}  // namespace
