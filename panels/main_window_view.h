@@ -11,6 +11,7 @@
 #include "app/parameter_value_lists.h"
 #include "controls/list/list_item.h"
 #include "mainwindow/taskrun/task_run_window.h"
+#include "panels/info/panel_player.h"
 #include "panels/info/panel_records.h"
 
 namespace vyx::controls {
@@ -166,6 +167,13 @@ public:
     virtual void SetTextBox(int number, const std::string& text) = 0;
     // Places, styles and shows or hides a text box.
     virtual void ApplyTextBox(int number, const info::TextBoxModel& model) { (void)number, (void)model; }
+    // The panel players 2 and 3 and the crop frame of the compare and crop
+    // pages (nullptr when the window has none).
+    virtual info::PanelPlayer* PanelPlayerControl(int number) { (void)number; return nullptr; }
+    virtual info::PanelFrame* CropFrame() { return nullptr; }
+    // The task engine's probed picture size (0 when the source has none).
+    virtual int EngineVideoWidth() const { return 0; }
+    virtual int EngineVideoHeight() const { return 0; }
 
     // ---- what the page commands reach
     virtual void Log(const std::string& text) = 0;

@@ -182,18 +182,10 @@ void frmMain::LoadMain() {
     } catch (...) {}
     Log("控件前端顺序设置");
 
-    // The theme's frame: every control it dresses draws again, the lock goes.
+    // The theme pass dresses every control and releases the load's drawing lock.
     Log("界面主题 初始化");
     auto themeFrame = [&] {
-        try {
-            for (auto* a : {&ctlButton1, &ctlButton2, &ctlButton3, &ctlButton4, &ctlButton5, &ctlButton6})
-                for (int i : a->Indices()) (*a)[i]->SetRefresh(true);
-            for (Button* b : {ctlButton7.get(), ctlButton8.get()}) b->SetRefresh(true);
-            for (Listbox* l : {ctlListbox1.get(), ctlListbox2.get(), ctlListbox3.get()}) l->SetRefresh(true);
-            if (vyx::platform::draw::LockedWindow() == hWnd()) vyx::platform::draw::LockWindowUpdate(0);
-            PicBack->Refresh();
-        } catch (...) {}
-        Pump();
+        try { Views.ApplyTheme(true, true, true); } catch (...) {}
     };
     themeFrame();
     Log(std::string("卸载启动窗体，是否需要？") + B(p.SplashShown));

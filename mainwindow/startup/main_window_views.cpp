@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/startup/main_theme_view.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/dib.h"
 
@@ -14,6 +15,10 @@ namespace ui = platform::ui;
 namespace {
 frmMain::Button* StatusBarButton(frmMain& f) { return f.ctlButton6[0]; }
 }  // namespace
+
+void MainWindowViews::ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) {
+    ApplyMainTheme(form_, redrawBack, effects, halfTransparent);
+}
 
 std::string StatusBarAdapter::Caption() const {
     auto* b = StatusBarButton(form_);

@@ -90,10 +90,9 @@ public:
     // The settings side comes with the settings pages; until then no-ops.
     void ImportPresetFile(const std::string&) override {}
     void LoadUserProfile(const std::string&) override {}
-    // The theme's full pass and the panel's pages come with their own
-    // pieces: until then the theme pass does nothing more, page 0 hides the
-    // panel and no other page shows.
-    void ApplyTheme(bool, bool, bool) override {}
+    void ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) override;
+    // The panel's pages come with their own piece: until then page 0 hides
+    // the panel and no other page shows.
     void ShowInfo(int showStyle, int listStyle, bool animate, int effect) override;
     std::intptr_t WindowHandle() const override;
     int WindowState() const override;

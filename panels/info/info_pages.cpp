@@ -5,6 +5,9 @@
 #include "panels/info/log_page.h"
 #include "panels/info/media_info_page.h"
 #include "panels/info/presets_page.h"
+#include "panels/info/profiles_page.h"
+#include "panels/info/compare_page.h"
+#include "panels/info/crop_page.h"
 #include "panels/info/settings_page.h"
 
 #include "app/catalogue/ui_text.h"
@@ -263,6 +266,7 @@ void RegisterBuiltInPages() {
     RegisterPage(1, AboutPage);
     RegisterPage(2, StartChooserPage);
     RegisterPage(3, ConfirmPage);
+    RegisterPage(4, ProfilesPage);
     RegisterPage(5, MediaInfoPage);
     RegisterPage(6, SettingsPage);
     RegisterPage(7, MoreFormatsPage);
@@ -272,7 +276,9 @@ void RegisterBuiltInPages() {
     RegisterPage(12, FinishedFilesPage);
     RegisterPage(13, ConfirmPage);
     RegisterPage(14, ThanksPage);
+    RegisterPage(15, ComparePage);
     RegisterPage(16, PresetsPage);
+    RegisterPage(17, CropPage);
 }
 
 }  // namespace vyx::panels::info

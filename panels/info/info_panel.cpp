@@ -145,6 +145,7 @@ void InfoPanel::ResetPageControls() {
         b.Title.clear();
         b.ShowDropArrow = false;
         b.EmptyCaptionText.clear();
+        b.ComboBoxItems.clear();
         b.Value = 0;
         b.Max = 100;
         SyncButton(i);

@@ -32,7 +32,7 @@ class InfoPanel;
 using PageContent = std::function<void(InfoPanel& panel, MainWindowView& view)>;
 // Registers a page's content; the last registration of a number holds.
 void RegisterPage(int page, PageContent content);
-// The pages of this folder: 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14 and 16.
+// The pages of this folder: 1 to 8 and 10 to 17.
 void RegisterBuiltInPages();
 
 // "-1" style texts as numbers (Val; no number is 0).
@@ -63,6 +63,8 @@ public:
 
     // The line of the built-in profile the profiles page showed last (0 none).
     int SelectedProfileIndex = 0;
+    // The crop page's scale, places and drag.
+    CropPickerState Crop;
 
     // A request that came while a show or hide was running (the latest).
     std::optional<int> PendingRequest() const { return pending_; }

@@ -47,6 +47,7 @@ struct PageButtonModel {
     std::string Title;
     bool ShowDropArrow = false;
     std::string EmptyCaptionText;  // shown while the caption is empty
+    std::string ComboBoxItems;     // the choices of a drop-down button (Mode 4)
     double Value = 0, Max = 100;
     bool operator==(const PageButtonModel&) const = default;
 };
@@ -97,6 +98,19 @@ struct TextDrawing {
     bool ShowShadow = false;
     int Alignment = 5;
     bool operator==(const TextDrawing&) const = default;
+};
+
+// What the crop page keeps between its build and the pointer's events: the
+// scale (panel pixels per source pixel; 0 when the source has no picture
+// size, which leaves the page without frame and drag), where the player and
+// the frame stand, and the drag's anchor.
+struct CropPickerState {
+    float Scale = 0;
+    float PlayerLeft = 0, PlayerTop = 0, PlayerWidth = 0, PlayerHeight = 0;
+    float FrameLeft = 0, FrameTop = 0, FrameWidth = 0, FrameHeight = 0;
+    bool Dragging = false;
+    bool Moved = false;  // the pointer moved since the press
+    std::int32_t AnchorX = 0, AnchorY = 0;
 };
 
 // How the snapshot becomes the page's background.

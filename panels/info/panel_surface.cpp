@@ -73,10 +73,12 @@ void PanelSurface::ApplyButton(int index, const PageButtonModel& m) {
     b.SetTransparent(static_cast<std::uint8_t>(m.Transparent));
     b.SetTransparentHover(static_cast<std::uint8_t>(m.TransparentHover));
     b.SetTransparentBack(false);
-    b.SetMode(0);
-    b.SetTitle("");
+    b.SetMode(m.Mode);
+    b.SetTitle(m.Title);
     b.SetTitleWidth(m.TitleWidth);
-    b.SetCaptionNullText("");
+    b.SetShowDropDownSymbol(m.ShowDropArrow ? 3 : 0);
+    b.SetComboBoxItems(m.ComboBoxItems);
+    b.SetCaptionNullText(m.EmptyCaptionText);
     b.SetUseGDIPlus(true);
     b.SetCaption(m.Caption);
     b.SetTag(m.Tag);

@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
 #include "panels/info/info_pages.h"
+#include "panels/info/profiles_page.h"
 #include "panels/settings/listbox_row_sink.h"
 #include "panels/settings/settings_builder.h"
 #include "panels/settings/settings_dialogs.h"
@@ -94,6 +95,11 @@ void FillSettingsGroupList(MainWindowView& view) {
     }
 }
 
+void FillInfoGroupList(MainWindowView& view, int page) {
+    if (page == 4) FillProfileGroupList(view);
+    else if (page == 6) FillSettingsGroupList(view);
+}
+
 void SettingsPage(InfoPanel& panel, MainWindowView& view) {
     const int h = view.ClientHeight(), w = view.ClientWidth();
     const float ty = platform::ui::TwipsPerPixelY(), tx = platform::ui::TwipsPerPixelX();
@@ -166,7 +172,11 @@ void InfoListMouseUp(MainWindowView& view, int button, int index, const PopupCho
                         return;
                     }
                 break;
-            default: break;  // the profiles page routes its own releases
+            case ReleaseRoute::ProfileChoice:
+                if (InfoPanel* panel = CurrentInfoPanel()) ProfileListLeftRelease(*panel, view, index);
+                break;
+            case ReleaseRoute::ProfileBack: FillProfileGroupList(view); break;
+            default: break;
         }
     } catch (...) {
     }

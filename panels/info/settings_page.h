@@ -26,6 +26,9 @@ std::vector<SettingsGroupChoice> OfferedSettingsGroups(std::int32_t variant, con
 
 // Rebuilds the left list for page 6 (other pages: nothing here).
 void FillSettingsGroupList(MainWindowView& view);
+// The group list of page 4 (the profile groups) or 6 (the settings groups);
+// any other page changes nothing.
+void FillInfoGroupList(MainWindowView& view, int page);
 void SettingsPage(InfoPanel& panel, MainWindowView& view);
 
 // Where a release on the left list goes.

@@ -83,6 +83,9 @@ public:
     void SetAutoRedraw(bool v) { autoRedraw_ = v; }
     Pixel BackColor() const { return backColor_; }
     void SetBackColor(Pixel p) { backColor_ = p; }
+    // The colour the control's own drawing writes text and lines in.
+    Pixel ForeColor() const { return foreColor_; }
+    void SetForeColor(Pixel p) { foreColor_ = p; }
     const std::shared_ptr<Surface>& Picture() const { return picture_; }
     void SetPicture(std::shared_ptr<Surface> picture);
     // Clears the canvas to BackColor and draws Picture at (0, 0); CurrentX/Y to 0.
@@ -126,6 +129,7 @@ private:
     std::string tag_;
     bool autoRedraw_ = false;
     Pixel backColor_ = 0xFFF0F0F0u;
+    Pixel foreColor_ = 0xFF000000u;
     std::shared_ptr<Surface> picture_;
     SurfaceDC canvasDC_;
     bool released_ = false;

@@ -17,6 +17,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tooltip_window.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
@@ -31,28 +32,15 @@ void Pump(ui::WindowSystem& sys, int ms) {
     while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
 }
 
-// A screenshot of the screen rectangle, read as 0xRRGGBB per pixel.
+// A screenshot of a screen rectangle, read at screen points as 0xRRGGBB.
 class Shot {
 public:
-    explicit Shot(const ui::Rect& r) : r_(r) {
-        const std::string png = dir_.file("shot.png");
-        if (platform::gtk::GtkHost::SaveScreenPng(r, png)) pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    }
-    ~Shot() {
-        if (pb_) g_object_unref(pb_);
-    }
-    bool ok() const { return pb_ != nullptr; }
-    // At a screen point.
-    std::uint32_t At(ui::Point p) const {
-        const int x = p.x - r_.left, y = p.y - r_.top;
-        const guchar* q = gdk_pixbuf_get_pixels(pb_) + y * gdk_pixbuf_get_rowstride(pb_) + x * gdk_pixbuf_get_n_channels(pb_);
-        return (q[0] << 16) | (q[1] << 8) | q[2];
-    }
+    explicit Shot(const ui::Rect& r) : pixels_(r) {}
+    bool ok() const { return pixels_.Ok(); }
+    std::uint32_t At(ui::Point p) const { return pixels_.RgbAtScreen(p); }
 
 private:
-    vyx::testing::TempDir dir_;
-    ui::Rect r_;
-    GdkPixbuf* pb_ = nullptr;
+    vyx::testing::ScreenPixels pixels_;
 };
 
 std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFF; }

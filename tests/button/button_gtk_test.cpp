@@ -13,6 +13,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 #include "tests/support/x_pointer.h"
 
@@ -66,20 +67,14 @@ TEST(GtkButton, PointerEnterClickAndDoubleClick) {
         Pump(sys, 100);
 
         const ui::Rect r = sys.WindowRect(form.hWnd());
-        vyx::testing::TempDir dir;
-        const std::string png = dir.file("form.png");
-        ASSERT_TRUE(platform::gtk::GtkHost::SaveScreenPng(r, png));
-        GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-        ASSERT_NE(pb, nullptr);
+        const vyx::testing::ScreenPixels shot(r);
+        ASSERT_TRUE(shot.Ok());
         auto px = [&](int x, int y) {
-            const guchar* p =
-                gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-            return std::array<int, 3>{p[0], p[1], p[2]};
+            return shot.Channels(x, y);
         };
         // The form's face around the button is shown where the form stands.
         EXPECT_EQ(px(5, 5), (std::array<int, 3>{0xF0, 0xF0, 0xF0}));
         EXPECT_EQ(px(250, 150), (std::array<int, 3>{0xF0, 0xF0, 0xF0}));
-        g_object_unref(pb);
         form.Unload();
     }
     Pump(sys, 50);

@@ -16,6 +16,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace vyx::controls {
@@ -82,16 +83,11 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
 
     const ui::Rect r = sys.WindowRect(form.hWnd());
     const ui::Point client = sys.ClientToScreen(form.hWnd(), {0, 0});
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("faces.png");
-    ASSERT_TRUE(platform::gtk::GtkHost::SaveScreenPng(r, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
+    const vyx::testing::ScreenPixels shot(r);
+    ASSERT_TRUE(shot.Ok());
     auto screen = [&](int x, int y) {
         const int sx = client.x - r.left + x, sy = client.y - r.top + y;
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + sy * gdk_pixbuf_get_rowstride(pb) +
-                          sx * gdk_pixbuf_get_n_channels(pb);
-        return draw::Rgb(p[0], p[1], p[2]);
+        return static_cast<draw::ColorRef>(shot.ColorRef(sx, sy));
     };
     auto headless = [&](int i, int s, int x, int y) {
         return draw::FromPixel(pictures[static_cast<std::size_t>(i * 4 + s)]->PixelAt(x, y));
@@ -111,7 +107,6 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
     EXPECT_NE(headless(0, 0, 90, 1), headless(0, 0, 90, 26));
     EXPECT_NE(headless(0, 0, 59, 14), headless(0, 0, 60, 14));
     EXPECT_EQ(headless(0, 0, 90, 0), buttons[0]->BorderColor());
-    g_object_unref(pb);
     buttons.clear();
     form.Unload();
     Pump(sys, 50);

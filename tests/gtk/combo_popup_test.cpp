@@ -12,6 +12,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace vyx::platform::gtk {
@@ -47,14 +48,10 @@ TEST(GtkComboPopup, OpenOverAFormWithItsHighlightedEntry) {
     EXPECT_EQ(box.HotIndex(), 2);
     Pump(sys, 400);
     const Rect pr = sys.WindowRect(box.PopupHwnd());
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("popup.png");
-    ASSERT_TRUE(GtkHost::SaveScreenPng(pr, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
+    const vyx::testing::ScreenPixels shot(pr);
+    ASSERT_TRUE(shot.Ok());
     auto px = [&](int x, int y) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
+        return shot.Channels(x, y);
     };
     auto rgb = [](draw::ColorRef c) { return std::array<int, 3>{draw::RedOf(c), draw::GreenOf(c), draw::BlueOf(c)}; };
     const draw::ColorRef highlight = draw::GetSysColor(draw::sys_color::Highlight);
@@ -68,7 +65,6 @@ TEST(GtkComboPopup, OpenOverAFormWithItsHighlightedEntry) {
     for (int x = e0.left + 2; x < e0.left + 60; ++x)
         for (int y = e0.top; y < e0.bottom; ++y) dark += px(x, y)[0] < 100 ? 1 : 0;
     EXPECT_GT(dark, 5) << "the first entry's text is drawn";
-    g_object_unref(pb);
     box.ShowDropDown(false);
     sys.DestroyWindow(form);
     Pump(sys, 50);

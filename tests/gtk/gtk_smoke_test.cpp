@@ -19,6 +19,7 @@
 #include "platform/ui/single_instance.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 extern char** environ;
@@ -142,14 +143,10 @@ TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
     EXPECT_TRUE(menuWasShown);
     for (Hwnd h : sys.TopLevelWindows()) EXPECT_NE(sys.ClassName(h), "#32768") << "the menu closed";
 
-    vyx::testing::TempDir dir;
-    std::string png = dir.file("shot.png");
-    ASSERT_TRUE(GtkHost::SaveScreenPng(formRect, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
+    const vyx::testing::ScreenPixels shot(formRect);
+    ASSERT_TRUE(shot.Ok());
     auto px = [&](int x, int y) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
+        return shot.Channels(x, y);
     };
     EXPECT_EQ(px(250, 190), (std::array<int, 3>{255, 0, 0})) << "the drawn surface";
     EXPECT_EQ(px(390, 290), (std::array<int, 3>{0xF0, 0xF0, 0xF0})) << "the form's background";
@@ -159,7 +156,6 @@ TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
     for (int x = 13; x < 60; ++x)
         for (int y = 44; y < 60; ++y) dark += px(x, y)[0] < 100 ? 1 : 0;
     EXPECT_GT(dark, 5) << "the typed text is visible";
-    g_object_unref(pb);
     sys.DestroyWindow(red);
     sys.DestroyWindow(form);
     PumpFor(sys, 50);

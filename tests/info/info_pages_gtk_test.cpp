@@ -14,6 +14,7 @@
 #include "panels/info/panel_surface.h"
 #include "platform/gtk/gtk_host.h"
 #include "tests/settings/recording_view.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -108,16 +109,10 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
         panel.ShowInfo(page);
         ASSERT_EQ(view.PanelTag(), std::to_string(page));
         settle();
-        const ui::Point origin = sys.ClientToScreen(form.hWnd(), {0, 0});
-        const std::string png = dir.file("page" + std::to_string(page) + ".png");
         const int w = form.ScaleWidth(), h = form.ScaleHeight();
-        ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + w, origin.y + h}, png));
-        GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-        ASSERT_NE(pb, nullptr);
-        auto px = [&](int x, int y) {
-            const guchar* q = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-            return std::array<int, 3>{q[0], q[1], q[2]};
-        };
+        const vyx::testing::ScreenPixels shot(sys, form.hWnd(), w, h);
+        ASSERT_TRUE(shot.Ok());
+        auto px = [&](int x, int y) { return shot.Channels(x, y); };
         const auto ground = px(4, 4);
         auto differs = [&](const info::PanelRect& r) {
             int n = 0;
@@ -143,7 +138,6 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
         }
         // Far from every page's drawing the dressed background is one colour.
         EXPECT_EQ(px(w / 2, 8), ground);
-        g_object_unref(pb);
     }
     panel.ShowInfo(0);
     EXPECT_FALSE(surface.Panel().Visible());

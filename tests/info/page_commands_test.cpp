@@ -294,9 +294,9 @@ TEST_F(PageCommandsTest, DvdDriveBecomesATask) {
 
 TEST_F(PageCommandsTest, ProfileSelectedStoresTheRows) {
     modMain::Program().BuiltInProfileLines = {"header", "a,b,c,d,e,f,g,h,mkv,j"};
+    view.page = 4;
     panel->ShowInfo(4);
-    SettingsList().AddItem("VideoCodec", "LIBX264");
-    SettingsList().AddItem("", "header");
+    SettingsList().SetListFromKey("VideoCodec", "LIBX264");
     Press("profileselected", 4);
     EXPECT_EQ(Stored("VideoCodec"), "LIBX264");
     EXPECT_EQ(Stored("Profile"), "0");

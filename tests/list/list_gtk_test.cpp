@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
@@ -29,15 +30,10 @@ using Rgb = std::array<int, 3>;
 
 // The colour at a screen point.
 Rgb ScreenPixel(const ui::Point& p) {
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("shot.png");
-    if (!platform::gtk::GtkHost::SaveScreenPng(ui::Rect{p.x, p.y, p.x + 1, p.y + 1}, png)) return {-1, -1, -1};
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    if (!pb) return {-1, -1, -1};
-    const guchar* px = gdk_pixbuf_get_pixels(pb);
-    Rgb c{px[0], px[1], px[2]};
-    g_object_unref(pb);
-    return c;
+    const vyx::testing::ScreenPixels shot(ui::Rect{p.x, p.y, p.x + 1, p.y + 1});
+    if (!shot.Ok()) return {-1, -1, -1};
+    const std::uint32_t c = shot.Rgb(0, 0);
+    return {int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)};
 }
 
 TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {

@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -19,46 +20,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-// Pixels of a screenshot of a window area, as colour references.
-class Screenshot {
-public:
-    Screenshot(const ui::WindowSystem& sys, ui::Hwnd window, int w, int h) {
-        const ui::Point origin = sys.ClientToScreen(window, {0, 0});
-        const std::string png = dir_.file("shot.png");
-        if (platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + w, origin.y + h}, png))
-            pb_ = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    }
-    ~Screenshot() {
-        if (pb_) g_object_unref(pb_);
-    }
-    Screenshot(Screenshot&& o) noexcept : pb_(o.pb_) { o.pb_ = nullptr; }
-    Screenshot& operator=(Screenshot&& o) noexcept {
-        std::swap(pb_, o.pb_);
-        return *this;
-    }
-    bool Ok() const { return pb_ != nullptr; }
-    std::uint32_t At(int x, int y) const {
-        const guchar* p = gdk_pixbuf_get_pixels(pb_) + y * gdk_pixbuf_get_rowstride(pb_) +
-                          x * gdk_pixbuf_get_n_channels(pb_);
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-
-private:
-    vyx::testing::TempDir dir_;
-    GdkPixbuf* pb_ = nullptr;
-};
-
-// Lets the window appear and paint: screenshots until `ready` holds on one
-// (at most five seconds; slow machines map windows late).
-template <typename Ready>
-Screenshot Settle(ui::WindowSystem& sys, ui::Hwnd window, int w, int h, Ready ready) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        sys.RunFor(20);
-        Screenshot shot(sys, window, w, h);
-        if ((shot.Ok() && ready(shot)) || std::chrono::steady_clock::now() > end) return shot;
-    }
-}
+using vyx::testing::ScreenPixels;
+using vyx::testing::SettleScreen;
 
 TEST(GtkList, RowsBorderAndThumbOnScreen) {
     VYX_NEED_DISPLAY();
@@ -80,17 +43,17 @@ TEST(GtkList, RowsBorderAndThumbOnScreen) {
     list.SetRefresh(true);
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    const Screenshot shot =
-        Settle(sys, list.hWnd(), 200, 150, [](const Screenshot& s) { return s.At(0, 70) == 0x0000FFu; });
+    const ScreenPixels shot =
+        SettleScreen(sys, list.hWnd(), 200, 150, [](const ScreenPixels& s) { return s.ColorRef(0, 70) == 0x0000FFu; });
     ASSERT_TRUE(shot.Ok());
     // Colour references: red is 0x0000FF.
-    EXPECT_EQ(shot.At(0, 70), 0x0000FFu) << "the border";
-    EXPECT_EQ(shot.At(100, 0), 0x0000FFu);
-    EXPECT_EQ(shot.At(100, 30), 0x00FF00u) << "the grid line under row 0";
-    EXPECT_EQ(shot.At(160, 45), 0xFFFFFFu) << "right of the row text";
+    EXPECT_EQ(shot.ColorRef(0, 70), 0x0000FFu) << "the border";
+    EXPECT_EQ(shot.ColorRef(100, 0), 0x0000FFu);
+    EXPECT_EQ(shot.ColorRef(100, 30), 0x00FF00u) << "the grid line under row 0";
+    EXPECT_EQ(shot.ColorRef(160, 45), 0xFFFFFFu) << "right of the row text";
     const std::uint32_t thumb = 0xD9D9D9;  // white 15 % darker
-    EXPECT_EQ(shot.At(196, 10), thumb) << "the thumb";
-    EXPECT_EQ(shot.At(196, 140), 0xFFFFFFu) << "the strip below it";
+    EXPECT_EQ(shot.ColorRef(196, 10), thumb) << "the thumb";
+    EXPECT_EQ(shot.ColorRef(196, 140), 0xFFFFFFu) << "the strip below it";
     form.Unload();
 }
 
@@ -128,25 +91,25 @@ TEST(GtkList, TaskRowsOnScreen) {
     list.SetRefresh(true);
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    const Screenshot shot =
-        Settle(sys, list.hWnd(), 400, 260, [](const Screenshot& s) { return s.At(32, 32) == 0xC08000u; });
+    const ScreenPixels shot =
+        SettleScreen(sys, list.hWnd(), 400, 260, [](const ScreenPixels& s) { return s.ColorRef(32, 32) == 0xC08000u; });
     ASSERT_TRUE(shot.Ok());
-    EXPECT_EQ(shot.At(32, 32), 0xC08000u) << "the thumbnail, 48 × 36 fitted into 48 × 47";
-    EXPECT_EQ(shot.At(32, 96), 0xC08000u);
-    EXPECT_EQ(shot.At(2, 32), 0xFFFFFFu) << "the padding around it";
+    EXPECT_EQ(shot.ColorRef(32, 32), 0xC08000u) << "the thumbnail, 48 × 36 fitted into 48 × 47";
+    EXPECT_EQ(shot.ColorRef(32, 96), 0xC08000u);
+    EXPECT_EQ(shot.ColorRef(2, 32), 0xFFFFFFu) << "the padding around it";
     // Check box of row 0 at (72, 26): its outline and a pixel of the tick.
-    EXPECT_EQ(shot.At(72, 30), 0x404040u) << "the check box outline";
-    EXPECT_EQ(shot.At(77, 35), 0x262626u) << "the tick";
-    EXPECT_EQ(shot.At(76, 30), 0xFFFFFFu) << "the unchecked inside";
-    EXPECT_EQ(shot.At(76, 64 + 30), 0xF0E0D0u) << "the selected row's box, unchecked";
-    EXPECT_EQ(shot.At(200, 126), 0xF0E0D0u) << "the selected row's colour";
-    EXPECT_EQ(shot.At(200, 128), 0xFFFFFFu) << "the next row";
-    EXPECT_EQ(shot.At(391, 8), 0x00A000u) << "the tag label at the right end";
-    EXPECT_EQ(shot.At(391, 64 + 8), 0x00A000u);
+    EXPECT_EQ(shot.ColorRef(72, 30), 0x404040u) << "the check box outline";
+    EXPECT_EQ(shot.ColorRef(77, 35), 0x262626u) << "the tick";
+    EXPECT_EQ(shot.ColorRef(76, 30), 0xFFFFFFu) << "the unchecked inside";
+    EXPECT_EQ(shot.ColorRef(76, 64 + 30), 0xF0E0D0u) << "the selected row's box, unchecked";
+    EXPECT_EQ(shot.ColorRef(200, 126), 0xF0E0D0u) << "the selected row's colour";
+    EXPECT_EQ(shot.ColorRef(200, 128), 0xFFFFFFu) << "the next row";
+    EXPECT_EQ(shot.ColorRef(391, 8), 0x00A000u) << "the tag label at the right end";
+    EXPECT_EQ(shot.ColorRef(391, 64 + 8), 0x00A000u);
     // Row 2's bar: L 92, fill rows 180 to 182 up to column 240, frame around.
-    EXPECT_EQ(shot.At(150, 181), 0x0000FFu) << "the fill";
-    EXPECT_EQ(shot.At(92, 181), 0x8080FFu) << "the frame";
-    EXPECT_EQ(shot.At(300, 181), 0xFFFFFFu) << "the track after the fill";
+    EXPECT_EQ(shot.ColorRef(150, 181), 0x0000FFu) << "the fill";
+    EXPECT_EQ(shot.ColorRef(92, 181), 0x8080FFu) << "the frame";
+    EXPECT_EQ(shot.ColorRef(300, 181), 0xFFFFFFu) << "the track after the fill";
     form.Unload();
 }
 

@@ -166,11 +166,13 @@ TEST(MainWindowDesktop, DroppedClipConvertsWhenStartIsClicked) {
     EXPECT_EQ(w.x, 100);
     EXPECT_EQ(w.y, 80);
 
-    // Between the player (to 499) and the side list (from 503) only the
-    // surface behind the controls shows, in its own colour &HD7C5C6.
+    // The default theme (Modern on &HA29192): the task list (15 to 515) in
+    // the player colour &HCDBCBD, and between it and the side list (from
+    // 520) the surface behind the controls in the theme's &HD5C4C5.
     const int top = vyx::platform::ui::MenuBar::kHeight;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first frame reaches the server
-    EXPECT_EQ(vyx::testing::RootPixel(w.x + 501, w.y + top + 150), 0xC6C5D7u);
+    EXPECT_EQ(vyx::testing::RootPixel(w.x + 501, w.y + top + 150), 0xBDBCCDu);
+    EXPECT_EQ(vyx::testing::RootPixel(w.x + 517, w.y + top + 150), 0xC5C4D5u);
 
     ASSERT_TRUE(vyx::testing::DropFileByXdnd(w.window, clip, w.x + 250, w.y + top + 380, 10000));
     ASSERT_TRUE(program.WaitForLog("拖放文件后任务数: 1", 10000)) << program.LogText();

@@ -19,6 +19,7 @@
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -69,16 +70,11 @@ TEST(GtkPlayer, SolidColourClipShowsInTheVideoRectangle) {
     const auto v = player->State().VideoRect;
     const ui::Rect formRect = sys.WindowRect(form.hWnd());
     const ui::Rect face = sys.WindowRect(player->hWnd());
-    vyx::testing::TempDir shots;
-    const std::string png = shots.file("player.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
+    const vyx::testing::ScreenPixels shot(formRect);
+    ASSERT_TRUE(shot.Ok());
     auto px = [&](int screenX, int screenY) {
         const int x = screenX - formRect.left, y = screenY - formRect.top;
-        const guchar* p =
-            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
+        return shot.Channels(x, y);
     };
     const auto centre = px(face.left + v.left + v.width / 2, face.top + v.top + v.height / 2);
     EXPECT_TRUE(near(0x30, 0xB0, 0x40, centre)) << centre[0] << "," << centre[1] << "," << centre[2];
@@ -90,7 +86,6 @@ TEST(GtkPlayer, SolidColourClipShowsInTheVideoRectangle) {
     ASSERT_LT(v.top + v.height, 300 - 17 + 1);
     const auto bar = px(face.left + 200, face.top + 291);
     EXPECT_TRUE(near(0xC6 + 12, 0xC5 + 12, 0xD7 + 12, bar)) << bar[0] << "," << bar[1] << "," << bar[2];
-    g_object_unref(pb);
     player->CloseFile();
     player.reset();
     form.Unload();
@@ -267,16 +262,11 @@ TEST(GtkPlayer, ShownPictureOverTheCheckerBackdrop) {
 
     const ui::Rect formRect = sys.WindowRect(form.hWnd());
     const ui::Rect face = sys.WindowRect(player->hWnd());
-    vyx::testing::TempDir shots;
-    const std::string png = shots.file("face.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
+    const vyx::testing::ScreenPixels shot(formRect);
+    ASSERT_TRUE(shot.Ok());
     auto px = [&](int x, int y) {  // in the face
         x += face.left - formRect.left, y += face.top - formRect.top;
-        const guchar* p =
-            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
+        return shot.Channels(x, y);
     };
     auto near = [](std::uint32_t ref, std::array<int, 3> p) {
         return std::abs(p[0] - int(ref & 0xFF)) < 6 && std::abs(p[1] - int((ref >> 8) & 0xFF)) < 6 &&
@@ -288,7 +278,6 @@ TEST(GtkPlayer, ShownPictureOverTheCheckerBackdrop) {
     const auto first = px(5, 5), second = px(16, 5);
     EXPECT_TRUE(near(light, first)) << first[0] << "," << first[1] << "," << first[2];
     EXPECT_TRUE(near(back, second)) << second[0] << "," << second[1] << "," << second[2];
-    g_object_unref(pb);
     player.reset();
     form.Unload();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "settings_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -49,23 +50,12 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
 
     const int h = record.ItemHeight;
-    const ui::Point origin = sys.ClientToScreen(list.hWnd(), {0, 0});
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("wizard.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + 240, origin.y + 280}, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
-    auto px = [&](int x, int y) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
+    const vyx::testing::ScreenPixels shot(sys, list.hWnd(), 240, 280);
+    ASSERT_TRUE(shot.Ok());
     auto darkIn = [&](int top, int bottom) {
         int dark = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = 4; x < 200; ++x) {
-                const auto c = px(x, y);
-                dark += (c[0] + c[1] + c[2] < 200) ? 1 : 0;
-            }
+            for (int x = 4; x < 200; ++x) dark += (shot.Grey(x, y) * 3 < 200) ? 1 : 0;
         return dark;
     };
     // Each step's text inside its band, nothing dark across the band's edges.
@@ -75,7 +65,6 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
         EXPECT_EQ(darkIn(row * h, row * h + 1), 0) << "no text on the row's top edge";
     }
     EXPECT_EQ(darkIn(9 * h + 2, 9 * h + 20), 0) << "nothing after the last step";
-    g_object_unref(pb);
     form.Unload();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "fake_panel_player.h"
 #include "settings_fixture.h"
 
 namespace settings_test {
@@ -254,15 +255,43 @@ public:
     void KeepPanelImage() override { calls.push_back("KeepImage"); }
     void ApplyPageButton(int i, const info::PageButtonModel& m) override { buttons[i] = m; }
     void FocusList(int n) override { calls.push_back("Focus " + std::to_string(n)); }
-    bool PanelPlayerVisible(int n) const override { return panelPlayerVisible[n - 2]; }
+    // The panel players and crop frame of the compare and crop pages.
+    FakePanelPlayer panelPlayers[2];
+    FakePanelFrame cropFrame;
+    bool haveCropControls = false;
+    int videoWidth = 0, videoHeight = 0;
+    // Real players, when a test gives them, stand in for the fakes.
+    vyx::panels::info::PanelPlayer* realPlayers[2] = {nullptr, nullptr};
+    vyx::panels::info::PanelPlayer* PanelPlayerControl(int n) override {
+        if ((n == 2 || n == 3) && realPlayers[n - 2]) return realPlayers[n - 2];
+        return haveCropControls && (n == 2 || n == 3) ? &panelPlayers[n - 2] : nullptr;
+    }
+    vyx::panels::info::PanelFrame* realFrame = nullptr;
+    vyx::panels::info::PanelFrame* CropFrame() override {
+        if (realFrame) return realFrame;
+        return haveCropControls ? &cropFrame : nullptr;
+    }
+    int EngineVideoWidth() const override { return videoWidth; }
+    int EngineVideoHeight() const override { return videoHeight; }
+    bool PanelPlayerVisible(int n) const override {
+        if (realPlayers[n - 2]) return realPlayers[n - 2]->Visible();
+        return haveCropControls ? panelPlayers[n - 2].visible : panelPlayerVisible[n - 2];
+    }
     void SetPanelPlayerTransparent(int n, int v) override {
         calls.push_back("PlayerTransparent " + std::to_string(n) + " " + std::to_string(v));
     }
     void SetPanelPlayerEnabled(int n, bool v) override {
         calls.push_back("PlayerEnabled " + std::to_string(n) + " " + std::to_string(v));
     }
-    void ResetPanelPlayer(int n) override { panelPlayerVisible[n - 2] = false; }
-    void HidePanelExtras() override {}
+    void ResetPanelPlayer(int n) override {
+        panelPlayerVisible[n - 2] = false;
+        FakePanelPlayer& p = panelPlayers[n - 2];
+        p.visible = false;
+        p.file.clear();
+        p.status = 0;
+        p.pause = false;
+    }
+    void HidePanelExtras() override { cropFrame.visible = false; }
     void StartCropPlayer() override { calls.push_back("StartCropPlayer"); }
     std::string TextBox(int n) const override { return textBoxes[n - 1]; }
     void SetTextBox(int n, const std::string& t) override { textBoxes[n - 1] = t; }

@@ -11,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "settings_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -51,29 +52,12 @@ TEST_F(SettingsListGtkTest, Group99OnScreen) {
     ASSERT_FALSE(list->List(1).empty());
     form->Show();
     sys.SetActiveWindow(form->hWnd());
-    const ui::Point origin = sys.ClientToScreen(list->hWnd(), {0, 0});
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("settings.png");
-    GdkPixbuf* pb = nullptr;
-    const auto white = [&](int x, int y) {
-        const guchar* q = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return q[0] == 0xFF && q[1] == 0xFF && q[2] == 0xFF;
-    };
     // Screenshots until the list shows (slow machines map windows late).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        sys.RunFor(20);
-        if (pb) g_object_unref(pb);
-        pb = nullptr;
-        if (vyx::platform::gtk::GtkHost::SaveScreenPng(ui::Rect{origin.x, origin.y, origin.x + 480, origin.y + 320}, png))
-            pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-        if ((pb && white(240, 32 + 31)) || std::chrono::steady_clock::now() > until) break;
-    }
-    ASSERT_NE(pb, nullptr);
-    const auto dark = [&](int x, int y) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return p[0] + p[1] + p[2] < 3 * 160;
-    };
+    const auto shot = vyx::testing::SettleScreen(sys, list->hWnd(), 480, 320, [](const vyx::testing::ScreenPixels& s) {
+        return s.Rgb(240, 32 + 31) == 0xFFFFFF;
+    });
+    ASSERT_TRUE(shot.Ok());
+    const auto dark = [&](int x, int y) { return shot.Grey(x, y) < 160; };
     // The columns holding text pixels in a rectangle: {first, last}, -1 for none.
     const auto ink = [&](int left, int top, int right, int bottom) {
         int first = -1, last = -1;
@@ -110,7 +94,6 @@ TEST_F(SettingsListGtkTest, Group99OnScreen) {
         const double vw = dc.MeasureText(list->List(1) + rows[1].AddString).first;
         EXPECT_NEAR(vLast - vFirst + 1, std::min<double>(vw, right - 220 - p), 4);
     }
-    g_object_unref(pb);
     list.reset();
     form->Unload();
 }

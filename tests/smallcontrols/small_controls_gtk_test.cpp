@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace vyx::controls {
@@ -61,15 +62,10 @@ TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
         form.Show();
         PumpFor(sys, 600);
         ui::Rect formRect = sys.WindowRect(form.hWnd());
-        vyx::testing::TempDir dir;
-        std::string png = dir.file("small.png");
-        ASSERT_TRUE(gtk::GtkHost::SaveScreenPng(formRect, png));
-        GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-        ASSERT_NE(pb, nullptr);
+        const vyx::testing::ScreenPixels shot(formRect);
+        ASSERT_TRUE(shot.Ok());
         auto px = [&](int x, int y) {
-            const guchar* p =
-                gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-            return std::array<int, 3>{p[0], p[1], p[2]};
+            return shot.Channels(x, y);
         };
         using RGB = std::array<int, 3>;
         EXPECT_EQ(px(20 + 40, 20 + 6), (RGB{0xC2, 0xC2, 0xC2})) << "the rail";
@@ -79,7 +75,6 @@ TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
         EXPECT_EQ(px(fx + 0, fy), (RGB{255, 0, 0})) << "a dot of the frame line";
         EXPECT_EQ(px(fx + 4, fy), (RGB{0x20, 0x60, 0xC0})) << "a gap shows the picture";
         EXPECT_EQ(px(fx + 45, fy + 25), (RGB{0x20, 0x60, 0xC0})) << "the picture inside the frame";
-        g_object_unref(pb);
         form.Unload();
     }
     PumpFor(sys, 50);

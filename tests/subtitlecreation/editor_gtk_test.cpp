@@ -20,6 +20,7 @@
 #include "subtitlecreation/line_edits.h"
 #include "subtitlecreation/subtitle_handover.h"
 #include "tests/support/test_media.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -101,16 +102,11 @@ TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
     const ui::Rect formRect = sys.WindowRect(f->hWnd());
     const ui::Rect face = sys.WindowRect(f->ctlDSPlayer1->hWnd());
     const ui::Rect list = sys.WindowRect(f->ctlListbox1->hWnd());
-    vyx::testing::TempDir shots;
-    const std::string png = shots.file("editor.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
+    const vyx::testing::ScreenPixels shot(formRect);
+    ASSERT_TRUE(shot.Ok());
     auto px = [&](int screenX, int screenY) {
         const int x = screenX - formRect.left, y = screenY - formRect.top;
-        const guchar* p =
-            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return std::array<int, 3>{p[0], p[1], p[2]};
+        return shot.Channels(x, y);
     };
     const auto v = f->ctlDSPlayer1->State().VideoRect;
     const auto centre = px(face.left + v.left + v.width / 2, face.top + v.top + v.height / 2);
@@ -129,8 +125,7 @@ TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
             }
         EXPECT_GT(differing, 20) << "row " << r;
     }
-    if (::testing::Test::HasFailure()) gdk_pixbuf_save(pb, "/tmp/vyx-editor-failed.png", "png", nullptr, nullptr);
-    g_object_unref(pb);
+    if (::testing::Test::HasFailure()) shot.SavePng("/tmp/vyx-editor-failed.png");
     frmCreateSubtitle::Release();
     modMsgBoxEx::SetPlatformMessageBox({});
 }

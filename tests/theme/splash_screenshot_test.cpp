@@ -1,6 +1,5 @@
 // The splash window's generated background on the real GTK host.
 #include <gtest/gtest.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <array>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
 #include "theme/splash_painter.h"
@@ -47,16 +47,9 @@ TEST(SplashOnGtk, CornerGradientBackgroundInAScreenshot) {
     const int H = rect.bottom - rect.top;
     ASSERT_GT(W, 200);
     ASSERT_GT(H, 100);
-    vyx::testing::TempDir dir;
-    const std::string png = dir.file("splash.png");
-    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(rect, png));
-    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-    ASSERT_NE(pb, nullptr);
-    auto grey = [&](int x, int y) {
-        const guchar* p =
-            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
-        return (p[0] + p[1] + p[2]) / 3.0;
-    };
+    const vyx::testing::ScreenPixels shot(rect);
+    ASSERT_TRUE(shot.Ok());
+    auto grey = [&](int x, int y) { return shot.Grey(x, y); };
     auto average = [&](int x0, int x1, int y0, int y1) {
         double sum = 0;
         for (int y = y0; y < y1; ++y)
@@ -71,7 +64,6 @@ TEST(SplashOnGtk, CornerGradientBackgroundInAScreenshot) {
     const double centre = average(W / 2 - 2, W / 2 + 2, 10, 30);
     EXPECT_GT(centre, edge + 5) << "the edge columns are darker than the centre";
     EXPECT_GT(top, 150.0) << "0xD0 toned by 150 / 128 near the top";
-    g_object_unref(pb);
     modMain::frmStartUp::CloseSplash();
     Program() = saved;
 }
