@@ -3,6 +3,7 @@
 // engine's and by ffmpeg's select and tile filters (goal: player / ffmpeg at
 // most 0.5), and twenty GetVideoFrame thumbnails at 5 s of twenty clips
 // against twenty "ffmpeg -ss 5 -i ... -frames:v 1" runs (goal: at most 0.5).
+// The sheets are timed after one untimed round of each.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,8 +73,7 @@ void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
         select += buf;
     }
     select += "',scale=320:180,tile=4x4:margin=8:padding=8";
-    double mine = 0, theirs = 0, engines = 0;
-    for (auto _ : state) {
+    auto player_sheet = [&] {
         std::string out = w.folder + "/player.jpg";
         ctlDSPlayer::ScreenshotOptions o;
         o.src_FileName = w.clip;
@@ -83,17 +83,35 @@ void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
         o.ImageSpacing = 8;
         o.ImageMaxWidth = 320;
         o.PreviewImage = false;
+        const bool ok = player.Screenshot(out, o);
+        std::filesystem::remove(out);
+        return ok;
+    };
+    auto engine_sheet = [&] {
+        std::string out = w.folder + "/engine.jpg";
+        const bool ok = engine.Screenshot(out, w.clip, 5, "jpg", 85, 4, 4, 8, 320);
+        std::filesystem::remove(out);
+        return ok;
+    };
+    auto ffmpeg_sheet = [&] {
+        return RunQuiet({"ffmpeg", "-nostdin", "-y", "-i", w.clip, "-vf", select, "-frames:v", "1", "-vsync", "vfr",
+                         "-q:v", "3", w.folder + "/ffmpeg.jpg"}) == 0;
+    };
+    // One untimed round first: fonts, encoders and the clip's pages are
+    // loaded once per process, not once per sheet.
+    player_sheet();
+    engine_sheet();
+    ffmpeg_sheet();
+    double mine = 0, theirs = 0, engines = 0;
+    for (auto _ : state) {
         auto t = Clock::now();
-        if (!player.Screenshot(out, o)) state.SkipWithError("player Screenshot failed");
+        if (!player_sheet()) state.SkipWithError("player Screenshot failed");
         mine += Since(t);
-        std::string eout = w.folder + "/engine.jpg";
         t = Clock::now();
-        if (!engine.Screenshot(eout, w.clip, 5, "jpg", 85, 4, 4, 8, 320)) state.SkipWithError("engine failed");
+        if (!engine_sheet()) state.SkipWithError("engine failed");
         engines += Since(t);
         t = Clock::now();
-        if (RunQuiet({"ffmpeg", "-nostdin", "-y", "-i", w.clip, "-vf", select, "-frames:v", "1", "-vsync", "vfr", "-q:v",
-                 "3", w.folder + "/ffmpeg.jpg"}) != 0)
-            state.SkipWithError("ffmpeg failed");
+        if (!ffmpeg_sheet()) state.SkipWithError("ffmpeg failed");
         theirs += Since(t);
     }
     state.counters["player_s"] = mine;

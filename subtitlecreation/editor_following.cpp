@@ -1,5 +1,6 @@
-// The editor following the playback, the clicks on the line list, the save
-// buttons following the line count, the option rows, and the key preview.
+// The editor following the playback, the clicks on the line list and on the
+// player's picture, the save buttons following the line count, the option
+// rows, and the key preview.
 #include "app/file_routines.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
@@ -82,6 +83,21 @@ void frmCreateSubtitle::LineListMouseUp(float x, std::int32_t index) {
         l.SetListIndex(index);
         SetTagRange(SelectedLine(), true);
         FillBarsFromLine(SelectedLine());
+    } catch (...) {
+    }
+}
+
+// A click on the player's picture (not its status bar) while media is open
+// switches the bar between its large look with the status text and without.
+void frmCreateSubtitle::PlayerMouseUp(float y) {
+    try {
+        Player& pl = *ctlDSPlayer1;
+        auto* sys = ui::CurrentSystem();
+        if (!sys) return;
+        const int line = sys->RectInParent(pl.hWnd()).Height() - pl.StatusBarHeight();
+        if (!(y < static_cast<float>(line))) return;
+        if (pl.Status() != 1 && pl.Status() != 2) return;
+        pl.SetModeStyle(pl.ModeStyle() == 3 ? 2 : 3);
     } catch (...) {
     }
 }

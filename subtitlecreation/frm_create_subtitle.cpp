@@ -202,6 +202,7 @@ void frmCreateSubtitle::CreateControls() {
     ctlButton3.On(&Button::ValueChange, [this](int index) { BarValueChange(index); });
     ctlDSPlayer1->PlayStatus.Connect(
         [this](double position, double duration, std::int32_t, double, double) { PlayerStatusReport(position, duration); });
+    ctlDSPlayer1->MouseUp.Connect([this](std::int16_t, std::int16_t, float, float y) { PlayerMouseUp(y); });
     ctlListbox1->ItemChange.Connect([this](std::int32_t&, std::int32_t& count) { LineListItemChange(count); });
     ctlListbox1->MouseMove.Connect([this](int, int, float x, float, std::int32_t) { LineListMouseMove(x); });
     ctlListbox1->MouseUp.Connect([this](int, int, float x, float, std::int32_t index) { LineListMouseUp(x, index); });

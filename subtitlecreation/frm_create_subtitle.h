@@ -61,6 +61,7 @@ public:
     bool FormKeyDown(int keyCode, int shift);
     void PlayerStatusReport(double position, double duration);
     void LineListMouseUp(float x, std::int32_t index);
+    void PlayerMouseUp(float y);
     void LineListMouseMove(float x);
     void LineListItemChange(std::int32_t count);
     void OptionValueChange(std::int32_t index);

@@ -254,6 +254,11 @@ public:
         overlayTips_.clear();
     }
 
+    // The information line of media without video: the album when it is not
+    // the title, else the title while art is shown, then " - " and the artist.
+    static std::string AudioInformationLine(const ID3TagInfo& tag, const std::string& artSource,
+                                            const std::string& title);
+
     // The lifecycle entry points the host calls.
     void UserControl_EnterFocus() { s_.HasFocus = true; }
     void UserControl_ExitFocus() { s_.HasFocus = false; }

@@ -133,20 +133,35 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         double lastPosition = 0;
         // Later cells are decoded ahead while this loop draws and reports in order.
         platform::media::FrameBatch ahead(src_FileName, times, W, H, cells > 1 ? 0 : 1);
+        // The framed cells with their shadows need no frame: while a frame is
+        // still decoding, the next ones are drawn (in order, so each covers
+        // what it covers in the cell-by-cell order: a shadow falls only right
+        // and down, into the spacing or a later frame).
+        int framed = 0;
+        auto frameNextCell = [&] {
+            const int k = framed++;
+            if (sp <= 0) return;
+            const int x = static_cast<int>(layout.CellLeft(k % ThumbX)), y = static_cast<int>(layout.CellTop(k / ThumbX));
+            DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + W + 1),
+                               static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
+                               255, 255, false, 0, 3, 0, back, 120, 3);
+        };
         for (int i = 1; i <= cells; ++i) {
             const int c = (i - 1) % ThumbX, r = (i - 1) / ThumbX;
             const int x = static_cast<int>(layout.CellLeft(c)), y = static_cast<int>(layout.CellTop(r));
+            while (framed < i) frameNextCell();
             std::optional<platform::media::FrameBatch::Frame> grabbed;
             const auto index = static_cast<std::size_t>(i - 1);
             if (index >= ahead.Count()) grabbed.emplace();
-            while (!grabbed && !(grabbed = ahead.Take(index, std::chrono::milliseconds(20)))) {
+            while (!grabbed) {
+                if (framed < cells && !(grabbed = ahead.Take(index, std::chrono::milliseconds(0)))) {
+                    frameNextCell();
+                    continue;
+                }
+                if (grabbed || (grabbed = ahead.Take(index, std::chrono::milliseconds(20)))) break;
                 LetMessagesRun();
                 if (!*alive) return false;
             }
-            if (sp > 0)
-                DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
-                                   static_cast<float>(x + W + 1), static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, back, 120, 3);
             const double p = grabbed->position;
             lastPosition = p;
             if (auto frame = grabbed->picture) {

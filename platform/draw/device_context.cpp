@@ -347,17 +347,27 @@ bool DeviceContext::Rectangle(int l, int t, int r, int b) {
     return true;
 }
 
+namespace {
+// The pixels l .. r - 2, t .. b - 2 with the corners RoundRect gives them
+// (square without a corner size).
+Region FigureShape(int l, int t, int r, int b, int w, int h) {
+    if (w <= 0 || h <= 0) return Region::FromRect(l, t, std::max(l, r - 1), std::max(t, b - 1));
+    return Region::RoundRect(l, t, r, b, w, h);
+}
+}  // namespace
+
 bool DeviceContext::RoundRect(int l, int t, int r, int b, int w, int h) {
     if (!target_) return false;
     Order(l, t, r, b);
     l += origin_.x; r += origin_.x; t += origin_.y; b += origin_.y;
     if (pen_.IsNull()) {
-        PaintRegionWithBrush(Region::RoundRect(l, t, r - 1, b - 1, w, h), brush_);
+        PaintRegionWithBrush(FigureShape(l, t, r, b, w, h), brush_);
         return true;
     }
+    // With a pen the figure covers the box's last column and row as well.
     const int pw = std::max(1, pen_.width);
-    const Region outer = Region::RoundRect(l, t, r, b, w, h);
-    const Region inner = Region::RoundRect(l + pw, t + pw, r - pw, b - pw, std::max(0, w - 2 * pw), std::max(0, h - 2 * pw));
+    const Region outer = FigureShape(l, t, r + 1, b + 1, w, h);
+    const Region inner = FigureShape(l + pw, t + pw, r + 1 - pw, b + 1 - pw, w - 2 * pw, h - 2 * pw);
     PaintRegionWithBrush(inner, brush_);
     PaintRegion(outer.Subtracted(inner), pen_.color, rop2_);
     return true;
@@ -368,12 +378,12 @@ bool DeviceContext::Ellipse(int l, int t, int r, int b) {
     Order(l, t, r, b);
     l += origin_.x; r += origin_.x; t += origin_.y; b += origin_.y;
     if (pen_.IsNull()) {
-        PaintRegionWithBrush(Region::Elliptic(l, t, r - 1, b - 1), brush_);
+        PaintRegionWithBrush(Region::Elliptic(l, t, r, b), brush_);
         return true;
     }
     const int pw = std::max(1, pen_.width);
-    const Region outer = Region::Elliptic(l, t, r, b);
-    const Region inner = Region::Elliptic(l + pw, t + pw, r - pw, b - pw);
+    const Region outer = Region::Elliptic(l, t, r + 1, b + 1);
+    const Region inner = Region::Elliptic(l + pw, t + pw, r + 1 - pw, b + 1 - pw);
     PaintRegionWithBrush(inner, brush_);
     PaintRegion(outer.Subtracted(inner), pen_.color, rop2_);
     return true;

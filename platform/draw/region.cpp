@@ -103,20 +103,40 @@ Region Region::RoundRect(int l, int t, int r, int b, int w, int h) {
     w = static_cast<int>(std::min(std::llabs(static_cast<long long>(w)), static_cast<long long>(r) - l));
     h = static_cast<int>(std::min(std::llabs(static_cast<long long>(h)), static_cast<long long>(b) - t));
     if (w <= 0 || h <= 0) return FromRect(Rect{l, t, r, b});
-    const double rx = w / 2.0, ry = h / 2.0;
-    std::vector<Spans> rows(static_cast<std::size_t>(b - t));
-    for (int y = t; y < b; ++y) {
-        const double yc = y + 0.5;
-        double dy = 0;
-        if (yc < t + ry)
-            dy = (t + ry - yc) / ry;
-        else if (yc > b - ry)
-            dy = (yc - (b - ry)) / ry;
-        if (dy > 1.0) continue;
-        const double inset = rx - rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-        const int x0 = std::max(l, static_cast<int>(std::ceil(l + inset - 0.5)));
-        const int x1 = std::min(r, static_cast<int>(std::floor(r - inset - 0.5)) + 1);
-        if (x1 > x0) rows[static_cast<std::size_t>(y - t)].push_back(Span{x0, x1});
+    // The shape leaves out the right column and the bottom row of the box,
+    // as the figure RoundRect draws with the same corners (a box one pixel
+    // wide or high keeps that pixel).
+    const int x1 = std::max(l, r - 2), y1 = std::max(t, b - 2);
+    // Corner ellipses through the outer pixel centres. A pixel of a corner
+    // belongs to the shape when the curve, followed along its row or along
+    // its column, reaches it to the nearest pixel (halves stay in), as a
+    // stepped ellipse is drawn: a 3 x 3 corner leaves out just the corner
+    // pixel, a 2 x 2 one nothing.
+    const double rx = std::max(0.0, std::min((w - 1) / 2.0, (x1 - l) / 2.0));
+    const double ry = std::max(0.0, std::min((h - 1) / 2.0, (y1 - t) / 2.0));
+    // Pixels left out at `offset` rows (or columns) from the edge, with
+    // `along` the radius in the direction of the cut and `across` the other.
+    auto cut = [](double along, double across, long long offset) -> long long {
+        if (along <= 0 || across <= 0 || offset >= across) return 0;
+        const double d = (across - offset) / across;
+        const double inset = along - along * std::sqrt(std::max(0.0, 1.0 - d * d));
+        return std::max(0LL, static_cast<long long>(std::ceil(inset - 0.5 - 1e-9)));
+    };
+    std::vector<Spans> rows(static_cast<std::size_t>(y1 - t + 1));
+    for (int y = t; y <= y1; ++y) {
+        const long long j = std::min<long long>(y - t, y1 - y);
+        long long c = cut(rx, ry, j);
+        // The first column whose own cut lets the curve reach this row; the
+        // columns' cuts shrink towards the middle.
+        long long lo = 0, hi = c;
+        while (lo < hi) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (cut(ry, rx, mid) <= j) hi = mid;
+            else lo = mid + 1;
+        }
+        c = lo;
+        const long long x0 = l + c, xe = static_cast<long long>(x1) - c + 1;
+        if (xe > x0) rows[static_cast<std::size_t>(y - t)].push_back(Span{static_cast<int>(x0), static_cast<int>(xe)});
     }
     return FromRows(t, rows);
 }

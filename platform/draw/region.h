@@ -32,8 +32,12 @@ public:
     Region() = default;
     static Region FromRect(const Rect& r);
     static Region FromRect(int l, int t, int r, int b) { return FromRect(Rect{l, t, r, b}); }
-    // Corner ellipses of width w and height h, as CreateRoundRectRgn.
+    // Corner ellipses of width w and height h, as CreateRoundRectRgn: the
+    // shape covers l .. r - 2 and t .. b - 2 (a w or h of 0 gives the whole
+    // rectangle); a 3 x 3 corner leaves out exactly the corner pixel.
     static Region RoundRect(int l, int t, int r, int b, int w, int h);
+    // As CreateEllipticRgn: the ellipse drawn in the box, right column and
+    // bottom row left out.
     static Region Elliptic(int l, int t, int r, int b);
     static Region Polygon(std::span<const Point> points, int fillMode = poly_fill::Alternate);
     // Rows of pixel spans (one vector per row from `top`), merged into bands.

@@ -170,6 +170,36 @@ TEST_F(ButtonRedrawTest, RegionSquaresTheCornersOfEachBorderKind) {
     }
 }
 
+TEST_F(ButtonRedrawTest, RoundedCornersShowTheFormBeneath) {
+    // On the composed form: with rounded corners the four corner pixels of
+    // the button are the form's, their neighbours the button's; squared
+    // corners (ShowBorder 6) are the button's own.
+    ctlButton& b = Add(20, 20, 80, 30);
+    b.SetBackColor(0x2040C0);
+    ShowForm();
+    const ui::Surface bare = sys->Compose(form->hWnd());
+    const int W = 80, H = 30;
+    for (std::int32_t border : {0, 6}) {
+        SCOPED_TRACE(::testing::Message() << "border " << border);
+        b.SetShowBorder(border);
+        sys->DoEvents();
+        const ui::Surface s = sys->Compose(form->hWnd());
+        const ui::Surface mine = sys->Compose(b.hWnd());
+        for (const ui::Point c : {ui::Point{0, 0}, ui::Point{W - 1, 0}, ui::Point{0, H - 1}, ui::Point{W - 1, H - 1}}) {
+            const int dx = c.x == 0 ? 1 : -1;
+            const ui::Pixel at = s.At(20 + c.x, 20 + c.y) & 0xFFFFFF;
+            if (border == 0) {
+                EXPECT_EQ(at, bare.At(20 + c.x, 20 + c.y) & 0xFFFFFF) << c.x << "," << c.y;
+                EXPECT_NE(at, b.StatePicture(0)->PixelAt(c.x, c.y) & 0xFFFFFF) << c.x << "," << c.y;
+            } else {
+                EXPECT_EQ(at, b.StatePicture(0)->PixelAt(c.x, c.y) & 0xFFFFFF) << c.x << "," << c.y;
+            }
+            EXPECT_EQ(s.At(20 + c.x + dx, 20 + c.y) & 0xFFFFFF, mine.At(c.x + dx, c.y) & 0xFFFFFF)
+                << c.x << "," << c.y;
+        }
+    }
+}
+
 TEST_F(ButtonRedrawTest, AControlOfSizeZeroStillGetsARegion) {
     ctlButton& b = Add(20, 20, 80, 30);
     b.MovePixels(20, 20, 0, 0);

@@ -25,26 +25,68 @@ TEST(RegionTest, RectangleHitsAndType) {
 }
 
 TEST(RegionTest, RoundedCornersAreOutside) {
+    // As CreateRoundRectRgn: the shape ends one pixel short of the box's
+    // right and bottom edges.
     const Region r = Region::RoundRect(0, 0, 20, 20, 10, 10);
     struct Hit {
         int x, y;
         bool in;
-    } hits[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {19, 19, false}, {19, 0, false}, {0, 19, false},
-                {5, 0, true},  {0, 5, true},  {10, 10, true},  {14, 19, true},  {19, 14, true}, {20, 10, false}};
+    } hits[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {18, 18, false}, {18, 0, false}, {0, 18, false},
+                {5, 0, true},  {0, 5, true},  {10, 10, true},  {13, 18, true},  {18, 13, true}, {19, 10, false},
+                {10, 19, false}};
     for (const Hit& h : hits) EXPECT_EQ(r.Contains(h.x, h.y), h.in) << h.x << "," << h.y;
-    EXPECT_EQ(r.Bounds(), (Rect{0, 0, 20, 20}));
+    EXPECT_EQ(r.Bounds(), (Rect{0, 0, 19, 19}));
     EXPECT_EQ(r.Type(), region_type::Complex);
     // Corner sizes larger than the box are clamped to it: an ellipse.
     EXPECT_EQ(Region::RoundRect(0, 0, 20, 10, 100, 100), Region::Elliptic(0, 0, 20, 10));
+    // No corner: the whole rectangle, as a rectangle region.
     EXPECT_EQ(Region::RoundRect(0, 0, 20, 10, 0, 0), Region::FromRect(0, 0, 20, 10));
+}
+
+TEST(RegionTest, SmallCornersByPixels) {
+    // The button's window region: (0, 0)-(W + 1, H + 1) with 3 x 3 corners
+    // covers the W x H window and leaves out its four corner pixels only.
+    const int W = 80, H = 30;
+    const Region r = Region::RoundRect(0, 0, W + 1, H + 1, 3, 3);
+    EXPECT_EQ(r.Bounds(), (Rect{0, 0, W, H}));
+    for (const Point corner : {Point{0, 0}, Point{W - 1, 0}, Point{0, H - 1}, Point{W - 1, H - 1}}) {
+        EXPECT_FALSE(r.Contains(corner.x, corner.y)) << corner.x << "," << corner.y;
+        const int dx = corner.x == 0 ? 1 : -1, dy = corner.y == 0 ? 1 : -1;
+        EXPECT_TRUE(r.Contains(corner.x + dx, corner.y)) << corner.x << "," << corner.y;
+        EXPECT_TRUE(r.Contains(corner.x, corner.y + dy)) << corner.x << "," << corner.y;
+        EXPECT_TRUE(r.Contains(corner.x + dx, corner.y + dy)) << corner.x << "," << corner.y;
+    }
+    long area = 0;
+    for (const Rect& b : r.Rects()) area += static_cast<long>(b.right - b.left) * (b.bottom - b.top);
+    EXPECT_EQ(area, W * H - 4);
+    // Rows of each corner size: how many pixels the top row and the next
+    // leave out on each side.
+    struct Case {
+        int size, top, second;
+    } cases[] = {{2, 0, 0}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 1, 0}, {8, 2, 1}, {10, 3, 2}};
+    for (const Case& c : cases) {
+        const Region g = Region::RoundRect(0, 0, 41, 41, c.size, c.size);
+        for (int row = 0; row < 2; ++row) {
+            const auto* spans = g.RowSpans(row);
+            ASSERT_NE(spans, nullptr);
+            ASSERT_EQ(spans->size(), 1u);
+            const int want = row == 0 ? c.top : c.second;
+            EXPECT_EQ((*spans)[0].x0, want) << "size " << c.size << " row " << row;
+            EXPECT_EQ((*spans)[0].x1, 40 - want) << "size " << c.size << " row " << row;
+            EXPECT_EQ(*g.RowSpans(39 - row), *spans) << "size " << c.size << " row " << row;
+        }
+    }
+    // A box one pixel wide or high keeps its pixel.
+    EXPECT_EQ(Region::RoundRect(0, 0, 1, 1, 3, 3), Region::FromRect(0, 0, 1, 1));
 }
 
 TEST(RegionTest, EllipseIsSymmetric) {
     const Region e = Region::Elliptic(0, 0, 31, 17);
-    for (int y = 0; y < 17; ++y)
-        for (int x = 0; x < 31; ++x) {
-            EXPECT_EQ(e.Contains(x, y), e.Contains(30 - x, y)) << x << "," << y;
-            EXPECT_EQ(e.Contains(x, y), e.Contains(x, 16 - y)) << x << "," << y;
+    EXPECT_EQ(e.Bounds(), (Rect{0, 0, 30, 16}));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 30; ++x) {
+            EXPECT_EQ(e.Contains(x, y), e.Contains(29 - x, y)) << x << "," << y;
+            EXPECT_EQ(e.Contains(x, y), e.Contains(x, 15 - y)) << x << "," << y;
         }
     EXPECT_TRUE(e.Contains(15, 0));
     EXPECT_TRUE(e.Contains(0, 8));

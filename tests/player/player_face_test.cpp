@@ -9,6 +9,7 @@
 
 #include "controls/common/drawing_routines.h"
 #include "platform/draw/dib.h"
+#include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/draw/picture.h"
 #include "platform/runtime/vb_random.h"
 #include "platform/settings/settings_store.h"
@@ -371,6 +372,66 @@ TEST_F(Face, ZeroAndHugeFaces) {
         Redraw(*p);
         EXPECT_FALSE(p->State().FaceRepainting) << w;
         if (w == 4000) EXPECT_TRUE(Near(At(*p, 2000, 0), S(kGrey, 0.5f)));
+    }
+}
+
+TEST_F(Face, AudioArtComesFromTheTagThenTheCoverThenTheTitle) {
+    namespace gdip = vyx::platform::draw::gdip;
+    vyx::testing::TempDir dir, bare;
+    auto picture = [&](const std::string& path, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        auto bmp = gdip::Bitmap::Create(60, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) bmp->SetPixel(x, y, gdip::MakeArgb(255, r, g, b));
+        ASSERT_EQ(bmp->Save(path, "image/png"), gdip::Status::Ok);
+    };
+    picture(dir.file("red.png"), 220, 20, 20);
+    picture(dir.file("tagged.png"), 20, 20, 220);  // covers beside both songs
+    picture(dir.file("plain.png"), 20, 20, 220);
+    const std::string tagged = dir.file("tagged.mp3"), plain = dir.file("plain.mp3"), none = bare.file("plain.mp3");
+    using vyx::testing::RunQuiet;
+    ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-i", dir.file("red.png"),
+                        "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-id3v2_version", "3",
+                        "-disposition:v", "attached_pic", tagged}),
+              0);
+    ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame",
+                        plain}),
+              0);
+    ASSERT_EQ(RunQuiet({"cp", plain, none}), 0);
+    for (const auto& f : {tagged, plain, none}) script.push_back({f, {60.0, 0, 0, 0}});
+    struct Case {
+        std::string file, source;
+        std::uint32_t centre;  // 0: neither picture
+    } cases[] = {{tagged, "Album Art", 0x1414DC}, {plain, dir.file("plain.png"), 0xDC1414}, {none, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto p = Make(200, 200);
+        p->SetStyle(0);
+        Redraw(*p);
+        ASSERT_TRUE(p->OpenFile(c.file));
+        EXPECT_EQ(p->State().ArtSource, c.source);
+        const std::uint32_t centre = At(*p, 100, (200 - 17) / 2);
+        if (c.centre) EXPECT_TRUE(Near(centre, c.centre, 8)) << Hex(centre);
+        else EXPECT_FALSE(Near(centre, 0x1414DC, 40) || Near(centre, 0xDC1414, 40)) << Hex(centre);
+        p->CloseFile();
+    }
+}
+
+TEST(FaceText, AudioInformationLine) {
+    struct Row {
+        const char *album, *title, *artist, *source, *shownTitle, *line;
+    } rows[] = {
+        {"Album", "Title", "Artist", "", "Title", "Album - Artist"},
+        {"Same", "Same", "", "Album Art", "Same", "Same"},
+        {"", "", "Artist", "", "song", "Artist"},
+        {"", "", "", "", "song", ""},
+        {"", "", "", "/music/cover.jpg", "song", "song"},
+        {"Same", "Same", "Artist", "", "Same", "Artist"},
+    };
+    for (const Row& r : rows) {
+        vyx::controls::player::ID3TagInfo tag;
+        tag.Album = r.album, tag.Title = r.title, tag.Artist = r.artist;
+        EXPECT_EQ(ctlDSPlayer::AudioInformationLine(tag, r.source, r.shownTitle), r.line)
+            << r.album << "|" << r.title << "|" << r.artist << "|" << r.source;
     }
 }
 

@@ -1,6 +1,8 @@
 // The player on the real GTK host: a form playing a solid-colour clip; the
 // screen shows the clip's colour at the centre of the video rectangle, the
-// face's gradient beside it and the status bar below it.
+// face's gradient beside it and the status bar below it. An MP3 with its
+// cover in the tags shows the cover above the bar, and the bar with the
+// position line where the song stands.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -8,9 +10,11 @@
 #include <chrono>
 
 #include "controls/player/ctl_ds_player.h"
+#include "controls/common/drawing_routines.h"
 #include "app/colour_routines.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/gtk/gtk_host.h"
+#include "platform/runtime/vb.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
@@ -82,6 +86,97 @@ TEST(GtkPlayer, SolidColourClipShowsInTheVideoRectangle) {
     ASSERT_LT(v.top + v.height, 300 - 17 + 1);
     const auto bar = px(face.left + 200, face.top + 291);
     EXPECT_TRUE(near(0xC6 + 12, 0xC5 + 12, 0xD7 + 12, bar)) << bar[0] << "," << bar[1] << "," << bar[2];
+    player->CloseFile();
+    player.reset();
+    form.Unload();
+}
+
+TEST(GtkPlayer, Mp3WithItsCoverShowsTheCoverAndTheStatusBar) {
+    VYX_NEED_DISPLAY();
+    namespace gdip = vyx::platform::draw::gdip;
+    vyx::testing::TempDir dir;
+    const std::string cover = dir.file("cover.png"), song = dir.file("song.mp3");
+    {
+        auto b = gdip::Bitmap::Create(120, 120);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) b->SetPixel(x, y, gdip::MakeArgb(255, 230, 40, 200));
+        ASSERT_EQ(b->Save(cover, "image/png"), gdip::Status::Ok);
+    }
+    ASSERT_EQ(vyx::testing::RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=6",
+                                      "-i", cover, "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy",
+                                      "-id3v2_version", "3", "-disposition:v", "attached_pic", song}),
+              0);
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::Form form;
+    ASSERT_TRUE(form.Create("播放器", 100, 100, 440, 340));
+    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::controls::player::PlayerServices services;
+    services.makeMediaPlayer = [] {
+        vyx::platform::media::MpvOptions o;
+        o.audioOutput = "null";
+        return vyx::platform::media::CreateMpvPlayer(o);
+    };
+    auto player = std::make_unique<ctlDSPlayer>(services);
+    ASSERT_TRUE(player->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
+    ui::PropertyBag bag;
+    bag.WriteProperty("ShowEffect", false, true);
+    player->Load(bag);
+    const std::int32_t back = 0x808080, barColour = 0x604020;
+    player->SetStyle(0);
+    player->SetModeStyle(1);
+    player->SetBackColor(back);
+    player->SetBarColor(barColour);
+    form.Show();
+    ASSERT_TRUE(player->OpenFile(song));
+    ASSERT_EQ(player->Status(), 1);
+    EXPECT_EQ(player->State().ArtSource, "Album Art");
+    EXPECT_TRUE(sys.RunUntil([&] { return player->Position() > 2.5; }, 8000)) << "the song plays";
+    // Paused through the pause's own path: the ticks of the fade-out draw
+    // the overlay until the sound is still.
+    player->SetPause(true);
+    EXPECT_TRUE(sys.RunUntil([&] { return !player->PlayTimer().Enabled(); }, 3000));
+    for (int i = 0; i < 20; ++i) sys.RunFor(20);
+
+    const int W = 402, H = 300, S = 17;
+    const ui::Rect formRect = sys.WindowRect(form.hWnd());
+    const ui::Rect face = sys.WindowRect(player->hWnd());
+    vyx::testing::TempDir shots;
+    const std::string png = shots.file("song.png");
+    ASSERT_TRUE(vyx::platform::gtk::GtkHost::SaveScreenPng(formRect, png));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    ASSERT_NE(pb, nullptr);
+    auto px = [&](int x, int y) {  // in the face
+        x += face.left - formRect.left, y += face.top - formRect.top;
+        const guchar* p =
+            gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::uint32_t ref, std::array<int, 3> p) {  // ref as 0x00BBGGRR
+        return std::abs(p[0] - int(ref & 0xFF)) < 8 && std::abs(p[1] - int((ref >> 8) & 0xFF)) < 8 &&
+               std::abs(p[2] - int((ref >> 16) & 0xFF)) < 8;
+    };
+    auto text = [](std::array<int, 3> p) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    // The cover, centred in the face above the bar; the face beside it.
+    const auto art = px(W / 2, (H - S) / 2);
+    EXPECT_TRUE(near(0xC828E6, art)) << text(art);
+    const auto beside = px(20, (H - S) / 2);
+    EXPECT_TRUE(near(static_cast<std::uint32_t>(back), beside)) << text(beside);
+    // The bar: its colour, and one position line where the song stands
+    // (the last tick of the fade-out drew it a moment before the pause).
+    const auto line = static_cast<std::uint32_t>(vyx::controls::ContrastShade(barColour, 0.25f));
+    std::vector<int> lines;
+    for (int x = 2; x < W - 2; ++x)
+        if (near(line, px(x, H - S + 2))) lines.push_back(x);
+    ASSERT_EQ(lines.size(), 1u) << "columns of the line colour in the bar";
+    const double expected = player->Position() / player->Duration() * W;
+    EXPECT_NEAR(lines[0], expected, 8.0);
+    const auto band = px(lines[0] > W / 2 ? lines[0] - 40 : lines[0] + 40, H - S + 2);
+    EXPECT_TRUE(near(static_cast<std::uint32_t>(barColour), band)) << text(band);
+    EXPECT_TRUE(near(line, px(lines[0], H - 3))) << "the line runs down the bar";
+    g_object_unref(pb);
     player->CloseFile();
     player.reset();
     form.Unload();

@@ -87,6 +87,21 @@ TEST_F(Overlay, VolumeSpeedAndPositionLayers) {
     }
 }
 
+TEST_F(Overlay, NothingIsDrawnWithRefreshOff) {
+    auto p = Make();
+    PausedAt(*p, "/media/clip.mp4", 25);
+    const std::uint32_t before = At(*p, 100, 200 - 17 + 2);
+    p->ClearPaintRecord();
+    p->SetRefresh(false);
+    p->SetPosition(75);
+    EXPECT_EQ(p->OverlayCalls(), 0);
+    EXPECT_EQ(At(*p, 100, 200 - 17 + 2), before) << "the line stays where it was";
+    p->SetRefresh(true);
+    p->SetPosition(76);
+    EXPECT_GT(p->OverlayCalls(), 0);
+    EXPECT_NE(At(*p, 100, 200 - 17 + 2), before) << "the line left x = 100";
+}
+
 TEST_F(Overlay, ReversedCutPointsGiveTheAlertBand) {
     auto p = Make();
     PausedAt(*p, "/media/clip.mp4", 50);

@@ -93,6 +93,40 @@ TEST_F(Screenshots, SheetSizesWithAndWithoutHeaderAndFooter) {
     }
 }
 
+TEST_F(Screenshots, FramedCellsKeepTheirFramesBordersAndBackground) {
+    // Each cell: a black frame one pixel around it, its own picture up to its
+    // corners (no later cell's frame or shadow over it), the background
+    // beyond the shadow.
+    auto p = Place();
+    for (int sp : {1, 8}) {
+        SCOPED_TRACE(sp);
+        Options o = Sheet(2, 2);
+        o.ImageSpacing = sp;
+        o.ImageMaxWidth = 64;
+        o.ShowTitle = false;
+        o.ShowTimeString = false;
+        std::string out = dir->file("framed" + std::to_string(sp) + ".png");
+        ASSERT_TRUE(p->Screenshot(out, o));
+        auto pic = draw::Picture::LoadFromFile(out);
+        ASSERT_TRUE(pic);
+        ASSERT_EQ(pic->WidthPixels(), (64 + sp) * 2 + sp);
+        auto px = [&](int x, int y) { return pic->Bitmap()->PixelAt(x, y) & 0xFFFFFF; };
+        auto dark = [](std::uint32_t c) { return (c & 0xFF) < 40 && ((c >> 8) & 0xFF) < 40 && ((c >> 16) & 0xFF) < 40; };
+        const char colours[] = "RRBB";  // 0.8, 1.6, 2.4 and 3.2 s
+        for (int k = 0; k < 4; ++k) {
+            const int x = sp + (64 + sp) * (k % 2), y = sp + (36 + sp) * (k / 2);
+            auto is = [&](std::uint32_t c) { return colours[k] == 'R' ? Reddish(c) : Bluish(c); };
+            EXPECT_TRUE(dark(px(x - 1, y + 18))) << "cell " << k;
+            EXPECT_TRUE(dark(px(x + 20, y - 1))) << "cell " << k;
+            EXPECT_TRUE(is(px(x, y))) << "cell " << k;
+            EXPECT_TRUE(is(px(x + 63, y))) << "cell " << k;
+            EXPECT_TRUE(is(px(x, y + 35))) << "cell " << k;
+            EXPECT_TRUE(is(px(x + 63, y + 35))) << "cell " << k;
+        }
+        if (sp == 8) EXPECT_EQ(px(8 + 64 + 6, 8 + 1), 0xFFFFFFu) << "beside the first cell's shadow";
+    }
+}
+
 TEST_F(Screenshots, FramePositionsOverTheMediaAndARange) {
     auto p = Place();
     struct Case {

@@ -291,4 +291,34 @@ TEST_F(EditorWindow, SelectionFollowsThePlayback) {
     EXPECT_DOUBLE_EQ(f->ctlDSPlayer1->SetTagEnd(), 5.0);
 }
 
+TEST_F(EditorWindow, AClickOnThePictureSwitchesTheStatusBarLook) {
+    const std::string clip = dir.file("clip.mp4");
+    Write(clip, "x");
+    script.push_back({clip, media::FakeMedia{}});
+    frmCreateSubtitle* f = Open();
+    auto& pl = *f->ctlDSPlayer1;
+    const int H = sys.RectInParent(pl.hWnd()).Height(), bar = H - pl.StatusBarHeight();
+    auto click = [&](int y) {
+        sys.SendMessage(pl.hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(40, y));
+        sys.SendMessage(pl.hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(40, y));
+    };
+    ASSERT_EQ(pl.ModeStyle(), 3);
+    click(20);  // no media: nothing
+    EXPECT_EQ(pl.ModeStyle(), 3);
+    desktop.AnswerOpen(std::vector<std::string>{clip});
+    f->ToolbarClick(1);
+    ASSERT_EQ(pl.Status(), 1);
+    struct Step {
+        int y, status, want;
+    } steps[] = {{20, 1, 2}, {bar - 1, 1, 3}, {bar, 1, 3}, {H - 2, 1, 3}, {20, 2, 2}, {20, 2, 3}};
+    for (const Step& s : steps) {
+        if (s.status == 2 && pl.Status() != 2) pl.SetPause(true);
+        click(s.y);
+        EXPECT_EQ(pl.ModeStyle(), s.want) << "y " << s.y << " status " << s.status;
+    }
+    pl.CloseFile();
+    click(20);
+    EXPECT_EQ(pl.ModeStyle(), 3);
+}
+
 }  // namespace

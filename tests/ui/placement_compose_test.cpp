@@ -91,10 +91,10 @@ TEST_F(ComposeTest, ChildrenAreClippedToParentsAndRegions) {
     EXPECT_EQ(s.At(5, 5), kRed);
     EXPECT_EQ(s.At(20, 20), kBlue);   // centre of the ellipse
     EXPECT_EQ(s.At(10, 10), kRed);    // corner cut off by the region
-    EXPECT_EQ(s.At(26, 26), kGreen);  // inner child inside box and region
+    EXPECT_EQ(s.At(25, 25), kGreen);  // inner child inside box and region
     EXPECT_EQ(s.At(32, 32), kRed);    // inner child beyond its parent: clipped
     sys->ShowWindow(inner, SW_HIDE);
-    EXPECT_EQ(sys->Compose(form).At(26, 26), kBlue);
+    EXPECT_EQ(sys->Compose(form).At(25, 25), kBlue);
 }
 
 TEST_F(ComposeTest, LayeredAlphaOnTheScreen) {

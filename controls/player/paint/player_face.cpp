@@ -214,10 +214,7 @@ void ctlDSPlayer::PaintAudioFace(draw::DeviceContext& dc, int W, int H) {
         t.alignment = 5;
         FaceText(dc, title, t);
     }
-    std::string line;
-    if (!tag.Album.empty() && tag.Album != tag.Title) line = tag.Album;
-    else if (!s_.ArtSource.empty()) line = title;
-    if (!tag.Artist.empty()) line += (line.empty() ? "" : " - ") + tag.Artist;
+    const std::string line = AudioInformationLine(tag, s_.ArtSource, title);
     FaceTextStyle t;
     const std::int32_t m = controls::ScaleCapped(H - s_.StatusBarHeight, 0.055f, 12);
     t.x1 = 10, t.y1 = 10, t.x2 = W - 11, t.y2 = H - 11;
@@ -231,6 +228,15 @@ void ctlDSPlayer::PaintAudioFace(draw::DeviceContext& dc, int W, int H) {
     t.shadowColour = controls::ContrastShade(s_.BackColor, -0.5f);
     t.alignment = 9;
     FaceText(dc, line, t);
+}
+
+std::string ctlDSPlayer::AudioInformationLine(const ID3TagInfo& tag, const std::string& artSource,
+                                              const std::string& title) {
+    std::string line;
+    if (!tag.Album.empty() && tag.Album != tag.Title) line = tag.Album;
+    else if (!artSource.empty()) line = title;
+    if (!tag.Artist.empty()) line += (line.empty() ? "" : " - ") + tag.Artist;
+    return line;
 }
 
 bool ctlDSPlayer::PaintWallpaper(draw::DeviceContext& dc, int W, int H) {
