@@ -177,7 +177,7 @@ void frmMain::mnuPlayer_Click(int Index) {
             break;
         case 19:
             Guarded([&] { mw::SaveValue("PlayerProgressBar", RunSetting("PlayerProgressBar", "是") == "是" ? "否" : "是"); });
-            Guarded([&] { ArrangeControls(false); });  // the player's resize handling
+            Guarded([&] { ctlDSPlayer1_Resize(); });
             break;
         case 20:
             bars[0] = !bars[0];
@@ -191,7 +191,7 @@ void frmMain::mnuPlayer_Click(int Index) {
             const bool anyShown = bars[0] || bars[1] || RunSetting("PlayerProgressBar", "是") == "是";
             bars[0] = bars[1] = !anyShown;
             Guarded([&] { mw::SaveValue("PlayerProgressBar", anyShown ? "否" : "是"); });
-            Guarded([&] { ArrangeControls(false); });  // the player's resize handling
+            Guarded([&] { ctlDSPlayer1_Resize(); });
             Guarded([&] { ArrangeControls(true); });
             break;
         }
