@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/program_location.h"
 #include "app/program_state.h"
@@ -26,6 +27,7 @@ namespace proc = platform::process;
 
 constexpr std::size_t kChunk = 256;        // the console text's unit
 constexpr std::size_t kReadBlock = 16 * kChunk;
+constexpr std::chrono::milliseconds kBurstSettle{5};
 
 // Modification time of a file, 0 when it is missing.
 std::time_t ModifiedAt(const std::string& path) {
@@ -117,11 +119,19 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             if (cancelRequested_) break;
             // What the pipe holds is taken at once and handed on in chunks of
             // kChunk bytes: one wake-up and one read for a burst of output.
-            proc::ReadResult r = tool->Read(kReadBlock, std::chrono::milliseconds(50));
+            proc::ReadResult r = tool->Read(kReadBlock, ReadWait());
             if (r.state == proc::ReadState::Timeout) {
                 // While the tool is silent the windows stay alive and a cancel acts.
                 DoEvents();
                 continue;
+            }
+            if (r.state == proc::ReadState::Data && r.bytes.size() < kReadBlock && r.bytes.back() != '\n' &&
+                r.bytes.back() != '\r') {
+                // Tools write a line in pieces: what follows a piece within a
+                // moment is taken along, so one wake-up serves the whole burst.
+                std::this_thread::sleep_for(kBurstSettle);
+                proc::ReadResult more = tool->Read(kReadBlock - r.bytes.size(), std::chrono::milliseconds(0));
+                if (more.state == proc::ReadState::Data) r.bytes += more.bytes;
             }
             if (r.state != proc::ReadState::Data) {
                 pipeOk_ = false;

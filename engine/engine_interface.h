@@ -16,6 +16,9 @@
 
 namespace vyx::engine {
 
+struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
+struct KaraokeSubtitleSettings;  // likewise
+
 #define VYX_IFACE_GET_RW(type, name) virtual prop::type name() const = 0;
 #define VYX_IFACE_GET_RO(type, name) virtual prop::type name() const = 0;
 #define VYX_IFACE_GET_WO(type, name)
@@ -66,6 +69,14 @@ public:
                               const std::string& encoderFormat, const std::string& OutImageSize,
                               std::int32_t lngQuality, std::int32_t TIFF_ColorDepth, std::int32_t TIFF_Compression,
                               float xDPI, float yDPI, bool s_RaiseCompleteEvent, bool s_Overwrite) = 0;
+    // The karaoke script, its picture list and the converted lyrics; false
+    // (after an Error status) when nothing could be written.
+    virtual bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings) = 0;
+
+    // Starts the probe of the source whose task comes next while the current
+    // job runs; the Filename setter takes its result for that source. An
+    // empty path drops a probe still running.
+    virtual void StartProbeAhead(const std::string& path) { (void)path; }
 
     // Services.
     virtual std::string RenameExists(std::string_view inFile) const = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commandline/karaoke_video_script.h"
 #include "engine/engine_file_services.h"
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
@@ -92,6 +93,18 @@ public:
                         vb::CStr(xDPI) + " " + vb::CStr(yDPI) + " " + vb::CStr(raise) + " " + vb::CStr(overwrite));
         return onConvert ? onConvert(*this, out) : true;
     }
+    // Recorded with its arguments (`karaokeScripts` keeps them whole);
+    // `onKaraokeScript` plays the writer.
+    bool WriteKtvAvsScript(const KaraokeScriptArgs& a, const KaraokeSubtitleSettings& k) override {
+        calls.push_back("WriteKtvAvsScript " + a.scriptFile + " " + vb::CStr(a.width) + "x" + vb::CStr(a.height) +
+                        " " + vb::CStr(a.lengthSeconds));
+        karaokeScripts.push_back(a);
+        karaokeSettings.push_back(k);
+        return onKaraokeScript ? onKaraokeScript(*this, a) : true;
+    }
+    std::vector<KaraokeScriptArgs> karaokeScripts;
+    std::vector<KaraokeSubtitleSettings> karaokeSettings;
+    std::function<bool(FakeEngine&, const KaraokeScriptArgs&)> onKaraokeScript;
     std::function<std::string(const std::string&)> checkSubtitle;
     std::function<bool(FakeEngine&, const std::string&)> onConvert;
     std::vector<subtitles::SubtitleOptions> subtitleOptions;

@@ -16,6 +16,7 @@
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
+#include "engine/probe_ahead.h"
 #include "engine/probe_cache.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
@@ -112,6 +113,7 @@ public:
     std::string RunCoreAndCapture(std::string_view arguments);
     void LoadCoreCapabilities(std::string_view separator);
     std::string ProbeMediaFile(std::string_view path);
+    void StartProbeAhead(const std::string& path) override;
 
     // ---- services
     std::string RenameExists(std::string_view inFile) const override;
@@ -296,7 +298,7 @@ public:
     // Writes the karaoke script and its picture list and converts the lyrics
     // to SSA; sets SubtitleEncodeFormat when there are lyrics. False when a
     // path cannot stand in the script; nothing is written then.
-    bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings);
+    bool WriteKtvAvsScript(const KaraokeScriptArgs& args, const KaraokeSubtitleSettings& settings) override;
 
 private:
     // Converts one subtitle to exactly `target`, replacing an older file.
@@ -335,6 +337,8 @@ private:
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
+    // How long the run's read may wait for the tool's output.
+    std::chrono::milliseconds ReadWait() const;
     // The engine's window-message hook (the shared SelfSubclasser): the
     // messages handed to zSubclass_Proc (when: 1 after the window's own
     // procedure, 2 before it, 3 both).
@@ -351,6 +355,7 @@ private:
     EngineSettings s_;
     SourceValues src_;
     ProbeCache probeCache_;  // engine/media_probe.cpp
+    engine::ProbeAhead probeAhead_;
     std::string sourceFile_;
     std::string toolInputFile_;
     std::int32_t fpsSpeed_ = 0;

@@ -65,7 +65,13 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
         if (std::optional<std::string> kept = probeCache_.Find(s_.Core, path)) {
             output = std::move(*kept);
         } else {
-            output = CaptureCore({s_.Core, "-i", path});
+            const std::vector<std::string> probe = {s_.Core, "-i", path};
+            if (std::optional<std::string> ahead = probeAhead_.Take(s_.Core, path)) {
+                ConsoleText text(TranslatesCore(probe));
+                output = text.Feed(*ahead) + text.Flush();
+            } else {
+                output = CaptureCore(probe);
+            }
             probeCache_.Store(s_.Core, path, output);
         }
     }
@@ -171,6 +177,18 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
 
     FileInfoChange();
     return s_.FileInfo + "\r\n\r\n" + result;
+}
+
+void FFmpegX::StartProbeAhead(const std::string& path) {
+    try {
+        if (path.empty() || !engine::FileExists(s_.Core) || !engine::FileExists(path) ||
+            probeCache_.Find(s_.Core, path)) {
+            probeAhead_.Drop();
+            return;
+        }
+        probeAhead_.Start(s_.Core, path, LaunchArguments({s_.Core, "-i", path}));
+    } catch (...) {
+    }
 }
 
 }  // namespace vyx::engine

@@ -66,6 +66,17 @@ void FFmpegX::PollProgressTimer() {
     inTick_ = false;
 }
 
+std::chrono::milliseconds FFmpegX::ReadWait() const {
+    using std::chrono::milliseconds;
+    // Windows (or a host's pump) to keep alive wake the read often; without
+    // them only the tool's output, its exit and the next progress tick do.
+    constexpr milliseconds kWindowWait{50}, kLongestWait{1000};
+    if (ui::WindowSystem::Current() || pump_) return kWindowWait;
+    if (!timerOn_ || s_.StatusRefreshInterval <= 0) return kLongestWait;
+    const auto left = std::chrono::ceil<milliseconds>(timerDue_ - std::chrono::steady_clock::now());
+    return std::clamp(left, milliseconds(0), kLongestWait);
+}
+
 // ---- the window-message hook
 
 std::int32_t FFmpegX::AttachSubclass(ui::Hwnd h) { return subclass_.AttachSubclass(h); }

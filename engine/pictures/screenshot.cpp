@@ -77,7 +77,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         bool canceled = false;
         int grabbed = 0;
         // The cells' frames are decoded side by side; they are drawn here in order.
-        platform::media::FrameBatch frames(src_FileName, times, cw, ch);
+        platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, grabber.get());
         auto noteCancel = [&] {
             s_.Processing = false;
             Raise(Canceled, sourceFile_);

@@ -59,17 +59,27 @@ std::string KaraokeText(const std::string& tag, std::string_view text,
 // The event text in one pass: without "[" and "]" unless the cue holds
 // syllables, line breaks as "\N", hard spaces as "\h". The markers are one
 // character each, so dropping a bracket never makes one.
-std::string EventText(std::string_view text, bool syllables) {
+void AppendEventText(std::string& out, std::string_view text, bool syllables) {
     static_assert(kNewLineMarker.size() == 1 && kHardSpaceMarker.size() == 1);
-    std::string out;
-    out.reserve(text.size() + 8);
     for (char ch : text) {
         if (ch == kNewLineMarker[0]) out += "\\N";
         else if (ch == kHardSpaceMarker[0]) out += "\\h";
         else if (!syllables && (ch == '[' || ch == ']')) continue;
         else out += ch;
     }
+}
+
+std::string EventText(std::string_view text, bool syllables) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    AppendEventText(out, text, syllables);
     return out;
+}
+
+// Whether the event text of a cue is empty.
+bool NoEventText(std::string_view text, bool syllables) {
+    if (syllables) return text.empty();
+    return text.find_first_not_of("[]") == std::string_view::npos;
 }
 
 }  // namespace
@@ -145,21 +155,21 @@ void WriteSsa(const WriterContext& c, std::string& out) {
 
         const bool fromScript = c.lastInputFormat == SubtitleFormatCode::KaraokeScript;
         const bool syllables = fromScript && TrimBlanks(f.text).find("][") != std::string_view::npos;
-        const std::string T = EventText(f.text, syllables);
         if (!karaoke) {
-            if (!T.empty()) {
+            if (!NoEventText(f.text, syllables)) {
                 out += "Dialogue: Marked=0,";
-                out += MSecsToTime(s + off, 1);
+                AppendMSecsToTime(out, s + off, 1);
                 out += ',';
-                out += MSecsToTime(c.WrittenEnd(s, e), 1);
+                AppendMSecsToTime(out, c.WrittenEnd(s, e), 1);
                 out += ",Default0,,0000,0000,0000,,";
                 out += font;
                 out += align;
                 out += leadIn;
-                out += T;
+                AppendEventText(out, f.text, syllables);
                 out += "\r\n";
             }
         } else if (!tag.empty()) {
+            const std::string T = EventText(f.text, syllables);
             double share = std::nan("");
             std::int32_t L = Utf16Length(T);
             if (!fromScript && L > 0 && o.s_EffectSpeed != 0) share = (N - P - g) / L / 10 / o.s_EffectSpeed;

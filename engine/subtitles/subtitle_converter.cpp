@@ -102,12 +102,14 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
             std::optional<std::string> text = LoadSubtitleText(path, o.s_InternalCodeConversion);
             if (!text) return false;
             // Views into *text, which stays where it is until the lines are read.
-            const std::vector<std::string_view> lines = SplitTextLinesInPlace(*text);
+            TextLines lines(*text);
             reader.BeginFile();
-            const std::int32_t L = static_cast<std::int32_t>(lines.size());
+            const std::int32_t L = static_cast<std::int32_t>(lines.Count());
             const std::int32_t step = vb::CLng(L / 10.0);
             for (std::int32_t i = 0; i < L; ++i) {
-                reader.ReadLine(*code, lines[static_cast<std::size_t>(i)], cues);
+                const std::optional<std::string_view> line = lines.Next();
+                if (!line) break;
+                reader.ReadLine(*code, *line, cues);
                 if (step == 0 || i % step == 0) RaiseProgress(i, L);
             }
             lastInputFormat_ = *code;
@@ -145,7 +147,9 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         std::string text;
         std::size_t cueBytes = 0;
         for (const std::string& cue : cues) cueBytes += cue.size();
-        text.reserve(cueBytes * 2 + 4096);  // the cues with their times and tags, grown once at most
+        // The cues with their times and tags, and the mark in front: room that
+        // is never written costs nothing, growing costs a copy of it all.
+        text.reserve(cueBytes * 2 + cues.size() * 128 + 4096);
         WriterContext ctx{cues, o, lastInputFormat_, [this](std::int32_t v, std::int32_t m) { RaiseProgress(v, m); }};
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();

@@ -16,20 +16,27 @@ std::string ConvertChineseLine(std::string_view line, std::int32_t mode) {
     return std::string(line);
 }
 
-std::vector<std::string_view> SplitTextLinesInPlace(std::string& text) {
+TextLines::TextLines(std::string& text) {
     if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    all_ = text;
+    count_ = static_cast<std::size_t>(std::count(all_.begin(), all_.end(), '\n'));
+    if (!all_.empty() && all_.back() != '\n') ++count_;  // a last line without its end
+}
+
+std::optional<std::string_view> TextLines::Next() {
+    if (from_ >= all_.size()) return std::nullopt;
+    const std::size_t at = all_.find('\n', from_);
+    const std::size_t end = at == std::string_view::npos ? all_.size() : at;
+    const std::string_view line = all_.substr(from_, end - from_);
+    from_ = end + 1;
+    return line;
+}
+
+std::vector<std::string_view> SplitTextLinesInPlace(std::string& text) {
+    TextLines walk(text);
     std::vector<std::string_view> lines;
-    const std::string_view all(text);
-    std::size_t from = 0;
-    while (from <= all.size()) {
-        const std::size_t at = all.find('\n', from);
-        if (at == std::string_view::npos) {
-            if (from < all.size()) lines.push_back(all.substr(from));
-            break;
-        }
-        lines.push_back(all.substr(from, at - from));
-        from = at + 1;
-    }
+    lines.reserve(walk.Count());
+    while (auto line = walk.Next()) lines.push_back(*line);
     return lines;
 }
 

@@ -30,4 +30,19 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // its lines.
 std::vector<std::string_view> SplitTextLinesInPlace(std::string& text);
 
+// The same lines one after the other, without a list of them: drops the CR
+// characters from `text`, which must outlive the walk and stay unchanged.
+class TextLines {
+public:
+    explicit TextLines(std::string& text);
+    std::size_t Count() const { return count_; }
+    // The next line; nothing after the last.
+    std::optional<std::string_view> Next();
+
+private:
+    std::string_view all_;
+    std::size_t from_ = 0;
+    std::size_t count_ = 0;
+};
+
 }  // namespace vyx::subtitles

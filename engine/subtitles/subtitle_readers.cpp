@@ -141,7 +141,7 @@ void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>&
         if (std::string* last = LastCue(cues)) {
             // A break goes in front of every text line but the cue's first.
             if (last->find('|') + 1 != last->size()) last->append(kNewLineMarker);
-            last->append(StripMarkup(line));
+            AppendStrippedMarkup(*last, line);
         }
     } else {
         srtSkip_ = true;

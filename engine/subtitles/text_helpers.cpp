@@ -158,7 +158,16 @@ std::size_t ReadEntity(std::string_view s, std::string& out) {
 std::string StripMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    AppendStrippedMarkup(out, text);
+    return out;
+}
+
+void AppendStrippedMarkup(std::string& out, std::string_view text) {
+    // Most lines hold no markup at all.
+    std::size_t i = text.find_first_of("<{&");
+    out.append(text.substr(0, i));
+    if (i == std::string_view::npos) return;
+    while (i < text.size()) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         const char third = i + 2 < text.size() ? text[i + 2] : '\0';
@@ -188,7 +197,6 @@ std::string StripMarkup(std::string_view text) {
         out += c;
         ++i;
     }
-    return out;
 }
 
 std::string TextAfterNth(std::string_view text, std::string_view delimiter, std::int32_t n, bool wholeWhenAbsent) {

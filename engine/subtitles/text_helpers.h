@@ -15,6 +15,8 @@ namespace vyx::subtitles {
 // &amp; &lt; &gt; &quot; &apos; and the numeric ones become their characters
 // and &nbsp; a blank; other names are dropped.
 std::string StripMarkup(std::string_view text);
+// The same, appended to `out`.
+void AppendStrippedMarkup(std::string& out, std::string_view text);
 
 // The player's rule: for the mark pairs "<" ">", then "&" ";", then "{" "}",
 // while both marks occur, the text between the first opening mark and the

@@ -47,6 +47,7 @@ public:
         return *this;
     }
     std::string Text() const { return std::string(text_, size_); }
+    void AppendTo(std::string& out) const { out.append(text_, size_); }
 
 private:
     char text_[64];
@@ -213,9 +214,7 @@ double FitOrZero(double ms) {
     return ms;
 }
 
-}  // namespace
-
-std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle) {
+TimeBuffer FormatTime(double LngMSecs, std::int16_t TimeStyle) {
     double v = LngMSecs > 0 ? std::nearbyint(LngMSecs) : 0.0;  // NaN and negatives: 0
     std::int64_t t = v <= kMaxMSecs ? static_cast<std::int64_t>(v) : 0;
     std::int64_t h = t / 3600000, m = (t % 3600000) / 60000, s = (t % 60000) / 1000, ms = t % 1000;
@@ -236,7 +235,15 @@ std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle) {
         case TimeTextStyle::Clock: b.Field(h, 2).Put(':').Field(m, 2).Put(':').Field(s, 2); break;
         default: b.Field(h, 2).Put(':').Field(m, 2).Put(':').Field(s, 2).Put(',').Field(ms, 3); break;
     }
-    return b.Text();
+    return b;
+}
+
+}  // namespace
+
+std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle) { return FormatTime(LngMSecs, TimeStyle).Text(); }
+
+void AppendMSecsToTime(std::string& out, double LngMSecs, std::int16_t TimeStyle) {
+    FormatTime(LngMSecs, TimeStyle).AppendTo(out);
 }
 
 double TimeToMSecs(std::string_view TimeString, std::string_view MSecString) {

@@ -25,6 +25,8 @@ inline constexpr std::int16_t Clock = 99;          // hh:mm:ss
 // Negative or NaN counts as 0; rounded half-even to whole milliseconds; a value
 // beyond the signed 32-bit range writes every field as 0.
 std::string MSecsToTime(double LngMSecs, std::int16_t TimeStyle = TimeTextStyle::Standard);
+// The same text appended to `out` (the writers' form: no text of its own).
+void AppendMSecsToTime(std::string& out, double LngMSecs, std::int16_t TimeStyle = TimeTextStyle::Standard);
 
 // How a text that no fixed pattern covers is read. The converter reads
 // free-form times and takes a plain number as seconds; the player reads

@@ -173,6 +173,11 @@ void TaskRun::FFmpegX1_ProgressChange(std::int32_t ProgressValue, std::int32_t P
 
 void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& StatusText) {
     GuardedStep([&] { Log("FFmpegX1_StatusChange | Status:" + engine_.GetStatusString(Status) + ", " + StatusText); });
+    // The karaoke writer's lyrics conversion starts and completes on its work
+    // file, which the end of the run deletes: no job and no output of the
+    // run. Its errors are shown.
+    if (WritingKaraokeScript && Status != engine::Error) return;
+    if (WritingKaraokeScript) ++KaraokeWriterErrors;
     switch (Status) {
         case engine::Starting: {
             GuardedStep([&] { SetControlsEnabled(false); });

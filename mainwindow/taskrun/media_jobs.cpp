@@ -21,7 +21,8 @@ std::string TaskNumber(std::int32_t index) { return std::to_string(index + 1); }
 }  // namespace
 
 void TaskRun::RunMediaTask() {
-    Plan = MakeSplitPlan(CurrentSplitData, engine_.Duration(), StoredSplitSettings());
+    SourceSeconds = engine_.Duration();
+    Plan = MakeSplitPlan(CurrentSplitData, SourceSeconds, StoredSplitSettings());
     PartIndex = 0;
     const std::int32_t variant = Program().ProductVariant;
     auto run = [this](EngineJob job) {

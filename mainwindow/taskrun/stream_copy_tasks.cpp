@@ -82,6 +82,4 @@ void TaskRun::JoinAllStep() {
     RunOutputList.assign({std::string(), joined});
 }
 
-void TaskRun::KaraokeVideoTask() {}
-
 }  // namespace vyx::taskrun

@@ -4,6 +4,7 @@
 #include "app/file_routines.h"
 #include "app/file_copy_progress.h"
 #include "app/product_variant.h"
+#include "engine/commandline/disc_source.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/runtime/vb.h"
 
@@ -20,6 +21,16 @@ bool ToolExists(const std::string& path) { return !path.empty() && modMain::File
 JobTools TaskRun::Tools() const {
     const auto& t = Program().ToolPaths;
     return {ToolExists(t.MEncoderPath), ToolExists(t.ProducerPath)};
+}
+
+std::string TaskRun::NextMediaSource(std::int32_t i) {
+    // Only a source that its own task gives the engine as it stands.
+    if (Program().ProductVariant == modMain::KaraokeVariant || OutputMode == "直接合并" || !JoinedSourceList.empty() ||
+        i + 1 > LoopBound)
+        return {};
+    const std::string next = tasks_.PathFromIndex(i + 1);
+    if (next.empty() || engine::IsDiscSource(next) || DecideTaskKind(OutputMode, next) != TaskKind::MediaTask) return {};
+    return next;
 }
 
 void TaskRun::RunTaskList(const std::string& modeText) {
@@ -85,8 +96,10 @@ void TaskRun::RunTaskList(const std::string& modeText) {
         }
         step([&] { modMain::WriteDiagnosticsLog("进入任务循环: " + std::to_string(i + 1) + " 设置", true); });
         step([&] { TransferEngineSettings(TaskTransfer{i, OutputMode, CurrentTaskPath, JoinedSourceList}); });
+        step([&] { engine_.StartProbeAhead(NextMediaSource(i)); });
         step([&] { RunMediaTask(); });
     }
+    step([&] { engine_.StartProbeAhead(""); });
 
     step([&] {
         if (TaskLoopStop != 0) return;

@@ -101,6 +101,9 @@ public:
     void DirectJoinTask();
     void DirectSplitTask();
     void JoinAllStep();
+    // The source of task i + 1 when it is a media task of its own, whose
+    // probe can start while task i runs; "" otherwise.
+    std::string NextMediaSource(std::int32_t i);
     void FinishAndRestoreState();
     void SetControlsEnabled(bool bEnabled);
     void AfterRunStep();
@@ -117,6 +120,12 @@ public:
     // The plan of the media task in hand and the part being run.
     SplitPlan Plan;
     std::int32_t PartIndex = 0;
+    // The source's probed length in seconds, taken with the plan: a karaoke
+    // part gives the engine its script as the next source.
+    float SourceSeconds = 0;
+    // True while the karaoke script is being written; the errors it reported.
+    bool WritingKaraokeScript = false;
+    std::int32_t KaraokeWriterErrors = 0;
 
     // ---- the engine's events (connected by the constructor)
     void FFmpegX1_FileInfoChange();

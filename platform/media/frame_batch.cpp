@@ -4,11 +4,41 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "platform/media/frame_grabber.h"
 
 namespace vyx::platform::media {
+
+namespace {
+
+// Indices of the times that decode from one keyframe, in time order, and
+// how far past that keyframe the last of them lies.
+struct Task {
+    std::vector<std::size_t> frames;
+    double span = 0;
+};
+
+std::vector<Task> PlanTasks(const std::vector<double>& times, const FrameGrabber* grabber) {
+    std::vector<std::size_t> order(times.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return times[a] < times[b]; });
+    std::vector<Task> tasks;
+    std::optional<double> lastKey;
+    for (std::size_t i : order) {
+        const std::optional<double> key = grabber ? grabber->KeyframeBefore(times[i]) : std::nullopt;
+        // Without an index every time is a task of its own.
+        if (tasks.empty() || !key || !lastKey || *key != *lastKey) tasks.emplace_back();
+        tasks.back().frames.push_back(i);
+        tasks.back().span = key ? times[i] - *key : times[i];
+        lastKey = key;
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.span > b.span; });
+    return tasks;
+}
+
+}  // namespace
 
 struct FrameBatch::Shared {
     std::mutex lock;
@@ -16,36 +46,54 @@ struct FrameBatch::Shared {
     std::vector<std::optional<Frame>> frames;
     std::vector<bool> done;
     std::atomic<bool> stop{false};
+    std::vector<Task> tasks;
+    std::atomic<std::size_t> nextTask{0};
     std::vector<std::thread> workers;
 };
 
-FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers)
+FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
+                       const FrameGrabber* plan)
     : shared_(std::make_shared<Shared>()) {
     const std::size_t n = times.size();
     shared_->frames.resize(n);
     shared_->done.assign(n, false);
     if (n == 0) return;
-    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-    workers = static_cast<unsigned>(std::min<std::size_t>(workers, n));
+    std::unique_ptr<FrameGrabber> own;
+    if (!plan) {
+        own = FrameGrabber::Open(path, 1);
+        plan = own.get();
+    }
+    shared_->tasks = PlanTasks(times, plan);
+    own.reset();
+    const unsigned cores = workers == 0 ? std::max(1u, std::thread::hardware_concurrency()) : workers;
+    const auto count = static_cast<unsigned>(std::min<std::size_t>(cores, shared_->tasks.size()));
+    // Fewer tasks than cores: the decoders share the rest, the longest tasks'
+    // decoders first.
+    const unsigned base = std::max(1u, cores / count), extra = cores > count ? cores % count : 0;
     auto shared = shared_;
-    // Each worker takes a block of consecutive times, so its grabber mostly
-    // decodes on instead of seeking back.
-    for (unsigned w = 0; w < workers; ++w) {
-        const std::size_t first = n * w / workers, last = n * (w + 1) / workers;
-        shared_->workers.emplace_back([shared, path, times, width, height, first, last] {
-            // One decoding thread each: the batch itself is the parallel part.
-            std::unique_ptr<FrameGrabber> grabber = FrameGrabber::Open(path, 1);
-            for (std::size_t i = first; i < last; ++i) {
-                Frame f;
-                if (!shared->stop && grabber) {
-                    grabber->Seek(times[i]);
-                    f.position = grabber->Position();
-                    f.picture = grabber->Grab(width, height);
+    for (unsigned w = 0; w < count; ++w) {
+        shared_->workers.emplace_back([shared, path, times, width, height, base, extra] {
+            std::unique_ptr<FrameGrabber> grabber;
+            bool opened = false;
+            for (;;) {
+                const std::size_t t = shared->nextTask.fetch_add(1);
+                if (t >= shared->tasks.size()) break;
+                if (!opened && !shared->stop) {
+                    grabber = FrameGrabber::Open(path, static_cast<int>(base + (t < extra ? 1 : 0)));
+                    opened = true;
                 }
-                std::lock_guard<std::mutex> hold(shared->lock);
-                shared->frames[i] = std::move(f);
-                shared->done[i] = true;
-                shared->ready.notify_all();
+                for (std::size_t i : shared->tasks[t].frames) {
+                    Frame f;
+                    if (!shared->stop && grabber) {
+                        grabber->Seek(times[i]);
+                        f.position = grabber->Position();
+                        f.picture = grabber->Grab(width, height);
+                    }
+                    std::lock_guard<std::mutex> hold(shared->lock);
+                    shared->frames[i] = std::move(f);
+                    shared->done[i] = true;
+                    shared->ready.notify_all();
+                }
             }
         });
     }

@@ -14,6 +14,8 @@
 
 namespace vyx::platform::media {
 
+class FrameGrabber;
+
 class FrameBatch {
 public:
     struct Frame {
@@ -22,8 +24,13 @@ public:
     };
 
     // Starts decoding at once; width x height as FrameGrabber::Grab takes it.
-    // At most `workers` threads (0: one per core), never more than times.
-    FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers = 0);
+    // Times that decode from one keyframe are one worker's task, taken in
+    // time order; the longest tasks go first. At most `workers` threads (0:
+    // one per core), never more than tasks; cores no task needs go to the
+    // tasks' decoders. `plan` (a grabber of the same file, used only here)
+    // saves opening one to read the keyframes.
+    FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers = 0,
+               const FrameGrabber* plan = nullptr);
     // Stops the workers and waits for them.
     ~FrameBatch();
     FrameBatch(const FrameBatch&) = delete;

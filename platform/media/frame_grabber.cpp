@@ -21,8 +21,11 @@ namespace {
 constexpr std::int64_t kNoPts = AV_NOPTS_VALUE;
 // A stream that keeps failing is given up instead of being read to its end.
 constexpr int kMaxDecodeErrors = 64;
-// Non-reference frames this long before a target are skipped: the frame
-// showing at the target is never among them.
+// Non-reference frames this many frame durations before a target are
+// skipped: the frame showing at the target is never among them (a longer
+// gap, as in files of variable rate, is decoded again without skipping).
+constexpr double kSkipMarginFrames = 4;
+// The margin of a stream that states no frame rate.
 constexpr double kSkipMarginSeconds = 1.0;
 
 void QuietLibav() {
@@ -66,6 +69,20 @@ struct FrameGrabber::Impl {
 
     AVStream* St() const { return fmt->streams[stream]; }
 
+    // Index entries of some containers (MP4) carry decode times, which run
+    // ahead of the shown times when frames are reordered: the keyframe entry
+    // for a shown time is looked up that much earlier.
+    std::int64_t IndexShift() const {
+        const AVStream* st = St();
+        const AVIndexEntry* first = avformat_index_get_entry(const_cast<AVStream*>(st), 0);
+        if (!first || st->start_time == kNoPts || first->timestamp >= st->start_time) return 0;
+        return first->timestamp - st->start_time;
+    }
+    // The index entry of the keyframe that decoding to a shown time starts from.
+    const AVIndexEntry* KeyEntry(std::int64_t target) const {
+        return avformat_index_get_entry_from_timestamp(St(), target + IndexShift(), AVSEEK_FLAG_BACKWARD);
+    }
+
     std::int64_t PtsOf(const AVFrame* f) {
         std::int64_t p = f->best_effort_timestamp;
         if (p == kNoPts) p = f->pts;
@@ -94,9 +111,9 @@ struct FrameGrabber::Impl {
     bool CanContinue(std::int64_t target) {
         if (!haveCur || eof) return haveCur && eof && cur->best_effort_timestamp <= target;
         if (cur->best_effort_timestamp > target) return false;
-        const AVIndexEntry* e = avformat_index_get_entry_from_timestamp(St(), target, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* e = KeyEntry(target);
         if (!e) return false;
-        return e->timestamp <= cur->best_effort_timestamp;
+        return e->timestamp - IndexShift() <= cur->best_effort_timestamp;
     }
 
     // Decodes on until the frame after `target` shows up (kept in `next`)
@@ -215,7 +232,12 @@ void FrameGrabber::Seek(double seconds) {
 bool FrameGrabber::DecodeTo(std::int64_t target) {
     Impl& m = *impl_;
     const double tb = av_q2d(m.St()->time_base);
-    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(kSkipMarginSeconds / tb));
+    const AVRational rate = m.St()->avg_frame_rate.num > 0 && m.St()->avg_frame_rate.den > 0
+                                ? m.St()->avg_frame_rate
+                                : m.St()->r_frame_rate;
+    double marginSeconds = kSkipMarginSeconds;
+    if (rate.num > 0 && rate.den > 0) marginSeconds = std::min(kSkipMarginSeconds, kSkipMarginFrames / av_q2d(rate));
+    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(marginSeconds / tb));
     if (!m.CanContinue(target)) m.SeekTo(target);
     m.skipBefore = skipNonReference_ ? target - margin : kNoPts;
     m.Advance(target);
@@ -234,6 +256,21 @@ bool FrameGrabber::DecodeTo(std::int64_t target) {
         m.Advance(target);
     }
     return m.haveCur;
+}
+
+std::optional<double> FrameGrabber::KeyframeBefore(double seconds) const {
+    if (!impl_ || !std::isfinite(seconds)) return std::nullopt;
+    const AVStream* st = impl_->St();
+    const double tb = av_q2d(st->time_base);
+    if (!(tb > 0)) return std::nullopt;
+    if (seconds < 0) seconds = 0;
+    if (duration_ > 0 && seconds > duration_) seconds = duration_;
+    const std::int64_t start = st->start_time == kNoPts ? 0 : st->start_time;
+    const double ticks = std::floor(seconds / tb + 1e-6);
+    if (ticks > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return std::nullopt;
+    const AVIndexEntry* e = impl_->KeyEntry(start + static_cast<std::int64_t>(ticks));
+    if (!e) return std::nullopt;
+    return std::max(0.0, static_cast<double>(e->timestamp - impl_->IndexShift() - start) * tb);
 }
 
 draw::DibPtr FrameGrabber::Grab(int width, int height) {

@@ -4,6 +4,7 @@
 // pixels, no player involved.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/draw/dib.h"
@@ -34,6 +35,11 @@ public:
     // scaled to width x height (0, 0: native size) as a top-down opaque
     // 32-bit bitmap. nullptr when no frame can be decoded.
     draw::DibPtr Grab(int width = 0, int height = 0);
+
+    // The time (seconds, as Seek takes it) of the keyframe that decoding to
+    // `seconds` starts from, by the file's index; nothing without an index.
+    // Grabs of times that share a keyframe are cheapest on one grabber.
+    std::optional<double> KeyframeBefore(double seconds) const;
 
     // Non-reference frames well before a target are not decoded (on by
     // default); the frames given are the same either way.

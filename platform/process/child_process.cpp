@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,13 +150,8 @@ ReadResult ChildProcess::Read(std::size_t maxBytes, std::chrono::milliseconds ti
         r.state = ReadState::Timeout;
         return r;
     }
-    r.bytes.resize(maxBytes);
-    ssize_t n;
-    do {
-        n = ::read(outFd_, r.bytes.data(), maxBytes);
-    } while (n < 0 && errno == EINTR);
+    const long n = detail::ReadInto(outFd_, maxBytes, r.bytes);
     if (n > 0) {
-        r.bytes.resize(static_cast<std::size_t>(n));
         r.state = ReadState::Data;
         return r;
     }
@@ -222,12 +218,29 @@ std::optional<ExitStatus> ChildProcess::TryWait() {
 
 std::optional<ExitStatus> ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
+    if (auto s = TryWait()) return s;
+    if (pid_ <= 0) return std::nullopt;
+    // A process descriptor wakes the wait when the child ends; where there is
+    // none, the child is looked at every few milliseconds.
+    int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     while (true) {
-        if (auto s = TryWait()) return s;
-        if (pid_ <= 0) return std::nullopt;
-        if (timeout && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        timespec ts{0, 2'000'000};
-        ::nanosleep(&ts, nullptr);
+        if (auto s = TryWait()) {
+            CloseFd(pidFd);
+            return s;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (timeout && left.count() <= 0) {
+            CloseFd(pidFd);
+            return std::nullopt;
+        }
+        if (pidFd >= 0) {
+            pollfd p{pidFd, POLLIN, 0};
+            const int ms = timeout ? static_cast<int>(std::min<long long>(left.count(), 1 << 30)) : -1;
+            if (::poll(&p, 1, ms) < 0 && errno != EINTR) CloseFd(pidFd);
+        } else {
+            timespec ts{0, 2'000'000};
+            ::nanosleep(&ts, nullptr);
+        }
     }
 }
 

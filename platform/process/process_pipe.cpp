@@ -94,13 +94,8 @@ ReadResult ProcessPipe::Read(std::size_t maxBytes, std::chrono::milliseconds tim
         r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
         return r;
     }
-    r.bytes.resize(maxBytes == 0 ? 1 : maxBytes);
-    ssize_t n;
-    do {
-        n = ::read(outFd_, r.bytes.data(), r.bytes.size());
-    } while (n < 0 && errno == EINTR);
+    const long n = detail::ReadInto(outFd_, maxBytes, r.bytes);
     if (n > 0) {
-        r.bytes.resize(static_cast<std::size_t>(n));
         r.state = ReadState::Data;
         return r;
     }

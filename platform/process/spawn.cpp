@@ -18,6 +18,21 @@ void CloseFd(int& fd) {
     }
 }
 
+long ReadInto(int fd, std::size_t maxBytes, std::string& out) {
+    if (maxBytes == 0) maxBytes = 1;
+    char small[16384];
+    const bool onStack = maxBytes <= sizeof small;
+    if (!onStack) out.resize(maxBytes);
+    ssize_t n;
+    do {
+        n = ::read(fd, onStack ? small : out.data(), maxBytes);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) out.clear();
+    else if (onStack) out.assign(small, static_cast<std::size_t>(n));
+    else out.resize(static_cast<std::size_t>(n));
+    return static_cast<long>(n);
+}
+
 ExitStatus FromWaitStatus(int status) {
     ExitStatus s;
     if (WIFEXITED(status)) {

@@ -12,6 +12,10 @@
 namespace vyx::platform::process::detail {
 
 void CloseFd(int& fd);
+// One read of at most maxBytes into `out` (replacing it), through interrupted
+// calls; read()'s result. A read of a few kilobytes needs no zero-filled
+// buffer of that size first.
+long ReadInto(int fd, std::size_t maxBytes, std::string& out);
 ExitStatus FromWaitStatus(int status);
 // The parent's environment with the options' variables set over it.
 std::vector<std::string> Environment(const SpawnOptions& options);

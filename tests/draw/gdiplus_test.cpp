@@ -266,3 +266,47 @@ TEST(GdiPlusTest, DrawingOnAContextMarksTheFourthByte) {
 
 }  // namespace
 }  // namespace vyx::platform::draw::gdip
+
+namespace vyx::platform::draw::gdip {
+namespace {
+
+// A context prepares only the pixels a shape can reach: a wide mitred
+// stroke and a rotated fill, drawn off the origin, must come out
+// as the same shapes drawn on a bitmap, where nothing is prepared.
+TEST(GdiPlusTest, ShapesOnAContextReachAllTheirPixels) {
+    constexpr int kSize = 64;
+    auto draw = [](Graphics& g) {
+        g.SetSmoothingMode(SmoothingMode::AntiAlias);
+        g.TranslateTransform(30, 34);
+        GraphicsPath spike;
+        const PointF points[] = {{-20, 10}, {0, -4}, {20, 10}};  // a sharp join whose miter sticks out
+        spike.AddLines(points);
+        Pen pen;
+        pen.color = MakeArgb(255, 200, 0, 0);
+        pen.width = 7;
+        g.DrawPath(pen, spike);
+        g.RotateTransform(33);
+        g.FillEllipse(Brush::Solid(MakeArgb(160, 0, 0, 220)), RectF{-6, 4, 14, 9});
+    };
+    test::Canvas canvas(kSize, kSize, Rgb(255, 255, 255));
+    auto onDc = Graphics::FromDC(canvas.dc);
+    ASSERT_TRUE(onDc);
+    draw(*onDc);
+    auto bitmap = Bitmap::Create(kSize, kSize, pixel_format::Argb32);
+    ASSERT_TRUE(bitmap);
+    auto onBitmap = Graphics::FromImage(*bitmap);
+    onBitmap->Clear(MakeArgb(255, 255, 255, 255));
+    draw(*onBitmap);
+    int inked = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Argb b = bitmap->GetPixel(x, y);
+            const ColorRef expected = Rgb(ArgbRed(b), ArgbGreen(b), ArgbBlue(b));
+            ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y;
+            inked += expected != Rgb(255, 255, 255);
+        }
+    EXPECT_GT(inked, 200);
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw::gdip

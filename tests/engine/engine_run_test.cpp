@@ -225,6 +225,21 @@ TEST(EngineRun, UserCommandLineVerdicts) {
     EXPECT_EQ(log.Statuses("Complete"), std::vector<std::string>{"Complete:"});
 }
 
+TEST(EngineRun, HostPumpRunsWhileTheToolIsSilent) {
+    // The windows stay alive through a quiet stretch of the tool: the host's
+    // pump keeps being called while nothing is printed.
+    TempDir dir;
+    FFmpegX e;
+    e.SetOnlyUseExtCommandLine(true);
+    int pumps = 0;
+    e.SetMessagePump([&] { ++pumps; });
+    Log log(e);
+    e.SetCommandLine(vyx::platform::process::JoinCommandLine({MakeTool(dir, "quiet", "sleep 0.4; echo done")}));
+    e.StartProcess();
+    EXPECT_EQ(log.Statuses("Complete"), std::vector<std::string>{"Complete:"});
+    EXPECT_GE(pumps, 4);
+}
+
 TEST(EngineRun, OutputSizeRule) {
     TempDir dir;
     const std::string tool = MakeTool(dir, "writer", "head -c \"$1\" /dev/zero > \"$2\"");

@@ -44,10 +44,6 @@ TEST(MainWindowPanelGtk, SettingsPageShowsItsTextsListsAndButtons) {
     p.UiFontName = "Trebuchet MS";
     p.UiFontSize = 9;
     p.ThemeStyle = 10;
-    p.ThemeColors.ThemeBaseColor = 0x804020;  // dark blue lists and buttons
-    p.ThemeColors.ThemeBackColor = 0xF0F0F0;  // under a light veil
-    p.ThemeColors.ThemeTextColor = 0x000000;
-    p.ThemeColors.ThemeTagColor = 0x2080FF;
     auto store = [&](const char* k, const char* v) {
         modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, k, v);
     };
@@ -62,6 +58,11 @@ TEST(MainWindowPanelGtk, SettingsPageShowsItsTextsListsAndButtons) {
     f->PauseAfterBye = [](std::uint32_t) {};
     f->LoadMain();
     ASSERT_TRUE(f->Loaded());
+    // The load's theme pass made its own colours; the page reads these.
+    p.ThemeColors.ThemeBaseColor = 0x804020;  // dark blue lists and buttons
+    p.ThemeColors.ThemeBackColor = 0xF0F0F0;  // under a light veil
+    p.ThemeColors.ThemeTextColor = 0x000000;
+    p.ThemeColors.ThemeTagColor = 0x2080FF;
     auto settle = [&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
         while (std::chrono::steady_clock::now() < end) sys.RunFor(10);

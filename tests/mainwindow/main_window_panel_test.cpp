@@ -32,11 +32,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         auto& p = modMain::Program();
-        p.ThemeStyle = 10;  // a plain veil of the back colour under the texts
-        p.ThemeColors.ThemeBaseColor = 0x804020;
-        p.ThemeColors.ThemeBackColor = 0xF0F0F0;
-        p.ThemeColors.ThemeTextColor = 0x000000;
-        p.ThemeColors.ThemeTagColor = 0x2080FF;
+        p.ThemeStyle = 10;
         p.UiFontName = "Trebuchet MS";
         p.UiFontSize = 9;
         p.VariantFeatures.ProfileListEnabled = true;
@@ -45,6 +41,13 @@ protected:
     }
     frmMain* Open() {
         frmMain* f = Load();
+        // The load's theme pass made its own colours; the pages read these:
+        // a plain veil of the light back colour under black texts.
+        auto& p = modMain::Program();
+        p.ThemeColors.ThemeBaseColor = 0x804020;
+        p.ThemeColors.ThemeBackColor = 0xF0F0F0;
+        p.ThemeColors.ThemeTextColor = 0x000000;
+        p.ThemeColors.ThemeTagColor = 0x2080FF;
         W = f->ScaleWidth();
         H = f->ScaleHeight() - ui::MenuBar::kHeight;
         return f;
@@ -119,7 +122,8 @@ TEST_F(MainWindowPanel, PagesOpenThroughShowInfoAndTheHideGivesTheWindowBack) {
             const int l = vyx::vb::CLng(W * 0.2), t = vyx::vb::CLng(H * 0.5 - 60);
             EXPECT_GT(DarkPixels(f, {l, t, vyx::vb::CLng(W * 0.8), t + 120}), 100);
         }
-        EXPECT_EQ(DarkPixels(f, {W / 2 - 20, 10, W / 2 + 20, 30}), 0) << "far from every drawing";
+        // Under the veil, far from every drawing (page 10 has no veil).
+        if (c.page != 10) EXPECT_EQ(DarkPixels(f, {W / 2 - 20, 10, W / 2 + 20, 30}), 0);
 
         f->Views.ShowInfo(0, -1, true, 1);
         EXPECT_FALSE(f->picInfo->Visible());

@@ -3,6 +3,7 @@
 // keyframes are ten seconds apart, with B-frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,6 +78,23 @@ TEST(FrameBatch, GivesTheFramesOfAnEveryFrameGrabber) {
         EXPECT_TRUE(SamePixels(*expected, *f->picture)) << "the batch gave another frame";
     }
     EXPECT_FALSE(batch.Take(kTimes.size(), std::chrono::milliseconds(0))) << "no frame past the last time";
+}
+
+TEST(FrameBatch, KeyframesBeforeTimesFromTheIndex) {
+    TempDir dir;
+    const std::string clip = dir.file("gop.mp4");
+    ASSERT_TRUE(MakeLongGopClip(clip));
+    auto grabber = FrameGrabber::Open(clip);
+    ASSERT_TRUE(grabber);
+    const struct { double at, keyframe; } table[] = {
+        {0, 0}, {4.52, 0}, {9.96, 0}, {10.0, 10}, {13.7, 10}, {23.9, 20}, {99, 20}, {-3, 0}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.at);
+        const std::optional<double> k = grabber->KeyframeBefore(row.at);
+        ASSERT_TRUE(k);
+        EXPECT_NEAR(*k, row.keyframe, 0.02);
+    }
+    EXPECT_FALSE(grabber->KeyframeBefore(std::nan("")));
 }
 
 TEST(FrameBatch, StopsEarlyAndMissingFilesGiveEmptyFrames) {

@@ -187,6 +187,18 @@ TEST(ChildProcess, SignalDeathIsReported) {
     EXPECT_FALSE(child.Kill());  // never signals a reaped pid
 }
 
+TEST(ChildProcess, WaitGivesUpAtItsTimeOrReturnsAtTheEnd) {
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"/bin/sh", "-c", "sleep 0.3; exit 7"}));
+    EXPECT_FALSE(child.Wait(20ms)) << "the child runs on past a short wait";
+    EXPECT_TRUE(child.Running());
+    auto st = child.Wait(10s);  // returns when the child ends, not after the ten seconds
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(st->exited);
+    EXPECT_EQ(st->code, 7);
+    EXPECT_EQ(child.Wait(0ms)->code, 7) << "a reaped child keeps its status";
+}
+
 TEST(ChildProcess, StartFailures) {
     TempDir dir;
     auto plain = dir.Script("plain.sh", "echo no\n", false);

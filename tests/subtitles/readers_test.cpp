@@ -112,6 +112,25 @@ TEST(SubtitleInput, LineSplitting) {
     EXPECT_TRUE(SplitTextLines("").empty());
 }
 
+TEST(SubtitleInput, LinesWalkedInPlace) {
+    // The walk gives what the splitter gives, counted before the first line.
+    const std::vector<std::string> texts = {"a\r\nb\r\n", "a\nb", "one line", "a\r\n\r\nb\r", "",
+                                            "\n",        "\n\n", "x\ry\n", "last\nno end"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        std::string text = t;
+        TextLines walk(text);
+        std::vector<std::string> walked;
+        while (auto line = walk.Next()) walked.emplace_back(*line);
+        EXPECT_EQ(walk.Count(), walked.size());
+        EXPECT_EQ(walked, SplitTextLines(t));
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+    }
+    std::string interior = "x\ry\n";
+    TextLines walk(interior);
+    EXPECT_EQ(walk.Next(), std::optional<std::string_view>("xy"));  // every CR goes, not only at line ends
+}
+
 TEST(SubtitleFormat, CodesByExtension) {
     EXPECT_EQ(InputFormatCode("/a/b.SRT"), 1);
     EXPECT_EQ(InputFormatCode("x.sami"), 6);

@@ -94,6 +94,24 @@ TEST(SubtitleWriters, EndRulesAndNumbering) {
     EXPECT_NE(Write(3, {"00:00:01,999|x"}).find("[by:VYX]\r\n[00:01.99]x\r\n"), std::string::npos);
 }
 
+TEST(SubtitleWriters, SubRipTextBreaksAndBlanks) {
+    // Hard spaces at the ends count as blanks; line breaks, "\\N" and "\\n"
+    // become CR LF; a backslash before anything else stays.
+    const struct { const char* text; const char* written; } table[] = {
+        {"\xFF" " a" "\xFF" "b " "\xFF", "a b"},
+        {"one\ntwo", "one\r\ntwo"},
+        {"a\\\\Nb", "a\\\r\nb"},
+        {"a\\\nb", "a\\\r\nb"},
+        {"a\\xb\\", "a\\xb\\"},
+        {" \\n ", "\r\n"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Write(1, {std::string("00:00:01,000->00:00:02,000|") + row.text}),
+                  std::string("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + row.written + "\r\n\r\n");
+    }
+}
+
 TEST(SubtitleWriters, ProgressSteps) {
     for (auto [n, expected] : std::vector<std::pair<int, std::vector<int>>>{
              {5, {1, 2, 3, 4, 5}}, {15, {2, 4, 6, 8, 10, 12, 14}}, {100, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}}}) {

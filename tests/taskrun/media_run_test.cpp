@@ -5,8 +5,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "app/file_routines.h"
 #include "platform/process/capture.h"
@@ -85,6 +90,57 @@ TEST_F(MediaRun, ThreeTasksMakeThreeMp4s) {
     // The console text is kept, emptied rather than trimmed above 8192 characters.
     EXPECT_FALSE(run->ConsoleBuffer.empty());
     EXPECT_LE(run->ConsoleBuffer.size(), 8192u + 4096u);
+}
+
+// The next task's source is probed while the task before it runs, once, by
+// the same line; a core that logs its arguments shows the order.
+TEST_F(MediaRun, TheNextSourceIsProbedOnceWhileTheTaskBeforeItRuns) {
+    const std::string log = dir.file("core.log");
+    const std::string core = dir.file("tools/ffmpeg");
+    {
+        std::ofstream w(core);
+        w << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << log << "'\nexec /usr/bin/ffmpeg \"$@\"\n";
+    }
+    ASSERT_EQ(::chmod(core.c_str(), 0755), 0);
+    modMain::Program().ToolPaths.FFmpegPath = core;
+    const std::string a = Clip("a.avi", 1), b = Clip("b.mkv", 1), c = Clip("c.mp4", 1);
+    run->RunTaskList("mp4");
+    ASSERT_EQ(DoneLines().size(), 3u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(log);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    auto first = [&](auto&& pred) {
+        return std::find_if(lines.begin(), lines.end(), pred) - lines.begin();
+    };
+    auto probeOf = [](const std::string& p) { return "-i " + p; };
+    for (const std::string& src : {a, b, c})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), probeOf(src)), 1) << src << testing::PrintToString(lines);
+    const auto convertA = first([&](const std::string& l) { return l != probeOf(a) && l.find(a) != std::string::npos; });
+    const auto convertB = first([&](const std::string& l) { return l != probeOf(b) && l.find(b) != std::string::npos; });
+    EXPECT_LT(first([&](const std::string& l) { return l == probeOf(b); }), convertA);
+    EXPECT_LT(first([&](const std::string& l) { return l == probeOf(c); }), convertB);
+}
+
+// A source rewritten after its probe ahead is probed again for its task.
+TEST_F(MediaRun, ASourceRewrittenBeforeItsTaskIsProbedAgain) {
+    Clip("a.avi", 1);
+    const std::string b = Clip("b.mkv", 1);
+    bool rewritten = false;
+    engine->StatusChange.Connect([&](int s, const std::string&) {
+        if (s != vyx::engine::Complete || rewritten) return;
+        rewritten = true;
+        const std::string fresh = dir.file("fresh.mkv");
+        ASSERT_TRUE(vyx::testing::MakeClip(fresh, {.seconds = 3}));
+        ASSERT_EQ(std::rename(fresh.c_str(), b.c_str()), 0);
+    });
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 2u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    EXPECT_NEAR(engine->Duration(), 3.0, 0.1);  // the probe of the task's own file
+    EXPECT_NEAR(ProbeFile(done[1]).duration, 3.0, 0.2);
 }
 
 TEST_F(MediaRun, ANineSecondClipInThreeParts) {

@@ -52,6 +52,8 @@ TEST(ThemeOnGtk, WholeWindowInThreeStyles) {
     p.ThemeColors.ThemeBaseColor = 0xA29192;
     p.ThemeColors.ThemeBrightness = 0.2f;
     modMsgBoxEx::UseWindowLayerMessageBox();
+    // No start chooser over the window.
+    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "ShowTip", "否");
 
     frmMain* f = frmMain::Make();
     f->PrevInstanceFolder = dir.file("sock");

@@ -77,7 +77,45 @@ void Graphics::ApplyAntialias(cairo_t* cr) const {
 }
 
 template <class F>
-Status Graphics::Run(F&& f) {
+std::optional<Rect> Graphics::Reach(F&& shape, bool stroke) const {
+    if (!dc_) return std::nullopt;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_transform(cr, &transform_);
+    ApplyAntialias(cr);
+    shape(cr);
+    // A fill's extents in device space directly; a stroke needs the pen's
+    // transform, its extents come in user space and are mapped below.
+    if (!stroke) cairo_identity_matrix(cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (stroke) cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+    else cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x1, y2}, std::pair{x2, y2}}) {
+        cairo_user_to_device(cr, &x, &y);
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        top = first ? y : std::min(top, y);
+        bottom = first ? y : std::max(bottom, y);
+        first = false;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    if (!ok || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+        return std::nullopt;
+    if (x1 >= x2 || y1 >= y2) return Rect{};  // nothing to fill or stroke
+    // Room for the edge pixels that antialiasing touches.
+    constexpr double kEdge = 2;
+    constexpr double kLimit = 1 << 29;
+    auto fit = [&](double v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
+    return Rect{fit(std::floor(left - kEdge)), fit(std::floor(top - kEdge)), fit(std::ceil(right + kEdge)),
+                fit(std::ceil(bottom + kEdge))};
+}
+
+template <class F>
+Status Graphics::Run(F&& f, const std::optional<Rect>& reach) {
     auto body = [&](cairo_t* cr) {
         cairo_save(cr);
         cairo_transform(cr, &transform_);
@@ -90,7 +128,8 @@ Status Graphics::Run(F&& f) {
         cairo_restore(cr);
     };
     if (dc_) {
-        const Rect box = dc_->ClipBox();
+        Rect box = dc_->ClipBox();
+        if (reach) box = box.Intersect(*reach);
         // GDI+ on a device context leaves an opaque fourth byte where it draws.
         return dc_->WithCairo(box, body, DeviceContext::FourthByte::MarkPainted) ? Status::Ok : Status::GenericError;
     }
@@ -113,24 +152,34 @@ Status Graphics::Clear(Argb color) {
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     cairo_pattern_t* pattern = brush.MakePattern(nullptr);
     if (!pattern) return Status::InvalidParameter;
-    const Status s = Run([&](cairo_t* cr) {
+    auto shape = [&](cairo_t* cr) {
         path.Apply(cr);
         cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_set_source(cr, pattern);
-        cairo_fill(cr);
-    });
+    };
+    const Status s = Run(
+        [&](cairo_t* cr) {
+            shape(cr);
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+        },
+        Reach(shape, false));
     cairo_pattern_destroy(pattern);
     return s;
 }
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
-    return Run([&](cairo_t* cr) {
+    auto shape = [&](cairo_t* cr) {
         // Integer coordinates are pixel centres for strokes.
         cairo_translate(cr, 0.5, 0.5);
         path.Apply(cr);
         SetPen(cr, pen);
-        cairo_stroke(cr);
-    });
+    };
+    return Run(
+        [&](cairo_t* cr) {
+            shape(cr);
+            cairo_stroke(cr);
+        },
+        Reach(shape, true));
 }
 
 Status Graphics::FillRectangle(const Brush& brush, const RectF& r) {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/draw/device_context.h"
@@ -52,8 +53,13 @@ public:
 
 private:
     Graphics() = default;
+    // Draws through f; on a device context only the pixels within `reach`
+    // (logical units, when known) are prepared for it and marked.
     template <class F>
-    Status Run(F&& f);
+    Status Run(F&& f, const std::optional<Rect>& reach = std::nullopt);
+    // The pixels a fill or stroke of what `shape` sets up can touch.
+    template <class F>
+    std::optional<Rect> Reach(F&& shape, bool stroke) const;
     void ApplyAntialias(cairo_t* cr) const;
 
     DeviceContext* dc_ = nullptr;
