@@ -138,7 +138,19 @@ void clsPrevInstance::ParseCommandText(const std::string& text) {
             std::string piece = vb::Trim(RemoveQuotes(raw));
             if (piece.empty()) continue;
             struct stat st {};
-            if (::stat(piece.c_str(), &st) == 0) {
+            bool found = ::stat(piece.c_str(), &st) == 0;
+            if (!found) {
+                // Names here may hold a quotation mark of their own: only the
+                // marks around the piece belong to the command text.
+                std::string outer = vb::Trim(raw);
+                if (!outer.empty() && outer.front() == '"') outer.erase(0, 1);
+                if (!outer.empty() && outer.back() == '"') outer.pop_back();
+                if (outer != piece && !outer.empty() && ::stat(outer.c_str(), &st) == 0) {
+                    piece = outer;
+                    found = true;
+                }
+            }
+            if (found) {
                 if (S_ISDIR(st.st_mode)) folders.push_back(piece.back() == '/' ? piece : piece + "/");
                 else files.push_back(piece);
             } else {

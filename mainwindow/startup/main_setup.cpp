@@ -317,8 +317,11 @@ void frmMain::InitButtons() {
         b->SetTitleWidth(Px(960, tx));
         b->SetShowDropDownSymbol(1);
         b->SetCancelClear(false);
-        // No videos folder: outputs go beside their sources ("").
-        const std::string videos = modMain::GetSpecialFolder(static_cast<std::intptr_t>(hWnd()), 14);
+        // No videos folder on this desktop (many have none until a user makes
+        // it): outputs go beside their sources ("") rather than into a folder
+        // the engine would refuse as missing.
+        std::string videos = modMain::GetSpecialFolder(static_cast<std::intptr_t>(hWnd()), 14);
+        if (!videos.empty() && !modMain::FolderExists(videos)) videos.clear();
         b->SetCaption(RunSetting("OutputFolder", videos.empty() ? std::string() : cPath(videos)));
         b->SetCaptionNullText("输出到来源目录");
     }

@@ -364,8 +364,21 @@ int MessageBox(Hwnd owner, const std::string& text, const std::string& title, st
             box->buttonWindows.push_back(sys.CreateWindow(bp));
         }
 
-        bool ownerWasEnabled = ownerTop && sys.IsEnabled(ownerTop);
-        if (ownerWasEnabled) sys.EnableWindow(ownerTop, false);
+        // Without an owner (the program is not the active one when a run
+        // ends, or no window was activated yet) the box is modal to every
+        // window of the program, as the language runtime's boxes are: a
+        // click behind it must not start a run or clear a list meanwhile.
+        std::vector<Hwnd> disabled;
+        auto disable = [&](Hwnd w) {
+            if (w && w != box->hwnd && sys.IsEnabled(w)) {
+                sys.EnableWindow(w, false);
+                disabled.push_back(w);
+            }
+        };
+        if (ownerTop) disable(ownerTop);
+        else
+            for (Hwnd w : sys.TopLevelWindows())
+                if (sys.IsVisible(w)) disable(w);
         sys.ShowWindow(box->hwnd, SW_SHOW);
         RunActivationHooks(box->hwnd);
         int def = MessageBoxDefaultButton(style);
@@ -380,7 +393,8 @@ int MessageBox(Hwnd owner, const std::string& text, const std::string& title, st
         }
         int result = box->result;
         if (!result) result = box->Escape() ? box->Escape() : def;
-        if (ownerWasEnabled && sys.IsWindow(ownerTop)) sys.EnableWindow(ownerTop, true);
+        for (Hwnd w : disabled)
+            if (sys.IsWindow(w)) sys.EnableWindow(w, true);
         if (sys.IsWindow(box->hwnd)) sys.DestroyWindow(box->hwnd);
         if (ownerTop && sys.IsWindow(ownerTop) && sys.IsVisible(ownerTop)) sys.SetActiveWindow(ownerTop);
         return result;

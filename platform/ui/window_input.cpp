@@ -58,15 +58,18 @@ Hwnd WindowSystem::WindowFromPoint(Point screen) const {
 }
 
 // Where pointer input at `screen` goes: the capture, else the window under
-// it; a disabled child passes it to its parent, a disabled form takes none.
+// it; a disabled child passes it to its parent, and nothing inside a
+// disabled window takes any (a form held off by its modal box included).
 Hwnd WindowSystem::Impl::InputTarget(Point screen) const {
     if (capture) return capture;
     Hwnd h = self->WindowFromPoint(screen);
+    Hwnd target = 0;
     while (h) {
         const Window* w = Get(h);
         if (!w) return 0;
-        if (!(w->style & WS_DISABLED)) return h;
-        if (!w->parent) return 0;
+        if (w->style & WS_DISABLED) target = 0;
+        else if (!target) target = h;
+        if (!w->parent) return target;
         h = w->parent;
     }
     return 0;

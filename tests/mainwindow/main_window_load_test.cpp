@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/product_variant.h"
@@ -65,6 +66,39 @@ TEST_F(MainWindowLoad, ButtonsWriteTheirFiveSettingsBack) {
     EXPECT_EQ(f->ctlButton6[0]->WindowSizeMinHeight(), 555);
     EXPECT_EQ(f->ctlListbox1->ItemHeight(), 45);
     EXPECT_EQ(f->ctlListbox2->TitleWidth(), 80);
+}
+
+// A fresh desktop often has no videos folder: the first run must not be sent
+// into a folder the engine refuses as missing, so the outputs go beside their
+// sources until the folder exists.
+TEST_F(MainWindowLoad, DefaultOutputFolderIsTheVideosFolderOnlyWhenItExists) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    const char* oldVideos = std::getenv("XDG_VIDEOS_DIR");
+    const std::string savedVideos = oldVideos ? oldVideos : "";
+    const char* oldConf = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConf = oldConf ? oldConf : "";
+    ::setenv("HOME", dir.file("home").c_str(), 1);
+    ::unsetenv("XDG_VIDEOS_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(dir.file("home"));
+
+    frmMain* f = Load();
+    EXPECT_EQ(f->ctlButton5[3]->Caption(), "");
+    EXPECT_EQ(Stored("OutputFolder"), "");
+    modMain::Program().ExitNow = true;
+    frmMain::Release();
+
+    std::filesystem::create_directories(dir.file("home/Videos"));
+    modRegistry::DeleteSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath);
+    modMain::Program().ExitNow = false;
+    modMain::Program().LoadOver = false;
+    f = Load();
+    EXPECT_EQ(f->ctlButton5[3]->Caption(), dir.file("home/Videos") + "/");
+
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldVideos) ::setenv("XDG_VIDEOS_DIR", savedVideos.c_str(), 1);
+    if (oldConf) ::setenv("XDG_CONFIG_HOME", savedConf.c_str(), 1);
 }
 
 TEST_F(MainWindowLoad, SplitPartOutsideTheListIsKeptAndCutBarOffResets) {

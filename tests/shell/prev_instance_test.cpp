@@ -55,6 +55,7 @@ protected:
 
 TEST_F(PrevInstanceTest, CommandTextsSplitIntoFilesFoldersAndWords) {
     const std::string clips = Folder("Clips"), spaced = Folder("my clips"), a = Touch("a.mp4"), b = Touch("b c.mkv");
+    const std::string quoted = Touch("say \"hi\".mkv");
     struct Case {
         std::string text;
         List files, folders, parameters;
@@ -69,6 +70,8 @@ TEST_F(PrevInstanceTest, CommandTextsSplitIntoFilesFoldersAndWords) {
         {"\"/gone/file.mp4\" \"" + a + "\"", {a}, {}, {"/gone/file.mp4"}},
         {"   ", {}, {}, {}},                                           // blanks only
         {"\"" + a + "\"\"\" \"x\"", {a}, {}, {"x"}},                   // every quotation mark goes
+        // a name with a quotation mark of its own keeps it when only that names a file
+        {"\"" + a + "\" \"" + quoted + "\"", {a, quoted}, {}, {}},
     };
     clsPrevInstance p;
     Watch(p);

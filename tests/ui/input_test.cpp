@@ -223,6 +223,19 @@ TEST_F(InputTest, DisabledChildPassesInputToItsParent) {
     EXPECT_EQ(Count(form, WM_LBUTTONDOWN), 1);
 }
 
+// A form held off by a modal box: its enabled children take no clicks either.
+TEST_F(InputTest, NothingInsideADisabledFormTakesTheMouse) {
+    sys->EnableWindow(form, false);
+    host.Click(120, 120);
+    sys->DoEvents();
+    EXPECT_EQ(Count(left, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(Count(form, WM_LBUTTONDOWN), 0);
+    sys->EnableWindow(form, true);
+    host.Click(120, 120);
+    sys->DoEvents();
+    EXPECT_EQ(Count(left, WM_LBUTTONDOWN), 1);
+}
+
 TEST_F(InputTest, DroppedFilesGoToTheAcceptingAncestor) {
     host.DropFiles({"/tmp/a.mp4", "/tmp/b c.mkv"}, 120, 120);
     sys->DoEvents();

@@ -134,6 +134,39 @@ TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxIsOpen) {
     EXPECT_TRUE(sys->IsEnabled(form));
 }
 
+// A box with no owner (a run ending while another program is active) still
+// holds off every shown window of the program, and gives back only what it took.
+TEST_F(MessageBoxTest, OwnerlessBoxDisablesEveryShownWindowUntilAnswered) {
+    CreateParams p;
+    p.className = "TestForm";
+    p.style = WS_POPUP;
+    p.width = 50, p.height = 50;
+    const Hwnd second = sys->CreateWindow(p);
+    sys->ShowWindow(second, SW_SHOW);
+    const Hwnd hidden = sys->CreateWindow(p);
+    const Hwnd alreadyOff = sys->CreateWindow(p);
+    sys->ShowWindow(alreadyOff, SW_SHOW);
+    sys->EnableWindow(alreadyOff, false);
+
+    bool formDuring = true, secondDuring = true, hiddenDuring = false, boxEnabled = false;
+    host.AtPump(1, [&] {
+        formDuring = sys->IsEnabled(form);
+        secondDuring = sys->IsEnabled(second);
+        hiddenDuring = sys->IsEnabled(hidden);
+        boxEnabled = sys->IsEnabled(FindTop("#32770"));
+        host.KeyDown(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(0, "全部任务已完成。", "VYX", MB_OK), IDOK);
+    EXPECT_FALSE(formDuring);
+    EXPECT_FALSE(secondDuring);
+    EXPECT_TRUE(hiddenDuring) << "a hidden window is left alone";
+    EXPECT_TRUE(boxEnabled) << "the box itself answers";
+    EXPECT_TRUE(sys->IsEnabled(form));
+    EXPECT_TRUE(sys->IsEnabled(second));
+    EXPECT_TRUE(sys->IsEnabled(hidden));
+    EXPECT_FALSE(sys->IsEnabled(alreadyOff)) << "a window disabled before stays disabled";
+}
+
 TEST_F(MessageBoxTest, IconChildTakesAReplacementIcon) {
     desktop.AnswerMessageBox(IDOK);
     bool hadStatic = false;
