@@ -12,7 +12,10 @@
 #include "app/splash_window.h"
 #include "app/system_routines.h"
 #include "app/time_routines.h"
+#include "panels/settings/quick_panel.h"
+#include "panels/settings/user_profiles.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/panel/main_window_panel_view.h"
 #include "mainwindow/startup/program_icon.h"
 #include "mainwindow/startup/quick_select.h"
 #include "mainwindow/startup/window_placement.h"
@@ -166,8 +169,8 @@ void frmMain::LoadMain() {
     CPUUsageCreated = true;
     Log("菜单 初始化");
     try { InitMenus(); } catch (...) {}
-    // The user-profile items come with the settings pages.
     Log("载入用户设置文件");
+    try { if (PanelView) modCore::LoadProfileMenu(*PanelView); } catch (...) {}
     Log("播放器控件 初始化");
     try { InitPlayerAndSlider(); } catch (...) {}
     Log("Slider控件 初始化");
@@ -176,6 +179,7 @@ void frmMain::LoadMain() {
     Log("列表控件 初始化");
     try { InitLists(); } catch (...) {}
     Log("主界面设置栏初始化");
+    try { if (PanelView) modCore::BuildQuickPanel(*PanelView); } catch (...) {}
     Log("显示初始化信息");
     try { ShowStartupInfo(); } catch (...) {}
     Log("系统栏图标 初始化");

@@ -234,9 +234,11 @@ TEST_F(KeysWithAFile, F2AndF3WithoutAFile) {
     EXPECT_EQ(launcher->opened[0].find(".avi"), std::string::npos) << "without the extension";
     vyx::platform::system::SetShellLauncher(nullptr);
 
+    // The selection's handler greys the button without a task; F2 follows
+    // the button, so it is offered again for the refusal to show.
+    f->ctlListbox2->SetListIndex(-1);
     f->ctlButton1[1]->SetEnabled(true);
     f->ctlButton1[1]->SetVisible(true);
-    f->ctlListbox2->SetListIndex(-1);
     Key(113);
     EXPECT_EQ(f->ctlButton6[0]->Caption(), "  截图保存失败") << "F2 runs the screenshot button";
 }

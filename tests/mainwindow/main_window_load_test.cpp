@@ -68,6 +68,15 @@ TEST_F(MainWindowLoad, ButtonsWriteTheirFiveSettingsBack) {
     EXPECT_EQ(f->ctlListbox2->TitleWidth(), 80);
 }
 
+// The side list is filled by the load itself: a window that opens with an
+// empty side list has lost its quick settings and start steps.
+TEST_F(MainWindowLoad, SideListHoldsTheQuickPanelAfterTheLoad) {
+    frmMain* f = Load();
+    ASSERT_TRUE(f->ctlListbox3);
+    EXPECT_GT(f->ctlListbox3->ListCount(), 0);
+    EXPECT_TRUE(f->ctlListbox3->Refresh()) << "the load's suspension ends with the load";
+}
+
 // A fresh desktop often has no videos folder: the first run must not be sent
 // into a folder the engine refuses as missing, so the outputs go beside their
 // sources until the folder exists.
