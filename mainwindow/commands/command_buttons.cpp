@@ -14,6 +14,7 @@
 #include "app/time_routines.h"
 #include "app/tone_synthesiser.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/handlers/handler_steps.h"
 #include "platform/runtime/vb.h"
 #include "platform/system/shell_launcher.h"
 #include "platform/ui/message_box.h"
@@ -21,23 +22,13 @@
 namespace {
 namespace ui = vyx::platform::ui;
 using vyx::taskrun::RunSetting;
+using vyx::mainwindow::Guarded;
+using vyx::mainwindow::SaveValue;
+using vyx::mainwindow::Ask;
 
-std::int32_t Ask(const std::string& text, std::uint32_t style) {
-    return modMsgBoxEx::MsgBoxEx(text, static_cast<std::int32_t>(style), modMain::Program().DisplayName, -1, -1, 0);
-}
 void Error(const std::string& text) { Ask(text, ui::MB_ICONERROR | ui::MB_OK); }
 
-void Save(const char* key, const std::string& value) {
-    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, key, value);
-}
 
-template <typename F>
-void Step(F&& fn) {
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 
 // A number written without a decimal part when it is whole.
 std::string NumberText(double v) { return vyx::vb::CStr(v); }
@@ -96,25 +87,25 @@ void frmMain::StartOrCancel() {
     if (running) {
         if (Ask("是否取消正在转换的任务?", ui::MB_ICONQUESTION | ui::MB_YESNO) != ui::IDYES) return;
         Run->TaskLoopStop = -1;
-        Step([&] { FFmpegX1->CancelProcess(); });
+        Guarded([&] { FFmpegX1->CancelProcess(); });
         modCopy::CopyPauseRequested = 0;
         modCopy::CopyCancelRequested = 1;
         return;
     }
     auto caption = [this](int i) { return ctlButton5[i] ? ctlButton5[i]->Caption() : std::string(); };
-    Step([&] { Save("OutputFolder", caption(3)); });
-    Step([&] { Save("OutputMode", caption(4)); });
-    Step([&] { Save("SplitTimeStart", caption(0)); });
-    Step([&] { Save("SplitTimeEnd", caption(1)); });
-    Step([&] { Save("SplitPart", caption(2)); });
-    Step([&] { ctlListbox1->Clear(); });
+    Guarded([&] { SaveValue("OutputFolder", caption(3)); });
+    Guarded([&] { SaveValue("OutputMode", caption(4)); });
+    Guarded([&] { SaveValue("SplitTimeStart", caption(0)); });
+    Guarded([&] { SaveValue("SplitTimeEnd", caption(1)); });
+    Guarded([&] { SaveValue("SplitPart", caption(2)); });
+    Guarded([&] { ctlListbox1->Clear(); });
     bool ok = false;
-    Step([&] { ok = Run->CheckTaskSettings(); });
+    Guarded([&] { ok = Run->CheckTaskSettings(); });
     if (!ok) {
         if (picInfo && picInfo->Visible()) Views.ShowInfo(0, -1, true, 1);
         return;
     }
-    Step([&] {
+    Guarded([&] {
         if (ctlDSPlayer1) ctlDSPlayer1->CloseFile();
     });
     ClearPlayerPicture();
@@ -124,7 +115,7 @@ void frmMain::StartOrCancel() {
 
 void frmMain::ClearPlayerPicture() {
     if (ctlDSPlayer1 && !ctlDSPlayer1->DefaultImage().empty()) {
-        Step([&] { ctlDSPlayer1->SetDefaultImage(""); });
+        Guarded([&] { ctlDSPlayer1->SetDefaultImage(""); });
         Pump();
     }
 }
@@ -135,7 +126,7 @@ void frmMain::Screenshot() {
     auto status = [this](const std::string& text) {
         if (ctlButton6[0]) ctlButton6[0]->SetCaption(text);
     };
-    Step([&] {
+    Guarded([&] {
         vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
         const bool playerHasFile = pl && pl->Status() != 0;
         std::string source;
@@ -233,7 +224,7 @@ void frmMain::AddMenu() {
         }
         case 3:
             if (p.VariantFeatures.DvdTaskEnabled) {
-                Step([&] { ctlDSPlayer1->CloseFile(); });
+                Guarded([&] { ctlDSPlayer1->CloseFile(); });
                 Views.ShowInfo(8, -1, true, 1);
             }
             break;
@@ -247,7 +238,7 @@ void frmMain::RemoveSelectedTask() {
     const std::string path = ctlListbox2->PathFromIndex(i);
     vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
     if (pl) {
-        Step([&] {
+        Guarded([&] {
             if (pl->Filename() == path) pl->CloseFile();
         });
         if (!pl->DefaultImage().empty() && pl->DefaultImage() == path) ClearPlayerPicture();
@@ -255,7 +246,7 @@ void frmMain::RemoveSelectedTask() {
     }
     ctlListbox2->RemoveItem(i);
     if (ctlListbox2->ListCount() == 0 && pl) {
-        Step([&] { pl->CloseFile(); });
+        Guarded([&] { pl->CloseFile(); });
         ClearPlayerPicture();
         if (!pl->Text().empty()) pl->SetText("");
     }
@@ -268,7 +259,7 @@ void frmMain::ClearTaskList() {
     ClearPlayerPicture();
     ctlListbox2->Clear();
     if (auto* pl = ctlDSPlayer1.get()) {
-        Step([&] { pl->CloseFile(); });
+        Guarded([&] { pl->CloseFile(); });
         ClearPlayerPicture();
         if (!pl->Text().empty()) pl->SetText("");
     }
@@ -278,7 +269,7 @@ void frmMain::ClearTaskList() {
 void frmMain::OpenCropPage() {
     Button* self = ctlButton1[6];
     if (self) self->SetEnabled(false);
-    Step([&] {
+    Guarded([&] {
         const std::int32_t i = ctlListbox2->ListIndex();
         if (i < 0) {
             Error("请先在任务列表内选定文件");

@@ -13,6 +13,7 @@
 #include "app/settings/registry.h"
 #include "app/time_routines.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/handlers/handler_steps.h"
 #include "mainwindow/panel/main_window_panel_view.h"
 #include "panels/info/folder_picker.h"
 #include "panels/main_window_view.h"
@@ -24,22 +25,14 @@
 namespace {
 namespace ui = vyx::platform::ui;
 using vyx::taskrun::RunSetting;
+using vyx::mainwindow::Guarded;
+using vyx::mainwindow::SaveValue;
 
 constexpr const char* kSourceFolderNote =
     "请注意：保存目录被设置为来源文件目录，所有被转换输出的文件将保存在来源文件目录下。";
 constexpr const char* kRightClickHint = "点击鼠标右键可以显示快捷菜单。";
 
-void Save(const char* key, const std::string& value) {
-    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, key, value);
-}
 
-template <typename F>
-void Step(F&& fn) {
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 
 bool TrimMode() { return RunSetting("SplitMode", "点到点") == "去头尾"; }
 
@@ -81,7 +74,7 @@ void frmMain::ctlButton2_Click(int Index) {
     if (Index < 0 || Index > 3) return;
     Pump();
     vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
-    Step([&] {
+    Guarded([&] {
         if (Index == 0 || Index == 2) {
             if (!PlayerHasFile()) {
                 AddInfo("问题 | 请先播放媒体文件", "", -1, "", true);
@@ -95,9 +88,9 @@ void frmMain::ctlButton2_Click(int Index) {
         }
     });
     auto caption = [this](int i) { return ctlButton5[i] ? ctlButton5[i]->Caption() : std::string(); };
-    Step([&] { Save("SplitTimeStart", caption(0)); });
-    Step([&] { Save("SplitTimeEnd", caption(1)); });
-    Step([&] { Save("SplitPart", caption(2)); });
+    Guarded([&] { SaveValue("SplitTimeStart", caption(0)); });
+    Guarded([&] { SaveValue("SplitTimeEnd", caption(1)); });
+    Guarded([&] { SaveValue("SplitPart", caption(2)); });
 }
 
 void frmMain::ctlDSPlayer1_TagChange() {
@@ -122,40 +115,40 @@ void frmMain::ctlButton5_ValueChange(int Index) {
     vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
     switch (Index) {
         case 0:
-            Step([&] {
+            Guarded([&] {
                 if (PlayerRuns()) {
                     const double v = Seconds(field->Caption());
                     if (pl->SetTagStart() != v) pl->SetSetTagStart(v);
                 }
             });
-            Step([&] { Save("SplitTimeStart", field->Caption()); });
+            Guarded([&] { SaveValue("SplitTimeStart", field->Caption()); });
             break;
         case 1:
-            Step([&] {
+            Guarded([&] {
                 if (PlayerRuns()) {
                     const double s = Seconds(field->Caption());
                     const double v = TrimMode() ? pl->Duration() - s : s;
                     if (pl->SetTagEnd() != v) pl->SetSetTagEnd(v);
                 }
             });
-            Step([&] { Save("SplitTimeEnd", field->Caption()); });
+            Guarded([&] { SaveValue("SplitTimeEnd", field->Caption()); });
             break;
-        case 2: Step([&] { Save("SplitPart", field->Caption()); }); break;
+        case 2: Guarded([&] { SaveValue("SplitPart", field->Caption()); }); break;
         case 3: {
             const std::string folder = field->Caption();
-            Step([&] {
+            Guarded([&] {
                 field->SetTooltipTitle(field->Title());
                 field->SetTooltip(folder.empty() ? std::string("输出到来源目录") + "\n\n" + kSourceFolderNote + "\n" +
                                                        kRightClickHint
                                                  : folder + "\n\n" + kRightClickHint);
             });
             if (Menus.mnuOpenOutputFolder) Menus.mnuOpenOutputFolder->enabled = modMain::FolderExists(folder);
-            Step([&] { Save("OutputFolder", folder); });
+            Guarded([&] { SaveValue("OutputFolder", folder); });
             break;
         }
-        case 4: Step([&] { Save("OutputMode", field->Caption()); }); break;
+        case 4: Guarded([&] { SaveValue("OutputMode", field->Caption()); }); break;
     }
-    if (Index <= 2) Step([&] { RewriteSelectedTaskSplit(); });
+    if (Index <= 2) Guarded([&] { RewriteSelectedTaskSplit(); });
 }
 
 // In the tailored build the selected task, when it is the one in the
@@ -181,7 +174,7 @@ void frmMain::ctlButton5_Click(int Index) {
     if (!field || (Index != 3 && Index != 4)) return;
     if (Index == 3) {
         std::string chosen;
-        Step([&] {
+        Guarded([&] {
             chosen = modSelectFolder::BrowseForFolder(static_cast<std::intptr_t>(hWnd()), field->Title(),
                                                       modMain::cPath(field->Caption()), false, true);
         });
@@ -201,9 +194,9 @@ void frmMain::ctlButton5_Click(int Index) {
         const std::string probe = "a." + entry;
         if (vyx::vb::Len(entry) >= 2 && (modMain::MatchesFileFilter(probe, modMain::VideoFileTypes) ||
                                          modMain::MatchesFileFilter(probe, modMain::AudioFileTypes)))
-            Step([&] { ResetSetting(true); });
+            Guarded([&] { ResetSetting(true); });
     }
-    Step([&] { Save("OutputMode", field->Caption()); });
+    Guarded([&] { SaveValue("OutputMode", field->Caption()); });
 }
 
 void frmMain::ResetSetting(bool ShowMSG) {

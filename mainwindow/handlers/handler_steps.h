@@ -4,16 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "platform/runtime/guarded_step.h"
 
 namespace vyx::mainwindow {
 
 // Runs one step; a failure skips it and the handler goes on.
 template <typename F>
-void Guarded(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
+void Guarded(F&& step) noexcept {
+    GuardedStep(std::forward<F>(step));
 }
 
 // Stores a setting under the program's settings key.

@@ -6,26 +6,21 @@
 
 #include "app/program_state.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/handlers/handler_steps.h"
 #include "mainwindow/layout/main_layout.h"
 #include "platform/ui/desktop_services.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
 using vyx::taskrun::RunSetting;
+using vyx::mainwindow::Guarded;
 
-template <typename F>
-void Step(F&& fn) {
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 }  // namespace
 
 void frmMain::ConnectSizing() {
-    ctlButton6.On(&Button::ResizeEvent, [this](int i) { Step([&] { ctlButton6_Resize(i); }); });
-    ctlButton1.On(&Button::ExitSized, [this](int i) { Step([&] { ctlButton1_ExitSized(i); }); });
-    if (ctlDSPlayer1) ctlDSPlayer1->ResizeEvent.Connect([this] { Step([&] { ctlDSPlayer1_Resize(); }); });
+    ctlButton6.On(&Button::ResizeEvent, [this](int i) { Guarded([&] { ctlButton6_Resize(i); }); });
+    ctlButton1.On(&Button::ExitSized, [this](int i) { Guarded([&] { ctlButton1_ExitSized(i); }); });
+    if (ctlDSPlayer1) ctlDSPlayer1->ResizeEvent.Connect([this] { Guarded([&] { ctlDSPlayer1_Resize(); }); });
 }
 
 void frmMain::Form_Resize() {
@@ -34,21 +29,21 @@ void frmMain::Form_Resize() {
     if (GetWindowState() == ui::WindowState::Minimized) {
         if (InfoPage() != 11 && !MinimizeTipShown) {
             MinimizeTipShown = true;
-            Step([&] {
+            Guarded([&] {
                 if (ctlSysTrayBalloon1)
                     ctlSysTrayBalloon1->BalloonTipShow(modMain::Program().WindowTitle, "点击这里显示", 1, 5000);
             });
         }
         // Hidden only when a tray icon can bring the window back.
-        if (RunSetting("HideWindowWhenMinimized", "否") == "是" && ui::Desktop().TrayIconShown()) Step([&] { Hide(); });
+        if (RunSetting("HideWindowWhenMinimized", "否") == "是" && ui::Desktop().TrayIconShown()) Guarded([&] { Hide(); });
         return;
     }
-    Step([&] {
+    Guarded([&] {
         sys->BringWindowToTop(PicBack->hWnd());
         if (picInfo && picInfo->Visible()) sys->BringWindowToTop(picInfo->hWnd());
     });
-    Step([&] { ArrangeControls(false); });
-    Step([&] { Views.ApplyTheme(false, false, false); });
+    Guarded([&] { ArrangeControls(false); });
+    Guarded([&] { Views.ApplyTheme(false, false, false); });
 }
 
 void frmMain::ctlButton6_Resize(int Index) {
@@ -66,25 +61,25 @@ void frmMain::ctlButton6_Resize(int Index) {
     for (int i = 0; i < 6; ++i) {
         Button* b = ctlButton4[i];
         const auto& r = places.squares[static_cast<std::size_t>(i)];
-        if (b) Step([&] { b->Move(float(r.left), float(r.top), float(r.width), float(r.height)); });
+        if (b) Guarded([&] { b->Move(float(r.left), float(r.top), float(r.width), float(r.height)); });
     }
     if (ctlButton8) {
         const auto& r = places.button8;
-        Step([&] { ctlButton8->Move(float(r.left), float(r.top), float(r.width), float(r.height)); });
+        Guarded([&] { ctlButton8->Move(float(r.left), float(r.top), float(r.width), float(r.height)); });
     }
 }
 
 void frmMain::ctlButton1_ExitSized(int Index) {
     if (Index != 0) return;
-    if (ctlDSPlayer1) Step([&] { ctlDSPlayer1->SetRefresh(true); });
-    Step([&] { Views.ApplyTheme(true, true, true); });
+    if (ctlDSPlayer1) Guarded([&] { ctlDSPlayer1->SetRefresh(true); });
+    Guarded([&] { Views.ApplyTheme(true, true, true); });
 }
 
 void frmMain::ctlDSPlayer1_Resize() {
     vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
     if (!pl || playerResizing_) return;
     playerResizing_ = true;
-    Step([&] {
+    Guarded([&] {
         if (ctlSlider1) ctlSlider1->SetValue(100);
         if (!ctlDSPlayer1) return;
         const bool wanted = RunSetting("PlayerProgressBar", "是") == "是" ||

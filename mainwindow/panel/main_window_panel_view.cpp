@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/tool_locator.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/handlers/handler_steps.h"
 #include "panels/info/crop_page.h"
 #include "panels/info/finished_files_page.h"
 #include "panels/info/info_pages.h"
@@ -31,13 +32,6 @@ namespace {
 
 ui::WindowSystem* Sys() { return ui::CurrentSystem(); }
 
-template <typename F>
-void Guarded(F&& fn) {
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 
 }  // namespace
 
