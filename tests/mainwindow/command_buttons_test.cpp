@@ -292,14 +292,7 @@ protected:
     }
 };
 
-class RecordingLauncher : public vyx::platform::system::ShellLauncher {
-public:
-    std::vector<std::string> opened;
-    bool Open(const std::string& p) override {
-        opened.push_back(p);
-        return true;
-    }
-};
+using RecordingLauncher = vyx::platform::system::RecordingShellLauncher;
 
 TEST_F(ScreenshotOfThePlayer, OnePictureThenTheChosenFollowUp) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";

@@ -17,14 +17,7 @@ namespace ui = vyx::platform::ui;
 namespace media = vyx::platform::media;
 namespace fs = std::filesystem;
 
-class RecordingLauncher : public vyx::platform::system::ShellLauncher {
-public:
-    std::vector<std::string> opened;
-    bool Open(const std::string& p) override {
-        opened.push_back(p);
-        return true;
-    }
-};
+using RecordingLauncher = vyx::platform::system::RecordingShellLauncher;
 
 class CutRow : public vyx::testing::MainWindowFixture {
 protected:
@@ -33,18 +26,7 @@ protected:
 
     void SetUp() override {
         MainWindowFixture::SetUp();
-        modMain::Program().PlayerStyle = 2;
-        Store("ShowTip", "否");
-        clip = dir.file("clip.avi");
-        std::ofstream(clip) << "x";
-        vyx::controls::player::PlayerServices s;
-        const std::string path = clip;
-        s.makeMediaPlayer = [path] {
-            auto m = std::make_unique<media::FakeMediaPlayer>();
-            m->Script(path, media::FakeMedia{.duration = 600.0});
-            return std::unique_ptr<media::MediaPlayer>(std::move(m));
-        };
-        players = s;
+        clip = UseScriptedClip(media::FakeMedia{.duration = 600.0});
     }
     void OpenClip() {
         ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));

@@ -110,14 +110,7 @@ namespace {
 
 namespace media = vyx::platform::media;
 
-class RecordingLauncher : public vyx::platform::system::ShellLauncher {
-public:
-    std::vector<std::string> opened;
-    bool Open(const std::string& p) override {
-        opened.push_back(p);
-        return true;
-    }
-};
+using RecordingLauncher = vyx::platform::system::RecordingShellLauncher;
 
 // The keys that act on a player holding a file (a scripted 60 s clip).
 class KeysWithAFile : public vyx::testing::MainWindowFixture {
@@ -126,18 +119,7 @@ protected:
     frmMain* f = nullptr;
     void SetUp() override {
         MainWindowFixture::SetUp();
-        modMain::Program().PlayerStyle = 2;
-        Store("ShowTip", "否");
-        clip = dir.file("clip.avi");
-        std::ofstream(clip) << "x";
-        vyx::controls::player::PlayerServices s;
-        const std::string path = clip;
-        s.makeMediaPlayer = [path] {
-            auto m = std::make_unique<media::FakeMediaPlayer>();
-            m->Script(path, media::FakeMedia{.duration = 60.0, .frameTime = 0.04});
-            return std::unique_ptr<media::MediaPlayer>(std::move(m));
-        };
-        players = s;
+        clip = UseScriptedClip(media::FakeMedia{.duration = 60.0, .frameTime = 0.04});
     }
     void Key(int vk, const std::vector<int>& modifiers = {}) {
         for (int m : modifiers) host.KeyDown(m);

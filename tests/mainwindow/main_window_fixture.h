@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <optional>
 
 #include "app/msgbox_ex.h"
@@ -13,6 +15,7 @@
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "mainwindow/frm_main.h"
+#include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/messages.h"
@@ -68,6 +71,21 @@ protected:
     }
     std::string Stored(const char* k) {
         return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, "<none>");
+    }
+    // A file "clip.avi" the preview player opens as the scripted media, in
+    // player style 2; returns its path.
+    std::string UseScriptedClip(vyx::platform::media::FakeMedia media) {
+        modMain::Program().PlayerStyle = 2;
+        const std::string clip = dir.file("clip.avi");
+        std::ofstream(clip) << "x";
+        vyx::controls::player::PlayerServices s;
+        s.makeMediaPlayer = [clip, media] {
+            auto m = std::make_unique<vyx::platform::media::FakeMediaPlayer>();
+            m->Script(clip, media);
+            return std::unique_ptr<vyx::platform::media::MediaPlayer>(std::move(m));
+        };
+        players = s;
+        return clip;
     }
     frmMain* Load() {
         frmMain* f = frmMain::Make();

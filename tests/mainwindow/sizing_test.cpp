@@ -56,18 +56,7 @@ protected:
     std::string clip;
     void SetUp() override {
         MainWindowFixture::SetUp();
-        modMain::Program().PlayerStyle = 2;
-        Store("ShowTip", "否");
-        clip = dir.file("clip.avi");
-        std::ofstream(clip) << "x";
-        vyx::controls::player::PlayerServices s;
-        const std::string path = clip;
-        s.makeMediaPlayer = [path] {
-            auto m = std::make_unique<media::FakeMediaPlayer>();
-            m->Script(path, media::FakeMedia{.duration = 60.0});
-            return std::unique_ptr<media::MediaPlayer>(std::move(m));
-        };
-        players = s;
+        clip = UseScriptedClip(media::FakeMedia{.duration = 60.0});
     }
     int Balloons() {
         int n = 0;
