@@ -93,17 +93,28 @@ TEST_F(MediaRun, ThreeTasksMakeThreeMp4s) {
 }
 
 // The next task's source is probed while the task before it runs, once, by
-// the same line; a core that logs its arguments shows the order.
+// the same line. A core that logs its arguments shows the order; the
+// conversion of a source waits (up to 10 s) until the next source's probe has
+// begun, so a loaded machine cannot reorder the two, and a run that probes
+// only at the task's start shows the probe after the conversion's end.
 TEST_F(MediaRun, TheNextSourceIsProbedOnceWhileTheTaskBeforeItRuns) {
     const std::string log = dir.file("core.log");
     const std::string core = dir.file("tools/ffmpeg");
+    const std::string a = Clip("a.avi", 1), b = Clip("b.mkv", 1), c = Clip("c.mp4", 1);
     {
         std::ofstream w(core);
-        w << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << log << "'\nexec /usr/bin/ffmpeg \"$@\"\n";
+        w << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << log << "'\n"
+          << "wait_for() { i=0; while [ ! -e \"$1\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; }\n"
+          << "case \"$*\" in\n"
+          << "  '-i " << b << "') touch '" << dir.file("probed-b") << "' ;;\n"
+          << "  '-i " << c << "') touch '" << dir.file("probed-c") << "' ;;\n"
+          << "  *'" << a << "'*) [ \"$*\" = '-i " << a << "' ] || wait_for '" << dir.file("probed-b") << "' ;;\n"
+          << "  *'" << b << "'*) wait_for '" << dir.file("probed-c") << "' ;;\n"
+          << "esac\n"
+          << "/usr/bin/ffmpeg \"$@\"\nrc=$?\nprintf 'end %s\\n' \"$*\" >> '" << log << "'\nexit $rc\n";
     }
     ASSERT_EQ(::chmod(core.c_str(), 0755), 0);
     modMain::Program().ToolPaths.FFmpegPath = core;
-    const std::string a = Clip("a.avi", 1), b = Clip("b.mkv", 1), c = Clip("c.mp4", 1);
     run->RunTaskList("mp4");
     ASSERT_EQ(DoneLines().size(), 3u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
 
@@ -116,12 +127,17 @@ TEST_F(MediaRun, TheNextSourceIsProbedOnceWhileTheTaskBeforeItRuns) {
         return std::find_if(lines.begin(), lines.end(), pred) - lines.begin();
     };
     auto probeOf = [](const std::string& p) { return "-i " + p; };
+    auto conversionEnd = [&](const std::string& src) {
+        return first([&](const std::string& l) {
+            return l.rfind("end ", 0) == 0 && l != "end " + probeOf(src) && l.find(src) != std::string::npos;
+        });
+    };
     for (const std::string& src : {a, b, c})
         EXPECT_EQ(std::count(lines.begin(), lines.end(), probeOf(src)), 1) << src << testing::PrintToString(lines);
-    const auto convertA = first([&](const std::string& l) { return l != probeOf(a) && l.find(a) != std::string::npos; });
-    const auto convertB = first([&](const std::string& l) { return l != probeOf(b) && l.find(b) != std::string::npos; });
-    EXPECT_LT(first([&](const std::string& l) { return l == probeOf(b); }), convertA);
-    EXPECT_LT(first([&](const std::string& l) { return l == probeOf(c); }), convertB);
+    EXPECT_LT(first([&](const std::string& l) { return l == probeOf(b); }), conversionEnd(a))
+        << testing::PrintToString(lines);
+    EXPECT_LT(first([&](const std::string& l) { return l == probeOf(c); }), conversionEnd(b))
+        << testing::PrintToString(lines);
 }
 
 // A source rewritten after its probe ahead is probed again for its task.
