@@ -91,13 +91,7 @@ void TaskRun::FFmpegX1_PipeChange(const std::string& StatusText) {
         if (!list) return;
         list->SetRefresh(false);
         if (list->ListCount() >= kConsoleListLimit) list->Clear();
-        std::tm now{};
-        if (LocalTime) {
-            now = LocalTime();
-        } else {
-            const std::time_t t = std::time(nullptr);
-            localtime_r(&t, &now);
-        }
+        const std::tm now = LocalTimeNow();
         char title[40];
         std::snprintf(title, sizeof title, "%04d-%02d-%02d, %02d-%02d-%02d", now.tm_year + 1900, now.tm_mon + 1,
                       now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);

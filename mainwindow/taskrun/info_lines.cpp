@@ -12,14 +12,16 @@ namespace {
 constexpr std::int32_t kInfoLineLimit = 1000;
 }  // namespace
 
-std::string TaskRun::TimeOfDayText() const {
+std::tm TaskRun::LocalTimeNow() const {
+    if (LocalTime) return LocalTime();
     std::tm now{};
-    if (LocalTime) {
-        now = LocalTime();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &now);
-    }
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &now);
+    return now;
+}
+
+std::string TaskRun::TimeOfDayText() const {
+    const std::tm now = LocalTimeNow();
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
     return text;

@@ -47,6 +47,8 @@ public:
                  const std::string& ListKey = "", bool ShowInStatusBar = false);
     // "HH:MM:SS" of the clock.
     std::string TimeOfDayText() const;
+    // The local time now, through LocalTime when a test set it.
+    std::tm LocalTimeNow() const;
 
     // ---- adding tasks
     void AddToTaskList(const std::string& ListKey, const std::string& Text, const std::string& TextComment,
