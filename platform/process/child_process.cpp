@@ -135,38 +135,7 @@ ReadResult ChildProcess::Read(std::size_t maxBytes, std::chrono::milliseconds ti
         r.state = pid_ > 0 ? ReadState::EndOfOutput : ReadState::Error;
         return r;
     }
-    if (maxBytes == 0) maxBytes = 1;
-    pollfd p{outFd_, POLLIN, 0};
-    int ms = timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
-    int rc;
-    do {
-        rc = ::poll(&p, 1, ms);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) {
-        r.state = ReadState::Error;
-        return r;
-    }
-    if (rc == 0) {
-        r.state = ReadState::Timeout;
-        return r;
-    }
-    const long n = detail::ReadInto(outFd_, maxBytes, r.bytes);
-    if (n > 0) {
-        r.state = ReadState::Data;
-        return r;
-    }
-    r.bytes.clear();
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        r.state = ReadState::Timeout;
-        return r;
-    }
-    if (n == 0) {
-        CloseFd(outFd_);
-        r.state = ReadState::EndOfOutput;
-        return r;
-    }
-    r.state = ReadState::Error;
-    return r;
+    return detail::ReadOutput(outFd_, maxBytes, timeout);
 }
 
 bool ChildProcess::WriteInput(std::string_view bytes) {

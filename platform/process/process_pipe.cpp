@@ -85,28 +85,7 @@ ReadResult ProcessPipe::Read(std::size_t maxBytes, std::chrono::milliseconds tim
         r.state = second_ > 0 ? ReadState::EndOfOutput : ReadState::Error;
         return r;
     }
-    pollfd p{outFd_, POLLIN, 0};
-    int rc;
-    do {
-        rc = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, timeout.count())));
-    } while (rc < 0 && errno == EINTR);
-    if (rc <= 0) {
-        r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
-        return r;
-    }
-    const long n = detail::ReadInto(outFd_, maxBytes, r.bytes);
-    if (n > 0) {
-        r.state = ReadState::Data;
-        return r;
-    }
-    r.bytes.clear();
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        r.state = ReadState::Timeout;
-    } else if (n == 0) {
-        CloseFd(outFd_);
-        r.state = ReadState::EndOfOutput;
-    }
-    return r;
+    return detail::ReadOutput(outFd_, maxBytes, timeout);
 }
 
 void ProcessPipe::Reap(pid_t pid, std::optional<ExitStatus>& status) {

@@ -1,8 +1,10 @@
 #include "platform/process/spawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,34 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out) {
     else if (onStack) out.assign(small, static_cast<std::size_t>(n));
     else out.resize(static_cast<std::size_t>(n));
     return static_cast<long>(n);
+}
+
+ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout) {
+    ReadResult r;
+    if (maxBytes == 0) maxBytes = 1;
+    pollfd p{fd, POLLIN, 0};
+    const int ms = timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
+    int rc;
+    do {
+        rc = ::poll(&p, 1, ms);
+    } while (rc < 0 && errno == EINTR);
+    if (rc <= 0) {
+        r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
+        return r;
+    }
+    const long n = ReadInto(fd, maxBytes, r.bytes);
+    if (n > 0) {
+        r.state = ReadState::Data;
+        return r;
+    }
+    r.bytes.clear();
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        r.state = ReadState::Timeout;
+    } else if (n == 0) {
+        CloseFd(fd);
+        r.state = ReadState::EndOfOutput;
+    }
+    return r;
 }
 
 ExitStatus FromWaitStatus(int status) {

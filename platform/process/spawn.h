@@ -3,6 +3,7 @@
 // child and the pipe of two children share.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,6 +17,11 @@ void CloseFd(int& fd);
 // calls; read()'s result. A read of a few kilobytes needs no zero-filled
 // buffer of that size first.
 long ReadInto(int fd, std::size_t maxBytes, std::string& out);
+// Waits up to `timeout` for output on fd and reads at most maxBytes of it:
+// Data, Timeout (nothing came, or a spurious wake-up), EndOfOutput (fd is
+// closed and set to -1) or Error. Negative timeouts do not wait; huge ones
+// are capped at about twelve days.
+ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout);
 ExitStatus FromWaitStatus(int status);
 // The parent's environment with the options' variables set over it.
 std::vector<std::string> Environment(const SpawnOptions& options);
