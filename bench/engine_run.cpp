@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             vyx::testing::RunQuiet(argv);
             const double direct = Seconds(Clock::now() - t0);
 
+            // The job names the same output: left in place, the engine would
+            // take "out(1).avi" as its output, which the command line never
+            // writes, and end in an error instead of a finished job.
+            std::filesystem::remove(out);
             vyx::engine::FFmpegX e;
             e.SetCore("/usr/bin/ffmpeg");
             e.SetFilename(in);
@@ -77,8 +82,10 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             // The job probes the tool's input before it starts the tool; the
             // second ratio counts from the Starting event, the tool run alone.
             Clock::time_point started{};
+            bool complete = false;
             e.StatusChange.Connect([&](std::int32_t status, const std::string&) {
                 if (status == 0 && started == Clock::time_point{}) started = Clock::now();
+                if (status == 2) complete = true;
             });
             const double cpu0 = OwnCpuSeconds();
             t0 = Clock::now();
@@ -87,6 +94,10 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             const double engine = Seconds(t1 - t0);
             if (started != Clock::time_point{} && direct > 0) runRatios.push_back(Seconds(t1 - started) / direct);
             const double cpu = OwnCpuSeconds() - cpu0;
+            if (!complete) {
+                state.SkipWithError("the engine's job did not complete");
+                return;
+            }
 
             if (direct > 0) ratios.push_back(engine / direct);
             if (engine > 0) cpuPerSecond.push_back(cpu / engine);
