@@ -27,7 +27,10 @@ namespace proc = platform::process;
 
 constexpr std::size_t kChunk = 256;        // the console text's unit
 constexpr std::size_t kReadBlock = 16 * kChunk;
-constexpr std::chrono::milliseconds kBurstSettle{5};
+// A line that comes in pieces is given this long to arrive whole: ffmpeg
+// prints its banner, its stream lines and its closing summary in pieces a
+// few milliseconds apart, and each wake-up costs the job more than the wait.
+constexpr std::chrono::milliseconds kBurstSettle{20};
 
 // Modification time of a file, 0 when it is missing.
 std::time_t ModifiedAt(const std::string& path) {
