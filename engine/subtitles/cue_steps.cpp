@@ -77,6 +77,7 @@ double WriterContext::WrittenEnd(double start, double end) const {
 }
 
 void WriterContext::Progress(std::int32_t i) const {
+    if (cueWritten) cueWritten();
     if (!progress) return;
     std::int32_t step = vb::CLng(Count() / 10.0);
     if (step == 0 || i % step == 0) progress(i, Count());

@@ -1,6 +1,8 @@
 #include "engine/subtitles/subtitle_input.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/subtitles/text_file.h"
 #include "platform/text/chinese_convert.h"
@@ -16,10 +18,46 @@ std::string ConvertChineseLine(std::string_view line, std::int32_t mode) {
     return std::string(line);
 }
 
+namespace {
+
+// 0x80 in each byte of v that is 0, nothing elsewhere.
+constexpr std::uint64_t ZeroBytes(std::uint64_t v) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & low7) + low7) | v | low7);
+}
+
+// Drops every CR from the text and counts its LF characters, in one pass of
+// eight bytes at a time (a text of many short lines has a CR in most words).
+std::size_t DropCarriageReturns(std::string& text) {
+    constexpr std::uint64_t kCR = 0x0D0D0D0D0D0D0D0Dull, kLF = 0x0A0A0A0A0A0A0A0Aull;
+    char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t r = 0, w = 0, lf = 0;
+    for (; r + 8 <= n; r += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + r, 8);
+        lf += static_cast<std::size_t>(std::popcount(ZeroBytes(x ^ kLF)));
+        if (ZeroBytes(x ^ kCR) == 0) {
+            std::memcpy(p + w, &x, 8);  // w <= r: only bytes already read are overwritten
+            w += 8;
+            continue;
+        }
+        for (std::size_t k = 0; k < 8; ++k)
+            if (p[r + k] != '\r') p[w++] = p[r + k];
+    }
+    for (; r < n; ++r) {
+        if (p[r] == '\n') ++lf;
+        if (p[r] != '\r') p[w++] = p[r];
+    }
+    text.resize(w);
+    return lf;
+}
+
+}  // namespace
+
 TextLines::TextLines(std::string& text) {
-    if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    count_ = DropCarriageReturns(text);
     all_ = text;
-    count_ = static_cast<std::size_t>(std::count(all_.begin(), all_.end(), '\n'));
     if (!all_.empty() && all_.back() != '\n') ++count_;  // a last line without its end
 }
 
@@ -61,7 +99,7 @@ std::optional<std::string> LoadSubtitleText(const std::string& path, std::int32_
     bytes.reset();
     if (text.empty()) return std::nullopt;
     if (chineseMode != 1 && chineseMode != 2) {
-        if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        DropCarriageReturns(text);
         return text;
     }
     // Converted line by line, as the lines are read.
