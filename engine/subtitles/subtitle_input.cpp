@@ -1,7 +1,6 @@
 #include "engine/subtitles/subtitle_input.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "engine/subtitles/text_file.h"
@@ -26,38 +25,52 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t v) {
     return ~(((v & low7) + low7) | v | low7);
 }
 
-// Drops every CR from the text and counts its LF characters, in one pass of
-// eight bytes at a time (a text of many short lines has a CR in most words).
-std::size_t DropCarriageReturns(std::string& text) {
-    constexpr std::uint64_t kCR = 0x0D0D0D0D0D0D0D0Dull, kLF = 0x0A0A0A0A0A0A0A0Aull;
+// How many bytes of a ZeroBytes mask are marked (a sum of eight 0/1 bytes).
+constexpr std::size_t MarkedBytes(std::uint64_t mask) {
+    return static_cast<std::size_t>(((mask >> 7) * 0x0101010101010101ull) >> 56);
+}
+
+// Counts the LF characters, eight bytes at a time.
+std::size_t LineFeeds(std::string_view text) {
+    constexpr std::uint64_t kLF = 0x0A0A0A0A0A0A0A0Aull;
+    std::size_t r = 0, lf = 0;
+    for (; r + 8 <= text.size(); r += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + r, 8);
+        lf += MarkedBytes(ZeroBytes(x ^ kLF));
+    }
+    for (; r < text.size(); ++r) lf += text[r] == '\n';
+    return lf;
+}
+
+// Drops every CR from the text: the pieces between them move down in one
+// copy each.
+void DropCarriageReturns(std::string& text) {
     char* p = text.data();
     const std::size_t n = text.size();
-    std::size_t r = 0, w = 0, lf = 0;
-    for (; r + 8 <= n; r += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p + r, 8);
-        lf += static_cast<std::size_t>(std::popcount(ZeroBytes(x ^ kLF)));
-        if (ZeroBytes(x ^ kCR) == 0) {
-            std::memcpy(p + w, &x, 8);  // w <= r: only bytes already read are overwritten
-            w += 8;
+    const void* first = std::memchr(p, '\r', n);
+    if (!first) return;
+    std::size_t w = static_cast<std::size_t>(static_cast<const char*>(first) - p), r = w;
+    while (r < n) {
+        if (p[r] == '\r') {
+            ++r;
             continue;
         }
-        for (std::size_t k = 0; k < 8; ++k)
-            if (p[r + k] != '\r') p[w++] = p[r + k];
-    }
-    for (; r < n; ++r) {
-        if (p[r] == '\n') ++lf;
-        if (p[r] != '\r') p[w++] = p[r];
+        const void* cr = std::memchr(p + r, '\r', n - r);
+        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : n;
+        std::memmove(p + w, p + r, end - r);
+        w += end - r;
+        r = end;
     }
     text.resize(w);
-    return lf;
 }
 
 }  // namespace
 
 TextLines::TextLines(std::string& text) {
-    count_ = DropCarriageReturns(text);
+    DropCarriageReturns(text);
     all_ = text;
+    count_ = LineFeeds(all_);
     if (!all_.empty() && all_.back() != '\n') ++count_;  // a last line without its end
 }
 
