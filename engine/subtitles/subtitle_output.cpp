@@ -22,7 +22,7 @@ std::size_t CompleteCharactersEnd(const std::string& text) {
 }  // namespace
 
 SubtitleOutputFile::SubtitleOutputFile(const std::string& path, std::int32_t fmt, std::size_t blockBytes)
-    : file_(path, 0644), fmt_(fmt), block_(blockBytes > 0 ? blockBytes : kBlockBytes) {}
+    : file_(path, 0644, false), fmt_(fmt), block_(blockBytes > 0 ? blockBytes : kBlockBytes) {}
 
 bool SubtitleOutputFile::WriteMark() {
     std::uint32_t mark = 0;

@@ -2,7 +2,8 @@
 // each block of finished text is encoded and appended to the file that
 // replaces the old one (temp file beside it, renamed at the end), so a large
 // output is never held whole in memory. The bytes are exactly those of
-// encoding the whole text at once.
+// encoding the whole text at once. One fsync at the end: the output can be
+// made again, so the folder is not synced after the rename.
 #pragma once
 
 #include <cstddef>

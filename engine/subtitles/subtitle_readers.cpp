@@ -168,8 +168,10 @@ void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cu
         if (!ssaFormatSeen_) return;
         auto fields = SplitAll(line, ",");
         CutWordFromFirstField(fields, "dialogue:");
-        const std::string text =
-            ReplaceAll(StripMarkup(DropDrawings(TextAfterNth(line, ",", ssaCommas_))), "\\h", kHardSpaceMarker);
+        // Drawings and hard spaces are rare: no copies for them otherwise.
+        const std::string after = TextAfterNth(line, ",", ssaCommas_);
+        std::string text = after.find("\\p") == std::string::npos ? StripMarkup(after) : StripMarkup(DropDrawings(after));
+        if (text.find("\\h") != std::string::npos) text = ReplaceAll(text, "\\h", kHardSpaceMarker);
         AddCue(cues, Cat({TrimBlanks(Piece(fields, ssaStartField_)), "->", TrimBlanks(Piece(fields, ssaEndField_)),
                           "|", text}));
     }

@@ -27,6 +27,17 @@ bool IsSubRipTime(std::string_view t) {
     return true;
 }
 
+// Digits of the hours of "H:MM:SS.cc" (one to six of them), the SSA event
+// form; 0 for any other text.
+std::size_t SsaEventHourDigits(std::string_view t) {
+    std::size_t h = 0;
+    while (h < t.size() && h < 7 && t[h] >= '0' && t[h] <= '9') ++h;
+    if (h == 0 || h > 6 || t.size() != h + 9 || t[h] != ':' || t[h + 3] != ':' || t[h + 6] != '.') return 0;
+    for (std::size_t i : {h + 1, h + 2, h + 4, h + 5, h + 7, h + 8})
+        if (t[i] < '0' || t[i] > '9') return 0;
+    return h;
+}
+
 // A time text put together without temporary strings; a field wider than its
 // width keeps all its digits.
 class TimeBuffer {
@@ -251,6 +262,15 @@ double TimeToMSecs(std::string_view TimeString, std::string_view MSecString) {
     if (IsSubRipTime(TimeString)) {
         const double ms = (Digits(TimeString, 0, 2) * 3600.0 + Digits(TimeString, 3, 2) * 60.0 +
                            Digits(TimeString, 6, 2)) * 1000.0 + Digits(TimeString, 9, 3);
+        return FitOrZero(ms);
+    }
+    // "H:MM:SS.cc" of SSA events, also with hours of more digits, which the
+    // general parse reads field by field to the same value when the fraction
+    // follows "." or ",".
+    const std::size_t h = SsaEventHourDigits(TimeString);
+    if (h == 1 || (h > 1 && (MSecString.empty() || MSecString == "," || MSecString == "."))) {
+        const double ms = (Digits(TimeString, 0, h) * 3600.0 + Digits(TimeString, h + 1, 2) * 60.0 +
+                           Digits(TimeString, h + 4, 2)) * 1000.0 + 10.0 * Digits(TimeString, h + 7, 2);
         return FitOrZero(ms);
     }
     TimeParts p = Parse(TimeString, MSecString, true);

@@ -71,7 +71,7 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append
     return ok;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode, bool syncFolder) : syncFolder_(syncFolder) {
     if (BadPath(path)) return;
     target_ = path;
     char resolved[PATH_MAX];
@@ -137,6 +137,7 @@ bool AtomicFileWriter::Commit() {
         return false;
     }
     temp_.clear();
+    if (!syncFolder_) return true;
     int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

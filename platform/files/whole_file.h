@@ -36,7 +36,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mo
 // file.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::string& path, int mode = kKeepFileMode);
+    // syncFolder false leaves out the folder's fsync after the rename: the
+    // file's bytes are on disk before it is renamed, so a crash still leaves
+    // the old file or the whole new one, only which of them is the file
+    // system's next commit to say (for outputs that can be made again).
+    explicit AtomicFileWriter(const std::string& path, int mode = kKeepFileMode, bool syncFolder = true);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -46,8 +50,8 @@ public:
     bool Append(std::string_view bytes);
     // Bytes appended so far.
     std::size_t Size() const { return written_; }
-    // fsync, rename over the target, fsync of the folder; false (and the old
-    // file untouched) on any failure.
+    // fsync, rename over the target, fsync of the folder (unless left out);
+    // false (and the old file untouched) on any failure.
     bool Commit();
     // Drops the temp file; the target stays as it was.
     void Abandon();
@@ -56,6 +60,7 @@ private:
     std::string folder_, target_, temp_;
     int fd_ = -1;
     unsigned bits_ = 0666;
+    bool syncFolder_ = true;
     std::size_t written_ = 0;
     std::size_t flushedTo_ = 0;  // start of the range whose disk write is not started yet
 };
