@@ -304,9 +304,13 @@ double TimeToSec(std::string_view TimeString, bool MSecUse, TimeNotation notatio
 bool IsMinutesSecondsText(std::string_view text) { return MatchesMinutes(text, 0); }
 
 bool IsTimeText(std::string_view text) {
-    const std::size_t a = text.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return false;
-    const std::string_view t = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+    // Plain loops: find_first_not_of searches its set for every character.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t a = 0, b = text.size();
+    while (a < b && blank(text[a])) ++a;
+    if (a == b) return false;
+    while (blank(text[b - 1])) --b;
+    const std::string_view t = text.substr(a, b - a);
     std::size_t i = 0;
     int fields = 0;
     for (;;) {
