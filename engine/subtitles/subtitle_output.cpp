@@ -19,6 +19,41 @@ std::size_t CompleteCharactersEnd(const std::string& text) {
     return n;
 }
 
+// UTF-16 of text that is known to be valid UTF-8: the code units the
+// converter library gives, without a call into it for every block.
+void AppendUtf16(std::string_view text, bool bigEndian, std::string& out) {
+    // Never more than two bytes for each byte of UTF-8.
+    const std::size_t from = out.size();
+    out.resize(from + 2 * text.size());
+    char* o = out.data() + from;
+    const int hiAt = bigEndian ? 0 : 1;
+    auto unit = [&](std::uint32_t u) {
+        o[hiAt] = static_cast<char>(u >> 8);
+        o[1 - hiAt] = static_cast<char>(u & 0xFF);
+        o += 2;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            unit(b);
+            ++i;
+            continue;
+        }
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        std::uint32_t cp = len == 2 ? b & 0x1Fu : len == 3 ? b & 0x0Fu : b & 0x07u;
+        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        i += len;
+        if (cp < 0x10000) {
+            unit(cp);
+        } else {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
 }  // namespace
 
 SubtitleOutputFile::SubtitleOutputFile(const std::string& path, std::int32_t fmt, std::size_t blockBytes)
@@ -42,7 +77,9 @@ void SubtitleOutputFile::Take(std::string& text) {
         return;
     }
     std::string encoded;
-    if (fmt_ != TextEncodingCode::Utf8 && (!EncodeTextBytes(done, fmt_, encoded) || encoded.empty())) {
+    if (fmt_ == TextEncodingCode::Utf16LE || fmt_ == TextEncodingCode::Utf16BE) {
+        AppendUtf16(done, fmt_ == TextEncodingCode::Utf16BE, encoded);
+    } else if (fmt_ != TextEncodingCode::Utf8 && (!EncodeTextBytes(done, fmt_, encoded) || encoded.empty())) {
         whole_ = true;
         return;
     }
