@@ -505,7 +505,9 @@ void frmCreateSubtitle::OnQueryUnload(int& cancel) {
         return;
     }
     try {
-        StoreSetting("SubtitleEditOffsetValue", std::to_string(static_cast<int>(ctlSlider1->Value())));
+        // A close that arrives while the controls are still being made finds no slider yet.
+        if (ctlSlider1)
+            StoreSetting("SubtitleEditOffsetValue", std::to_string(static_cast<int>(ctlSlider1->Value())));
     } catch (...) {
     }
     try {
