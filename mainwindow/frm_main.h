@@ -228,6 +228,9 @@ private:
     void ConnectSizing();
     void RewriteSelectedTaskSplit();
     void RestorePlayer();
+    // Counts layout passes: a grow animation that finds a newer pass after
+    // one of its pumps leaves the controls where that pass put them.
+    unsigned arrangePasses_ = 0;
     void TaskRowClick(int index);
     void StartOrCancel();
     void Screenshot();
