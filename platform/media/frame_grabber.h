@@ -14,7 +14,8 @@ namespace vyx::platform::media {
 class FrameGrabber {
 public:
     // nullptr when the file is missing, no media, or holds no decodable
-    // video stream. decoderThreads 0: as many as the decoder likes.
+    // video stream. Decoding runs on the calling thread and moves to at most
+    // decoderThreads threads (0: one per core) only for costly frames.
     static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads = 0);
     ~FrameGrabber();
     FrameGrabber(const FrameGrabber&) = delete;
@@ -44,6 +45,10 @@ public:
     // Non-reference frames well before a target are not decoded (on by
     // default); the frames given are the same either way.
     void SetSkipNonReference(bool on) { skipNonReference_ = on; }
+
+    // CPU seconds per frame above which decoding moves to threads (see
+    // Open); the frames given are the same either way.
+    void SetCostlyFrameSeconds(double seconds);
 
 private:
     FrameGrabber() = default;
