@@ -7,6 +7,7 @@
 #include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/pictures/cell_frames.h"
 #include "engine/pictures/picture_files.h"
 #include "engine/pictures/thumbnail_layout.h"
 #include "engine/size_texts.h"
@@ -84,15 +85,37 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             canceled = true;
             frames.Stop();
         };
+        pictures::CellFrames cellFrames(cw, ch, BackColor, [this, cw, ch, BackColor](draw::DeviceContext& on, int x,
+                                                                                    int y) {
+            DrawRectangleToHDC(on, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + cw + 1),
+                               static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
+                               255, 255, false, 0, 3, 0, BackColor, 120, 3);
+        });
+        // The frames of the cells are drawn ahead while a cell's picture is
+        // still decoding, in cell order: a frame and its shadow reach only
+        // right and down, into the spacing or a later cell.
+        int framed = 0;
+        auto frameNextCell = [&] {
+            const int k = framed++;
+            if (layout.spacing <= 0) return;
+            cellFrames.Draw(*sheet, dc, static_cast<int>(layout.CellLeft(k % ThumbX)),
+                            static_cast<int>(layout.CellTop(k / ThumbX)));
+        };
         for (int i = 1; i <= cells; ++i) {
             if (cancelRequested_) {
                 noteCancel();
                 break;
             }
+            while (framed < i) frameNextCell();
             std::optional<platform::media::FrameBatch::Frame> frame;
             const auto index = static_cast<std::size_t>(i - 1);
             if (index >= frames.Count()) frame.emplace();  // no time for the cell: an empty cell
-            while (!frame && !(frame = frames.Take(index, std::chrono::milliseconds(20)))) {
+            while (!frame) {
+                if (framed < cells && !(frame = frames.Take(index, std::chrono::milliseconds(0)))) {
+                    frameNextCell();
+                    continue;
+                }
+                if (frame || (frame = frames.Take(index, std::chrono::milliseconds(20)))) break;
                 DoEvents();
                 if (cancelRequested_) break;
             }
@@ -102,11 +125,6 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             }
             const int column = (i - 1) % ThumbX, row = (i - 1) / ThumbX;
             const int x = static_cast<int>(layout.CellLeft(column)), y = static_cast<int>(layout.CellTop(row));
-            if (layout.spacing > 0) {
-                DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
-                                   static_cast<float>(x + cw + 1), static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, BackColor, 120, 3);
-            }
             const double position = frame->position;
             if (frame->picture) {
                 draw::DeviceContext source(frame->picture);
