@@ -133,7 +133,7 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         const std::uint32_t white = 0xFFFFFF, shadow = 0xFFFFFFFFu;
         double lastPosition = 0;
         // Later cells are decoded ahead while this loop draws and reports in order.
-        platform::media::FrameBatch ahead(src_FileName, times, W, H, cells > 1 ? 0 : 1);
+        platform::media::FrameBatch ahead(src_FileName, times, W, H, cells > 1 ? 0 : 1, grabber.get());
         // The framed cells with their shadows need no frame: while a frame is
         // still decoding, the next ones are drawn (in order, so each covers
         // what it covers in the cell-by-cell order: a shadow falls only right

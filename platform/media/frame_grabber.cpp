@@ -233,7 +233,37 @@ struct FrameGrabber::Impl {
     }
 };
 
+// What a second grabber of the same file takes over instead of probing it.
+struct FrameGrabber::StreamModel {
+    AVCodecParameters* par = nullptr;
+    int stream = -1;
+    AVRational timeBase{0, 1}, avgRate{0, 1}, rRate{0, 1};
+    std::int64_t startTime = kNoPts;
+    double duration = 0;
+    ~StreamModel() { avcodec_parameters_free(&par); }
+};
+
+std::shared_ptr<const FrameGrabber::StreamModel> FrameGrabber::Model() const {
+    if (!impl_ || !impl_->fmt || impl_->stream < 0) return nullptr;
+    auto model = std::make_shared<StreamModel>();
+    const AVStream* st = impl_->St();
+    model->par = avcodec_parameters_alloc();
+    if (!model->par || avcodec_parameters_copy(model->par, st->codecpar) < 0) return nullptr;
+    model->stream = impl_->stream;
+    model->timeBase = st->time_base;
+    model->avgRate = st->avg_frame_rate;
+    model->rRate = st->r_frame_rate;
+    model->startTime = st->start_time;
+    model->duration = duration_;
+    return model;
+}
+
 std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads) {
+    return Open(path, decoderThreads, nullptr);
+}
+
+std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads,
+                                                 const std::shared_ptr<const StreamModel>& model) {
     QuietLibav();
     if (path.empty() || !IsRegularFile(path)) return nullptr;
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
@@ -243,20 +273,37 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
         m.fmt = nullptr;
         return nullptr;
     }
-    if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
-    // Cover art of sound files is no video.
-    for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {
-        const AVStream* s = m.fmt->streams[i];
-        if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
-        if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
-        if (s->codecpar->width <= 0 || s->codecpar->height <= 0) continue;
-        if (!avcodec_find_decoder(s->codecpar->codec_id)) continue;
-        m.stream = static_cast<int>(i);
-        break;
+    // The model's stream, when the file's header shows the same one: the
+    // probe's findings are copied over instead of probing again.
+    bool modelled = false;
+    if (model && model->par && model->stream >= 0 && static_cast<unsigned>(model->stream) < m.fmt->nb_streams) {
+        AVStream* s = m.fmt->streams[model->stream];
+        if (s->codecpar->codec_id == model->par->codec_id && av_cmp_q(s->time_base, model->timeBase) == 0 &&
+            avcodec_parameters_copy(s->codecpar, model->par) >= 0) {
+            s->start_time = model->startTime;
+            s->avg_frame_rate = model->avgRate;
+            s->r_frame_rate = model->rRate;
+            m.stream = model->stream;
+            modelled = true;
+        }
+    }
+    if (!modelled) {
+        if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
+        // Cover art of sound files is no video.
+        for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {
+            const AVStream* s = m.fmt->streams[i];
+            if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+            if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
+            if (s->codecpar->width <= 0 || s->codecpar->height <= 0) continue;
+            if (!avcodec_find_decoder(s->codecpar->codec_id)) continue;
+            m.stream = static_cast<int>(i);
+            break;
+        }
     }
     if (m.stream < 0) return nullptr;
     const AVStream* st = m.St();
     m.codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!m.codec) return nullptr;
     m.maxThreads = decoderThreads > 0 ? decoderThreads
                                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m.threaded = m.maxThreads <= 1;
@@ -272,7 +319,9 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
     if (rate.num > 0 && rate.den > 0) m.frameSeconds = 1 / av_q2d(rate);
     g->width_ = st->codecpar->width;
     g->height_ = st->codecpar->height;
-    if (m.fmt->duration != kNoPts && m.fmt->duration > 0) {
+    if (modelled) {
+        g->duration_ = model->duration;
+    } else if (m.fmt->duration != kNoPts && m.fmt->duration > 0) {
         g->duration_ = static_cast<double>(m.fmt->duration) / AV_TIME_BASE;
     } else if (st->duration != kNoPts && st->duration > 0) {
         g->duration_ = static_cast<double>(st->duration) * av_q2d(st->time_base);

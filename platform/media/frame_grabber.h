@@ -17,6 +17,14 @@ public:
     // video stream. Decoding runs on the calling thread and moves to at most
     // decoderThreads threads (0: one per core) only for costly frames.
     static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads = 0);
+
+    // What the probe of this grabber's file found, for further grabbers of
+    // the same file: they skip their own probe and give the same frames.
+    struct StreamModel;
+    std::shared_ptr<const StreamModel> Model() const;
+    // A model whose stream the file does not show is ignored (the file is probed).
+    static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads,
+                                              const std::shared_ptr<const StreamModel>& model);
     ~FrameGrabber();
     FrameGrabber(const FrameGrabber&) = delete;
     FrameGrabber& operator=(const FrameGrabber&) = delete;
