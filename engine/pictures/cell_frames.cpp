@@ -73,4 +73,15 @@ void CellFrames::Draw(draw::Dib& sheet, draw::DeviceContext& dc, int x, int y) {
     sheet.MarkDirty();
 }
 
+bool RowsArePlain(const draw::Dib& sheet, int fromRow, int toRow, std::uint32_t pixel) {
+    if (fromRow < 0) fromRow = 0;
+    if (toRow > sheet.Height()) toRow = sheet.Height();
+    for (int y = fromRow; y < toRow; ++y) {
+        const std::uint32_t* row = sheet.Row(y);
+        for (int x = 0; x < sheet.Width(); ++x)
+            if (row[x] != pixel) return false;
+    }
+    return true;
+}
+
 }  // namespace vyx::engine::pictures

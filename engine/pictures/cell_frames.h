@@ -43,4 +43,8 @@ private:
     std::optional<Stamp> stamps_[4];
 };
 
+// Whether rows fromRow .. toRow - 1 of `sheet` hold nothing but `pixel`: a
+// sheet's header and footer bands drawn first left the cells' rows alone.
+bool RowsArePlain(const platform::draw::Dib& sheet, int fromRow, int toRow, std::uint32_t pixel);
+
 }  // namespace vyx::engine::pictures
