@@ -11,6 +11,7 @@
 
 #include "platform/draw/dib.h"
 #include "platform/draw/gdip/gif_codec.h"
+#include "platform/draw/gdip/jpeg_writer.h"
 #include "platform/draw/gdip/picture_metadata.h"
 
 namespace vyx::platform::draw::codec {
@@ -137,6 +138,16 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
             const EncodeOptions& o, std::vector<std::uint8_t>& out) {
     if (width <= 0 || height <= 0 || argb.size() != static_cast<std::size_t>(width) * height) return false;
     if (mime == "image/gif") return gif::Encode(width, height, argb, o.palette, out);
+    if (mime == "image/jpeg") {
+        std::optional<std::pair<int, int>> dpi;
+        if (o.dpi && std::isfinite(o.dpi->first) && std::isfinite(o.dpi->second)) {
+            dpi = std::make_pair(static_cast<int>(std::lround(o.dpi->first)),
+                                 static_cast<int>(std::lround(o.dpi->second)));
+        }
+        if (!WriteJpeg(width, height, argb.data(), o.quality, dpi, out)) return false;
+        if (!o.exif.empty()) meta::InsertExifSegment(out, o.exif);
+        return true;
+    }
     const char* type = mime == "image/jpeg" ? "jpeg"
                        : mime == "image/png" ? "png"
                        : mime == "image/tiff" ? "tiff"
