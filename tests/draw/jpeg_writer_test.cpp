@@ -3,9 +3,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/draw/gdip/image_codec.h"
 #include "platform/draw/gdip/jpeg_writer.h"
 
 namespace vyx::platform::draw::codec {
@@ -68,6 +70,32 @@ TEST(JpegWriter, RefusesWhatNoJpegHolds) {
     EXPECT_FALSE(WriteJpeg(70000, 1, px, 85, std::nullopt, out));
     EXPECT_TRUE(WriteJpeg(2, 2, px, 85, std::nullopt, out));
     EXPECT_GT(out.size(), 100u);
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw::codec
+
+namespace vyx::platform::draw::codec {
+namespace {
+
+// A resolution a JPEG header cannot hold (0 is allowed, meaning "unknown";
+// negative, too large or not a number) writes the picture without one
+// instead of failing the save.
+TEST(JpegWriter, ResolutionsOutsideTheHeaderAreLeftOut) {
+    const std::vector<std::uint32_t> px(4, 0xFF808080u);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& dpi :
+         std::vector<std::pair<float, float>>{{0, 0}, {-5, 96}, {96, 70000}, {1e12f, 96}, {nan, 96}, {96, inf}}) {
+        SCOPED_TRACE(::testing::Message() << dpi.first << "," << dpi.second);
+        EncodeOptions o;
+        o.quality = 85;
+        o.dpi = dpi;
+        std::vector<std::uint8_t> out;
+        ASSERT_TRUE(Encode("image/jpeg", 2, 2, px, o, out));
+        auto back = Decode(out);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 2);
+    }
 }
 
 }  // namespace

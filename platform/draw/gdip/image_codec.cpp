@@ -148,11 +148,10 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
         if (!o.exif.empty()) meta::InsertExifSegment(out, o.exif);
         return true;
     }
-    const char* type = mime == "image/jpeg" ? "jpeg"
-                       : mime == "image/png" ? "png"
+    const char* type = mime == "image/png"    ? "png"
                        : mime == "image/tiff" ? "tiff"
-                       : mime == "image/bmp" ? "bmp"
-                                             : nullptr;
+                       : mime == "image/bmp"  ? "bmp"
+                                              : nullptr;
     if (!type) return false;
     const bool alpha = o.keepAlpha && (mime == "image/png" || mime == "image/tiff");
     GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, width, height);
@@ -172,10 +171,6 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
         }
     }
     std::vector<std::string> keys, values;
-    if (mime == "image/jpeg") {
-        keys.push_back("quality");
-        values.push_back(std::to_string(std::clamp(o.quality, 0, 100)));
-    }
     if (mime == "image/tiff") {
         keys.push_back("compression");
         values.push_back(std::to_string(o.tiffCompression));
@@ -204,7 +199,6 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
     out.assign(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
     g_free(buffer);
     if (mime == "image/bmp" && o.dpi) meta::PatchBmpResolution(out, o.dpi->first, o.dpi->second);
-    if (mime == "image/jpeg" && !o.exif.empty()) meta::InsertExifSegment(out, o.exif);
     return true;
 }
 
