@@ -5,7 +5,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -25,10 +25,7 @@ namespace {
 namespace ui = platform::ui;
 namespace draw = platform::draw;
 
-void Pump(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
+using vyx::testing::PumpFor;
 
 TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
     VYX_NEED_DISPLAY();
@@ -55,9 +52,9 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
     }
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    Pump(sys, 300);
+    PumpFor(sys, 300);
     sys.SetFocus(buttons[0]->hWnd());
-    Pump(sys, 100);
+    PumpFor(sys, 100);
     ASSERT_TRUE(buttons[0]->HasFocus());
 
     // The pictures, headless-drawn into bitmaps, then laid onto the form's surface.
@@ -79,16 +76,11 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
                     surface->Set(10 + s * 130 + x, 10 + i * 50 + y, ui::PixelFromColorRef(draw::FromPixel(d.PixelAt(x, y))));
         }
     sys.InvalidateRect(form.hWnd());
-    Pump(sys, 300);
+    PumpFor(sys, 300);
 
-    const ui::Rect r = sys.WindowRect(form.hWnd());
-    const ui::Point client = sys.ClientToScreen(form.hWnd(), {0, 0});
-    const vyx::testing::ScreenPixels shot(r);
+    const vyx::testing::ScreenPixels shot(sys, form.hWnd());
     ASSERT_TRUE(shot.Ok());
-    auto screen = [&](int x, int y) {
-        const int sx = client.x - r.left + x, sy = client.y - r.top + y;
-        return static_cast<draw::ColorRef>(shot.ColorRef(sx, sy));
-    };
+    auto screen = [&](int x, int y) { return static_cast<draw::ColorRef>(shot.ColorRef(x, y)); };
     auto headless = [&](int i, int s, int x, int y) {
         return draw::FromPixel(pictures[static_cast<std::size_t>(i * 4 + s)]->PixelAt(x, y));
     };
@@ -103,13 +95,14 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
             for (const Probe& p : probes)
                 EXPECT_EQ(screen(10 + s * 130 + p.x, 10 + i * 50 + p.y), headless(i, s, p.x, p.y))
                     << "style " << styles[i] << " state " << s << " " << p.what;
+    shot.SaveIfFailed("button-paint");
     // The probes see different things: a gradient, a border, the fill's edge, the focus mark.
     EXPECT_NE(headless(0, 0, 90, 1), headless(0, 0, 90, 26));
     EXPECT_NE(headless(0, 0, 59, 14), headless(0, 0, 60, 14));
     EXPECT_EQ(headless(0, 0, 90, 0), buttons[0]->BorderColor());
     buttons.clear();
     form.Unload();
-    Pump(sys, 50);
+    PumpFor(sys, 50);
 }
 
 }  // namespace
