@@ -11,6 +11,7 @@
 #include "controls/small/custom_frame.h"
 #include "info_fixture.h"
 #include "panels/info/ds_panel_player.h"
+#include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -41,12 +42,7 @@ protected:
         InfoTest::SetUp();
         ASSERT_TRUE(std::filesystem::exists(dir->file("clip.mp4")));
         Store("ShowSystemEffect", "否");
-        vyx::controls::player::PlayerServices s;
-        s.makeMediaPlayer = [] {
-            media::MpvOptions o;
-            o.audioOutput = "null";
-            return media::CreateMpvPlayer(o);
-        };
+        const vyx::controls::player::PlayerServices s = vyx::testing::SilentMpvPlayerServices();
         for (int i = 0; i < 2; ++i) {
             players[i] = std::make_unique<ctlDSPlayer>(s);
             ASSERT_TRUE(players[i]->Create(form->hWnd(), form.get(), "ctlDSPlayer" + std::to_string(i + 2), 0, 0,
