@@ -18,7 +18,6 @@ namespace {
 
 using info_test::InfoTest;
 namespace info = vyx::panels::info;
-namespace media = vyx::platform::media;
 using vyx::controls::player::ctlDSPlayer;
 namespace ui = vyx::platform::ui;
 
