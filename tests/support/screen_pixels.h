@@ -93,6 +93,10 @@ public:
     // the point and both colours.
     ::testing::AssertionResult RgbNear(int x, int y, std::uint32_t rgb, int tolerance) const;
 
+    // A screen rectangle in grab coordinates.
+    platform::ui::Rect FromScreen(const platform::ui::Rect& r) const {
+        return {r.left - origin_.x, r.top - origin_.y, r.right - origin_.x, r.bottom - origin_.y};
+    }
     // The grab's own rectangle, {0, 0, Width(), Height()}, and `r` cut to it.
     platform::ui::Rect Bounds() const { return {0, 0, width_, height_}; }
     platform::ui::Rect Clip(const platform::ui::Rect& r) const {

@@ -73,6 +73,7 @@ TEST(ScreenPixels, ReadsAPaintedWindowInBothChannelOrders) {
     EXPECT_EQ(shot.Clip(offRight), (Rect{shot.Width() - 2, 0, shot.Width(), 1}));
     // A control's own coordinates: the inner rectangle seen from a window at (40, 30).
     const Rect inner{shot.Origin().x + 40, shot.Origin().y + 30, shot.Origin().x + 60, shot.Origin().y + 40};
+    EXPECT_EQ(shot.FromScreen(inner), (Rect{40, 30, 60, 40}));
     EXPECT_EQ(shot.RgbIn(inner, 0, 0), 0x1A3456u);
     EXPECT_EQ(shot.ChannelsIn(inner, -1, 0), (std::array<int, 3>{0x12, 0x34, 0x56}));
     EXPECT_TRUE(shot.RgbNear(45, 35, 0x123456u, 8));
