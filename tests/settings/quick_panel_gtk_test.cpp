@@ -11,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "settings_fixture.h"
+#include "tests/support/gtk_form.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -23,13 +24,10 @@ class QuickPanelGtkTest : public settings_test::SettingsTest {};
 
 TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     VYX_NEED_DISPLAY();
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("向导", 200, 200, 300, 320));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::testing::GtkForm g("向导", 200, 200, 300, 320);
+    ASSERT_TRUE(g.Ok());
     vyx::controls::ctlListbox list;
-    ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox3", 10, 10, 240, 280));
+    ASSERT_TRUE(list.Create(g.form.hWnd(), &g.form, "ctlListbox3", 10, 10, 240, 280));
     list.Load({});
     list.SetBackColor(0xFFFFFF);
     list.SetItemColor(0xFFFFFF);
@@ -38,18 +36,17 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     list.SetShowBorder(false);
 
     modCore::QuickPanelInputs in;
-    in.TwipsPerPixelX = sys.TwipsPerPixelX();
-    in.TwipsPerPixelY = sys.TwipsPerPixelY();
+    in.TwipsPerPixelX = g.sys.TwipsPerPixelX();
+    in.TwipsPerPixelY = g.sys.TwipsPerPixelY();
     const auto record = modCore::ComputeQuickPanel(context_, in);
     ASSERT_TRUE(record.Wizard);
     ASSERT_EQ(record.Rows.size(), 9u);
     modCore::ApplyQuickPanel(list, record, true);
-    form.Show();
-    sys.SetActiveWindow(form.hWnd());
-    vyx::testing::PumpFor(sys, 400);
+    g.ShowActive();
+    vyx::testing::PumpFor(g.sys, 400);
 
     const int h = record.ItemHeight;
-    const vyx::testing::ScreenPixels shot(sys, list.hWnd(), 240, 280);
+    const vyx::testing::ScreenPixels shot(g.sys, list.hWnd(), 240, 280);
     ASSERT_TRUE(shot.Ok());
     // Dark pixels (red + green + blue under 200) in a band of the text column.
     auto darkIn = [&](int top, int bottom) {
@@ -63,7 +60,7 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     }
     EXPECT_EQ(darkIn(9 * h + 2, 9 * h + 20), 0) << "nothing after the last step";
     shot.SaveIfFailed("quick-panel");
-    form.Unload();
+    g.form.Unload();
 }
 
 }  // namespace
