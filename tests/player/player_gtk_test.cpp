@@ -16,6 +16,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/gtk_form.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/screen_pixels.h"
@@ -30,15 +31,11 @@ using vyx::testing::ScreenPixels;
 
 // A form of 440 x 340 at (`x`, `y`) on the real host with one player of
 // 402 x 300 at (10, 10); made after VYX_NEED_DISPLAY so the host finds a display.
-struct GtkPlayerForm {
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys{host};
-    ui::Form form;
+struct GtkPlayerForm : vyx::testing::GtkForm {
     std::unique_ptr<ctlDSPlayer> player;
 
-    GtkPlayerForm(int x, int y, vyx::controls::player::PlayerServices services) {
-        EXPECT_TRUE(form.Create("播放器", x, y, 440, 340));
-        form.SetScaleMode(ui::ScaleMode::Pixels);
+    GtkPlayerForm(int x, int y, vyx::controls::player::PlayerServices services) : GtkForm("播放器", x, y, 440, 340) {
+        EXPECT_TRUE(Ok());
         player = std::make_unique<ctlDSPlayer>(std::move(services));
         EXPECT_TRUE(player->Create(form.hWnd(), &form, "ctlDSPlayer1", 10, 10, 402, 300));
     }
