@@ -74,8 +74,8 @@ std::string OneLine(const std::string& s) {
 
 std::string Lines(const std::string& s) { return vb::Replace(s, kNewLine, "\n"); }
 
-// Decimal digits with a sign and an optional fraction, rounded halves to even.
-std::optional<std::int32_t> TextToLong(const std::string& s) {
+// The whole text is decimal digits with an optional sign and fraction.
+bool IsDecimalText(const std::string& s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
@@ -84,7 +84,12 @@ std::optional<std::int32_t> TextToLong(const std::string& s) {
         ++i;
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
     }
-    if (digits == 0 || i != s.size()) return std::nullopt;
+    return digits > 0 && i == s.size();
+}
+
+// Decimal digits with a sign and an optional fraction, rounded halves to even.
+std::optional<std::int32_t> TextToLong(const std::string& s) {
+    if (!IsDecimalText(s)) return std::nullopt;
     const double v = std::nearbyint(std::strtod(s.c_str(), nullptr));
     if (!(v >= -2147483648.0 && v <= 2147483647.0)) return std::nullopt;
     return static_cast<std::int32_t>(v);
@@ -95,15 +100,7 @@ std::optional<bool> TextToBool(const std::string& s) {
     const std::string l = vb::LCase(s);
     if (l == "true") return true;
     if (l == "false") return false;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0 || i != s.size()) return std::nullopt;
+    if (!IsDecimalText(s)) return std::nullopt;
     return std::strtod(s.c_str(), nullptr) != 0;
 }
 
