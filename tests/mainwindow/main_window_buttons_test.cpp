@@ -14,6 +14,7 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/headless_desktop_test.h"
 #include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
@@ -22,13 +23,8 @@ namespace {
 
 namespace ui = vyx::platform::ui;
 
-class MainWindowButtons : public ::testing::Test {
+class MainWindowButtons : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
     std::optional<vyx::testing::ProgramStateScope> program;
 
     void SetUp() override {

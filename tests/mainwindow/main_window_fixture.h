@@ -19,6 +19,7 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/headless_desktop_test.h"
 #include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
@@ -27,13 +28,8 @@ namespace vyx::testing {
 
 namespace ui = vyx::platform::ui;
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
     std::optional<ProgramStateScope> program;
     // The preview player's backend for the next load (none: the real one).
     std::optional<vyx::controls::player::PlayerServices> players;

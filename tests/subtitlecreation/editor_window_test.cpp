@@ -17,6 +17,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
 #include "subtitlecreation/frm_create_subtitle.h"
+#include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
@@ -27,13 +28,8 @@ namespace media = vyx::platform::media;
 
 constexpr int kYes = 6, kNo = 7;
 
-class EditorWindow : public ::testing::Test {
+class EditorWindow : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
     std::optional<vyx::testing::ProgramStateScope> program;
     std::vector<std::pair<std::string, media::FakeMedia>> script;
 

@@ -26,6 +26,7 @@
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
@@ -180,13 +181,8 @@ struct RecordingWindow : vyx::taskrun::TaskRunWindow {
     void Unload() override { shows.push_back("unload"); }
 };
 
-class TaskRunTest : public ::testing::Test {
+class TaskRunTest : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
     std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>();
     std::unique_ptr<vyx::controls::ctlListbox> infoList, taskList;
     RecordingWindow window;
