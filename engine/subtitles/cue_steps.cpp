@@ -56,10 +56,17 @@ double WriterContext::End(std::int32_t i) const {
     return Kept(ends_, cues.size(), i, [this](std::int32_t k) { return ReadEnd(k); });
 }
 
-double WriterContext::ReadStart(std::int32_t i) const { return TimeToMSecs(StartText(Fields(i).time), ","); }
+namespace {
+// The time field alone (SplitCue also looks for the durations in the text).
+std::string_view TimeField(std::string_view cue) { return cue.substr(0, cue.find('|')); }
+}  // namespace
+
+double WriterContext::ReadStart(std::int32_t i) const {
+    return TimeToMSecs(StartText(TimeField(cues[static_cast<std::size_t>(i - 1)])), ",");
+}
 
 double WriterContext::ReadEnd(std::int32_t i) const {
-    std::string_view time = Fields(i).time;
+    std::string_view time = TimeField(cues[static_cast<std::size_t>(i - 1)]);
     std::size_t at = time.find("->");
     if (at != std::string_view::npos) {
         std::string_view end = time.substr(at + 2);
@@ -77,6 +84,7 @@ double WriterContext::WrittenEnd(double start, double end) const {
 }
 
 void WriterContext::Progress(std::int32_t i) const {
+    if (cueWritten) cueWritten();
     if (!progress) return;
     std::int32_t step = vb::CLng(Count() / 10.0);
     if (step == 0 || i % step == 0) progress(i, Count());

@@ -27,13 +27,20 @@ bool HasEnd(std::string_view timeField);
 // Everything a writer needs of one cue.
 struct WriterContext {
     WriterContext(const std::vector<std::string>& cueList, const SubtitleOptions& writerOptions,
-                  std::int32_t lastInput = 0, std::function<void(std::int32_t, std::int32_t)> onProgress = {})
-        : cues(cueList), options(writerOptions), lastInputFormat(lastInput), progress(std::move(onProgress)) {}
+                  std::int32_t lastInput = 0, std::function<void(std::int32_t, std::int32_t)> onProgress = {},
+                  std::function<void()> onCueWritten = {})
+        : cues(cueList),
+          options(writerOptions),
+          lastInputFormat(lastInput),
+          progress(std::move(onProgress)),
+          cueWritten(std::move(onCueWritten)) {}
 
     const std::vector<std::string>& cues;  // cue 1 is cues[0]
     const SubtitleOptions& options;
     std::int32_t lastInputFormat = 0;
     std::function<void(std::int32_t value, std::int32_t max)> progress;
+    // After every cue: the converter takes the finished text to its file.
+    std::function<void()> cueWritten;
 
     std::int32_t Count() const { return static_cast<std::int32_t>(cues.size()); }
     double OffsetMs() const { return options.s_TimeOffset * 1000.0; }
@@ -45,7 +52,8 @@ struct WriterContext {
     double End(std::int32_t i) const;
     // End + offset, or start + 10 s + offset when the end reads as 0.
     double WrittenEnd(double start, double end) const;
-    // After cue i: every cue when n/10 rounds to 0, else every step-th.
+    // After cue i: cueWritten, then progress for every cue when n/10 rounds
+    // to 0, else for every step-th.
     void Progress(std::int32_t i) const;
 
 private:

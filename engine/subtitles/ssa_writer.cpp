@@ -61,12 +61,20 @@ std::string KaraokeText(const std::string& tag, std::string_view text,
 // character each, so dropping a bracket never makes one.
 void AppendEventText(std::string& out, std::string_view text, bool syllables) {
     static_assert(kNewLineMarker.size() == 1 && kHardSpaceMarker.size() == 1);
-    for (char ch : text) {
+    auto special = [syllables](char ch) {
+        return ch == kNewLineMarker[0] || ch == kHardSpaceMarker[0] || (!syllables && (ch == '[' || ch == ']'));
+    };
+    // Runs of plain characters in one append each.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (!special(ch)) continue;
+        out.append(text.substr(from, i - from));
         if (ch == kNewLineMarker[0]) out += "\\N";
         else if (ch == kHardSpaceMarker[0]) out += "\\h";
-        else if (!syllables && (ch == '[' || ch == ']')) continue;
-        else out += ch;
+        from = i + 1;
     }
+    out.append(text.substr(from));
 }
 
 std::string EventText(std::string_view text, bool syllables) {

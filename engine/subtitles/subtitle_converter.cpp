@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -12,12 +13,12 @@
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"
 #include "engine/subtitles/subtitle_input.h"
+#include "engine/subtitles/subtitle_output.h"
 #include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/subtitle_writers.h"
 #include "engine/subtitles/text_file.h"
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
-#include "platform/files/whole_file.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
@@ -29,19 +30,6 @@ namespace fs = std::filesystem;
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The text in `fmt` (with its mark), or with ansiOnly in the ANSI code page
-// without one, written beside `path` and renamed over it, so a failed write
-// never destroys an existing file.
-bool SaveReplacing(const std::string& path, std::string& text, std::int32_t fmt, bool ansiOnly) {
-    if (ansiOnly) {
-        std::string bytes;
-        return EncodeTextBytes(text, TextEncodingCode::Ansi, bytes) &&
-               platform::files::WriteFileAtomically(path, bytes, 0644);
-    }
-    // The text becomes the file's bytes: no second copy of a large file.
-    return TextFileBytesInPlace(text, fmt) && platform::files::WriteFileAtomically(path, text, 0644);
 }
 
 // The encoding of a file being replaced (ANSI for a new file, or one in an
@@ -143,34 +131,37 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
             fs::create_directories(name.substr(0, slash), ec);
         }
         const std::int32_t outCode = OutputFormatCode(name);
+        std::int32_t fmt = subtitleEncodeFormat_;
+        if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
+        // A code that names no written encoding: the file is written in the
+        // ANSI code page, and the run reports that it could not save it as asked.
+        const bool written = fmt >= 0 && fmt <= 3;
+        SubtitleOutputFile file(name, written ? fmt : TextEncodingCode::Ansi);
 
+        // The text goes to the file a block at a time; room for two blocks
+        // and the longest cue is all the buffer needs.
         std::string text;
-        std::size_t cueBytes = 0;
-        for (const std::string& cue : cues) cueBytes += cue.size();
-        // The cues with their times and tags, and the mark in front: room that
-        // is never written costs nothing, growing costs a copy of it all.
-        text.reserve(cueBytes * 2 + cues.size() * 128 + 4096);
-        WriterContext ctx{cues, o, lastInputFormat_, [this](std::int32_t v, std::int32_t m) { RaiseProgress(v, m); }};
+        std::size_t longest = 0;
+        for (const std::string& cue : cues) longest = std::max(longest, cue.size());
+        text.reserve(2 * SubtitleOutputFile::kBlockBytes + 2 * longest + 4096);
+        WriterContext ctx{cues, o, lastInputFormat_, [this](std::int32_t v, std::int32_t m) { RaiseProgress(v, m); },
+                          [&file, &text] { file.Drain(text); }};
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();
 
         endTime_ = modMain::ClockText();
         bool result = false;
-        std::int32_t fmt = subtitleEncodeFormat_;
-        if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
-        if (text.empty()) {
+        if (!file.HasText(text)) {
             SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::NoSubtitleContent));
-        } else if (fmt >= 0 && fmt <= 3) {
-            result = SaveReplacing(name, text, fmt, false);
+        } else if (written) {
+            result = file.Finish(text);
             if (result) {
                 if (o.s_RaiseCompleteEvent) SetStatus(engine::Complete, name);
             } else {
                 SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             }
         } else {
-            // A code that names no written encoding: the file stays in the ANSI
-            // code page as written, and the run reports that it could not save it as asked.
-            SaveReplacing(name, text, TextEncodingCode::Ansi, true);
+            file.Finish(text);
             SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
         }
         ProgressChange(0, 100, 0, std::string(), std::string(), false);

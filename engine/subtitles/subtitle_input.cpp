@@ -1,6 +1,7 @@
 #include "engine/subtitles/subtitle_input.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/subtitles/text_file.h"
 #include "platform/text/chinese_convert.h"
@@ -16,10 +17,60 @@ std::string ConvertChineseLine(std::string_view line, std::int32_t mode) {
     return std::string(line);
 }
 
+namespace {
+
+// 0x80 in each byte of v that is 0, nothing elsewhere.
+constexpr std::uint64_t ZeroBytes(std::uint64_t v) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & low7) + low7) | v | low7);
+}
+
+// How many bytes of a ZeroBytes mask are marked (a sum of eight 0/1 bytes).
+constexpr std::size_t MarkedBytes(std::uint64_t mask) {
+    return static_cast<std::size_t>(((mask >> 7) * 0x0101010101010101ull) >> 56);
+}
+
+// Counts the LF characters, eight bytes at a time.
+std::size_t LineFeeds(std::string_view text) {
+    constexpr std::uint64_t kLF = 0x0A0A0A0A0A0A0A0Aull;
+    std::size_t r = 0, lf = 0;
+    for (; r + 8 <= text.size(); r += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + r, 8);
+        lf += MarkedBytes(ZeroBytes(x ^ kLF));
+    }
+    for (; r < text.size(); ++r) lf += text[r] == '\n';
+    return lf;
+}
+
+// Drops every CR from the text: the pieces between them move down in one
+// copy each.
+void DropCarriageReturns(std::string& text) {
+    char* p = text.data();
+    const std::size_t n = text.size();
+    const void* first = std::memchr(p, '\r', n);
+    if (!first) return;
+    std::size_t w = static_cast<std::size_t>(static_cast<const char*>(first) - p), r = w;
+    while (r < n) {
+        if (p[r] == '\r') {
+            ++r;
+            continue;
+        }
+        const void* cr = std::memchr(p + r, '\r', n - r);
+        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : n;
+        std::memmove(p + w, p + r, end - r);
+        w += end - r;
+        r = end;
+    }
+    text.resize(w);
+}
+
+}  // namespace
+
 TextLines::TextLines(std::string& text) {
-    if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    DropCarriageReturns(text);
     all_ = text;
-    count_ = static_cast<std::size_t>(std::count(all_.begin(), all_.end(), '\n'));
+    count_ = LineFeeds(all_);
     if (!all_.empty() && all_.back() != '\n') ++count_;  // a last line without its end
 }
 
@@ -61,7 +112,7 @@ std::optional<std::string> LoadSubtitleText(const std::string& path, std::int32_
     bytes.reset();
     if (text.empty()) return std::nullopt;
     if (chineseMode != 1 && chineseMode != 2) {
-        if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        DropCarriageReturns(text);
         return text;
     }
     // Converted line by line, as the lines are read.

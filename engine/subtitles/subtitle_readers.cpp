@@ -66,6 +66,25 @@ void CutWordFromFirstField(std::vector<std::string_view>& fields, std::string_vi
     if (at != std::string::npos) fields[0] = fields[0].substr(at + lowerWord.size());
 }
 
+// Field k of a Dialogue line (empty when the line has fewer), the first
+// without the line's word: the two times are all a cue needs of the fields.
+std::string_view DialogueField(std::string_view line, std::size_t k) {
+    std::size_t from = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        const std::size_t at = line.find(',', from);
+        if (at == std::string_view::npos) return {};
+        from = at + 1;
+    }
+    const std::size_t at = line.find(',', from);
+    std::string_view field = line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+    if (k == 0) {
+        std::vector<std::string_view> first{field};
+        CutWordFromFirstField(first, "dialogue:");
+        field = first[0];
+    }
+    return field;
+}
+
 // An SSA/ASS text without its drawings: what stands between an override
 // "\p" with a value above 0 and the next "\p0" is drawing commands.
 std::string DropDrawings(std::string_view text) {
@@ -130,7 +149,9 @@ void SubtitleReader::ReadSubRip(std::string_view line, std::vector<std::string>&
         start = TrimBlanks(line.substr(0, arrow));
         end = line.substr(arrow + 3);
         end = TrimBlanks(end.substr(0, end.find("-->")));
-        end = end.substr(0, end.find_first_of(" \t"));
+        std::size_t k = 0;  // a plain loop: find_first_of searches its set for every character
+        while (k < end.size() && end[k] != ' ' && end[k] != '\t') ++k;
+        end = end.substr(0, k);
     }
     // A plain number is a time in seconds to the time readers.
     auto readsAsTime = [](std::string_view t) { return IsTimeText(t) || IsNumericText(t); };
@@ -166,12 +187,12 @@ void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cu
     } else if (ContainsNoCase(line, "Dialogue:")) {
         // Without a Format line naming the fields an event cannot be placed.
         if (!ssaFormatSeen_) return;
-        auto fields = SplitAll(line, ",");
-        CutWordFromFirstField(fields, "dialogue:");
-        const std::string text =
-            ReplaceAll(StripMarkup(DropDrawings(TextAfterNth(line, ",", ssaCommas_))), "\\h", kHardSpaceMarker);
-        AddCue(cues, Cat({TrimBlanks(Piece(fields, ssaStartField_)), "->", TrimBlanks(Piece(fields, ssaEndField_)),
-                          "|", text}));
+        // Drawings and hard spaces are rare: no copies for them otherwise.
+        const std::string after = TextAfterNth(line, ",", ssaCommas_);
+        std::string text = after.find("\\p") == std::string::npos ? StripMarkup(after) : StripMarkup(DropDrawings(after));
+        if (text.find("\\h") != std::string::npos) text = ReplaceAll(text, "\\h", kHardSpaceMarker);
+        AddCue(cues, Cat({TrimBlanks(DialogueField(line, ssaStartField_)), "->",
+                          TrimBlanks(DialogueField(line, ssaEndField_)), "|", text}));
     }
 }
 

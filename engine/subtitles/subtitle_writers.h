@@ -1,5 +1,6 @@
 // Writers of the output formats. Each appends its lines, ended by CR LF, to a
-// UTF-8 text that the converter encodes once at the end.
+// UTF-8 text; after every cue the converter may take what is finished, encode
+// it and write it out, so a writer only appends and never looks back.
 #pragma once
 
 #include <cstdint>

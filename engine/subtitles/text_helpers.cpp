@@ -163,10 +163,12 @@ std::string StripMarkup(std::string_view text) {
 }
 
 void AppendStrippedMarkup(std::string& out, std::string_view text) {
-    // Most lines hold no markup at all.
-    std::size_t i = text.find_first_of("<{&");
+    // Most lines hold no markup at all. (A plain loop: find_first_of searches
+    // its set once for every character.)
+    std::size_t i = 0;
+    while (i < text.size() && text[i] != '<' && text[i] != '{' && text[i] != '&') ++i;
     out.append(text.substr(0, i));
-    if (i == std::string_view::npos) return;
+    if (i == text.size()) return;
     while (i < text.size()) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';

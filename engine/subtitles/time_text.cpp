@@ -27,6 +27,17 @@ bool IsSubRipTime(std::string_view t) {
     return true;
 }
 
+// Digits of the hours of "H:MM:SS.cc" (one to six of them), the SSA event
+// form; 0 for any other text.
+std::size_t SsaEventHourDigits(std::string_view t) {
+    std::size_t h = 0;
+    while (h < t.size() && h < 7 && t[h] >= '0' && t[h] <= '9') ++h;
+    if (h == 0 || h > 6 || t.size() != h + 9 || t[h] != ':' || t[h + 3] != ':' || t[h + 6] != '.') return 0;
+    for (std::size_t i : {h + 1, h + 2, h + 4, h + 5, h + 7, h + 8})
+        if (t[i] < '0' || t[i] > '9') return 0;
+    return h;
+}
+
 // A time text put together without temporary strings; a field wider than its
 // width keeps all its digits.
 class TimeBuffer {
@@ -253,6 +264,15 @@ double TimeToMSecs(std::string_view TimeString, std::string_view MSecString) {
                            Digits(TimeString, 6, 2)) * 1000.0 + Digits(TimeString, 9, 3);
         return FitOrZero(ms);
     }
+    // "H:MM:SS.cc" of SSA events, also with hours of more digits, which the
+    // general parse reads field by field to the same value when the fraction
+    // follows "." or ",".
+    const std::size_t h = SsaEventHourDigits(TimeString);
+    if (h == 1 || (h > 1 && (MSecString.empty() || MSecString == "," || MSecString == "."))) {
+        const double ms = (Digits(TimeString, 0, h) * 3600.0 + Digits(TimeString, h + 1, 2) * 60.0 +
+                           Digits(TimeString, h + 4, 2)) * 1000.0 + 10.0 * Digits(TimeString, h + 7, 2);
+        return FitOrZero(ms);
+    }
     TimeParts p = Parse(TimeString, MSecString, true);
     if (p.number) return FitOrZero(std::nearbyint(p.numberValue * 1000.0));
     double ms = (p.hours * 3600 + p.minutes * 60 + p.seconds) * 1000 + p.msecs;
@@ -284,9 +304,13 @@ double TimeToSec(std::string_view TimeString, bool MSecUse, TimeNotation notatio
 bool IsMinutesSecondsText(std::string_view text) { return MatchesMinutes(text, 0); }
 
 bool IsTimeText(std::string_view text) {
-    const std::size_t a = text.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return false;
-    const std::string_view t = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+    // Plain loops: find_first_not_of searches its set for every character.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t a = 0, b = text.size();
+    while (a < b && blank(text[a])) ++a;
+    if (a == b) return false;
+    while (blank(text[b - 1])) --b;
+    const std::string_view t = text.substr(a, b - a);
     std::size_t i = 0;
     int fields = 0;
     for (;;) {

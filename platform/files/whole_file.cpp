@@ -35,24 +35,29 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
         ::close(fd);
         return std::nullopt;
     }
+    // Read straight into the text: the size is known for a regular file, and
+    // a file that grows meanwhile is read to its end all the same.
     std::string out;
+    std::size_t want = 65536;
     if (S_ISREG(st.st_mode) && st.st_size > 0)
-        out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
-    char buf[65536];
+        want = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 8192;
+    std::size_t have = 0;
     while (true) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (out.size() - have < 4096) out.resize(std::max(want, out.size() + out.size() / 2 + 65536));
+        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+        have += static_cast<std::size_t>(n);
+        if (have > maxBytes) {
             ::close(fd);
             return std::nullopt;
         }
-        out.append(buf, static_cast<std::size_t>(n));
     }
+    out.resize(have);
     ::close(fd);
     return out;
 }
@@ -66,44 +71,84 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode) {
-    if (BadPath(path)) return false;
-    std::string target = path;
+AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode, bool syncFolder) : syncFolder_(syncFolder) {
+    if (BadPath(path)) return;
+    target_ = path;
     char resolved[PATH_MAX];
     struct stat lst {};
     if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && ::realpath(path.c_str(), resolved))
-        target = resolved;  // write where the link points, keep the link
-    auto slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.empty()) return false;
-    std::string tmp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+        target_ = resolved;  // write where the link points, keep the link
+    auto slash = target_.rfind('/');
+    folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
+    std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    if (name.empty()) return;
+    temp_ = (folder_ == "/" ? "" : folder_) + "/." + name + ".XXXXXX";
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        temp_.clear();
+        return;
+    }
     struct stat old {};
-    mode_t bits = 0666;
     if (mode != kKeepFileMode) {
-        bits = static_cast<mode_t>(mode) & 07777;
-    } else if (::stat(target.c_str(), &old) == 0) {
-        bits = old.st_mode & 07777;
+        bits_ = static_cast<unsigned>(mode) & 07777;
+    } else if (::stat(target_.c_str(), &old) == 0) {
+        bits_ = old.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        bits = 0666 & ~mask;
+        bits_ = 0666 & ~mask;
     }
-    bool ok = WriteAllBytes(fd, bytes) && ::fchmod(fd, bits) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(tmp.c_str());
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool AtomicFileWriter::Append(std::string_view bytes) {
+    if (fd_ < 0) return false;
+    if (!WriteAllBytes(fd_, bytes)) {
+        Abandon();
         return false;
     }
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    written_ += bytes.size();
+    // Big files: the disk write of each megabyte starts while the next is made.
+    constexpr std::size_t kStartWriteBytes = std::size_t(1) << 20;
+    if (written_ - flushedTo_ >= kStartWriteBytes) {
+        ::sync_file_range(fd_, static_cast<off_t>(flushedTo_), static_cast<off_t>(written_ - flushedTo_),
+                          SYNC_FILE_RANGE_WRITE);
+        flushedTo_ = written_;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = ::fchmod(fd_, static_cast<mode_t>(bits_)) == 0 && ::fsync(fd_) == 0;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (!ok) {
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    if (!syncFolder_) return true;
+    int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode) {
+    AtomicFileWriter w(path, mode);
+    return w.Append(bytes) && w.Commit();
 }
 
 bool RemoveFile(const std::string& path) {

@@ -28,6 +28,43 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append
 inline constexpr int kKeepFileMode = -1;
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode = kKeepFileMode);
 
+// The same replace for contents written in pieces as they are made: the
+// pieces go to the temp file beside the target (the disk write of each is
+// started at once, so the one fsync at the end has little left to wait for);
+// Commit puts the file in place. Until then, and when anything fails, the
+// old file stays as it was; a writer that is not committed removes its temp
+// file.
+class AtomicFileWriter {
+public:
+    // syncFolder false leaves out the folder's fsync after the rename: the
+    // file's bytes are on disk before it is renamed, so a crash still leaves
+    // the old file or the whole new one, only which of them is the file
+    // system's next commit to say (for outputs that can be made again).
+    explicit AtomicFileWriter(const std::string& path, int mode = kKeepFileMode, bool syncFolder = true);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once anything failed (also when the temp file could not be made).
+    bool Ok() const { return fd_ >= 0; }
+    bool Append(std::string_view bytes);
+    // Bytes appended so far.
+    std::size_t Size() const { return written_; }
+    // fsync, rename over the target, fsync of the folder (unless left out);
+    // false (and the old file untouched) on any failure.
+    bool Commit();
+    // Drops the temp file; the target stays as it was.
+    void Abandon();
+
+private:
+    std::string folder_, target_, temp_;
+    int fd_ = -1;
+    unsigned bits_ = 0666;
+    bool syncFolder_ = true;
+    std::size_t written_ = 0;
+    std::size_t flushedTo_ = 0;  // start of the range whose disk write is not started yet
+};
+
 bool RemoveFile(const std::string& path);  // files only; true when gone
 bool RenamePath(const std::string& from, const std::string& to);
 

@@ -168,6 +168,39 @@ TEST(DiskSpace, ReportsTheFileSystem) {
     EXPECT_FALSE(GetDiskSpace(dir.file("missing")));
 }
 
+TEST(WholeFile, AtomicWriterPutsThePiecesInPlaceOnlyAtCommit) {
+    TempDir dir;
+    const std::string p = dir.file("data");
+    ASSERT_TRUE(WriteFileBytes(p, "old"));
+    chmod(p.c_str(), 0640);
+    // Over a megabyte in pieces, so that the early disk writes run too.
+    const std::string piece(300000, 'x');
+    {
+        AtomicFileWriter w(p);
+        ASSERT_TRUE(w.Ok());
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(w.Append(piece));
+        EXPECT_EQ(w.Size(), 4 * piece.size());
+        EXPECT_EQ(ReadFileBytes(p), "old");  // nothing shows before the commit
+        EXPECT_TRUE(w.Commit());
+        EXPECT_FALSE(w.Append("late"));
+    }
+    EXPECT_EQ(ReadFileBytes(p)->size(), 4 * piece.size());
+    struct stat st {};
+    stat(p.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    {
+        AtomicFileWriter w(p);
+        EXPECT_TRUE(w.Append("abandoned"));
+    }  // never committed: the file stays, the temp file goes
+    EXPECT_EQ(ReadFileBytes(p)->size(), 4 * piece.size());
+    EXPECT_EQ(ListFolder(dir.path(), {"*", false})->size(), 1u);
+
+    AtomicFileWriter nowhere(dir.file("missing/x"));
+    EXPECT_FALSE(nowhere.Ok());
+    EXPECT_FALSE(nowhere.Append("x"));
+    EXPECT_FALSE(nowhere.Commit());
+}
+
 TEST(WholeFile, ReadWriteAndAtomicReplace) {
     TempDir dir;
     std::string p = dir.file("data");

@@ -110,12 +110,17 @@ TEST(SubtitleInput, LineSplitting) {
     EXPECT_EQ(SplitTextLines("one line"), (std::vector<std::string>{"one line"}));
     EXPECT_EQ(SplitTextLines("a\r\n\r\nb\r"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_TRUE(SplitTextLines("").empty());
+    // Longer than a word of eight bytes, CRs in runs and at both ends.
+    EXPECT_EQ(SplitTextLines("\rfirst line of text\r\nsecond\r\r\n\nthird line, no end\r"),
+              (std::vector<std::string>{"first line of text", "second", "", "third line, no end"}));
+    EXPECT_TRUE(SplitTextLines("\r\r\r").empty());
 }
 
 TEST(SubtitleInput, LinesWalkedInPlace) {
     // The walk gives what the splitter gives, counted before the first line.
     const std::vector<std::string> texts = {"a\r\nb\r\n", "a\nb", "one line", "a\r\n\r\nb\r", "",
-                                            "\n",        "\n\n", "x\ry\n", "last\nno end"};
+                                            "\n",        "\n\n", "x\ry\n", "last\nno end",
+                                            "0123456789\n0123456789abcdef\r\n\n\n0123456\n01234567\n"};
     for (const std::string& t : texts) {
         SCOPED_TRACE(t);
         std::string text = t;

@@ -78,6 +78,9 @@ TEST(TimeToMSecs, NotationsAndFallbacks) {
         {"#EndTime#", ",", 0},
         {"-1", ",", -1000},
         {"00:00:08.60", ",", 8600},      // "." where "," was expected
+        {"10:00:01.57", ",", 36001570},  // SSA events past ten hours
+        {"596:31:23.64", ".", 2147483640},
+        {"597:00:00.00", ",", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeToMSecs(c.text, c.sep), c.ms) << c.text;
 }
