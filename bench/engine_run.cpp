@@ -1,7 +1,8 @@
 // The engine's overhead on a real conversion: the same 20-second clip is
 // converted directly with ffmpeg and through the engine, alternating, five
 // times each. Reports the median wall-time ratio engine/direct and the
-// engine's own CPU time per second of tool run.
+// engine's own CPU time per second of tool run, beside what a bare spawn and
+// wait of the same tool costs this process.
 // Build with -DVYX_BENCH=ON and a Release build type.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double g_ratio = 0, g_runRatio = 0, g_cpuMsPerSecond = 0;
+double g_ratio = 0, g_runRatio = 0, g_cpuMsPerSecond = 0, g_launcherMsPerSecond = 0;
 
 void PrintRatio() {
-    std::printf("engine CPU %.2f ms per second of tool run; tool run alone / direct = %.2f\n", g_cpuMsPerSecond,
-                g_runRatio);
+    std::printf("engine CPU %.2f ms per second of tool run (a bare spawn and wait: %.2f); tool run alone / direct = %.2f\n",
+                g_cpuMsPerSecond, g_launcherMsPerSecond, g_runRatio);
     std::printf("engine job / direct ffmpeg = %.2f\n", g_ratio);
 }
 
@@ -59,12 +61,20 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
     const std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-y", "-i", in, "-c:v", "mpeg4", "-c:a", "mp2", out};
 
     for (auto _ : state) {
-        std::vector<double> ratios, runRatios, cpuPerSecond;
+        std::vector<double> ratios, runRatios, cpuPerSecond, launcherPerSecond;
         for (int i = 0; i < 5; ++i) {
+            // What starting and reaping the tool costs this process without
+            // any engine: the floor beside the engine's figure.
+            const double launcher0 = OwnCpuSeconds();
             auto t0 = Clock::now();
             vyx::testing::RunQuiet(argv);
             const double direct = Seconds(Clock::now() - t0);
+            if (direct > 0) launcherPerSecond.push_back((OwnCpuSeconds() - launcher0) / direct);
 
+            // The job names the same output: left in place, the engine would
+            // take "out(1).avi" as its output, which the command line never
+            // writes, and end in an error instead of a finished job.
+            std::filesystem::remove(out);
             vyx::engine::FFmpegX e;
             e.SetCore("/usr/bin/ffmpeg");
             e.SetFilename(in);
@@ -77,8 +87,10 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             // The job probes the tool's input before it starts the tool; the
             // second ratio counts from the Starting event, the tool run alone.
             Clock::time_point started{};
+            bool complete = false;
             e.StatusChange.Connect([&](std::int32_t status, const std::string&) {
                 if (status == 0 && started == Clock::time_point{}) started = Clock::now();
+                if (status == 2) complete = true;
             });
             const double cpu0 = OwnCpuSeconds();
             t0 = Clock::now();
@@ -87,6 +99,10 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             const double engine = Seconds(t1 - t0);
             if (started != Clock::time_point{} && direct > 0) runRatios.push_back(Seconds(t1 - started) / direct);
             const double cpu = OwnCpuSeconds() - cpu0;
+            if (!complete) {
+                state.SkipWithError("the engine's job did not complete");
+                return;
+            }
 
             if (direct > 0) ratios.push_back(engine / direct);
             if (engine > 0) cpuPerSecond.push_back(cpu / engine);
@@ -97,6 +113,7 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
         g_ratio = Median(ratios);
         g_runRatio = Median(runRatios);
         g_cpuMsPerSecond = Median(cpuPerSecond) * 1000;
+        g_launcherMsPerSecond = Median(launcherPerSecond) * 1000;
         static const bool registered = [] { return std::atexit(PrintRatio) == 0; }();
         (void)registered;
     }

@@ -27,7 +27,10 @@ namespace proc = platform::process;
 
 constexpr std::size_t kChunk = 256;        // the console text's unit
 constexpr std::size_t kReadBlock = 16 * kChunk;
-constexpr std::chrono::milliseconds kBurstSettle{5};
+// A line that comes in pieces is given this long to arrive whole: ffmpeg
+// prints its banner, its stream lines and its closing summary in pieces a
+// few milliseconds apart, and each wake-up costs the job more than the wait.
+constexpr std::chrono::milliseconds kBurstSettle{20};
 
 // Modification time of a file, 0 when it is missing.
 std::time_t ModifiedAt(const std::string& path) {
@@ -105,6 +108,11 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                           true);
             }
             ParseConsoleOutput(consoleChunk_);
+        };
+        // The tool's priority, which someone outside may have changed: looked
+        // at once per read of the pipe, after its first chunk, so a change is
+        // seen at the next output without a system call for every chunk.
+        auto followPriority = [&] {
             if (auto nice = proc::GetProcessNice(tool->Pid())) {
                 const auto cls = static_cast<std::int32_t>(proc::PriorityForNice(*nice));
                 if (cls != s_.Priority) {
@@ -135,14 +143,20 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             }
             if (r.state != proc::ReadState::Data) {
                 pipeOk_ = false;
-                if (std::string rest = console.Flush(); !rest.empty()) handle(std::move(rest));
+                if (std::string rest = console.Flush(); !rest.empty()) {
+                    handle(std::move(rest));
+                    followPriority();
+                }
                 break;
             }
             const std::string_view block(r.bytes);
+            bool followed = false;
             for (std::size_t at = 0; at < block.size() && !cancelRequested_; at += kChunk) {
                 std::string text = console.Feed(block.substr(at, kChunk));
                 if (text.empty()) continue;  // a partial line or character waits for the rest
                 handle(std::move(text));
+                if (!followed) followPriority();
+                followed = true;
                 if (s_.Refresh) DoEvents();
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
+#include "engine/commandline/command_line_build.h"
 #include "engine/commandline/disc_source.h"
 
 namespace vyx::engine {
@@ -127,6 +128,7 @@ void FFmpegX::StartProcess() {
         if (engine::FileExists(s_.OutputFileName)) ::unlink(s_.OutputFileName.c_str());
         DoEvents();
         if (!cancelRequested_) runPass(2);
+        engine::DeletePassLogFiles(tempFileBase_);
     }
 
     if (s_.ForceFormat == "psp" && s_.CoreStatus == 1) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/commandline/command_line_build.h"
 #include "engine/engine_file_services.h"
 #include "engine/engine_window.h"
 #include "engine/ffmpegx.h"
@@ -154,6 +155,7 @@ void FFmpegX::Terminate() {
     terminated_ = true;
     try {
         DeleteScriptFiles();
+        engine::DeletePassLogFiles(tempFileBase_);
         if (!tempFileBase_.empty() && engine::FileExists(tempFileBase_)) ::unlink(tempFileBase_.c_str());
         EnableProgressTimer(false);
         // In the designer as at run time: a hook left behind would call an engine that is gone.

@@ -11,6 +11,7 @@
 #include "engine/progress_timer.h"
 #include "engine/size_texts.h"
 #include "engine/subtitles/time_text.h"
+#include "platform/process/child_process.h"
 #include "platform/ui/window_system.h"
 
 namespace vyx::engine {
@@ -67,14 +68,12 @@ void FFmpegX::PollProgressTimer() {
 }
 
 std::chrono::milliseconds FFmpegX::ReadWait() const {
-    using std::chrono::milliseconds;
-    // Windows (or a host's pump) to keep alive wake the read often; without
-    // them only the tool's output, its exit and the next progress tick do.
-    constexpr milliseconds kWindowWait{50}, kLongestWait{1000};
+    // Windows (or a host's pump) to keep alive wake the read often. Without
+    // them nothing can happen between two chunks: a tick finds no chunk in
+    // hand, so only the tool's output and its end wake the read.
+    constexpr std::chrono::milliseconds kWindowWait{50};
     if (ui::WindowSystem::Current() || pump_) return kWindowWait;
-    if (!timerOn_ || s_.StatusRefreshInterval <= 0) return kLongestWait;
-    const auto left = std::chrono::ceil<milliseconds>(timerDue_ - std::chrono::steady_clock::now());
-    return std::clamp(left, milliseconds(0), kLongestWait);
+    return platform::process::kNoTimeLimit;
 }
 
 // ---- the window-message hook

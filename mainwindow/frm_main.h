@@ -5,6 +5,7 @@
 // dropped files, and its close asks first and releases in order.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -228,6 +229,11 @@ private:
     void ConnectSizing();
     void RewriteSelectedTaskSplit();
     void RestorePlayer();
+    // Counts layout passes: a grow animation that finds a newer pass after
+    // one of its pumps leaves the controls where that pass put them.
+    unsigned arrangePasses_ = 0;
+    // Keys whose press the key preview saw outside any menu or message box.
+    std::bitset<256> keyPressedHere_;
     void TaskRowClick(int index);
     void StartOrCancel();
     void Screenshot();

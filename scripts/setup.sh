@@ -19,6 +19,7 @@ PACKAGES=(
   xvfb xauth libxtst-dev dbus xdotool
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
+  locales
 )
 
 missing=()
@@ -28,13 +29,22 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "正在安装缺少的软件包 / installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "正在安装缺少的软件包 / installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# GTK's own dialog texts follow the Chinese locale; generated once.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "正在生成 zh_CN.UTF-8 区域设置 / generating the zh_CN.UTF-8 locale"
+  if [ -f /etc/locale.gen ]; then
+    $SUDO sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^zh_CN\.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
+fi

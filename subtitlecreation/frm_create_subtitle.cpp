@@ -8,6 +8,7 @@
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "app/splash_window.h"
+#include "platform/ui/container_surface.h"
 #include "platform/ui/modal_loop.h"
 #include "subtitlecreation/line_edits.h"
 
@@ -40,12 +41,21 @@ double TwipsY() {
 int PxX(double twips) { return static_cast<int>(std::nearbyint(twips / TwipsX())); }
 int PxY(double twips) { return static_cast<int>(std::nearbyint(twips / TwipsY())); }
 
+// `g` in twips, `topOffset` in pixels; the control is created in its
+// container's units (the form counts pixels, a button used as a strip twips).
 template <typename C>
 bool PlaceControl(C& c, ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
                   int topOffset = 0) {
-    const bool ok = c.Create(container, form, name, static_cast<float>(PxX(g.left)),
-                             static_cast<float>(PxY(g.top) + topOffset), static_cast<float>(PxX(g.width)),
-                             static_cast<float>(PxY(g.height)), index);
+    bool ok = false;
+    if (ui::ContainerScaleModeOf(container) == ui::ScaleMode::Twips) {
+        ok = c.Create(container, form, name, static_cast<float>(g.left),
+                      static_cast<float>(g.top + topOffset * TwipsY()), static_cast<float>(g.width),
+                      static_cast<float>(g.height), index);
+    } else {
+        ok = c.Create(container, form, name, static_cast<float>(PxX(g.left)),
+                      static_cast<float>(PxY(g.top) + topOffset), static_cast<float>(PxX(g.width)),
+                      static_cast<float>(PxY(g.height)), index);
+    }
     c.LoadNew();
     return ok;
 }
@@ -505,7 +515,9 @@ void frmCreateSubtitle::OnQueryUnload(int& cancel) {
         return;
     }
     try {
-        StoreSetting("SubtitleEditOffsetValue", std::to_string(static_cast<int>(ctlSlider1->Value())));
+        // A close that arrives while the controls are still being made finds no slider yet.
+        if (ctlSlider1)
+            StoreSetting("SubtitleEditOffsetValue", std::to_string(static_cast<int>(ctlSlider1->Value())));
     } catch (...) {
     }
     try {

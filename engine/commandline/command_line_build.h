@@ -22,6 +22,7 @@ struct CommandLineBuild {
     std::string sizeOption;         // "" or " -s WxH"
     std::string firstSource;        // Filename up to its first "|"
     std::string toolInput;          // the script with AviSynth on, else the first source
+    std::string passLogStem;        // where a two-pass tool keeps its statistics, "" in pass 0
     ToolCommand line;               // what the option set puts together
     // The arguments that came with CommandLine (SetToolCommand): used in place
     // of splitting its text while it still holds that text.
@@ -34,6 +35,13 @@ struct CommandLineBuild {
 // rotation and extraAudio set and leaves with the line and the tool input;
 // `probe` reads the tool input into `src`. A failing step is skipped and the
 // build goes on with the values as they are.
+// The statistics files of a two-pass job live beside the engine's other
+// temporary files: `tempBase` with ".2pass" appended is the stem the tools are
+// given (ffmpeg adds "-0.log" and "-0.log.mbtree", MEncoder writes the stem).
+std::string PassLogStem(const std::string& tempBase);
+// Removes every file whose name begins with the stem, in the stem's folder.
+void DeletePassLogFiles(const std::string& tempBase);
+
 void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, const ScriptServices& services,
                       const std::function<void(const std::string& toolInput)>& probe, CommandLineBuild& build);
 

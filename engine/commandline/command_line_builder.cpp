@@ -1,6 +1,8 @@
 // The builder's frame.
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "engine/commandline/command_line_build.h"
 #include "engine/commandline/option_sets.h"
 #include "engine/commandline/output_frame.h"
@@ -22,10 +24,31 @@ void DeleteIfExists(const std::string& path) {
 
 }  // namespace
 
+std::string PassLogStem(const std::string& tempBase) {
+    return tempBase.empty() ? std::string() : tempBase + ".2pass";
+}
+
+void DeletePassLogFiles(const std::string& tempBase) {
+    const std::string stem = PassLogStem(tempBase);
+    if (stem.empty()) return;
+    try {
+        const std::filesystem::path folder = std::filesystem::path(stem).parent_path();
+        const std::string leaf = std::filesystem::path(stem).filename().string();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.compare(0, leaf.size(), leaf) == 0) std::filesystem::remove(entry.path(), ec);
+        }
+    } catch (...) {
+    }
+}
+
 void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, const ScriptServices& services,
                       const std::function<void(const std::string& toolInput)>& probe, CommandLineBuild& b) {
     GuardedStep([&] {
         if (b.pass == 2) s.Processing = true;
+        // Both passes of one job read and write the same statistics.
+        if (b.pass > 0) b.passLogStem = PassLogStem(files.tempBase);
     });
     GuardedStep([&] {
         const OutputFrame f =

@@ -197,6 +197,7 @@ void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineB
     line.Append(extras);
     line.Options(formatOption);
     line.Options(passOption);
+    if (!passOption.empty() && !b.passLogStem.empty()) line.Quoted(" -passlogfile ", b.passLogStem);
     line.Quoted(" ", s.OutputFileName);
 
     // Extra tracks, in pass 1 too.

@@ -160,6 +160,8 @@ void BuildMEncoderOptions(EngineSettings& s, const SourceValues& src, CommandLin
         line.Options(DvdDevice(b.firstSource) + " dvd://1");
     else
         line.Append(input);
+    if (pass > 0 && row.pass != MencPass::None && !s.DisableVideo && !b.passLogStem.empty())
+        line.Quoted(" -passlogfile ", b.passLogStem);
     line.Quoted(" -o ", s.OutputFileName);
     if (!s.AdditionalScripts.empty()) line.Options(" " + s.AdditionalScripts);
 }

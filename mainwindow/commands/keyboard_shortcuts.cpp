@@ -14,6 +14,7 @@
 #include "panels/main_window_view.h"
 #include "platform/draw/update_lock.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/modal_loop.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
@@ -48,7 +49,15 @@ void frmMain::InstallKeyPreview() {
     auto* sys = ui::CurrentSystem();
     if (!sys) return;
     sys->SetKeyPreview(hWnd(), [this](ui::MessageId m, int vk, int shift) {
-        if (m != ui::WM_KEYUP) return;
+        // A release counts only when its press reached the window: the Esc
+        // that closes a menu or a message box is theirs, not a command.
+        const std::size_t key = static_cast<std::size_t>(vk) & 0xFFu;
+        if (m == ui::WM_KEYDOWN) {
+            keyPressedHere_[key] = ui::ModalLoopDepth() == 0;
+            return;
+        }
+        if (m != ui::WM_KEYUP || !keyPressedHere_[key]) return;
+        keyPressedHere_[key] = false;
         try {
             Form_KeyUp(vk, shift);
         } catch (...) {

@@ -106,6 +106,7 @@ void frmMain::PlaceRows(const vyx::mainwindow::LayoutResult& r) {
 
 void frmMain::ArrangeControls(bool animate) {
     if (!PicBack || GetWindowState() == ui::WindowState::Minimized) return;
+    const unsigned pass = ++arrangePasses_;
     FillClientArea();
     namespace draw = vyx::platform::draw;
     const bool locked = draw::LockWindowUpdate(hWnd());
@@ -137,7 +138,13 @@ void frmMain::ArrangeControls(bool animate) {
         }
         const int style = modMain::Program().PlayerStyle;
         const bool grow = animate && style == 2;
-        if (!grow) Put(pl, r.player);
+        // Moving the player lets messages run; a resize among them lays the
+        // window out anew, and what this pass still holds is then stale.
+        auto stale = [&] { return !ctlDSPlayer1 || arrangePasses_ != pass; };
+        if (!grow) {
+            Put(pl, r.player);
+            if (stale()) return unlock();
+        }
         if (r.playerWidth) PlayerWidth = static_cast<float>(*r.playerWidth);
         if (r.playerHeight) PlayerHeight = static_cast<float>(*r.playerHeight);
         Put(ctlSlider1.get(), r.slider);
@@ -152,14 +159,17 @@ void frmMain::ArrangeControls(bool animate) {
                 LayoutRect step = *r.player;
                 step.height = h;
                 Put(pl, Place(step));
+                if (stale()) return;
                 vyx::mainwindow::LayoutResult rows;
                 vyx::mainwindow::PlaceRowsUnderPlayer(in, step, rows);
                 PlaceRows(rows);
                 Pump();
-                if (!ctlDSPlayer1) return;  // the window went during the pump
+                if (stale()) return;
             }
             Put(pl, r.player);
+            if (stale()) return;
             Pump();
+            if (stale()) return;
         }
         Put(ctlButton5[3], r.outputFolder);
         PlaceRows(r);

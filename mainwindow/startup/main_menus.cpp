@@ -4,6 +4,7 @@
 
 #include "app/product_variant.h"
 #include "app/program_state.h"
+#include "controls/player/ctl_ds_player.h"
 #include "mainwindow/frm_main.h"
 #include "platform/runtime/vb.h"
 #include "subtitlecreation/frm_create_subtitle.h"
@@ -68,9 +69,11 @@ void frmMain::InitMenus() {
     m.mnuLine14 = &file.AppendSeparator();
     m.mnuSubtitleEdit = &file.Append("字幕编辑(&E)");
     m.mnuSubtitleEdit->visible = f.SubtitleCreationMenu;
-    // The editor opens modally; never while a conversion runs.
+    // The editor opens modally; never while a conversion runs. It plays its own
+    // media, so the preview player lets go of its file first.
     m.mnuSubtitleEdit->Click.Connect([this] {
         if (FFmpegX1 && FFmpegX1->Processing()) return;
+        if (ctlDSPlayer1) ctlDSPlayer1->CloseFile();
         frmCreateSubtitle::ShowModal(hWnd());
     });
     m.mnuVideoCompare = &file.Append("画面对比(&V)");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gtk/desktop_locale.h"
 #include "platform/gtk/gtk_keys.h"
 #include "platform/ui/window_system.h"
 
@@ -15,6 +16,7 @@ bool DisplayAvailable(int* argc, char*** argv) {
     if ((!d || !*d) && (!w || !*w)) return false;
     static int known = -1;
     if (known >= 0) return known == 1;
+    UseProgramLocale();
     known = gtk_init_check(argc, argv) ? 1 : 0;
     return known == 1;
 }

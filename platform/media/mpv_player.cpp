@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "platform/audio/system_mixer.h"
 #include "platform/media/media_player.h"
@@ -138,6 +139,7 @@ public:
         if (Flag("eof-reached")) Seek(0);
         mpv_set_property_string(mpv_, "pause", "no");
         running_ = true;
+        heldPosition_.reset();
     }
     void Pause() override {
         if (!mpv_) return;
@@ -150,6 +152,10 @@ public:
     double Position() override {
         if (!Loaded()) return 0;
         if (Flag("eof-reached")) return duration_;
+        // Paused after a seek, mpv counts the audio output's buffer as played
+        // and reports a time that much short of the target (0.2 s with the
+        // null output); the target is where playback will go on.
+        if (heldPosition_ && !running_) return *heldPosition_;
         double p = 0;
         if (mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &p) < 0 || !std::isfinite(p)) return lastPos_;
         lastPos_ = std::max(0.0, p);
@@ -160,7 +166,9 @@ public:
         const std::string t = vb::CStr(std::max(0.0, seconds));
         const char* cmd[] = {"seek", t.c_str(), "absolute+exact", nullptr};
         lastPos_ = std::max(0.0, seconds);
-        return mpv_command(mpv_, cmd) >= 0;
+        if (mpv_command(mpv_, cmd) < 0) return false;
+        if (!running_) heldPosition_ = lastPos_;
+        return true;
     }
     bool SetRate(double rate) override {
         if (!Loaded() || !(rate > 0)) return false;
@@ -263,6 +271,7 @@ private:
 
     void StopPlayback() {
         running_ = false;
+        heldPosition_.reset();
         fullScreen_ = false;
         DestroyVideoWindow();
         if (mpv_ && load_ != LoadState::None) {
@@ -392,6 +401,7 @@ private:
     bool fullScreen_ = false;
     double duration_ = 0;
     double lastPos_ = 0;
+    std::optional<double> heldPosition_;  // a seek's target while paused
     double fps_ = 0;
     int width_ = 0, height_ = 0;
     std::int32_t volume_ = 0;

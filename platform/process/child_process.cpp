@@ -124,7 +124,6 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOption
     pid_ = pid;
     outFd_ = outPipe[0];
     inFd_ = options.stdinPipe ? inPipe[1] : -1;
-    ::fcntl(outFd_, F_SETFL, ::fcntl(outFd_, F_GETFL) | O_NONBLOCK);
     if (options.nice) SetProcessNice(pid_, *options.nice);
     return true;
 }

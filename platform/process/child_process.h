@@ -38,6 +38,10 @@ struct ReadResult {
     std::string bytes;
 };
 
+// A read timeout that waits for output or its end with no time limit: the
+// reader sleeps in the read itself, with no timer and no periodic wake-up.
+inline constexpr std::chrono::milliseconds kNoTimeLimit = std::chrono::milliseconds::max();
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -57,8 +61,9 @@ public:
     pid_t Pid() const { return pid_; }
     int LastError() const { return lastError_; }  // errno of the failed start
 
-    // Waits up to `timeout` for output and returns what is there, at most
-    // maxBytes. EndOfOutput once the child closed its side and all was read.
+    // Waits up to `timeout` (kNoTimeLimit: until there is some) for output
+    // and returns what is there, at most maxBytes. EndOfOutput once the child
+    // closed its side and all was read.
     ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout);
 
     // Writes to the child's stdin; false when it is closed or gone.

@@ -71,7 +71,6 @@ bool ProcessPipe::Start(const std::vector<std::string>& first, const std::vector
     first_ = a;
     second_ = b;
     outFd_ = out[0];
-    ::fcntl(outFd_, F_SETFL, ::fcntl(outFd_, F_GETFL) | O_NONBLOCK);
     if (options.nice) {
         SetProcessNice(first_, *options.nice);
         SetProcessNice(second_, *options.nice);

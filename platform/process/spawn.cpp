@@ -38,6 +38,19 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out) {
 ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout) {
     ReadResult r;
     if (maxBytes == 0) maxBytes = 1;
+    if (timeout == kNoTimeLimit) {
+        // One system call per wake-up: the read sleeps until output or its end.
+        const long n = ReadInto(fd, maxBytes, r.bytes);
+        if (n > 0) {
+            r.state = ReadState::Data;
+        } else if (n == 0) {
+            CloseFd(fd);
+            r.state = ReadState::EndOfOutput;
+        } else {
+            r.state = errno == EAGAIN || errno == EWOULDBLOCK ? ReadState::Timeout : ReadState::Error;
+        }
+        return r;
+    }
     pollfd p{fd, POLLIN, 0};
     const int ms = timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
     int rc;

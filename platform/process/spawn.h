@@ -20,7 +20,9 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out);
 // Waits up to `timeout` for output on fd and reads at most maxBytes of it:
 // Data, Timeout (nothing came, or a spurious wake-up), EndOfOutput (fd is
 // closed and set to -1) or Error. Negative timeouts do not wait; huge ones
-// are capped at about twelve days.
+// are capped at about twelve days; kNoTimeLimit waits in read() itself. The
+// output pipes are blocking descriptors: the timed waits poll first, and a
+// single reader's read after POLLIN does not block.
 ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout);
 ExitStatus FromWaitStatus(int status);
 // The parent's environment with the options' variables set over it.

@@ -2,6 +2,8 @@
 
 #include "platform/text/codec.h"
 
+#include <algorithm>
+
 namespace vyx::platform::text {
 
 namespace {
@@ -45,6 +47,11 @@ std::size_t IncompleteTail(std::string_view s) {
 }  // namespace
 
 std::string ConsoleDecoder::Feed(std::string_view chunk) {
+    // Console text is nearly always plain ASCII: then there is nothing to
+    // hold back or replace.
+    if (pending_.empty() &&
+        std::all_of(chunk.begin(), chunk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(chunk);
     std::string data = std::move(pending_);
     pending_.clear();
     data.append(chunk);

@@ -120,7 +120,8 @@ struct MessageRule {
     const char* after;    // and after it
 };
 
-// Error texts whose old wording the engine's parser looks for.
+// Error texts whose old wording the engine's parser looks for. Each modern
+// text quotes a name: lines without a quote skip these rules.
 const MessageRule kMessageRules[] = {
     {"Unknown encoder '", "'", "Encoder ", " not found for output stream"},
     {"Requested output format '", "' is not a suitable output format", "Unknown input or output format: ", ""},
@@ -144,6 +145,10 @@ std::string OldMessage(const std::string& line) {
 
 std::string TranslateFfmpegConsoleLine(std::string_view line) {
     try {
+        // Every rewrite needs a stream id, a quoted name or the banner: most
+        // lines (progress, metadata) have none and pass as they are.
+        if (line.find_first_of("#'") == std::string_view::npos && line.find("ffmpeg version ") == std::string_view::npos)
+            return std::string(line);
         std::string out = OldStreamIds(line);
         if (out.find("Stream #") != std::string::npos) out = OldStreamLine(out);
         out = OldBanner(out);

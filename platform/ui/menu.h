@@ -90,8 +90,10 @@ namespace detail {
 // `barHit` maps a screen point to the bar entry under it (-1 none). Returns
 // the chosen id, 0 when dismissed; `switchTo` receives the bar entry to open
 // next (-1 none) when the user moved to another entry.
+// `closed` runs once the drop-down is gone, before a chosen item's Click.
 int TrackBarMenu(const MenuPtr& menu, int x, int y, Hwnd owner, int barIndex, int barCount,
-                 const std::function<int(Point)>& barHit, int& switchTo);
+                 const std::function<int(Point)>& barHit, int& switchTo,
+                 const std::function<void()>& closed = {});
 }  // namespace detail
 
 }  // namespace vyx::platform::ui

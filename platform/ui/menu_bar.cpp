@@ -80,11 +80,22 @@ int MenuBar::OpenMenu(int index) {
         sys->InvalidateRect(hwnd_);
         Rect r = EntryRect(index);
         int next = -1;
+        // Once the drop-down is gone the entry goes dark, also while the
+        // chosen item's command runs (a modal window, say), and only the
+        // entry under the pointer stays lit: no leave notice reached the bar
+        // while the drop-down had the pointer.
+        auto unlight = [this, alive, sys] {
+            if (alive.expired() || !sys->IsWindow(hwnd_)) return;
+            open_ = -1;
+            hot_ = EntryAt(sys->CursorPos());
+            if (hot_ >= 0) sys->TrackMouseLeave(hwnd_);
+            sys->InvalidateRect(hwnd_);
+            sys->UpdateWindow(hwnd_);
+        };
         chosen = detail::TrackBarMenu(entry->submenu, r.left, r.bottom, parent_, index, static_cast<int>(shown.size()),
-                                      [this](Point p) { return EntryAt(p); }, next);
+                                      [this](Point p) { return EntryAt(p); }, next, unlight);
         if (alive.expired()) return chosen;
-        open_ = -1;
-        sys->InvalidateRect(hwnd_);
+        unlight();
         if (chosen || next < 0) break;
         index = next;
     }

@@ -430,17 +430,27 @@ MenuItemPtr Scripted(const MenuPtr& menu, int id) {
 }
 
 int Track(const MenuPtr& menu, std::uint32_t flags, Point at, Hwnd owner, Tracker* setup,
-          const std::function<void(Tracker&)>& configure, int* switchTo) {
+          const std::function<void(Tracker&)>& configure, int* switchTo,
+          const std::function<void()>& closed = {}) {
+    auto afterClose = [&] {
+        try {
+            if (closed) closed();
+        } catch (...) {
+        }
+    };
     try {
         if (!menu || menu->ShownItems().empty()) return 0;
-        if (auto answer = Desktop().TakeMenuAnswer(menu->Entries()))
+        if (auto answer = Desktop().TakeMenuAnswer(menu->Entries())) {
+            afterClose();
             return Finish(menu, *answer ? Scripted(menu, *answer) : nullptr, flags, owner);
+        }
         WindowSystem* sys = WindowSystem::Current();
         if (!sys) return 0;
         Tracker t(*sys, owner, flags);
         if (configure) configure(t);
         int id = t.Run(menu, at);
         if (switchTo) *switchTo = t.switchTo;
+        afterClose();
         return id ? Finish(menu, t.Chosen(), flags, owner) : 0;
     } catch (...) {
         return 0;
@@ -455,7 +465,7 @@ int TrackPopupMenu(const MenuPtr& menu, std::uint32_t flags, int x, int y, Hwnd 
 
 namespace detail {
 int TrackBarMenu(const MenuPtr& menu, int x, int y, Hwnd owner, int barIndex, int barCount,
-                 const std::function<int(Point)>& barHit, int& switchTo) {
+                 const std::function<int(Point)>& barHit, int& switchTo, const std::function<void()>& closed) {
     switchTo = -1;
     return Track(menu, TPM_RETURNCMD, {x, y}, owner, nullptr,
                  [&](Tracker& t) {
@@ -463,7 +473,7 @@ int TrackBarMenu(const MenuPtr& menu, int x, int y, Hwnd owner, int barIndex, in
                      t.barCount = barCount;
                      t.barHit = barHit;
                  },
-                 &switchTo);
+                 &switchTo, closed);
 }
 }  // namespace detail
 

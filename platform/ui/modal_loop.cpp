@@ -9,12 +9,19 @@ namespace vyx::platform::ui {
 namespace {
 constexpr int kHeadlessIdlePumps = 200;
 constexpr std::uint32_t kWaitSliceMs = 50;
+int modalDepth = 0;
 }  // namespace
+
+int ModalLoopDepth() { return modalDepth; }
 
 bool RunModalLoop(WindowSystem& sys, const std::function<bool()>& done) {
     Host& host = sys.GetHost();
     auto* headless = dynamic_cast<HeadlessHost*>(&host);
     int idle = 0;
+    struct Depth {
+        Depth() { ++modalDepth; }
+        ~Depth() { --modalDepth; }
+    } depth;
     for (;;) {
         sys.DoEvents();
         if (done()) return true;

@@ -16,6 +16,9 @@ namespace vyx::platform::ui {
 // (headless) gives up after a number of idle pumps without input, so a
 // test that forgot to answer never hangs. Returns whether `done` became true.
 bool RunModalLoop(WindowSystem& sys, const std::function<bool()>& done);
+// How many of those loops are running now (nested loops count each). A key
+// pressed while one runs belongs to that menu or box, also its release.
+int ModalLoopDepth();
 
 // Draws on `s` with a device context over a copy of its pixels.
 void PaintSurface(Surface& s, const std::function<void(draw::DeviceContext&)>& paint);

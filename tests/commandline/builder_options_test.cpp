@@ -7,6 +7,8 @@
 
 #include "platform/process/command_line.h"
 #include "platform/runtime/vb.h"
+#include "engine/commandline/command_line_build.h"
+#include "platform/files/temp_files.h"
 #include "tests/commandline/builder_fixture.h"
 
 namespace vyx::engine::testing {
@@ -122,12 +124,16 @@ TEST(BuilderOptions, PassesAndUserOptions) {
     f.s().AdditionalScripts = "-bf 3";
     f.s().AdditionalPass1Scripts = "-fastfirstpass 1";
     const std::string first = f.Build(1);
-    EXPECT_TRUE(Has(first, " -r 25 -an -sn -threads 2 -fastfirstpass 1 -pass 1 \"")) << first;
+    // Both passes keep their statistics under one stem in the temporary folder.
+    const std::string log = " -passlogfile \"" + PassLogStem(f.engine.TempFileBase()) + "\" \"";
+    ASSERT_TRUE(PassLogStem(f.engine.TempFileBase()).starts_with(vyx::platform::files::PrivateTempFolder() + "/"));
+    EXPECT_TRUE(Has(first, " -r 25 -an -sn -threads 2 -fastfirstpass 1 -pass 1" + log)) << first;
     EXPECT_FALSE(Has(first, "-bf 3"));
     const std::string second = f.Build(2);
-    EXPECT_TRUE(Has(second, " -ab 128K -ar 44100 -ac 2 -threads 2 -bf 3 -pass 2 \"")) << second;
+    EXPECT_TRUE(Has(second, " -ab 128K -ar 44100 -ac 2 -threads 2 -bf 3 -pass 2" + log)) << second;
     EXPECT_EQ(f.engine.TwoPassStatus(), "2");
     EXPECT_TRUE(f.engine.Processing());
+    EXPECT_FALSE(Has(f.Build(0), "-passlogfile"));
 
     BuilderFixture g;  // not x264: pass 1 keeps the common user options
     g.s().ForceFormat = "mp4";

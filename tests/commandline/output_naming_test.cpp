@@ -108,7 +108,7 @@ TEST(OutputNaming, PassTwoKeepsTheFirstPassName) {
     Touch(f.Out("a.mp4"));  // what pass 1 left, even if it were still there
     const std::string second = f.Build(2);
     EXPECT_EQ(f.s().OutputFileName, f.Out("a.mp4"));
-    EXPECT_NE(second.find(" -pass 2 \"" + f.Out("a.mp4") + "\""), std::string::npos);
+    EXPECT_NE(second.find("\" \"" + f.Out("a.mp4") + "\""), std::string::npos) << second;
     // A new single pass names afresh.
     f.Build(0);
     EXPECT_EQ(f.s().OutputFileName, f.Out("a(1).mp4"));

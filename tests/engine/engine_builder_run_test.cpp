@@ -127,25 +127,43 @@ TEST(BuiltJob, FormatRowsConvertForRealWithTheDesignedEventOrder) {
     }
 }
 
+// The two-pass statistics files of the engine's job, by name.
+std::vector<std::string> PassStatistics(const FFmpegX& e) {
+    const std::filesystem::path base(e.TempFileBase());
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(base.parent_path()))
+        if (f.path().filename().string().starts_with(base.filename().string() + ".2pass"))
+            names.push_back(f.path().filename().string());
+    return names;
+}
+
 TEST(BuiltJob, TwoPassesReportPassOneThenComplete) {
     if (!Ready()) GTEST_SKIP() << "ffmpeg not installed";
     TempDir dir;
     const std::string in = dir.file("two.avi");
     ASSERT_TRUE(vyx::testing::MakeClip(in));
-    // The tool keeps its pass statistics in the current folder.
+    // The pass statistics belong in the engine's temporary folder, never in
+    // whatever folder the program was started from.
+    TempDir elsewhere;
     const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(elsewhere.path());
     FFmpegX e;
     Prepare(e, in, dir.path(), "avi");
     e.SetTwopass(true);
     e.SetFileNameAddStringAfter("-2p");
     Journal j(e);
-    std::vector<std::string> passes;
+    auto statistics = [&] { return PassStatistics(e); };
+    std::vector<std::string> passes, beforePass2;
     e.StatusChange.Connect([&](int s, const std::string&) {
-        if (s == Starting) passes.push_back(e.TwoPassStatus());
+        if (s != Starting) return;
+        passes.push_back(e.TwoPassStatus());
+        if (e.TwoPassStatus() == "2") beforePass2 = statistics();
     });
     e.StartProcess();
     std::filesystem::current_path(cwd);
+    EXPECT_FALSE(beforePass2.empty()) << "pass 1 left no statistics beside " << e.TempFileBase();
+    EXPECT_TRUE(statistics().empty()) << ::testing::PrintToString(statistics());
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
     const std::string out = dir.file("two-2p.AVI");
     EXPECT_EQ(passes, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(j.Only("Starting"), (std::vector<std::string>{"Starting:" + in, "Starting:" + in}));
@@ -157,6 +175,8 @@ TEST(BuiltJob, TwoPassesReportPassOneThenComplete) {
     EXPECT_GT(GetFileSizeBytes(out), 1024u);
     EXPECT_FALSE(e.Processing());
     EXPECT_EQ(e.TwoPassStatus(), "0");
+    // The output folder holds the source and the output, nothing else.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(BuiltJob, CancelDuringARealConversion) {
@@ -183,6 +203,29 @@ TEST(BuiltJob, CancelDuringARealConversion) {
     EXPECT_FALSE(FileExists(dir.file("long.MP4")));  // RemoveFileAfterCanceled
     EXPECT_FALSE(e.Processing());
     EXPECT_FALSE(e.CancelRequested());
+}
+
+TEST(BuiltJob, CancelInPassOneRemovesTheStatistics) {
+    if (!Ready()) GTEST_SKIP() << "ffmpeg not installed";
+    TempDir dir;
+    const std::string in = dir.file("long.avi");
+    vyx::testing::ClipSpec spec;
+    spec.seconds = 20;
+    ASSERT_TRUE(vyx::testing::MakeClip(in, spec));
+    FFmpegX e;
+    Prepare(e, in, dir.path(), "avi");
+    e.SetTwopass(true);
+    Journal j(e);
+    std::vector<std::string> whileRunning;
+    e.PipeChange.Connect([&](const std::string& chunk) {
+        if (!whileRunning.empty() || chunk.find("frame=") == std::string::npos) return;
+        whileRunning = PassStatistics(e);
+        e.CancelProcess();
+    });
+    e.StartProcess();
+    EXPECT_FALSE(whileRunning.empty());
+    EXPECT_EQ(j.Only("Starting").size(), 1u);  // pass 2 never started
+    EXPECT_TRUE(PassStatistics(e).empty()) << ::testing::PrintToString(PassStatistics(e));
 }
 
 TEST(BuiltJob, HostileFileNameStaysOneArgumentThroughBuilderAndTranslator) {

@@ -225,6 +225,33 @@ TEST(EngineRun, UserCommandLineVerdicts) {
     EXPECT_EQ(log.Statuses("Complete"), std::vector<std::string>{"Complete:"});
 }
 
+TEST(EngineRun, SilentToolWithoutWindowsAndAnOutsidePriorityChange) {
+    // No windows and no host pump: the read sleeps through the tool's quiet
+    // stretches. The tool lowers its own priority in the middle; the engine
+    // follows it once and tells the host.
+    TempDir dir;
+    FFmpegX e;
+    e.SetOnlyUseExtCommandLine(true);
+    e.SetPriority(32);
+    Log log(e);
+    std::vector<std::int32_t> changes;
+    e.PriorityChanged.Connect([&](std::int32_t cls) { changes.push_back(cls); });
+    std::string console;
+    e.PipeChange.Connect([&](const std::string& text) { console += text; });
+    e.SetCommandLine(vyx::platform::process::JoinCommandLine({MakeTool(
+        dir, "renicer", "echo one\nsleep 0.3\nrenice -n 10 $$ >/dev/null\necho two\nsleep 0.2\necho three\necho four")}));
+    e.StartProcess();
+    EXPECT_EQ(log.Statuses("Complete"), std::vector<std::string>{"Complete:"});
+    // Every line reaches the host, in order, however the reads cut them.
+    std::size_t at = 0;
+    for (const char* line : {"one", "two", "three", "four"}) {
+        at = console.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in " << console;
+    }
+    EXPECT_EQ(changes, std::vector<std::int32_t>{16384});
+    EXPECT_EQ(e.Priority(), 16384);
+}
+
 TEST(EngineRun, HostPumpRunsWhileTheToolIsSilent) {
     // The windows stay alive through a quiet stretch of the tool: the host's
     // pump keeps being called while nothing is printed.

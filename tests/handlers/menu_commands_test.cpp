@@ -10,6 +10,7 @@
 #include "platform/draw/update_lock.h"
 #include "platform/ui/message_box.h"
 #include "tests/handlers/handlers_fixture.h"
+#include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/engine_test_access.h"
 
 namespace {
@@ -290,6 +291,44 @@ TEST_F(MenuCommands, LogPageButtonMirrorsTheStatusBarProgress) {
     bar->SetValue(2);
     f->ctlButton6_ValueChange(0);
     EXPECT_EQ(mirror->Caption(), "33.33%") << "only while the log page shows";
+}
+
+TEST_F(MenuCommands, SubtitleEditorOpensOnlyAfterThePreviewLetsGoOfItsFile) {
+    const std::string clip = dir.file("clip.mp4");
+    Write(clip, "x");
+    script.push_back({clip, media::FakeMedia{}});
+    frmMain* f = Open();
+    modMain::Program().VariantFeatures.SubtitleCreationMenu = true;
+    ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));
+    f->ctlDSPlayer1->Play();
+    ASSERT_EQ(f->ctlDSPlayer1->Status(), 1);
+    int statusWhileEditing = -1;
+    bool editorShown = false;
+    // Inside the editor's modal loop: look at the preview, then close the editor.
+    std::function<void()> look = [&] {
+        auto* editor = frmCreateSubtitle::Current();
+        if (!editor || !editor->Loaded() || !sys.IsVisible(editor->hWnd())) return host.AtPump(1, look);
+        editorShown = true;
+        statusWhileEditing = f->ctlDSPlayer1->Status();
+        desktop.AnswerMessageBox(ui::IDYES);  // "exit the editor?"
+        editor->Unload(ui::UnloadMode::FormCode);
+    };
+    host.AtPump(1, look);
+    f->Menus.mnuSubtitleEdit->Click();
+    EXPECT_TRUE(editorShown);
+    EXPECT_EQ(statusWhileEditing, 0) << "the preview still held its file under the editor";
+    ASSERT_FALSE(frmCreateSubtitle::Current() && frmCreateSubtitle::Current()->Loaded());
+
+    // A running conversion keeps both the preview and the menu as they are.
+    ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));
+    const int before = f->ctlDSPlayer1->Status();
+    ASSERT_NE(before, 0);
+    vyx::engine::FFmpegXTestAccess::Settings(*f->FFmpegX1).Processing = true;
+    editorShown = false;
+    f->Menus.mnuSubtitleEdit->Click();
+    EXPECT_FALSE(frmCreateSubtitle::Current() && frmCreateSubtitle::Current()->Loaded());
+    EXPECT_EQ(f->ctlDSPlayer1->Status(), before);
+    vyx::engine::FFmpegXTestAccess::Settings(*f->FFmpegX1).Processing = false;
 }
 
 }  // namespace

@@ -104,6 +104,26 @@ TEST_F(KeyboardShortcuts, EscWithoutAFileAsksToCloseOrToCancel) {
     EXPECT_EQ(f->ctlSlider1->Value(), 100);
 }
 
+// The Esc that closes a menu or a message box is theirs: its release must not
+// reach the window as the close command.
+TEST_F(KeyboardShortcuts, EscClosingAMenuOrABoxIsNotTheWindowsEsc) {
+    LoadWithTasks(0);
+    host.KeyDown(27);  // arrives inside the menu's own loop and closes it
+    f->MenuBar.OpenMenu(0);
+    host.KeyUp(27);
+    sys.DoEvents();
+    EXPECT_FALSE(f->picInfo->Visible()) << "closing the File menu opened the exit page";
+
+    host.KeyDown(27);
+    EXPECT_EQ(ui::MessageBox(f->hWnd(), "?", "VYX", ui::MB_OKCANCEL), ui::IDCANCEL);
+    host.KeyUp(27);
+    sys.DoEvents();
+    EXPECT_FALSE(f->picInfo->Visible()) << "closing a message box opened the exit page";
+
+    Key(27);  // the window's own Esc still closes
+    EXPECT_TRUE(f->picInfo->Visible());
+}
+
 }  // namespace
 
 namespace {

@@ -196,7 +196,7 @@ class GrowAnimation : public vyx::testing::MainWindowFixture {};
 
 // A flag switched off grows the player in steps, each seen (the lock is
 // free) and pumped; a resize arriving in one of those pumps runs a pass of
-// its own, and the outer pass still ends on its own target.
+// its own, and the window ends as that newer pass laid it out.
 TEST_F(GrowAnimation, StepsPumpAndSurviveANestedResize) {
     modMain::Program().PlayerStyle = 2;
     frmMain* f = Load();
@@ -230,13 +230,21 @@ TEST_F(GrowAnimation, StepsPumpAndSurviveANestedResize) {
     EXPECT_EQ(int(pl->Height()), small);
     for (int h : seen) EXPECT_TRUE(h == small || h == target) << h;
 
-    // A resize inside a step's pump: the nested pass computes the bigger
-    // window's size; the outer pass ends on the target it started with.
+    // A resize inside a step's pump: the nested pass lays out the bigger
+    // window, and the animation does not put back its own, older target.
+    modMain::Program().VariantFeatures.PlayerFeatures = {true, true};
+    f->ArrangeControls(false);
     modMain::Program().VariantFeatures.PlayerFeatures = {false, false};
     host.AtPump(3, [&] { f->Move(f->Left(), f->Top(), f->Width(), f->Height() + 20 * 15); });
     f->ArrangeControls(true);
-    EXPECT_EQ(int(pl->Height()), target);
     EXPECT_EQ(int(f->PlayerHeight), target + 20);
+    EXPECT_EQ(int(pl->Height()), target + 20);
+    // The rows under the player are where the final layout puts them.
+    const auto final = vyx::mainwindow::ComputeLayout(f->LayoutInputsNow());
+
+    for (int i = 0; i < 8; ++i)
+        if (final.transport[static_cast<std::size_t>(i)])
+            EXPECT_FLOAT_EQ(f->ctlButton3[i]->Top(), float(final.transport[static_cast<std::size_t>(i)]->top)) << i;
     EXPECT_EQ(vyx::platform::draw::LockedWindow(), 0u);
 }
 

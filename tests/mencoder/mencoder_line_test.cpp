@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/commandline/command_line_build.h"
 #include "tests/mencoder/mencoder_fixture.h"
 
 namespace vyx::engine::testing {
@@ -87,7 +88,9 @@ TEST_F(MencoderLineTest, XvidTwoPasses) {
     Touch(name);
     const std::string second = engine.BuildCommandLine(2);
     EXPECT_TRUE(Has(second, ":turbo:pass=2 -vf")) << second;
-    EXPECT_TRUE(second.ends_with(" -o \"" + name + "\"")) << second;
+    EXPECT_TRUE(second.ends_with(" -passlogfile \"" + PassLogStem(engine.TempFileBase()) + "\" -o \"" + name + "\""))
+        << second;
+    EXPECT_TRUE(Has(first, " -passlogfile \"" + PassLogStem(engine.TempFileBase()) + "\" -o ")) << first;
 }
 
 TEST_F(MencoderLineTest, SingleThreadRowsIgnoreMaxThreads) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commandline/command_line_build.h"
 #include "tests/mencoder/mencoder_fixture.h"
 
 namespace vyx::engine::testing {
@@ -153,7 +154,10 @@ TEST_F(MencoderLineTest, EveryRowInEveryPass) {
             EXPECT_EQ(named, out + "/clip(1)." + ext) << keyword;
             const std::string second = two.BuildCommandLine(2);
             EXPECT_EQ(two.OutputFileName(), named) << keyword;
-            const std::string tail = " \"" + source + "\" -o \"" + named + "\"";
+            // Rows with a pass option keep the statistics in the temporary folder.
+            const std::string log =
+                row.pass == NoPass ? std::string() : " -passlogfile \"" + PassLogStem(two.TempFileBase()) + "\"";
+            const std::string tail = " \"" + source + "\"" + log + " -o \"" + named + "\"";
             EXPECT_EQ(first, Head() + WithPass(row.middle, row.pass, 1) + tail) << "keyword " << keyword;
             EXPECT_EQ(second, Head() + WithPass(row.middle, row.pass, 2) + tail) << "keyword " << keyword;
             std::filesystem::remove(out + "/clip." + ext);

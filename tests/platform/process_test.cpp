@@ -174,6 +174,25 @@ TEST(ChildProcess, ReadTimesOutWhileSilentAndChunksAreBounded) {
     EXPECT_EQ(total, 600u);
 }
 
+TEST(ChildProcess, ReadWithoutTimeLimitSleepsUntilOutputOrItsEnd) {
+    TempDir dir;
+    auto script = dir.Script("pause.sh", "printf a\nsleep 0.3\nprintf b\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({script}));
+    EXPECT_EQ(child.Read(256, 5s).bytes, "a");
+    // A timed read still gives up while the tool is silent; it must not sleep
+    // on into the next output.
+    EXPECT_EQ(child.Read(256, 10ms).state, ReadState::Timeout);
+    ReadResult r = child.Read(256, kNoTimeLimit);
+    EXPECT_EQ(r.state, ReadState::Data);
+    EXPECT_EQ(r.bytes, "b");
+    EXPECT_EQ(child.Read(256, kNoTimeLimit).state, ReadState::EndOfOutput);
+    EXPECT_EQ(child.Read(256, kNoTimeLimit).state, ReadState::EndOfOutput) << "a closed output stays at its end";
+    auto st = child.Wait(5s);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->code, 0);
+}
+
 TEST(ChildProcess, SignalDeathIsReported) {
     ChildProcess child;
     ASSERT_TRUE(child.Start({"/bin/sleep", "30"}));

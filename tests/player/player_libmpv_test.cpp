@@ -184,6 +184,39 @@ TEST_F(RealPlayer, AudioHasNoVideoWindow) {
     EXPECT_EQ(p->State().VideoRect, vyx::controls::player::VideoRectangle{});
 }
 
+TEST_F(RealPlayer, PausedSeekInAnMp3LandsWhereAsked) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("tone.mp3")));
+    EXPECT_TRUE(PumpUntil([&] { return p->Position() > 0.2; }, 5000));
+    p->SetPause(true);
+    for (double target : {1.5, 0.5, 1.25}) {
+        p->SetPosition(target);
+        // Let the seek finish: the position stops changing.
+        double last = -1;
+        int same = 0;
+        PumpUntil(
+            [&] {
+                const double now = p->Position();
+                same = std::abs(now - last) < 1e-6 ? same + 1 : 0;
+                last = now;
+                return same >= 20;
+            },
+            3000);
+        EXPECT_NEAR(p->Position(), target, 0.05) << "seek to " << target;
+        EXPECT_NEAR(p->Backend()->Position(), target, 0.05) << "seek to " << target;
+    }
+    // Playing on goes forward from there.
+    p->SetPause(false);
+    double lowest = 10;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            lowest = std::min(lowest, p->Position());
+            return p->Position() > 1.45;
+        },
+        3000));
+    EXPECT_GT(lowest, 1.2);
+}
+
 TEST_F(RealPlayer, ContainerHintLeavesTheFileWhereItIs) {
     auto p = PlaceReal();
     p->SetSuffixChange("avi|mkv");

@@ -14,6 +14,7 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
+#include "platform/ui/menu_bar.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
 #include "subtitlecreation/frm_create_subtitle.h"
@@ -306,6 +307,27 @@ TEST_F(EditorWindow, AClickOnThePictureSwitchesTheStatusBarLook) {
     pl.CloseFile();
     click(20);
     EXPECT_EQ(pl.ModeStyle(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The tool bar's buttons stand inside the strip, whose units are twips: at
+// 15 twips per pixel each is 70 x 42 pixels, 8 pixels below the strip's top.
+TEST_F(EditorWindow, ToolbarButtonsStandInTheStripAtTheirSize) {
+    frmCreateSubtitle* f = Open();
+    const struct {
+        int index, left;
+    } rows[] = {{1, 15}, {2, 88}, {3, 161}, {4, 234}, {5, 307}, {6, 380}, {0, 635}};
+    for (const auto& r : rows) {
+        auto* b = f->ctlButton1[r.index];
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(sys.GetParent(b->hWnd()), f->ctlButton3[3]->hWnd());
+        EXPECT_EQ(sys.RectInParent(b->hWnd()), ui::Rect::FromSize(r.left, 8, 70, 42)) << r.index;
+    }
+    // The strip itself is on the form, under the menu bar, full width.
+    EXPECT_EQ(sys.RectInParent(f->ctlButton3[3]->hWnd()), ui::Rect::FromSize(0, ui::MenuBar::kHeight, 720, 58));
 }
 
 }  // namespace

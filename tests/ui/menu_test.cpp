@@ -211,7 +211,14 @@ TEST_F(MenuBarTest, ClickOpensDropDownAndKeysMoveBetweenMenus) {
     sys->DoEvents();
     ASSERT_EQ(bar.ShownCount(), 2);
     int quit = 0;
-    file->Item(1).Click.Connect([&] { ++quit; });
+    // The pointer is on the drop-down's item, off the bar: while the item's
+    // command runs (it might show a modal window) the bar is dark.
+    std::uint32_t entryWhileRunning = 0;
+    file->Item(1).Click.Connect([&] {
+        ++quit;
+        sys->UpdateWindow(bar.hWnd());
+        entryWhileRunning = sys->Compose(bar.hWnd()).At(bar.EntryRect(0).Width() / 2, 2);
+    });
 
     Rect fileRect = bar.EntryRect(0);
     host.Click(fileRect.left + 5, fileRect.top + 5);
@@ -220,6 +227,7 @@ TEST_F(MenuBarTest, ClickOpensDropDownAndKeysMoveBetweenMenus) {
     EXPECT_EQ(quit, 1);
     sys->DoEvents();
     EXPECT_EQ(Commands(102), 1);
+    EXPECT_EQ(entryWhileRunning & 0xFFFFFFu, PixelFromColorRef(draw::GetSysColor(draw::sys_color::MenuBar)) & 0xFFFFFFu);
 
     // Alt+F, Right to 帮助, Enter on its first item.
     // Keys typed one by one, as a user does: the next drop-down opens in between.
