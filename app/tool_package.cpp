@@ -11,6 +11,7 @@
 #include "app/file_routines.h"
 #include "platform/files/whole_file.h"
 #include "platform/text/codec.h"
+#include "platform/runtime/vb.h"
 
 namespace {
 
@@ -67,15 +68,6 @@ bool WriteFileBytes(const std::string& path, const std::uint8_t* data, std::size
     // Tools must stay runnable after unpacking.
     return vyx::platform::files::WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(data), size), 0755);
-}
-
-bool SameEntryName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y)) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -239,7 +231,7 @@ bool clsFilePKZ::CheckWritable(const Entry& entry, const std::vector<std::string
         return false;
     }
     for (const auto& earlier : earlierNames) {
-        if (SameEntryName(earlier, entry.name)) {
+        if (vyx::vb::TextEquals(earlier, entry.name)) {
             Refuse("工具包文件名重复，已跳过: " + entry.name);
             return false;
         }

@@ -1,6 +1,7 @@
 // Searching a generated tree of folders and files, as the intake of a dropped
 // folder does ("*.*", files only, every depth).
 #include "app/file_search.h"
+#include "tests/support/test_media.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,20 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Tree {
-    std::string root;
+    vyx::testing::TempDir dir;
+    std::string root = dir.path();
     Tree(int folders, int filesPerFolder) {
-        std::string tmpl = (fs::temp_directory_path() / "vyxbenchXXXXXX").string();
-        root = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
         for (int d = 0; d < folders; ++d) {
             const std::string folder = root + "/d" + std::to_string(d % 10) + "/s" + std::to_string(d);
             fs::create_directories(folder);
             for (int f = 0; f < filesPerFolder; ++f)
                 std::ofstream(folder + "/clip" + std::to_string(f) + (f % 3 ? ".mp4" : ".xml")) << "x";
         }
-    }
-    ~Tree() {
-        std::error_code ec;
-        if (!root.empty()) fs::remove_all(root, ec);
     }
 };
 

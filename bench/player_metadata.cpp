@@ -17,6 +17,7 @@
 #include "engine/subtitles/time_text.h"
 #include "platform/files/whole_file.h"
 #include "tests/player/tag_fixtures.h"
+#include "tests/support/test_media.h"
 
 #ifdef VYX_HAVE_TAGLIB
 #include <id3v2tag.h>
@@ -30,21 +31,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vyx::controls::player::ctlDSPlayer;
 
-struct WorkFolder {
-    std::string path;
-    ~WorkFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 const std::string& Folder() {
-    static WorkFolder folder{[] {
-        const char* base = getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-metabench-XXXXXX";
-        char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "");
-    }()};
-    return folder.path;
+    static const vyx::testing::TempDir folder;
+    return folder.path();
 }
 
 bool Run(const std::vector<std::string>& args) {
@@ -89,7 +78,7 @@ BENCHMARK(BM_SubtitleCuesAgainstFfmpeg)->Iterations(1)->Unit(benchmark::kMillise
 void BM_TagsAgainstTagLib(benchmark::State& state) {
     using namespace tag_fixtures;
     const std::string base = Folder() + "/base.mp3";
-    if (!Run({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=2", "-c:a", "libmp3lame", base})) {
+    if (!vyx::testing::MakeToneMp3(base, 2)) {
         state.SkipWithError("ffmpeg failed");
         return;
     }

@@ -7,24 +7,20 @@
 #include <string>
 
 #include "app/settings/registry.h"
+#include "tests/support/test_media.h"
 
 namespace {
 
 const std::string kKey = modRegistry::BuildSettingsKeyPath("VYX");
 
 struct PrivateStore {
-    std::string dir;
+    vyx::testing::TempDir folder;
+    std::string dir = folder.path();
     PrivateStore() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vyx-settings-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) dir = tmpl;
         ::setenv("VYX_CONFIG_HOME", dir.c_str(), 1);
         for (int i = 0; i < 300; ++i)
             modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, kKey, "Setting" + std::to_string(i),
                                      "value of setting " + std::to_string(i));
-    }
-    ~PrivateStore() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "app/product_variant.h"
 #include "app/settings/registry.h"
 #include "panels/settings/settings_list.h"
+#include "tests/support/test_media.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ double Median(std::vector<double> v) {
 }
 
 void BM_AviSynthGroupAgainstPlainReads(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "vyx-rows-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) {
+    const vyx::testing::TempDir folder;
+    if (folder.path().empty()) {
         state.SkipWithError("no temp folder");
         return;
     }
-    ::setenv("VYX_CONFIG_HOME", dir.c_str(), 1);
+    ::setenv("VYX_CONFIG_HOME", folder.path().c_str(), 1);
     modMain::ProgramState program;
     program.ProductVariant = modMain::MainVariant;
     program.DisplayName = "VYX";
@@ -88,8 +89,6 @@ void BM_AviSynthGroupAgainstPlainReads(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(keys.size());
     state.counters["ratio_builder_over_reads"] = Median(ratios);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_AviSynthGroupAgainstPlainReads)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/window_system.h"
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "subtitlecreation/subtitle_handover.h"
+#include "tests/support/test_media.h"
 
 namespace {
 
@@ -23,12 +24,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCues = 10000;
 
 struct Work {
-    std::string dir;
+    vyx::testing::TempDir folder;
+    std::string dir = folder.path();
     double editor = 0, converter = 0;
     Work() {
-        const char* base = getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-editorbench-XXXXXX";
-        if (mkdtemp(tmpl.data())) dir = tmpl;
         ::setenv("VYX_CONFIG_HOME", (dir + "/config").c_str(), 1);
         std::ofstream f(dir + "/in.srt", std::ios::binary);
         for (int i = 0; i < kCues; ++i) {
@@ -44,8 +43,6 @@ struct Work {
                         converter);
             std::printf("editor / converter = %.2f\n", editor / converter);
         }
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
 

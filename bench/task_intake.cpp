@@ -17,6 +17,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
 
 namespace {
 
@@ -25,19 +26,14 @@ namespace ui = vyx::platform::ui;
 using namespace vyx::taskrun;
 
 struct Tree {
-    std::string root;
+    vyx::testing::TempDir dir;
+    std::string root = dir.path();
     explicit Tree(int files) {
-        std::string tmpl = (fs::temp_directory_path() / "vyxbenchXXXXXX").string();
-        root = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
         for (int i = 0; i < files; ++i) {
             const std::string folder = root + "/d" + std::to_string(i % 10) + "/s" + std::to_string(i % 30);
             fs::create_directories(folder);
             std::ofstream(folder + "/clip" + std::to_string(i) + ".mp4") << "x";
         }
-    }
-    ~Tree() {
-        std::error_code ec;
-        if (!root.empty()) fs::remove_all(root, ec);
     }
 };
 

@@ -2,6 +2,7 @@
 // window and its parent form: the visual state and the mouse, key and
 // activation events.
 #include "controls/button/button_rows.h"
+#include "controls/common/mouse_arguments.h"
 #include "controls/common/self_subclasser.h"
 #include "platform/ui/form.h"
 
@@ -23,25 +24,6 @@ constexpr ui::MessageId kFormMessages[] = {
     ui::WM_EXITSIZEMOVE,  ui::WM_WINDOWPOSCHANGED, ui::WM_SYSCOMMAND, ui::WM_ACTIVATE,
 };
 
-// The Shift argument of the mouse events: 1 Shift, 2 Ctrl, 4 Alt.
-std::int16_t ShiftState(ui::WindowSystem& sys, ui::WParam w) {
-    int s = 0;
-    if (w & ui::MK_SHIFT) s |= 1;
-    if (w & ui::MK_CONTROL) s |= 2;
-    if (sys.GetKeyState(ui::VK_MENU) & 0x8000) s |= 4;
-    return static_cast<std::int16_t>(s);
-}
-
-// The button code (1 left, 2 right, 4 middle) of a press, release or double-click.
-int ButtonOf(ui::MessageId m) {
-    switch (m) {
-    case ui::WM_LBUTTONDOWN: case ui::WM_LBUTTONUP: case ui::WM_LBUTTONDBLCLK: return 1;
-    case ui::WM_RBUTTONDOWN: case ui::WM_RBUTTONUP: case ui::WM_RBUTTONDBLCLK: return 2;
-    case ui::WM_MBUTTONDOWN: case ui::WM_MBUTTONUP: case ui::WM_MBUTTONDBLCLK: return 4;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 // ---- the control window's own processing, before any hook sees the message
@@ -52,8 +34,8 @@ ui::LResult ctlButton::WindowProc(Hwnd h, ui::MessageId m, ui::WParam w, ui::LPa
     switch (m) {
     case ui::WM_LBUTTONDOWN: case ui::WM_RBUTTONDOWN: case ui::WM_MBUTTONDOWN:
     case ui::WM_LBUTTONDBLCLK: case ui::WM_RBUTTONDBLCLK: case ui::WM_MBUTTONDBLCLK:
-        lastButton_ = static_cast<std::int16_t>(ButtonOf(m));
-        lastShift_ = ShiftState(*sys, w);
+        lastButton_ = MouseButtonOf(m);
+        lastShift_ = MouseShiftState(sys, w);
         pressedButton_ = lastButton_;
         pressWasDouble_ = (m - ui::WM_LBUTTONDOWN) % 3 == 2;
         sys->SetCapture(h);
@@ -71,7 +53,7 @@ ui::LResult ctlButton::WindowProc(Hwnd h, ui::MessageId m, ui::WParam w, ui::LPa
         }
         break;
     case ui::WM_LBUTTONUP: case ui::WM_RBUTTONUP: case ui::WM_MBUTTONUP: {
-        const int b = ButtonOf(m);
+        const int b = MouseButtonOf(m);
         if (pressedButton_ != b) break;
         // A press and a release of the same button over the window is a click;
         // the release that ends a double-click is none.

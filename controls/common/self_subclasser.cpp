@@ -1,4 +1,5 @@
 #include "controls/common/self_subclasser.h"
+#include "platform/runtime/vb.h"
 
 #include <cstdio>
 
@@ -8,17 +9,6 @@ namespace vyx::controls {
 namespace {
 
 bool g_noMouseTracking = false;
-
-bool SameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool InTable(const std::vector<ui::MessageId>& table, std::int32_t count, ui::MessageId m) {
     if (count < 0) return true;
@@ -209,8 +199,8 @@ void SelfSubclasser::DetachAllSubclasses() {
 
 bool SelfSubclasser::IsApiAvailable(std::string_view functionName, std::string_view moduleName) {
     if (g_noMouseTracking) return false;
-    return (SameAscii(functionName, "TrackMouseEvent") && SameAscii(moduleName, "User32")) ||
-           (SameAscii(functionName, "_TrackMouseEvent") && SameAscii(moduleName, "Comctl32"));
+    return (vyx::vb::TextEquals(functionName, "TrackMouseEvent") && vyx::vb::TextEquals(moduleName, "User32")) ||
+           (vyx::vb::TextEquals(functionName, "_TrackMouseEvent") && vyx::vb::TextEquals(moduleName, "Comctl32"));
 }
 
 void SelfSubclasser::SetMouseTrackingUnavailableForTests(bool unavailable) { g_noMouseTracking = unavailable; }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "controls/list/ctl_listbox.h"
+#include "controls/list/list_numbers.h"
 #include "platform/draw/font.h"
 #include "platform/runtime/vb.h"
 
@@ -45,20 +46,7 @@ const NamedList kNamedLists[] = {
 
 // A decimal number with an optional sign and fraction, halves to even;
 // anything else (and the empty text) reads as 0.
-std::int64_t RangeNumber(const std::string& piece) {
-    const std::string s = vb::Trim(piece);
-    std::size_t i = 0, digits = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0 || i != s.size()) return 0;
-    const double v = std::nearbyint(std::strtod(s.c_str(), nullptr));
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
-    return static_cast<std::int64_t>(v);
-}
+std::int64_t RangeNumber(const std::string& piece) { return DecimalTextToLong(vb::Trim(piece)).value_or(0); }
 
 std::vector<std::string> Range(const std::string& text) {
     const std::vector<std::string> pieces = vb::Split(vb::Replace(text, "#", ""), "-");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "controls/list/ctl_listbox.h"
+#include "controls/list/list_numbers.h"
 #include "platform/files/whole_file.h"
 #include "platform/ini/ini_document.h"
 #include "platform/runtime/vb.h"
@@ -74,36 +75,12 @@ std::string OneLine(const std::string& s) {
 
 std::string Lines(const std::string& s) { return vb::Replace(s, kNewLine, "\n"); }
 
-// Decimal digits with a sign and an optional fraction, rounded halves to even.
-std::optional<std::int32_t> TextToLong(const std::string& s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0 || i != s.size()) return std::nullopt;
-    const double v = std::nearbyint(std::strtod(s.c_str(), nullptr));
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return std::nullopt;
-    return static_cast<std::int32_t>(v);
-}
-
 // "True" / "False" in any case, or a number (0 False).
 std::optional<bool> TextToBool(const std::string& s) {
     const std::string l = vb::LCase(s);
     if (l == "true") return true;
     if (l == "false") return false;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0 || i != s.size()) return std::nullopt;
+    if (!IsDecimalText(s)) return std::nullopt;
     return std::strtod(s.c_str(), nullptr) != 0;
 }
 
@@ -123,7 +100,7 @@ void ReadKey(const std::optional<std::string>& v, std::string& field) {
 }
 void ReadKey(const std::optional<std::string>& v, std::int32_t& field) {
     if (v && !v->empty())
-        if (auto n = TextToLong(*v)) field = *n;
+        if (auto n = DecimalTextToLong(*v)) field = *n;
 }
 void ReadKey(const std::optional<std::string>& v, bool& field) {
     if (v && !v->empty())

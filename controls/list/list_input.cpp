@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/list/ctl_listbox.h"
+#include "controls/common/mouse_arguments.h"
 
 namespace vyx::controls {
 
@@ -21,24 +22,6 @@ int Rounded(double v) {
     if (!(v > -2147483648.0)) return INT32_MIN;  // NaN and below
     if (v >= 2147483647.0) return INT32_MAX;
     return static_cast<int>(std::nearbyint(v));
-}
-
-int ButtonOfMessage(ui::MessageId m) {
-    switch (m) {
-    case ui::WM_LBUTTONDOWN: case ui::WM_LBUTTONUP: case ui::WM_LBUTTONDBLCLK: return 1;
-    case ui::WM_RBUTTONDOWN: case ui::WM_RBUTTONUP: case ui::WM_RBUTTONDBLCLK: return 2;
-    case ui::WM_MBUTTONDOWN: case ui::WM_MBUTTONUP: case ui::WM_MBUTTONDBLCLK: return 4;
-    default: return 0;
-    }
-}
-
-// The held buttons of a mouse message, 1 left, 2 right, 4 middle.
-int HeldButtons(ui::WParam w) {
-    int b = 0;
-    if (w & ui::MK_LBUTTON) b |= 1;
-    if (w & ui::MK_RBUTTON) b |= 2;
-    if (w & ui::MK_MBUTTON) b |= 4;
-    return b;
 }
 
 int ShiftOf(const ui::WindowSystem& sys) {
@@ -109,15 +92,15 @@ bool ctlListbox::InputMessage(ui::MessageId m, ui::WParam w, ui::LParam l) {
     case ui::WM_LBUTTONDOWN: case ui::WM_RBUTTONDOWN: case ui::WM_MBUTTONDOWN:
     case ui::WM_RBUTTONDBLCLK: case ui::WM_MBUTTONDBLCLK:
         sys->SetCapture(h);  // a drag goes on outside the control
-        UserControl_MouseDown(ButtonOfMessage(m), ShiftOf(*sys), x, y);
+        UserControl_MouseDown(MouseButtonOf(m), ShiftOf(*sys), x, y);
         break;
     case ui::WM_LBUTTONUP: case ui::WM_RBUTTONUP: case ui::WM_MBUTTONUP:
-        if (HeldButtons(w) == 0 && sys->GetCapture() == h) sys->ReleaseCapture();
+        if (HeldMouseButtons(w) == 0 && sys->GetCapture() == h) sys->ReleaseCapture();
         if (alive.expired()) return true;
-        UserControl_MouseUp(ButtonOfMessage(m), ShiftOf(*sys), x, y);
+        UserControl_MouseUp(MouseButtonOf(m), ShiftOf(*sys), x, y);
         break;
     case ui::WM_MOUSEMOVE:
-        UserControl_MouseMove(HeldButtons(w), ShiftOf(*sys), x, y);
+        UserControl_MouseMove(HeldMouseButtons(w), ShiftOf(*sys), x, y);
         break;
     case ui::WM_KEYDOWN:
         UserControl_KeyDown(static_cast<int>(w & 0xFFFF), ShiftOf(*sys));

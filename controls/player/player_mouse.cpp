@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "controls/player/ctl_ds_player.h"
+#include "controls/common/mouse_arguments.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::controls::player {
@@ -21,32 +22,6 @@ namespace {
 std::optional<double> Quotient(double a, double b) {
     if (b == 0 || !std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
     return a / b;
-}
-
-std::int16_t ShiftOf(ui::WindowSystem& sys, ui::WParam w) {
-    int s = 0;
-    if (w & ui::MK_SHIFT) s |= 1;
-    if (w & ui::MK_CONTROL) s |= 2;
-    if (sys.GetKeyState(ui::VK_MENU) & 0x8000) s |= 4;
-    return static_cast<std::int16_t>(s);
-}
-
-std::int16_t ButtonsOf(ui::WParam w) {
-    int b = 0;
-    if (w & ui::MK_LBUTTON) b |= 1;
-    if (w & ui::MK_RBUTTON) b |= 2;
-    if (w & ui::MK_MBUTTON) b |= 4;
-    return static_cast<std::int16_t>(b);
-}
-
-// The button (1 left, 2 right, 4 middle) of a press, release or double-click, 0 for others.
-std::int16_t ButtonOf(ui::MessageId m) {
-    switch (m) {
-    case ui::WM_LBUTTONDOWN: case ui::WM_LBUTTONUP: case ui::WM_LBUTTONDBLCLK: return 1;
-    case ui::WM_RBUTTONDOWN: case ui::WM_RBUTTONUP: case ui::WM_RBUTTONDBLCLK: return 2;
-    case ui::WM_MBUTTONDOWN: case ui::WM_MBUTTONUP: case ui::WM_MBUTTONDBLCLK: return 4;
-    default: return 0;
-    }
 }
 
 }  // namespace
@@ -83,12 +58,12 @@ ui::LResult ctlDSPlayer::MouseMessage(Hwnd h, ui::MessageId m, ui::WParam w, ui:
     if (!*alive) return result;
     const float X = static_cast<float>(ui::LoSigned(static_cast<std::uintptr_t>(l)));
     const float Y = static_cast<float>(ui::HiSigned(static_cast<std::uintptr_t>(l)));
-    const std::int16_t shift = ShiftOf(sys, w);
-    const std::int16_t button = ButtonOf(m);
+    const std::int16_t shift = MouseShiftState(&sys, w);
+    const std::int16_t button = MouseButtonOf(m);
     try {
         switch (m) {
         case ui::WM_MOUSEMOVE:
-            UserControl_MouseMove(ButtonsOf(w), shift, X, Y);
+            UserControl_MouseMove(HeldMouseButtons(w), shift, X, Y);
             break;
         case ui::WM_LBUTTONDOWN: case ui::WM_RBUTTONDOWN: case ui::WM_MBUTTONDOWN:
             pressedButtons_ = static_cast<std::int16_t>(pressedButtons_ | button);

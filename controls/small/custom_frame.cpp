@@ -2,6 +2,7 @@
 // its line elements, the 3-D look, colour presets, persistence, and the
 // mouse events of its event label.
 #include "controls/small/custom_frame.h"
+#include "controls/common/mouse_arguments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,21 +19,6 @@ namespace ui = platform::ui;
 namespace {
 
 bool Fits16(std::int64_t v) { return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max(); }
-
-std::int16_t ShiftOf(ui::WParam w) {
-    std::int16_t s = 0;
-    if (w & ui::MK_SHIFT) s |= 1;
-    if (w & ui::MK_CONTROL) s |= 2;
-    if (ui::WindowSystem* sys = ui::WindowSystem::Current(); sys && (sys->GetKeyState(ui::VK_MENU) & 0x8000)) s |= 4;
-    return s;
-}
-std::int16_t ButtonsOf(ui::WParam w) {
-    std::int16_t b = 0;
-    if (w & ui::MK_LBUTTON) b |= 1;
-    if (w & ui::MK_RBUTTON) b |= 2;
-    if (w & ui::MK_MBUTTON) b |= 4;
-    return b;
-}
 
 // The stored properties: key and default, in the order they are read.
 struct FrameKey {
@@ -290,7 +276,7 @@ void ctlCustomFrame::Show() {
 void ctlCustomFrame::Forward(Event<std::int16_t&, std::int16_t&, float&, float&>& e, std::int16_t button,
                              ui::WParam w, ui::LParam l) {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
-    std::int16_t b = button, s = ShiftOf(w);
+    std::int16_t b = button, s = MouseShiftState(ui::WindowSystem::Current(), w);
     float x = static_cast<float>(ui::LoSigned(static_cast<std::uintptr_t>(l))) * Tpp();
     float y = static_cast<float>(ui::HiSigned(static_cast<std::uintptr_t>(l))) *
               (sys ? sys->TwipsPerPixelY() : 15.0f);
@@ -307,7 +293,7 @@ ui::LResult ctlCustomFrame::WindowProc(ui::Hwnd h, ui::MessageId m, ui::WParam w
         return 0;
     };
     auto up = [&](std::int16_t button) {
-        if (sys && ButtonsOf(w) == 0 && sys->GetCapture() == h) sys->ReleaseCapture();
+        if (sys && HeldMouseButtons(w) == 0 && sys->GetCapture() == h) sys->ReleaseCapture();
         Forward(MouseUp, button, w, l);
         if (alive.expired()) return 0;
         const int x = ui::LoSigned(static_cast<std::uintptr_t>(l)), y = ui::HiSigned(static_cast<std::uintptr_t>(l));
@@ -328,7 +314,7 @@ ui::LResult ctlCustomFrame::WindowProc(ui::Hwnd h, ui::MessageId m, ui::WParam w
     case ui::WM_LBUTTONUP: return up(1);
     case ui::WM_RBUTTONUP: return up(2);
     case ui::WM_MBUTTONUP: return up(4);
-    case ui::WM_MOUSEMOVE: Forward(MouseMove, ButtonsOf(w), w, l); return 0;
+    case ui::WM_MOUSEMOVE: Forward(MouseMove, HeldMouseButtons(w), w, l); return 0;
     default: return UserControl::WindowProc(h, m, w, l);
     }
 }

@@ -1,6 +1,7 @@
 // ctlSlider's behaviour: value, limits and rounding, the layout pass, and
 // the press, drag and release handling with its event order.
 #include "controls/small/slider.h"
+#include "controls/common/mouse_arguments.h"
 
 #include <cmath>
 #include <limits>
@@ -24,21 +25,6 @@ std::optional<std::int32_t> Whole(double v) {
 }
 
 // The platform's mouse flags as the design's Button and Shift arguments.
-std::int16_t ButtonsOf(ui::WParam w) {
-    std::int16_t b = 0;
-    if (w & ui::MK_LBUTTON) b |= 1;
-    if (w & ui::MK_RBUTTON) b |= 2;
-    if (w & ui::MK_MBUTTON) b |= 4;
-    return b;
-}
-std::int16_t ShiftOf(ui::WParam w) {
-    std::int16_t s = 0;
-    if (w & ui::MK_SHIFT) s |= 1;
-    if (w & ui::MK_CONTROL) s |= 2;
-    if (ui::WindowSystem* sys = ui::WindowSystem::Current(); sys && (sys->GetKeyState(ui::VK_MENU) & 0x8000)) s |= 4;
-    return s;
-}
-
 }  // namespace
 
 ctlSlider::ctlSlider() : UserControl("VyxSlider") {
@@ -270,12 +256,12 @@ ui::LResult ctlSlider::WindowProc(ui::Hwnd h, ui::MessageId m, ui::WParam w, ui:
         // The control keeps the pointer while a button is down, so a drag
         // that leaves the window still reaches it.
         if (sys) sys->SetCapture(h);
-        OnPress(button, ShiftOf(w), x, y);
+        OnPress(button, MouseShiftState(ui::WindowSystem::Current(), w), x, y);
         return 0;
     };
     auto release = [&](std::int16_t button) {
-        if (sys && ButtonsOf(w) == 0 && sys->GetCapture() == h) sys->ReleaseCapture();
-        OnRelease(button, ShiftOf(w), x, y);
+        if (sys && HeldMouseButtons(w) == 0 && sys->GetCapture() == h) sys->ReleaseCapture();
+        OnRelease(button, MouseShiftState(ui::WindowSystem::Current(), w), x, y);
         return 0;
     };
     switch (m) {
@@ -285,7 +271,7 @@ ui::LResult ctlSlider::WindowProc(ui::Hwnd h, ui::MessageId m, ui::WParam w, ui:
     case ui::WM_LBUTTONUP: return release(1);
     case ui::WM_RBUTTONUP: return release(2);
     case ui::WM_MBUTTONUP: return release(4);
-    case ui::WM_MOUSEMOVE: OnMove(ButtonsOf(w), ShiftOf(w), x, y); return 0;
+    case ui::WM_MOUSEMOVE: OnMove(HeldMouseButtons(w), MouseShiftState(ui::WindowSystem::Current(), w), x, y); return 0;
     default: return UserControl::WindowProc(h, m, w, l);
     }
 }

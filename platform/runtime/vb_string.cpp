@@ -196,7 +196,12 @@ int StrComp(std::string_view a, std::string_view b, Compare cmp) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-bool TextEquals(std::string_view a, std::string_view b) { return StrComp(a, b, Compare::Text) == 0; }
+bool TextEquals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;  // the settings' lookups call this in their loops
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+}
 
 std::string Space(std::int64_t n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/utf8_chars.h"
 #include "platform/text/codec.h"
+#include "platform/runtime/vb.h"
 
 namespace vyx::platform::settings {
 namespace {
@@ -20,15 +21,6 @@ constexpr std::array<TypeName, 5> kTypeNames{{{ValueType::String, "sz"},
                                               {ValueType::Binary, "binary"},
                                               {ValueType::Dword, "dword"},
                                               {ValueType::MultiString, "multi_sz"}}};
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
-}
 
 const char kHex[] = "0123456789ABCDEF";
 
@@ -169,7 +161,7 @@ SettingsDocument SettingsDocument::Parse(std::string_view fileText) {
             if (IsStorableKey(key)) {
                 // A section that occurs twice continues the first one.
                 std::size_t i = 0;
-                while (i < doc.sections_.size() && !SameText(doc.sections_[i].key, key)) ++i;
+                while (i < doc.sections_.size() && !vyx::vb::TextEquals(doc.sections_[i].key, key)) ++i;
                 if (i == doc.sections_.size()) doc.sections_.push_back(Section{key, {}});
                 current = i;
                 continue;
@@ -220,13 +212,13 @@ std::string SettingsDocument::Serialize() const {
 
 SettingsDocument::Section* SettingsDocument::FindSection(std::string_view keyPath) {
     for (auto& s : sections_)
-        if (SameText(s.key, keyPath)) return &s;
+        if (vyx::vb::TextEquals(s.key, keyPath)) return &s;
     return nullptr;
 }
 
 const SettingsDocument::Section* SettingsDocument::FindSection(std::string_view keyPath) const {
     for (const auto& s : sections_)
-        if (SameText(s.key, keyPath)) return &s;
+        if (vyx::vb::TextEquals(s.key, keyPath)) return &s;
     return nullptr;
 }
 
@@ -234,7 +226,7 @@ std::optional<StoredValue> SettingsDocument::Find(std::string_view keyPath, std:
     const Section* s = FindSection(keyPath);
     if (!s) return std::nullopt;
     for (const auto& item : s->items)
-        if (!item.raw && SameText(item.text, name)) return item.value;
+        if (!item.raw && vyx::vb::TextEquals(item.text, name)) return item.value;
     return std::nullopt;
 }
 
@@ -245,7 +237,7 @@ void SettingsDocument::Set(std::string_view keyPath, std::string_view name, Stor
         s = &sections_.back();
     }
     for (auto& item : s->items) {
-        if (!item.raw && SameText(item.text, name)) {
+        if (!item.raw && vyx::vb::TextEquals(item.text, name)) {
             item.value = std::move(value);
             return;
         }
@@ -256,7 +248,7 @@ void SettingsDocument::Set(std::string_view keyPath, std::string_view name, Stor
 bool SettingsDocument::RemoveKey(std::string_view keyPath) {
     auto before = sections_.size();
     sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
-                                   [&](const Section& s) { return SameText(s.key, keyPath); }),
+                                   [&](const Section& s) { return vyx::vb::TextEquals(s.key, keyPath); }),
                     sections_.end());
     return sections_.size() != before;
 }
@@ -266,7 +258,7 @@ bool SettingsDocument::RemoveValue(std::string_view keyPath, std::string_view na
     if (!s) return false;
     auto before = s->items.size();
     s->items.erase(std::remove_if(s->items.begin(), s->items.end(),
-                                  [&](const Item& i) { return !i.raw && SameText(i.text, name); }),
+                                  [&](const Item& i) { return !i.raw && vyx::vb::TextEquals(i.text, name); }),
                    s->items.end());
     return s->items.size() != before;
 }

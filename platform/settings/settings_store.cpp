@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/files/whole_file.h"
+#include "platform/runtime/vb.h"
 
 namespace vyx::platform::settings {
 namespace {
@@ -115,16 +116,8 @@ bool Modify(Hive hive, Change change) {
     return true;
 }
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
-
 bool IsWallpaperValue(std::string_view keyPath, std::string_view name) {
-    return SameText(keyPath, "Control Panel\\Desktop") && SameText(name, "Wallpaper");
+    return vyx::vb::TextEquals(keyPath, "Control Panel\\Desktop") && vyx::vb::TextEquals(name, "Wallpaper");
 }
 
 }  // namespace

@@ -10,17 +10,6 @@ namespace vyx::platform::ui {
 
 namespace {
 
-bool SameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Equal as values: numbers compare by value whatever their type.
 bool SameValue(const PropertyValue& a, const PropertyValue& b) {
     if (a.index() == b.index()) return a == b;
@@ -97,8 +86,8 @@ void LogPropertyOutOfRange(std::string_view name, std::int64_t value) {
 std::optional<bool> PropertyAsBool(const PropertyValue& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b;
     if (auto* s = std::get_if<std::string>(&v)) {
-        if (SameKey(*s, "True")) return true;
-        if (SameKey(*s, "False")) return false;
+        if (vyx::vb::TextEquals(*s, "True")) return true;
+        if (vyx::vb::TextEquals(*s, "False")) return false;
         return vyx::vb::Val(*s) != 0;
     }
     if (std::holds_alternative<Bytes>(v)) return std::nullopt;
@@ -139,14 +128,14 @@ std::optional<std::string> PropertyAsText(const PropertyValue& v) {
 
 const PropertyValue* PropertyBag::Find(std::string_view name) const {
     for (auto& [k, v] : entries_)
-        if (SameKey(k, name)) return &v;
+        if (vyx::vb::TextEquals(k, name)) return &v;
     return nullptr;
 }
 
 void PropertyBag::WriteProperty(std::string_view name, PropertyValue value, const PropertyValue& defaultValue) {
     if (name.empty()) return;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (!SameKey(it->first, name)) continue;
+        if (!vyx::vb::TextEquals(it->first, name)) continue;
         if (SameValue(value, defaultValue)) entries_.erase(it);
         else it->second = std::move(value);
         return;

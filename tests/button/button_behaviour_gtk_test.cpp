@@ -7,7 +7,6 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <chrono>
 
 #include "controls/button/ctl_button.h"
 #include "platform/draw/dib.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tooltip_window.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/gtk_form.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
@@ -27,37 +28,22 @@ namespace {
 
 namespace ui = platform::ui;
 
-void Pump(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
+using vyx::testing::PumpFor;
 
-// A screenshot of a screen rectangle, read at screen points as 0xRRGGBB.
-class Shot {
-public:
-    explicit Shot(const ui::Rect& r) : pixels_(r) {}
-    bool ok() const { return pixels_.Ok(); }
-    std::uint32_t At(ui::Point p) const { return pixels_.RgbAtScreen(p); }
-
-private:
-    vyx::testing::ScreenPixels pixels_;
-};
+using vyx::testing::ScreenPixels;
 
 std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
 
 TEST(GtkButtonBehaviour, StatePicturesListTooltipAndBarDrag) {
     VYX_NEED_DISPLAY();
-    platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    sys.SetDoubleClickTime(200);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("按钮行为", 150, 150, 420, 300));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::testing::GtkForm g("按钮行为", 150, 150, 420, 300);
+    ASSERT_TRUE(g.Ok());
+    g.sys.SetDoubleClickTime(200);
     ctlButton cmd, list, tip, bar;
-    ASSERT_TRUE(cmd.Create(form.hWnd(), &form, "cmd", 20, 20, 120, 32));
-    ASSERT_TRUE(list.Create(form.hWnd(), &form, "cmb", 160, 20, 140, 26));
-    ASSERT_TRUE(tip.Create(form.hWnd(), &form, "tip", 20, 120, 120, 32));
-    ASSERT_TRUE(bar.Create(form.hWnd(), &form, "bar", 0, 270, 420, 30));
+    ASSERT_TRUE(cmd.Create(g.form.hWnd(), &g.form, "cmd", 20, 20, 120, 32));
+    ASSERT_TRUE(list.Create(g.form.hWnd(), &g.form, "cmb", 160, 20, 140, 26));
+    ASSERT_TRUE(tip.Create(g.form.hWnd(), &g.form, "tip", 20, 120, 120, 32));
+    ASSERT_TRUE(bar.Create(g.form.hWnd(), &g.form, "bar", 0, 270, 420, 30));
     for (ctlButton* b : {&cmd, &list, &tip, &bar}) b->Load({});
     cmd.SetCaption("开始");
     list.SetMode(ucModeComboBox);
@@ -67,87 +53,86 @@ TEST(GtkButtonBehaviour, StatePicturesListTooltipAndBarDrag) {
     tip.SetTooltipType(0);
     tip.SetTooltipCentered(true);
     bar.SetMode(ucModeStatusBar);
-    form.Show();
-    sys.SetActiveWindow(form.hWnd());
-    Pump(sys, 400);
+    g.ShowActive();
+    PumpFor(g.sys, 400);
 
     // Normal, hover and pressed: the window shows the picture of each state.
-    const ui::Point centre = sys.ClientToScreen(cmd.hWnd(), {60, 16});
+    const ui::Point centre = g.sys.ClientToScreen(cmd.hWnd(), {60, 16});
     auto shows = [&](int state) {
-        Shot shot(sys.WindowRect(cmd.hWnd()));
-        EXPECT_TRUE(shot.ok());
-        if (!shot.ok()) return;
-        EXPECT_EQ(shot.At(centre), Rgb(cmd.StatePicture(state)->PixelAt(60, 16))) << "state " << state;
-        const ui::Point edge = sys.ClientToScreen(cmd.hWnd(), {2, 28});
-        EXPECT_EQ(shot.At(edge), Rgb(cmd.StatePicture(state)->PixelAt(2, 28))) << "state " << state;
+        const ScreenPixels shot(g.sys.WindowRect(cmd.hWnd()));
+        EXPECT_TRUE(shot.Ok());
+        if (!shot.Ok()) return;
+        EXPECT_EQ(shot.RgbAtScreen(centre), Rgb(cmd.StatePicture(state)->PixelAt(60, 16))) << "state " << state;
+        const ui::Point edge = g.sys.ClientToScreen(cmd.hWnd(), {2, 28});
+        EXPECT_EQ(shot.RgbAtScreen(edge), Rgb(cmd.StatePicture(state)->PixelAt(2, 28))) << "state " << state;
     };
     testing::FakePointerMove(centre.x + 200, centre.y + 150);
-    Pump(sys, 150);
+    PumpFor(g.sys, 150);
     shows(0);
     testing::FakePointerMove(centre.x, centre.y);
-    Pump(sys, 200);
+    PumpFor(g.sys, 200);
     ASSERT_EQ(cmd.Status(), 1);
     shows(1);
     testing::FakePointerButton(1, true);
-    Pump(sys, 150);
+    PumpFor(g.sys, 150);
     ASSERT_EQ(cmd.Status(), 2);
     shows(2);
     testing::FakePointerButton(1, false);
-    Pump(sys, 100);
+    PumpFor(g.sys, 100);
 
     // The drop-down list opens just below its control.
-    const ui::Point listPoint = sys.ClientToScreen(list.hWnd(), {20, 12});
+    const ui::Point listPoint = g.sys.ClientToScreen(list.hWnd(), {20, 12});
     testing::FakePointerMove(listPoint.x, listPoint.y);
-    Pump(sys, 100);
+    PumpFor(g.sys, 100);
     testing::FakePointerButton(1, true);
-    Pump(sys, 60);
+    PumpFor(g.sys, 60);
     testing::FakePointerButton(1, false);
-    Pump(sys, 200);
+    PumpFor(g.sys, 200);
     ASSERT_TRUE(list.cmbCombo()->DroppedDown());
     {
-        const ui::Rect pr = sys.WindowRect(list.cmbCombo()->PopupHwnd());
-        EXPECT_EQ(pr.top, sys.WindowRect(list.hWnd()).bottom);
-        Shot shot(pr);
-        ASSERT_TRUE(shot.ok());
+        const ui::Rect pr = g.sys.WindowRect(list.cmbCombo()->PopupHwnd());
+        EXPECT_EQ(pr.top, g.sys.WindowRect(list.hWnd()).bottom);
+        const ScreenPixels shot(pr);
+        ASSERT_TRUE(shot.Ok());
         // Below the control the list's own pixels: its face and the highlighted entry.
         const ui::Rect e = list.cmbCombo()->EntryRect(3);
-        const ui::Point plain = sys.ClientToScreen(list.cmbCombo()->PopupHwnd(), {e.right - 3, e.top + 2});
-        EXPECT_EQ(shot.At(plain), Rgb(ui::PixelFromColorRef(list.BackColor())));
+        const ui::Point plain = g.sys.ClientToScreen(list.cmbCombo()->PopupHwnd(), {e.right - 3, e.top + 2});
+        EXPECT_EQ(shot.RgbAtScreen(plain), Rgb(ui::PixelFromColorRef(list.BackColor())));
         const ui::Rect hot = list.cmbCombo()->EntryRect(1);
-        const ui::Point hl = sys.ClientToScreen(list.cmbCombo()->PopupHwnd(), {hot.right - 3, hot.top + 2});
-        EXPECT_EQ(shot.At(hl), Rgb(ui::SysPixel(platform::draw::sys_color::Highlight)));
+        const ui::Point hl = g.sys.ClientToScreen(list.cmbCombo()->PopupHwnd(), {hot.right - 3, hot.top + 2});
+        EXPECT_EQ(shot.RgbAtScreen(hl), Rgb(ui::SysPixel(platform::draw::sys_color::Highlight)));
     }
     testing::FakePointerMove(listPoint.x, listPoint.y);
     testing::FakePointerButton(1, true);
-    Pump(sys, 60);
+    PumpFor(g.sys, 60);
     testing::FakePointerButton(1, false);
-    Pump(sys, 150);
+    PumpFor(g.sys, 150);
     EXPECT_FALSE(list.cmbCombo()->DroppedDown());
 
     // The tooltip shows after the pointer rests, centred below its control.
-    const ui::Point tipPoint = sys.ClientToScreen(tip.hWnd(), {30, 16});
+    const ui::Point tipPoint = g.sys.ClientToScreen(tip.hWnd(), {30, 16});
     testing::FakePointerMove(tipPoint.x, tipPoint.y);
-    Pump(sys, 100);
+    PumpFor(g.sys, 100);
     testing::FakePointerMove(tipPoint.x + 2, tipPoint.y);
-    Pump(sys, 500);
+    PumpFor(g.sys, 500);
     ASSERT_NE(tip.TooltipWindow(), nullptr);
     ASSERT_TRUE(tip.TooltipWindow()->Shown());
     {
-        const ui::Rect tr = sys.WindowRect(tip.TooltipWindow()->hWnd());
-        EXPECT_EQ(tr.top, sys.WindowRect(tip.hWnd()).bottom);
-        Shot shot(tr);
-        ASSERT_TRUE(shot.ok());
-        EXPECT_EQ(shot.At({tr.left + 2, tr.top + 2}), Rgb(ui::SysPixel(platform::draw::sys_color::InfoBk)));
-        EXPECT_EQ(shot.At({tr.left, tr.top}), Rgb(ui::SysPixel(platform::draw::sys_color::InfoText)));
+        const ui::Rect tr = g.sys.WindowRect(tip.TooltipWindow()->hWnd());
+        EXPECT_EQ(tr.top, g.sys.WindowRect(tip.hWnd()).bottom);
+        const ScreenPixels shot(tr);
+        ASSERT_TRUE(shot.Ok());
+        EXPECT_EQ(shot.RgbAtScreen({tr.left + 2, tr.top + 2}), Rgb(ui::SysPixel(platform::draw::sys_color::InfoBk)));
+        EXPECT_EQ(shot.RgbAtScreen({tr.left, tr.top}), Rgb(ui::SysPixel(platform::draw::sys_color::InfoText)));
     }
 
     // The status bar moves its form.
-    const ui::Rect before = sys.WindowRect(form.hWnd());
-    const ui::Point grab = sys.ClientToScreen(bar.hWnd(), {100, 15});
+    const ui::Rect before = g.sys.WindowRect(g.form.hWnd());
+    const ui::Point grab = g.sys.ClientToScreen(bar.hWnd(), {100, 15});
     testing::FakePointerMove(grab.x, grab.y);
-    Pump(sys, 100);
+    PumpFor(g.sys, 100);
     testing::FakePointerButton(1, true);
-    Pump(sys, 50);
+    PumpFor(g.sys, 50);
     // The move loop runs inside the first move: the rest of the drag comes
     // from the main loop's timeouts while it waits for input.
     struct Step {
@@ -166,19 +151,19 @@ TEST(GtkButtonBehaviour, StatePicturesListTooltipAndBarDrag) {
     g_timeout_add(40, run, &later[0]);
     g_timeout_add(90, run, &later[1]);
     testing::FakePointerMove(grab.x + 1, grab.y);
-    Pump(sys, 400);
-    const ui::Rect after = sys.WindowRect(form.hWnd());
+    PumpFor(g.sys, 400);
+    const ui::Rect after = g.sys.WindowRect(g.form.hWnd());
     EXPECT_NEAR(after.left - before.left, 40, 2);
     EXPECT_NEAR(after.top - before.top, 30, 2);
     {
         // The screen shows the form where it went: the bar's face at its new place.
-        Shot shot(after);
-        ASSERT_TRUE(shot.ok());
-        const ui::Point p = sys.ClientToScreen(bar.hWnd(), {200, 15});
-        EXPECT_EQ(shot.At(p), Rgb(bar.StatePicture(bar.Status())->PixelAt(200, 15)));
+        const ScreenPixels shot(after);
+        ASSERT_TRUE(shot.Ok());
+        const ui::Point p = g.sys.ClientToScreen(bar.hWnd(), {200, 15});
+        EXPECT_EQ(shot.RgbAtScreen(p), Rgb(bar.StatePicture(bar.Status())->PixelAt(200, 15)));
     }
-    form.Unload();
-    Pump(sys, 50);
+    g.form.Unload();
+    PumpFor(g.sys, 50);
 }
 
 }  // namespace

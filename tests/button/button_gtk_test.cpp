@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 #include "controls/button/ctl_button.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -22,10 +22,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-void Pump(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
+using vyx::testing::PumpFor;
 
 TEST(GtkButton, PointerEnterClickAndDoubleClick) {
     VYX_NEED_DISPLAY();
@@ -46,38 +43,35 @@ TEST(GtkButton, PointerEnterClickAndDoubleClick) {
         b.Load({});
         form.Show();
         sys.SetActiveWindow(form.hWnd());
-        Pump(sys, 400);
+        PumpFor(sys, 400);
         ASSERT_TRUE(b.ParentActive());
 
         // The X server's own pointer: moves and button presses as a user makes them.
         const ui::Point inside = sys.ClientToScreen(b.hWnd(), {30, 20});
         testing::FakePointerMove(inside.x - 60, inside.y + 60);
-        Pump(sys, 150);
+        PumpFor(sys, 150);
         testing::FakePointerMove(inside.x, inside.y);
-        Pump(sys, 200);
+        PumpFor(sys, 200);
         ASSERT_TRUE(b.MouseInside());
         auto button = [&](bool down) {
             testing::FakePointerButton(1, down);
-            Pump(sys, 40);
+            PumpFor(sys, 40);
         };
         button(true);
         button(false);
         button(true);
         button(false);
-        Pump(sys, 100);
+        PumpFor(sys, 100);
 
         const ui::Rect r = sys.WindowRect(form.hWnd());
         const vyx::testing::ScreenPixels shot(r);
         ASSERT_TRUE(shot.Ok());
-        auto px = [&](int x, int y) {
-            return shot.Channels(x, y);
-        };
         // The form's face around the button is shown where the form stands.
-        EXPECT_EQ(px(5, 5), (std::array<int, 3>{0xF0, 0xF0, 0xF0}));
-        EXPECT_EQ(px(250, 150), (std::array<int, 3>{0xF0, 0xF0, 0xF0}));
+        EXPECT_EQ(shot.Rgb(5, 5), 0xF0F0F0u);
+        EXPECT_EQ(shot.Rgb(250, 150), 0xF0F0F0u);
         form.Unload();
     }
-    Pump(sys, 50);
+    PumpFor(sys, 50);
     EXPECT_EQ(log, (std::vector<std::string>{"MouseEnter", "MouseDown", "Click", "MouseUp", "DblClick", "MouseUp"}));
 }
 

@@ -5,7 +5,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/gtk_form.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -25,25 +26,19 @@ namespace {
 namespace ui = platform::ui;
 namespace draw = platform::draw;
 
-void Pump(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
+using vyx::testing::PumpFor;
 
 TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
     VYX_NEED_DISPLAY();
-    platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("按钮外观", 100, 100, 560, 260));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::testing::GtkForm g("按钮外观", 100, 100, 560, 260);
+    ASSERT_TRUE(g.Ok());
     auto iconBits = draw::Dib::Create(16, 16);
     for (int y = 0; y < 16; ++y) std::fill(iconBits->Row(y), iconBits->Row(y) + 16, 0x00206040u);
     const int styles[] = {15, 0, 24, 27};
     std::vector<std::unique_ptr<ctlButton>> buttons;
     for (int i = 0; i < 4; ++i) {
         auto b = std::make_unique<ctlButton>();
-        ASSERT_TRUE(b->Create(form.hWnd(), &form, "cmd" + std::to_string(i), 10.0f + i * 130, 220, 120, 28));
+        ASSERT_TRUE(b->Create(g.form.hWnd(), &g.form, "cmd" + std::to_string(i), 10.0f + i * 130, 220, 120, 28));
         b->Load({});
         b->SetStyle(styles[i]);
         b->SetCaption("转换");
@@ -53,16 +48,15 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
         b->SetShowFocus(true);
         buttons.push_back(std::move(b));
     }
-    form.Show();
-    sys.SetActiveWindow(form.hWnd());
-    Pump(sys, 300);
-    sys.SetFocus(buttons[0]->hWnd());
-    Pump(sys, 100);
+    g.ShowActive();
+    PumpFor(g.sys, 300);
+    g.sys.SetFocus(buttons[0]->hWnd());
+    PumpFor(g.sys, 100);
     ASSERT_TRUE(buttons[0]->HasFocus());
 
     // The pictures, headless-drawn into bitmaps, then laid onto the form's surface.
     std::vector<draw::DibPtr> pictures;
-    ui::Surface* surface = sys.WindowSurface(form.hWnd());
+    ui::Surface* surface = g.sys.WindowSurface(g.form.hWnd());
     ASSERT_NE(surface, nullptr);
     for (int i = 0; i < 4; ++i)
         for (int s = 0; s < 4; ++s) {
@@ -78,17 +72,12 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
                 for (int x = 0; x < 120; ++x)
                     surface->Set(10 + s * 130 + x, 10 + i * 50 + y, ui::PixelFromColorRef(draw::FromPixel(d.PixelAt(x, y))));
         }
-    sys.InvalidateRect(form.hWnd());
-    Pump(sys, 300);
+    g.sys.InvalidateRect(g.form.hWnd());
+    PumpFor(g.sys, 300);
 
-    const ui::Rect r = sys.WindowRect(form.hWnd());
-    const ui::Point client = sys.ClientToScreen(form.hWnd(), {0, 0});
-    const vyx::testing::ScreenPixels shot(r);
+    const vyx::testing::ScreenPixels shot(g.sys, g.form.hWnd());
     ASSERT_TRUE(shot.Ok());
-    auto screen = [&](int x, int y) {
-        const int sx = client.x - r.left + x, sy = client.y - r.top + y;
-        return static_cast<draw::ColorRef>(shot.ColorRef(sx, sy));
-    };
+    auto screen = [&](int x, int y) { return static_cast<draw::ColorRef>(shot.ColorRef(x, y)); };
     auto headless = [&](int i, int s, int x, int y) {
         return draw::FromPixel(pictures[static_cast<std::size_t>(i * 4 + s)]->PixelAt(x, y));
     };
@@ -103,13 +92,14 @@ TEST(GtkButtonPaint, FacesBordersProgressAndFocusOnScreen) {
             for (const Probe& p : probes)
                 EXPECT_EQ(screen(10 + s * 130 + p.x, 10 + i * 50 + p.y), headless(i, s, p.x, p.y))
                     << "style " << styles[i] << " state " << s << " " << p.what;
+    shot.SaveIfFailed("button-paint");
     // The probes see different things: a gradient, a border, the fill's edge, the focus mark.
     EXPECT_NE(headless(0, 0, 90, 1), headless(0, 0, 90, 26));
     EXPECT_NE(headless(0, 0, 59, 14), headless(0, 0, 60, 14));
     EXPECT_EQ(headless(0, 0, 90, 0), buttons[0]->BorderColor());
     buttons.clear();
-    form.Unload();
-    Pump(sys, 50);
+    g.form.Unload();
+    PumpFor(g.sys, 50);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/single_instance.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -29,10 +29,7 @@ namespace {
 
 using namespace vyx::platform::ui;
 
-void PumpFor(WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(20);
-}
+using vyx::testing::PumpFor;
 
 void SendKey(GtkWindow* w, guint keyval, bool press) {
     GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(w));
@@ -145,17 +142,12 @@ TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
 
     const vyx::testing::ScreenPixels shot(formRect);
     ASSERT_TRUE(shot.Ok());
-    auto px = [&](int x, int y) {
-        return shot.Channels(x, y);
-    };
-    EXPECT_EQ(px(250, 190), (std::array<int, 3>{255, 0, 0})) << "the drawn surface";
-    EXPECT_EQ(px(390, 290), (std::array<int, 3>{0xF0, 0xF0, 0xF0})) << "the form's background";
-    auto inEdit = px(180, 52);
-    EXPECT_EQ(inEdit, (std::array<int, 3>{255, 255, 255})) << "the edit box beyond its text";
-    int dark = 0;
-    for (int x = 13; x < 60; ++x)
-        for (int y = 44; y < 60; ++y) dark += px(x, y)[0] < 100 ? 1 : 0;
-    EXPECT_GT(dark, 5) << "the typed text is visible";
+    EXPECT_EQ(shot.Rgb(250, 190), 0xFF0000u) << "the drawn surface";
+    EXPECT_EQ(shot.Rgb(390, 290), 0xF0F0F0u) << "the form's background";
+    EXPECT_EQ(shot.Rgb(180, 52), 0xFFFFFFu) << "the edit box beyond its text";
+    EXPECT_GT(shot.Count({13, 44, 60, 60}, [](const std::array<int, 3>& c) { return c[0] < 100; }), 5)
+        << "the typed text is visible";
+    shot.SaveIfFailed("gtk-smoke");
     sys.DestroyWindow(red);
     sys.DestroyWindow(form);
     PumpFor(sys, 50);

@@ -3,9 +3,6 @@
 // the window now under that point has drawn.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-
 #include "app/msgbox_ex.h"
 #include "app/msgbox_platform.h"
 #include "app/product_variant.h"
@@ -16,6 +13,9 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/program_state_scope.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
@@ -24,39 +24,25 @@ namespace {
 
 namespace ui = vyx::platform::ui;
 
-void Settle(ui::WindowSystem& sys, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
+using vyx::testing::PumpFor;
 
 TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
-    ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-    const modMain::ProgramState saved = modMain::Program();
-    auto& p = modMain::Program();
-    p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_Handlers_Gtk_Test");
-    p.ProductVariant = modMain::MainVariant;
-    p.VariantFeatures.AcceptVideoFiles = true;
-    p.VariantFeatures.PlayerFeatures = {true, true};
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_Handlers_Gtk_Test");
+    auto& p = program.State();
+    vyx::testing::UseMainWindowVariant(p);
     p.PlayerStyle = 2;
-    p.WindowTitle = p.DisplayName = "VYX";
-    p.ExitNow = false;
-    p.LoadOver = false;
-    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "ShowTip", "否");
+    program.Store("ShowTip", "否");
     modMsgBoxEx::UseWindowLayerMessageBox();
     {
         vyx::platform::gtk::GtkHost host;
         ui::WindowSystem sys(host);
         ui::HeadlessDesktop desktop;  // scripted menu answers on the real screen
         ui::ScopedDesktop scoped(desktop);
-        frmMain* f = frmMain::Make();
-        f->PrevInstanceFolder = dir.file("sock");
-        f->PauseAfterBye = [](std::uint32_t) {};
-        f->PlayerServices.makeMediaPlayer = [] { return std::make_unique<vyx::platform::media::FakeMediaPlayer>(); };
-        f->LoadMain();
+        frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
         sys.SetActiveWindow(f->hWnd());
-        Settle(sys, 500);
+        PumpFor(sys, 500);
 
         auto* pl = f->ctlDSPlayer1.get();
         ASSERT_TRUE(pl->Visible());
@@ -66,7 +52,7 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
 
         desktop.AnswerMenuCaption("列表");
         f->MenuBar.OpenMenu(0);
-        Settle(sys, 500);
+        PumpFor(sys, 500);
         EXPECT_EQ(modMain::Program().PlayerStyle, 0);
         EXPECT_FALSE(pl->Visible());
         EXPECT_EQ(modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "PlayerStyle", ""), "0");
@@ -80,10 +66,8 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(after.RgbAtScreen(centre), s->At(local.x, local.y) & 0xFFFFFFu)
             << "the screen shows the pixel the window under the point drew";
-        modMain::Program().ExitNow = true;
-        frmMain::Release();
+        vyx::testing::ReleaseMainWindow();
     }
-    modMain::Program() = saved;
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "panels/info/info_panel.h"
 #include "panels/info/panel_surface.h"
 #include "platform/gtk/gtk_host.h"
-#include "tests/settings/recording_view.h"
+#include "tests/info/panel_form_on_screen.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
+#include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -31,38 +33,13 @@ using vyx::controls::player::ctlDSPlayer;
 
 // The recording window with its panel calls carried out on a PanelSurface
 // and its panel players and frame on real controls.
-class PlayerSurfaceView : public settings_test::RecordingView {
+class PlayerSurfaceView : public info_test::SurfaceView {
 public:
-    PlayerSurfaceView(info::PanelSurface& s, ui::Form& f, ui::WindowSystem& sys) : s_(s), f_(f), sys_(sys) {}
+    using SurfaceView::SurfaceView;
     std::unique_ptr<ctlDSPlayer> player[2];
     std::unique_ptr<info::DsPanelPlayer> adapter[2];
     std::unique_ptr<vyx::controls::ctlCustomFrame> frame;
     std::unique_ptr<info::CustomFramePanelFrame> frameAdapter;
-
-    bool PanelVisible() const override { return s_.Panel().Visible(); }
-    void SetPanelVisible(bool v) override { s_.Panel().SetVisible(v); }
-    std::string PanelTag() const override { return s_.Panel().Tag(); }
-    void SetPanelTag(const std::string& v) override { s_.Panel().SetTag(v); }
-    void PlacePanel() override { s_.PlacePanel(); }
-    int ClientWidth() const override { return f_.ScaleWidth(); }
-    int ClientHeight() const override { return f_.ScaleHeight(); }
-    void NewPanelBackground() override { s_.NewBackground(); }
-    void ReleasePanelBackground() override { s_.ReleaseBackground(); }
-    void PrintMainViewIntoBackground() override { s_.PrintIntoBackground(f_.hWnd()); }
-    void PrintPanelIntoBackground() override { s_.PrintIntoBackground(s_.Panel().hWnd()); }
-    void TakeSnapshot(bool) override { s_.TakeSnapshot(); }
-    void ReleaseSnapshot() override { s_.ReleaseSnapshot(); }
-    void ShowSnapshotOnPanel() override { s_.ShowSnapshot(); }
-    void DressBackground(const info::BackgroundDressing& d) override { s_.Dress(d); }
-    void DrawRectangle(const info::RectangleDrawing& r) override { s_.DrawRectangle(r); }
-    void DrawText(const info::TextDrawing& t) override { s_.DrawText(t); }
-    void BlendBackgroundOntoPanel(int a) override { s_.Blend(a); }
-    void KeepPanelImage() override { s_.KeepImage(); }
-    void ApplyPageButton(int i, const info::PageButtonModel& m) override {
-        RecordingView::ApplyPageButton(i, m);
-        s_.ApplyButton(i, m);
-    }
-    void Pump() override { sys_.DoEvents(); }
 
     info::PanelPlayer* PanelPlayerControl(int n) override {
         return (n == 2 || n == 3) && adapter[n - 2] ? adapter[n - 2].get() : nullptr;
@@ -82,11 +59,6 @@ public:
         if (frame) frame->SetVisible(false);
     }
     void StartCropPlayer() override { info::StartCropPlayer(*adapter[0], "", 0); }
-
-private:
-    info::PanelSurface& s_;
-    ui::Form& f_;
-    ui::WindowSystem& sys_;
 };
 
 class PlayerPagesGtkTest : public settings_test::SettingsTest {};
@@ -101,11 +73,7 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
     const modMain::ProgramState saved = modMain::Program();
     modMain::Program() = state_;
     auto& p = modMain::Program();
-    p.ThemeStyle = 10;
-    p.ThemeColors.ThemeBaseColor = 0x804020;
-    p.ThemeColors.ThemeBackColor = 0xF0F0F0;
-    p.ThemeColors.ThemeTextColor = 0x000000;
-    p.ThemeColors.ThemeTagColor = 0x2080FF;
+    info_test::UsePanelTestTheme(p);
     p.DisplayName = "VYX";
     Store("ShowSystemEffect", "否");
     Store("VideoCropLeft", "16");
@@ -115,26 +83,10 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
     modMain::InitParameterLists(settings_test::SmallCore());
 
     ui::Form form;
-    ASSERT_TRUE(form.Create("面板", 100, 100, 720, 560));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
     info::PanelSurface surface;
-    ASSERT_TRUE(surface.Create(form));
     PlayerSurfaceView view(surface, form, sys);
-    for (int i = 1; i <= 5; ++i) {
-        auto l = std::make_unique<vyx::controls::ctlListbox>();
-        l->Ambient().UserMode = true;
-        const ui::Hwnd parent = i >= 4 ? surface.Panel().hWnd() : form.hWnd();
-        ASSERT_TRUE(l->Create(parent, &form, "ctlListbox" + std::to_string(i), 10, 10, 100, 100));
-        l->Load({});
-        l->UserControl::SetVisible(false);
-        view.lists.push_back(std::move(l));
-    }
-    vyx::controls::player::PlayerServices services;
-    services.makeMediaPlayer = [] {
-        vyx::platform::media::MpvOptions o;
-        o.audioOutput = "null";
-        return vyx::platform::media::CreateMpvPlayer(o);
-    };
+    ASSERT_TRUE(info_test::MakePanelForm(form, surface, view));
+    const vyx::controls::player::PlayerServices services = vyx::testing::SilentMpvPlayerServices();
     for (int i = 0; i < 2; ++i) {
         view.player[i] = std::make_unique<ctlDSPlayer>(services);
         ASSERT_TRUE(view.player[i]->Create(surface.Panel().hWnd(), &form, "ctlDSPlayer" + std::to_string(i + 2), 0,
@@ -162,10 +114,7 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
 
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    auto settle = [&](int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-    };
+    auto settle = [&](int ms) { vyx::testing::PumpFor(sys, ms); };
     settle(300);
 
     info::InfoPanel panel(view);
@@ -184,13 +133,11 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
         const int w = form.ScaleWidth(), h = form.ScaleHeight();
         const vyx::testing::ScreenPixels shot(sys, form.hWnd(), w, h);
         ASSERT_TRUE(shot.Ok());
-        auto px = [&](int x, int y) { return shot.Channels(x, y); };
-        const auto ground = px(4, 4);
+        const std::uint32_t ground = shot.Rgb(4, 4);
+        // Pixels unlike the ground inside a rectangle (2 in from its edges, every second one).
         auto differs = [&](int left, int top, int right, int bottom) {
-            int n = 0;
-            for (int y = top + 2; y < bottom - 2; y += 2)
-                for (int x = left + 2; x < right - 2; x += 2) n += px(x, y) != ground ? 1 : 0;
-            return n;
+            return shot.Count({left + 2, top + 2, right - 2, bottom - 2}, [&](std::uint32_t c) { return c != ground; },
+                              2);
         };
         for (int i = 0; i < panel.ButtonCount(); ++i) {
             const auto& b = view.buttons[i];
@@ -217,11 +164,12 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
             int reds = 0, samples = 0;
             const int y = static_cast<int>(std::lround(c.FrameTop));
             for (int x = int(c.FrameLeft) + 4; x < int(c.FrameLeft + c.FrameWidth) - 4; x += 3, ++samples) {
-                const auto q = px(x, y);
+                const auto q = shot.Channels(x, y);
                 reds += q[0] > 200 && q[1] < 60 && q[2] < 60 ? 1 : 0;
             }
             EXPECT_GT(reds, samples / 2) << "the crop frame's line";
         }
+        shot.SaveIfFailed("player-page-" + std::to_string(page));
     }
     panel.ShowInfo(0);
     EXPECT_FALSE(surface.Panel().Visible());

@@ -11,13 +11,13 @@
 #include "controls/small/custom_frame.h"
 #include "info_fixture.h"
 #include "panels/info/ds_panel_player.h"
+#include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 
 namespace {
 
 using info_test::InfoTest;
 namespace info = vyx::panels::info;
-namespace media = vyx::platform::media;
 using vyx::controls::player::ctlDSPlayer;
 namespace ui = vyx::platform::ui;
 
@@ -41,12 +41,7 @@ protected:
         InfoTest::SetUp();
         ASSERT_TRUE(std::filesystem::exists(dir->file("clip.mp4")));
         Store("ShowSystemEffect", "否");
-        vyx::controls::player::PlayerServices s;
-        s.makeMediaPlayer = [] {
-            media::MpvOptions o;
-            o.audioOutput = "null";
-            return media::CreateMpvPlayer(o);
-        };
+        const vyx::controls::player::PlayerServices s = vyx::testing::SilentMpvPlayerServices();
         for (int i = 0; i < 2; ++i) {
             players[i] = std::make_unique<ctlDSPlayer>(s);
             ASSERT_TRUE(players[i]->Create(form->hWnd(), form.get(), "ctlDSPlayer" + std::to_string(i + 2), 0, 0,

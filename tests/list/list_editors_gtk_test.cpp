@@ -6,12 +6,12 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <chrono>
 
 #include "controls/list/ctl_listbox.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
@@ -23,27 +23,18 @@ namespace {
 namespace ui = platform::ui;
 using Rgb = std::array<int, 3>;
 
-void Pump(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
-
-Rgb ScreenPixel(const ui::Point& p) {
-    const vyx::testing::ScreenPixels shot(ui::Rect{p.x, p.y, p.x + 1, p.y + 1});
-    if (!shot.Ok()) return {-1, -1, -1};
-    const std::uint32_t c = shot.Rgb(0, 0);
-    return {int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)};
-}
+using vyx::testing::PumpFor;
+using vyx::testing::ScreenPixels;
 
 Rgb FromColorRef(std::uint32_t c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
 void RealClick(ui::WindowSystem& sys, const ui::Point& screen) {
     testing::FakePointerMove(screen.x, screen.y);
-    Pump(sys, 100);
+    PumpFor(sys, 100);
     testing::FakePointerButton(1, true);
-    Pump(sys, 40);
+    PumpFor(sys, 40);
     testing::FakePointerButton(1, false);
-    Pump(sys, 400);
+    PumpFor(sys, 400);
 }
 
 TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
@@ -70,19 +61,19 @@ TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
         list.SetRefresh(true);
         form.Show();
         sys.SetActiveWindow(form.hWnd());
-        Pump(sys, 400);
+        PumpFor(sys, 400);
 
         // The text row.
         const ui::Point rightOfRow0 = sys.ClientToScreen(list.hWnd(), {240, 12});
-        const Rgb before = ScreenPixel(rightOfRow0);
+        const Rgb before = ScreenPixels::PointChannels(rightOfRow0);
         RealClick(sys, sys.ClientToScreen(list.hWnd(), {150, 12}));
         ASSERT_TRUE(sys.IsVisible(list.txtText.hWnd()));
         EXPECT_EQ(list.ListIndex(), 0);
         const ui::Rect box = sys.WindowRect(list.txtText.hWnd());
         const int midY = (box.top + box.bottom) / 2;
-        EXPECT_EQ(ScreenPixel({box.right - 4, midY}), (Rgb{255, 255, 0})) << "the box's face";
-        EXPECT_EQ(ScreenPixel({box.left, midY}), FromColorRef(platform::draw::GetSysColor(
-                                                      platform::draw::sys_color::WindowFrame)))
+        EXPECT_EQ(ScreenPixels::PointChannels({box.right - 4, midY}), (Rgb{255, 255, 0})) << "the box's face";
+        EXPECT_EQ(ScreenPixels::PointChannels({box.left, midY}),
+                  FromColorRef(platform::draw::GetSysColor(platform::draw::sys_color::WindowFrame)))
             << "its flat border";
         // The row paints its own BackColor too; the flat border above tells the box from it.
         EXPECT_EQ(before, (Rgb{255, 255, 0})) << "the row in its own colour";
@@ -93,12 +84,12 @@ TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
         ASSERT_TRUE(sys.IsVisible(list.cmbCombo.hWnd()));
         ASSERT_TRUE(list.cmbCombo.DroppedDown());
         const ui::Rect combo = sys.WindowRect(list.cmbCombo.hWnd());
-        EXPECT_EQ(ScreenPixel({combo.left + 40, (combo.top + combo.bottom) / 2 - 5}).at(1), 255)
+        EXPECT_EQ(ScreenPixels::PointChannels({combo.left + 40, (combo.top + combo.bottom) / 2 - 5}).at(1), 255)
             << "the drop-down's green face";
         const ui::Hwnd popup = list.cmbCombo.PopupHwnd();
         const ui::Rect first = list.cmbCombo.EntryRect(0);  // "avi", not the current entry
         const ui::Point inFirst = sys.ClientToScreen(popup, {first.right - 3, (first.top + first.bottom) / 2});
-        EXPECT_EQ(ScreenPixel(inFirst), (Rgb{0, 255, 0})) << "the popup's list below the box";
+        EXPECT_EQ(ScreenPixels::PointChannels(inFirst), (Rgb{0, 255, 0})) << "the popup's list below the box";
         EXPECT_GE(sys.WindowRect(popup).top, combo.bottom - 1);
 
         // Choosing "mkv" in the popup commits it.
@@ -108,7 +99,7 @@ TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
         EXPECT_EQ(list.List(1), "mkv");
         form.Unload();
     }
-    Pump(sys, 50);
+    PumpFor(sys, 50);
 }
 
 }  // namespace

@@ -120,6 +120,18 @@ TEST_F(ListFileTest, ReaderRulesAndHostileFiles) {
              EXPECT_EQ(l.ItemMode(0), 0);
              EXPECT_EQ(l.Tag1Color(0), -1);
          }},
+        {"numbers with a sign or a fraction, halves to even; other shapes are no number",
+         "[t]\nItemMode=+2.5\nChecked=-1.\nItemEnabled=.\n", 1,
+         [](ctlListbox& l) {
+             EXPECT_EQ(l.ItemMode(0), 2);
+             EXPECT_TRUE(l.ListIndexChecked(0));
+             EXPECT_FALSE(l.ItemEnabled(0));
+         }},
+        {"two fractions", "[t]\nItemMode=1.2.3\nChecked=1.2.3\n", 1,
+         [](ctlListbox& l) {
+             EXPECT_EQ(l.ItemMode(0), 0);
+             EXPECT_FALSE(l.ListIndexChecked(0));
+         }},
         {"missing keys", "[t]\n", 1,
          [](ctlListbox& l) {
              EXPECT_FALSE(l.ItemEnabled(0));

@@ -5,12 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <chrono>
 
 #include "controls/list/ctl_listbox.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
@@ -21,20 +21,10 @@ namespace {
 
 namespace ui = platform::ui;
 
-void Pump(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
-}
+using vyx::testing::PumpFor;
+using vyx::testing::ScreenPixels;
 
 using Rgb = std::array<int, 3>;
-
-// The colour at a screen point.
-Rgb ScreenPixel(const ui::Point& p) {
-    const vyx::testing::ScreenPixels shot(ui::Rect{p.x, p.y, p.x + 1, p.y + 1});
-    if (!shot.Ok()) return {-1, -1, -1};
-    const std::uint32_t c = shot.Rgb(0, 0);
-    return {int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)};
-}
 
 TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
     VYX_NEED_DISPLAY();
@@ -57,40 +47,40 @@ TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
         list.IndexChange.Connect([&] { ++indexChanges; });
         form.Show();
         sys.SetActiveWindow(form.hWnd());
-        Pump(sys, 400);
+        PumpFor(sys, 400);
         ASSERT_TRUE(sys.IsVisible(list.ctlScrollbar1.hWnd())) << "the rows overflow";
 
         const ui::Rect thumb0 = list.ctlScrollbar1.ThumbRect();
         ASSERT_FALSE(thumb0.IsEmpty());
         const ui::Point oldPlace = sys.ClientToScreen(
             list.ctlScrollbar1.hWnd(), {(thumb0.left + thumb0.right) / 2, (thumb0.top + thumb0.bottom) / 2});
-        const Rgb thumbColour = ScreenPixel(oldPlace);
+        const Rgb thumbColour = ScreenPixels::PointChannels(oldPlace);
 
         // A real wheel notch down over the rows: one page in ItemHeight / 5 ticks.
         const ui::Point row = sys.ClientToScreen(list.hWnd(), {80, 45});
         testing::FakePointerMove(row.x, row.y);
-        Pump(sys, 150);
+        PumpFor(sys, 150);
         testing::FakePointerButton(5, true);
         testing::FakePointerButton(5, false);
-        Pump(sys, 400);
+        PumpFor(sys, 400);
         EXPECT_EQ(list.ScrollOffset(), 75);
         const ui::Rect thumb1 = list.ctlScrollbar1.ThumbRect();
         ASSERT_GT(thumb1.top, thumb0.bottom) << "the thumb moved past its old place";
         const ui::Point newPlace = sys.ClientToScreen(
             list.ctlScrollbar1.hWnd(), {(thumb1.left + thumb1.right) / 2, (thumb1.top + thumb1.bottom) / 2});
-        EXPECT_EQ(ScreenPixel(newPlace), thumbColour) << "the thumb shows at its new place";
-        EXPECT_NE(ScreenPixel(oldPlace), thumbColour) << "and the track where it was";
+        EXPECT_EQ(ScreenPixels::PointChannels(newPlace), thumbColour) << "the thumb shows at its new place";
+        EXPECT_NE(ScreenPixels::PointChannels(oldPlace), thumbColour) << "and the track where it was";
 
         // A real click on the row under the pointer: (45 + 75 − 1) \ 20 = row 5.
         testing::FakePointerButton(1, true);
-        Pump(sys, 40);
+        PumpFor(sys, 40);
         testing::FakePointerButton(1, false);
-        Pump(sys, 200);
+        PumpFor(sys, 200);
         EXPECT_EQ(list.ListIndex(), 5);
         EXPECT_EQ(indexChanges, 1);
         form.Unload();
     }
-    Pump(sys, 50);
+    PumpFor(sys, 50);
 }
 
 }  // namespace

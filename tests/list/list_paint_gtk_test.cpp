@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/gtk_form.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
@@ -25,13 +26,10 @@ using vyx::testing::SettleScreen;
 
 TEST(GtkList, RowsBorderAndThumbOnScreen) {
     VYX_NEED_DISPLAY();
-    platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("列表", 200, 200, 320, 260));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::testing::GtkForm g("列表", 200, 200, 320, 260);
+    ASSERT_TRUE(g.Ok());
     ctlListbox list;
-    ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 20, 20, 200, 150));
+    ASSERT_TRUE(list.Create(g.form.hWnd(), &g.form, "ctlListbox1", 20, 20, 200, 150));
     list.Load({});
     list.SetRefresh(false);
     list.SetBackColor(0xFFFFFF);
@@ -41,10 +39,9 @@ TEST(GtkList, RowsBorderAndThumbOnScreen) {
     list.SetShowHighlight(false);
     for (int i = 0; i < 12; ++i) list.AddItem("k" + std::to_string(i), "视频" + std::to_string(i) + ".mp4");
     list.SetRefresh(true);
-    form.Show();
-    sys.SetActiveWindow(form.hWnd());
-    const ScreenPixels shot =
-        SettleScreen(sys, list.hWnd(), 200, 150, [](const ScreenPixels& s) { return s.ColorRef(0, 70) == 0x0000FFu; });
+    g.ShowActive();
+    const ScreenPixels shot = SettleScreen(g.sys, list.hWnd(), 200, 150,
+                                           [](const ScreenPixels& s) { return s.ColorRef(0, 70) == 0x0000FFu; });
     ASSERT_TRUE(shot.Ok());
     // Colour references: red is 0x0000FF.
     EXPECT_EQ(shot.ColorRef(0, 70), 0x0000FFu) << "the border";
@@ -54,18 +51,15 @@ TEST(GtkList, RowsBorderAndThumbOnScreen) {
     const std::uint32_t thumb = 0xD9D9D9;  // white 15 % darker
     EXPECT_EQ(shot.ColorRef(196, 10), thumb) << "the thumb";
     EXPECT_EQ(shot.ColorRef(196, 140), 0xFFFFFFu) << "the strip below it";
-    form.Unload();
+    g.form.Unload();
 }
 
 TEST(GtkList, TaskRowsOnScreen) {
     VYX_NEED_DISPLAY();
-    platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("任务", 200, 200, 440, 300));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::testing::GtkForm g("任务", 200, 200, 440, 300);
+    ASSERT_TRUE(g.Ok());
     ctlListbox list;
-    ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 10, 10, 400, 260));
+    ASSERT_TRUE(list.Create(g.form.hWnd(), &g.form, "ctlListbox1", 10, 10, 400, 260));
     list.Load({});
     list.SetRefresh(false);
     list.SetShowBorder(false);
@@ -89,10 +83,9 @@ TEST(GtkList, TaskRowsOnScreen) {
     list.SetValue(2, "50");
     list.SetListIndex(1);
     list.SetRefresh(true);
-    form.Show();
-    sys.SetActiveWindow(form.hWnd());
-    const ScreenPixels shot =
-        SettleScreen(sys, list.hWnd(), 400, 260, [](const ScreenPixels& s) { return s.ColorRef(32, 32) == 0xC08000u; });
+    g.ShowActive();
+    const ScreenPixels shot = SettleScreen(g.sys, list.hWnd(), 400, 260,
+                                           [](const ScreenPixels& s) { return s.ColorRef(32, 32) == 0xC08000u; });
     ASSERT_TRUE(shot.Ok());
     EXPECT_EQ(shot.ColorRef(32, 32), 0xC08000u) << "the thumbnail, 48 × 36 fitted into 48 × 47";
     EXPECT_EQ(shot.ColorRef(32, 96), 0xC08000u);
@@ -110,7 +103,7 @@ TEST(GtkList, TaskRowsOnScreen) {
     EXPECT_EQ(shot.ColorRef(150, 181), 0x0000FFu) << "the fill";
     EXPECT_EQ(shot.ColorRef(92, 181), 0x8080FFu) << "the frame";
     EXPECT_EQ(shot.ColorRef(300, 181), 0xFFFFFFu) << "the track after the fill";
-    form.Unload();
+    g.form.Unload();
 }
 
 }  // namespace

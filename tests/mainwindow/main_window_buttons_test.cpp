@@ -2,7 +2,7 @@
 // time fields edit time codes in place, the part count drops its list.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 
 #include "app/product_variant.h"
 #include "app/program_state.h"
@@ -14,51 +14,28 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/headless_desktop_test.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
 namespace {
 
 namespace ui = vyx::platform::ui;
 
-class MainWindowButtons : public ::testing::Test {
+class MainWindowButtons : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
-    modMain::ProgramState saved;
-    std::string savedConfig;
+    std::optional<vyx::testing::ProgramStateScope> program;
 
     void SetUp() override {
-        saved = modMain::Program();
-        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
-        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-        auto& p = modMain::Program();
-        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Buttons_Test");
-        p.ProductVariant = modMain::MainVariant;
-        p.VariantFeatures.AcceptVideoFiles = true;
-        p.VariantFeatures.PlayerFeatures = {true, true};
-        p.WindowTitle = "VYX";
-        p.DisplayName = "VYX";
-        p.ExitNow = false;
-        p.LoadOver = false;
-        p.bSearchFileCanceled = true;
+        program.emplace(dir.file("config"), "VYX_MainWindow_Buttons_Test");
+        vyx::testing::UseMainWindowVariant(program->State());
     }
     void TearDown() override {
-        modMain::Program().ExitNow = true;
-        frmMain::Release();
-        modMain::Program() = saved;
-        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
-        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+        vyx::testing::ReleaseMainWindow();
+        program.reset();
     }
-    frmMain* Load() {
-        frmMain* f = frmMain::Make();
-        f->PrevInstanceFolder = dir.file("sock");
-        f->PauseAfterBye = [](std::uint32_t) {};
-        f->LoadMain();
-        return f;
-    }
+    frmMain* Load() { return vyx::testing::LoadMainWindow(dir.path()); }
     void Type(int ch) {
         host.KeyDown(ch);
         host.Char(ch);

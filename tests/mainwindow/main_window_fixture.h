@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -20,58 +19,38 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/headless_desktop_test.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
 namespace vyx::testing {
 
 namespace ui = vyx::platform::ui;
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
-    modMain::ProgramState saved;
-    std::string savedConfig;
+    std::optional<ProgramStateScope> program;
     // The preview player's backend for the next load (none: the real one).
     std::optional<vyx::controls::player::PlayerServices> players;
 
     void SetUp() override {
-        saved = modMain::Program();
-        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
-        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-        auto& p = modMain::Program();
-        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Test");
-        p.ProductVariant = modMain::MainVariant;
-        p.VariantFeatures.AcceptVideoFiles = true;
+        program.emplace(dir.file("config"), "VYX_MainWindow_Test");
+        auto& p = program->State();
+        UseMainWindowVariant(p);
         p.VariantFeatures.AboutMenuItem = true;
-        p.VariantFeatures.PlayerFeatures = {true, true};
-        p.WindowTitle = "VYX";
-        p.DisplayName = "VYX";
         p.HasDwmAbove6 = true;
-        p.ExitNow = false;
-        p.LoadOver = false;
-        p.bSearchFileCanceled = true;
         modMsgBoxEx::UseWindowLayerMessageBox();
         // No start chooser over the window unless a test asks for it.
         Store("ShowTip", "否");
     }
     void TearDown() override {
-        modMain::Program().ExitNow = true;
-        frmMain::Release();
+        ReleaseMainWindow();
         modMsgBoxEx::SetPlatformMessageBox({});
-        modMain::Program() = saved;
-        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
-        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+        program.reset();
     }
-    void Store(const char* k, const char* v) {
-        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, v);
-    }
-    std::string Stored(const char* k) {
-        return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, "<none>");
-    }
+    void Store(const char* k, const char* v) { program->Store(k, v); }
+    std::string Stored(const char* k) { return program->Stored(k); }
     // A file "clip.avi" the preview player opens as the scripted media, in
     // player style 2; returns its path.
     std::string UseScriptedClip(vyx::platform::media::FakeMedia media) {
@@ -87,14 +66,7 @@ protected:
         players = s;
         return clip;
     }
-    frmMain* Load() {
-        frmMain* f = frmMain::Make();
-        f->PrevInstanceFolder = dir.file("sock");
-        f->PauseAfterBye = [](std::uint32_t) {};
-        if (players) f->PlayerServices = *players;
-        f->LoadMain();
-        return f;
-    }
+    frmMain* Load() { return LoadMainWindow(dir.path(), players); }
 };
 
 }  // namespace vyx::testing

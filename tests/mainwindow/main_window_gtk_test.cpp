@@ -15,6 +15,8 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
@@ -24,41 +26,28 @@ namespace {
 namespace ui = vyx::platform::ui;
 using vyx::mainwindow::LayoutRect;
 
-bool Near(ui::Pixel a, ui::Pixel b) {
-    for (int s : {0, 8, 16})
-        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 6) return false;
-    return true;
-}
+using vyx::testing::ScreenPixels;
+
+// Within the screen's rounding of the surface colour.
+bool Near(std::uint32_t a, std::uint32_t b) { return vyx::testing::ColoursNear(a, b, 6); }
 
 class MainWindowGtk : public ::testing::TestWithParam<int> {};
 
 TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
-    ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindow_Gtk_Test");
     vyx::platform::gtk::GtkHost host;
     ui::WindowSystem sys(host);
     ui::HeadlessDesktop desktop;  // dialogs answered, tray recorded
     ui::ScopedDesktop scoped(desktop);
-    const modMain::ProgramState saved = modMain::Program();
-    auto& p = modMain::Program();
-    p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_MainWindow_Gtk_Test");
-    p.ProductVariant = modMain::MainVariant;
-    p.VariantFeatures.AcceptVideoFiles = true;
-    p.VariantFeatures.PlayerFeatures = {true, true};
-    p.WindowTitle = p.DisplayName = "VYX";
+    auto& p = program.State();
+    vyx::testing::UseMainWindowVariant(p);
     p.HasDwmAbove6 = true;
-    p.ExitNow = false;
-    p.LoadOver = false;
-    p.bSearchFileCanceled = true;
     p.PlayerStyle = GetParam();
-    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "ShowTip", "否");
+    program.Store("ShowTip", "否");
 
-    frmMain* f = frmMain::Make();
-    f->PrevInstanceFolder = dir.file("sock");
-    f->PauseAfterBye = [](std::uint32_t) {};
-    f->PlayerServices.makeMediaPlayer = [] { return std::make_unique<vyx::platform::media::FakeMediaPlayer>(); };
-    f->LoadMain();
+    frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
     // The themed lists are see-through: a task row makes the task list show.
     // (The side list, still empty here, is checked by its own page tests.)
     const std::string task = dir.file("任务.avi");
@@ -70,24 +59,19 @@ TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     ASSERT_TRUE(r.statusBar);
     const vyx::mainwindow::LayoutRect bar = *r.statusBar;
     // Settled once the status bar has painted over the surface's colour.
-    const vyx::testing::ScreenPixels shot = vyx::testing::SettleScreen(
-        sys, f->PicBack->hWnd(), -1, -1, [&](const vyx::testing::ScreenPixels& s) {
+    const ScreenPixels shot = vyx::testing::SettleScreen(
+        sys, f->PicBack->hWnd(), -1, -1, [&](const ScreenPixels& s) {
             return !Near(s.Rgb(int(bar.left + bar.width / 2), int(bar.top + bar.height / 2)), backColour) &&
                    Near(s.Rgb(2, int(bar.top) - 4), backColour);
         });
     ASSERT_TRUE(shot.Ok());
     // A control shows: some pixel of its rectangle differs from the surface.
+    auto unlike = [&](std::uint32_t c) { return !Near(c, backColour); };
     auto shows = [&](const LayoutRect& c) {
-        for (int y = int(c.top) + 1; y < int(c.Bottom()) - 1; y += 2)
-            for (int x = int(c.left) + 1; x < int(c.Right()) - 1; x += 2)
-                if (!Near(shot.Rgb(x, y), backColour)) return true;
-        return false;
+        return shot.Count({int(c.left) + 1, int(c.top) + 1, int(c.Right()) - 1, int(c.Bottom()) - 1}, unlike, 2) > 0;
     };
     auto plain = [&](const LayoutRect& c) {
-        for (int y = int(c.top); y < int(c.Bottom()); ++y)
-            for (int x = int(c.left); x < int(c.Right()); ++x)
-                if (!Near(shot.Rgb(x, y), backColour)) return false;
-        return true;
+        return shot.Count({int(c.left), int(c.top), int(c.Right()), int(c.Bottom())}, unlike) == 0;
     };
     ASSERT_TRUE(r.toolBar && r.statusBar && r.taskList && r.sideList && r.outputFolder);
     std::vector<std::pair<const char*, LayoutRect>> visible = {
@@ -109,12 +93,9 @@ TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     const LayoutRect margin{1, r.taskList->top + 2, r.taskList->left - 2, r.taskList->height - 4};
     EXPECT_TRUE(plain(margin)) << "margin in style " << GetParam();
     if (GetParam() == 0) EXPECT_FALSE(f->ctlDSPlayer1->Visible());
-    if (HasFailure()) shot.SavePng("/tmp/vyx-main-window-style" + std::to_string(GetParam()) + ".png");
+    shot.SaveIfFailed("main-window-style" + std::to_string(GetParam()));
 
-    modMain::Program().ExitNow = true;
-    frmMain::Release();
-    modMain::Program() = saved;
-    ::unsetenv("VYX_CONFIG_HOME");
+    vyx::testing::ReleaseMainWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerStyles, MainWindowGtk, ::testing::Values(0, 1, 2));

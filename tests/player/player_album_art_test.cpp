@@ -27,7 +27,6 @@ namespace files = vyx::platform::files;
 namespace gdip = vyx::platform::draw::gdip;
 namespace fs = std::filesystem;
 using vyx::controls::player::PictureValue;
-using vyx::testing::RunQuiet;
 using vyx::testing::TempDir;
 
 namespace {
@@ -247,11 +246,8 @@ TEST_F(AlbumArt, TagLibReadsBackWhatWasWritten) {
     const PictureValue picture = vyx::platform::draw::Picture::LoadFromFile(cover);
     for (const char* v : {"3", "4"}) {
         const std::string mp3 = dir.file(std::string("gen") + v + ".mp3");
-        ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-i", cover,
-                            "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-id3v2_version", v,
-                            "-metadata", "title=Title", "-metadata", "artist=Artist", "-metadata", "album=Album",
-                            "-disposition:v", "attached_pic", mp3}),
-                  0);
+        ASSERT_TRUE(vyx::testing::MakeToneMp3WithCover(
+            mp3, cover, 1, 0, v, {"-metadata", "title=Title", "-metadata", "artist=Artist", "-metadata", "album=Album"}));
         ASSERT_TRUE(p->WriteAlbumArt(mp3, 1, picture, 4)) << v;
         {
             TagLib::MPEG::File f(mp3.c_str());

@@ -389,13 +389,8 @@ TEST_F(Face, AudioArtComesFromTheTagThenTheCoverThenTheTitle) {
     picture(dir.file("plain.png"), 20, 20, 220);
     const std::string tagged = dir.file("tagged.mp3"), plain = dir.file("plain.mp3"), none = bare.file("plain.mp3");
     using vyx::testing::RunQuiet;
-    ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-i", dir.file("red.png"),
-                        "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-id3v2_version", "3",
-                        "-disposition:v", "attached_pic", tagged}),
-              0);
-    ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame",
-                        plain}),
-              0);
+    ASSERT_TRUE(vyx::testing::MakeToneMp3WithCover(tagged, dir.file("red.png"), 1));
+    ASSERT_TRUE(vyx::testing::MakeToneMp3(plain, 1));
     ASSERT_EQ(RunQuiet({"cp", plain, none}), 0);
     for (const auto& f : {tagged, plain, none}) script.push_back({f, {60.0, 0, 0, 0}});
     struct Case {

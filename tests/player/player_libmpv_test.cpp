@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/player/player_fixture.h"
+#include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 
 using namespace player_test;
@@ -30,10 +31,8 @@ protected:
         spec.height = 360;
         spec.rate = 25;
         vyx::testing::MakeClip(dir->file("clip.mp4"), spec);
-        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "color=c=0x2060C0:s=160x120:r=25:d=3",
-                  "-c:v", "libx264", "-pix_fmt", "yuv420p", dir->file("blue.mp4")});
-        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a",
-                  "libmp3lame", dir->file("tone.mp3")});
+        vyx::testing::MakeColourClip(dir->file("blue.mp4"), {{"0x2060C0"}, 3});
+        vyx::testing::MakeToneMp3(dir->file("tone.mp3"), 2, 440);
         RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-c:v",
                   "libx264", "-f", "matroska", dir->file("really_mkv.avi")});
     }
@@ -43,13 +42,7 @@ protected:
     }
 
     std::unique_ptr<ctlDSPlayer> PlaceReal() {
-        PlayerServices s;
-        s.makeMediaPlayer = [] {
-            media::MpvOptions o;
-            o.audioOutput = "null";
-            return media::CreateMpvPlayer(o);
-        };
-        auto p = std::make_unique<ctlDSPlayer>(s);
+        auto p = std::make_unique<ctlDSPlayer>(vyx::testing::SilentMpvPlayerServices());
         EXPECT_TRUE(p->Create(form.hWnd(), &form, "ctlDSPlayer1", 0, 0, 402, 300));
         p->Load({});
         Log(*p);

@@ -13,7 +13,6 @@
 using namespace player_test;
 namespace draw = vyx::platform::draw;
 namespace fs = std::filesystem;
-using vyx::testing::RunQuiet;
 using vyx::testing::TempDir;
 using Options = ctlDSPlayer::ScreenshotOptions;
 
@@ -25,11 +24,8 @@ protected:
     static void SetUpTestSuite() {
         dir = new TempDir;
         // Two seconds red, then two seconds blue.
-        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "color=c=red:s=640x360:r=25:d=2", "-f", "lavfi",
-                  "-i", "color=c=blue:s=640x360:r=25:d=2", "-filter_complex", "[0:v][1:v]concat=n=2:v=1",
-                  "-c:v", "libx264", "-pix_fmt", "yuv420p", dir->file("redblue.mp4")});
-        RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame",
-                  dir->file("tone.mp3")});
+        vyx::testing::MakeColourClip(dir->file("redblue.mp4"), {{"red", "blue"}, 2, 640, 360});
+        vyx::testing::MakeToneMp3(dir->file("tone.mp3"), 1);
     }
     static void TearDownTestSuite() {
         delete dir;

@@ -16,7 +16,6 @@ using namespace tag_fixtures;
 namespace id3 = vyx::controls::player::id3;
 namespace files = vyx::platform::files;
 using vyx::controls::player::ID3TagInfo;
-using vyx::testing::RunQuiet;
 using vyx::testing::TempDir;
 
 namespace {
@@ -199,12 +198,10 @@ TEST_F(PlayerTags, GeneratedMp3sOfBothVersions) {
     auto p = Place();
     for (const char* v : {"3", "4"}) {
         const std::string mp3 = dir.file(std::string("v") + v + ".mp3");
-        ASSERT_EQ(RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-i", cover,
-                            "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-id3v2_version", v,
-                            "-metadata", "title=标题", "-metadata", "artist=Artist", "-metadata", "album=Album",
-                            "-metadata", "date=2003", "-metadata", "genre=17", "-metadata", "track=5",
-                            "-metadata:s:v", "comment=Cover (front)", "-disposition:v", "attached_pic", mp3}),
-                  0);
+        ASSERT_TRUE(vyx::testing::MakeToneMp3WithCover(
+            mp3, cover, 1, 0, v,
+            {"-metadata", "title=标题", "-metadata", "artist=Artist", "-metadata", "album=Album", "-metadata",
+             "date=2003", "-metadata", "genre=17", "-metadata", "track=5", "-metadata:s:v", "comment=Cover (front)"}));
         p->CloseFile();
         const auto info = OpenAndRead(*p, mp3);
         EXPECT_EQ(info.Title, "标题") << v;

@@ -107,6 +107,12 @@ TEST(VbString, TrimCaseCompareAndFill) {
     EXPECT_EQ(vb::StrComp("中", "a"), 1);
     EXPECT_TRUE(vb::TextEquals("AVI", "avi"));
     EXPECT_FALSE(vb::TextEquals("avi", "avi "));
+    // Only ASCII letters fold: not the brackets 0x20 apart, not UTF-8 bytes.
+    EXPECT_TRUE(vb::TextEquals("", ""));
+    EXPECT_FALSE(vb::TextEquals("[", "{"));
+    EXPECT_FALSE(vb::TextEquals("@", "`"));
+    EXPECT_FALSE(vb::TextEquals("É", "é"));
+    EXPECT_TRUE(vb::TextEquals("Control Panel\\Desktop", "control panel\\DESKTOP"));
     EXPECT_EQ(vb::Space(3), "   ");
     EXPECT_EQ(vb::Space(-1), "");
     EXPECT_EQ(vb::String(3, "中文"), "中中中");

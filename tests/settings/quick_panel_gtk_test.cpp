@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <chrono>
 
 #include "controls/list/ctl_listbox.h"
 #include "panels/settings/quick_panel.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "settings_fixture.h"
+#include "tests/support/gtk_form.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -23,13 +24,10 @@ class QuickPanelGtkTest : public settings_test::SettingsTest {};
 
 TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     VYX_NEED_DISPLAY();
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("向导", 200, 200, 300, 320));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
+    vyx::testing::GtkForm g("向导", 200, 200, 300, 320);
+    ASSERT_TRUE(g.Ok());
     vyx::controls::ctlListbox list;
-    ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox3", 10, 10, 240, 280));
+    ASSERT_TRUE(list.Create(g.form.hWnd(), &g.form, "ctlListbox3", 10, 10, 240, 280));
     list.Load({});
     list.SetBackColor(0xFFFFFF);
     list.SetItemColor(0xFFFFFF);
@@ -38,25 +36,21 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     list.SetShowBorder(false);
 
     modCore::QuickPanelInputs in;
-    in.TwipsPerPixelX = sys.TwipsPerPixelX();
-    in.TwipsPerPixelY = sys.TwipsPerPixelY();
+    in.TwipsPerPixelX = g.sys.TwipsPerPixelX();
+    in.TwipsPerPixelY = g.sys.TwipsPerPixelY();
     const auto record = modCore::ComputeQuickPanel(context_, in);
     ASSERT_TRUE(record.Wizard);
     ASSERT_EQ(record.Rows.size(), 9u);
     modCore::ApplyQuickPanel(list, record, true);
-    form.Show();
-    sys.SetActiveWindow(form.hWnd());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(10);
+    g.ShowActive();
+    vyx::testing::PumpFor(g.sys, 400);
 
     const int h = record.ItemHeight;
-    const vyx::testing::ScreenPixels shot(sys, list.hWnd(), 240, 280);
+    const vyx::testing::ScreenPixels shot(g.sys, list.hWnd(), 240, 280);
     ASSERT_TRUE(shot.Ok());
+    // Dark pixels (red + green + blue under 200) in a band of the text column.
     auto darkIn = [&](int top, int bottom) {
-        int dark = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 4; x < 200; ++x) dark += (shot.Grey(x, y) * 3 < 200) ? 1 : 0;
-        return dark;
+        return shot.Count({4, top, 200, bottom}, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 200; });
     };
     // Each step's text inside its band, nothing dark across the band's edges.
     for (int row = 1; row < 9; ++row) {
@@ -65,7 +59,8 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
         EXPECT_EQ(darkIn(row * h, row * h + 1), 0) << "no text on the row's top edge";
     }
     EXPECT_EQ(darkIn(9 * h + 2, 9 * h + 20), 0) << "nothing after the last step";
-    form.Unload();
+    shot.SaveIfFailed("quick-panel");
+    g.form.Unload();
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(SettingsListGtkTest, Group99OnScreen) {
         EXPECT_NEAR(vLast - vFirst + 1, std::min<double>(vw, right - 220 - p), 4);
     }
     list.reset();
+    shot.SaveIfFailed("settings-list");
     form->Unload();
 }
 

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <chrono>
 
 #include "controls/small/custom_frame.h"
 #include "controls/small/slider.h"
@@ -11,6 +10,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -21,10 +21,7 @@ namespace {
 namespace ui = platform::ui;
 namespace gtk = platform::gtk;
 
-void PumpFor(ui::WindowSystem& sys, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(20);
-}
+using vyx::testing::PumpFor;
 
 TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
     VYX_NEED_DISPLAY();
@@ -64,17 +61,14 @@ TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
         ui::Rect formRect = sys.WindowRect(form.hWnd());
         const vyx::testing::ScreenPixels shot(formRect);
         ASSERT_TRUE(shot.Ok());
-        auto px = [&](int x, int y) {
-            return shot.Channels(x, y);
-        };
-        using RGB = std::array<int, 3>;
-        EXPECT_EQ(px(20 + 40, 20 + 6), (RGB{0xC2, 0xC2, 0xC2})) << "the rail";
-        EXPECT_EQ(px(20 + 94, 20 + 0), (RGB{0xC2, 0xC2, 0xC2})) << "the thumb's border";
-        EXPECT_EQ(px(20 + 95, 20 + 8), (RGB{0xF5, 0xF5, 0xF5})) << "the thumb's inside";
+        EXPECT_EQ(shot.Rgb(20 + 40, 20 + 6), 0xC2C2C2u) << "the rail";
+        EXPECT_EQ(shot.Rgb(20 + 94, 20 + 0), 0xC2C2C2u) << "the thumb's border";
+        EXPECT_EQ(shot.Rgb(20 + 95, 20 + 8), 0xF5F5F5u) << "the thumb's inside";
         const int fx = 20 + 40, fy = 60 + 30;
-        EXPECT_EQ(px(fx + 0, fy), (RGB{255, 0, 0})) << "a dot of the frame line";
-        EXPECT_EQ(px(fx + 4, fy), (RGB{0x20, 0x60, 0xC0})) << "a gap shows the picture";
-        EXPECT_EQ(px(fx + 45, fy + 25), (RGB{0x20, 0x60, 0xC0})) << "the picture inside the frame";
+        EXPECT_EQ(shot.Rgb(fx + 0, fy), 0xFF0000u) << "a dot of the frame line";
+        EXPECT_EQ(shot.Rgb(fx + 4, fy), 0x2060C0u) << "a gap shows the picture";
+        EXPECT_EQ(shot.Rgb(fx + 45, fy + 25), 0x2060C0u) << "the picture inside the frame";
+        shot.SaveIfFailed("small-controls");
         form.Unload();
     }
     PumpFor(sys, 50);

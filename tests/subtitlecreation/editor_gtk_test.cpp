@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -19,6 +20,8 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "subtitlecreation/line_edits.h"
 #include "subtitlecreation/subtitle_handover.h"
+#include "tests/support/program_state_scope.h"
+#include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -31,29 +34,19 @@ namespace se = vyx::subtitleedit;
 TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
-    ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-    modMain::Program().SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_SubtitleEditor_Gtk");
-    modMain::Program().DisplayName = "VYX";
-    modMain::Program().ProductVariant = 10;  // the caption-timing product
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk");
+    program.State().DisplayName = "VYX";
+    program.State().ProductVariant = 10;  // the caption-timing product
     modMain::BuildThemeColors(0xD7C5C6, 0.1f);
     const std::string clip = dir.file("clip.mp4");
-    ASSERT_EQ(vyx::testing::RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i",
-                                      "color=c=0x30B040:s=160x120:r=25:d=5", "-c:v", "libx264", "-pix_fmt",
-                                      "yuv420p", clip}),
-              0);
+    ASSERT_TRUE(vyx::testing::MakeColourClip(clip, {{"0x30B040"}, 5}));
     vyx::platform::gtk::GtkHost host;
     ui::WindowSystem sys(host);
     ui::HeadlessDesktop desktop;
     ui::ScopedDesktop scopedDesktop(desktop);
     modMsgBoxEx::UseWindowLayerMessageBox();
 
-    vyx::controls::player::PlayerServices services;
-    services.makeMediaPlayer = [] {
-        vyx::platform::media::MpvOptions o;
-        o.audioOutput = "null";
-        return vyx::platform::media::CreateMpvPlayer(o);
-    };
-    frmCreateSubtitle* f = frmCreateSubtitle::Make(services);
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::SilentMpvPlayerServices());
     ASSERT_TRUE(f->LoadEditor());
     f->Show();
     desktop.AnswerOpen(std::vector<std::string>{clip});
@@ -99,33 +92,28 @@ TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
     EXPECT_EQ(f->ctlListbox1->ListCount(), 2);
     for (int i = 0; i < 30; ++i) sys.RunFor(20);
 
-    const ui::Rect formRect = sys.WindowRect(f->hWnd());
     const ui::Rect face = sys.WindowRect(f->ctlDSPlayer1->hWnd());
     const ui::Rect list = sys.WindowRect(f->ctlListbox1->hWnd());
-    const vyx::testing::ScreenPixels shot(formRect);
+    const vyx::testing::ScreenPixels shot(sys.WindowRect(f->hWnd()));
     ASSERT_TRUE(shot.Ok());
-    auto px = [&](int screenX, int screenY) {
-        const int x = screenX - formRect.left, y = screenY - formRect.top;
-        return shot.Channels(x, y);
-    };
     const auto v = f->ctlDSPlayer1->State().VideoRect;
-    const auto centre = px(face.left + v.left + v.width / 2, face.top + v.top + v.height / 2);
-    EXPECT_TRUE(std::abs(centre[0] - 0x30) < 14 && std::abs(centre[1] - 0xB0) < 14 && std::abs(centre[2] - 0x40) < 14)
-        << centre[0] << "," << centre[1] << "," << centre[2];
-    // Each row carries drawn text: some pixels in it differ from its own background.
+    EXPECT_TRUE(vyx::testing::ColourNear(shot.RgbIn(face, v.left + v.width / 2, v.top + v.height / 2), 0x30B040, 13))
+        << "the video's centre";
+    // Each row carries drawn text: some pixels in it differ from its own background
+    // (by more than 90 over the three channels together).
     const int row = f->ctlListbox1->ItemHeight();
+    const ui::Rect rows = shot.FromScreen(list);
     for (int r = 0; r < 2; ++r) {
-        const int y0 = list.top + r * row, y1 = y0 + row;
-        const auto bg = px(list.left + 2, y0 + row / 2);
-        int differing = 0;
-        for (int y = y0 + 2; y < y1 - 2; ++y)
-            for (int x = list.left + 4; x < list.left + 300 && x < list.right; ++x) {
-                const auto p = px(x, y);
-                if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 90) ++differing;
-            }
+        const int y0 = rows.top + r * row, y1 = y0 + row;
+        const auto bg = shot.Channels(rows.left + 2, y0 + row / 2);
+        auto ink = [&](const std::array<int, 3>& p) {
+            const int d = std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]);
+            return d > 90;
+        };
+        const int differing = shot.Count({rows.left + 4, y0 + 2, std::min(rows.left + 300, rows.right), y1 - 2}, ink);
         EXPECT_GT(differing, 20) << "row " << r;
     }
-    if (::testing::Test::HasFailure()) shot.SavePng("/tmp/vyx-editor-failed.png");
+    shot.SaveIfFailed("editor");
     frmCreateSubtitle::Release();
     modMsgBoxEx::SetPlatformMessageBox({});
 }

@@ -3,7 +3,7 @@
 // keys, the save buttons and the file commands, following the playback.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +18,8 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
 #include "subtitlecreation/frm_create_subtitle.h"
+#include "tests/support/headless_desktop_test.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -27,23 +29,14 @@ namespace media = vyx::platform::media;
 
 constexpr int kYes = 6, kNo = 7;
 
-class EditorWindow : public ::testing::Test {
+class EditorWindow : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
-    modMain::ProgramState saved;
-    std::string savedConfig;
+    std::optional<vyx::testing::ProgramStateScope> program;
     std::vector<std::pair<std::string, media::FakeMedia>> script;
 
     void SetUp() override {
-        saved = modMain::Program();
-        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
-        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-        auto& p = modMain::Program();
-        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_SubtitleEditor_Test");
+        program.emplace(dir.file("config"), "VYX_SubtitleEditor_Test");
+        auto& p = program->State();
         p.DisplayName = "VYX";
         p.VersionText = "3.1 Build 7";
         modMsgBoxEx::UseWindowLayerMessageBox();
@@ -51,16 +44,10 @@ protected:
     void TearDown() override {
         frmCreateSubtitle::Release();
         modMsgBoxEx::SetPlatformMessageBox({});
-        modMain::Program() = saved;
-        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
-        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+        program.reset();
     }
-    void Store(const char* k, const char* v) {
-        modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, v);
-    }
-    std::string Stored(const char* k) {
-        return modRegistry::GetSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, k, "<none>");
-    }
+    void Store(const char* k, const char* v) { program->Store(k, v); }
+    std::string Stored(const char* k) { return program->Stored(k); }
     frmCreateSubtitle* Open() {
         vyx::controls::player::PlayerServices s;
         s.makeMediaPlayer = [this] {

@@ -3,6 +3,9 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <utility>
 
 namespace vyx::testing {
@@ -72,6 +75,43 @@ double ScreenPixels::Grey(int x, int y) const {
     const std::uint32_t c = Rgb(x, y);
     if (c == kOutside) return -1;
     return (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3.0;
+}
+
+std::string HexColour(std::uint32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(c & 0xFFFFFFu));
+    return c == ScreenPixels::kOutside ? std::string("(outside the grab)") : std::string(text);
+}
+
+int ChannelDistance(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+bool ColoursNear(std::uint32_t a, std::uint32_t b, int tolerance) {
+    if (a == ScreenPixels::kOutside || b == ScreenPixels::kOutside) return false;
+    return ChannelDistance(a, b) <= tolerance;
+}
+
+::testing::AssertionResult ColourNear(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+    if (ColoursNear(actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << HexColour(actual) << " is not within " << tolerance << " of "
+                                         << HexColour(expected);
+}
+
+::testing::AssertionResult ScreenPixels::RgbNear(int x, int y, std::uint32_t rgb, int tolerance) const {
+    const ::testing::AssertionResult r = ColourNear(Rgb(x, y), rgb, tolerance);
+    if (r) return r;
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << r.message();
+}
+
+void ScreenPixels::SaveIfFailed(const std::string& name) const {
+    if (!::testing::Test::HasFailure()) return;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vyx-" + name + ".png";
+    if (SavePng(path)) std::cerr << "the failed test's screenshot: " << path << "\n";
 }
 
 bool ScreenPixels::SavePng(const std::string& path) const {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -63,6 +64,54 @@ bool MakeClip(const std::string& path, const ClipSpec& s) {
     if (s.audioStreams > 0) a.insert(a.end(), {"-ac", std::to_string(s.audioChannels)});
     if (s.video) a.insert(a.end(), {"-pix_fmt", "yuv420p"});
     a.push_back(path);
+    return RunQuiet(a) == 0 && std::filesystem::exists(path);
+}
+
+namespace {
+
+// A number as ffmpeg's option texts take it: "4", "0.5".
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string Sine(double seconds, int frequency) {
+    return "sine=" + (frequency > 0 ? "frequency=" + std::to_string(frequency) + ":" : std::string()) +
+           "duration=" + Number(seconds);
+}
+
+}  // namespace
+
+bool MakeColourClip(const std::string& path, const ColourClipSpec& s) {
+    if (s.colours.empty()) return false;
+    std::vector<std::string> a = {"ffmpeg", "-v", "quiet", "-y"};
+    for (const std::string& c : s.colours)
+        a.insert(a.end(), {"-f", "lavfi", "-i",
+                           "color=c=" + c + ":s=" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                               ":r=" + std::to_string(s.rate) + ":d=" + Number(s.secondsEach)});
+    if (s.colours.size() > 1) {
+        std::string inputs;
+        for (std::size_t i = 0; i < s.colours.size(); ++i) inputs += "[" + std::to_string(i) + ":v]";
+        a.insert(a.end(), {"-filter_complex", inputs + "concat=n=" + std::to_string(s.colours.size()) + ":v=1"});
+    }
+    a.insert(a.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", path});
+    return RunQuiet(a) == 0 && std::filesystem::exists(path);
+}
+
+bool MakeToneMp3(const std::string& path, double seconds, int frequency) {
+    return RunQuiet({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", Sine(seconds, frequency), "-c:a", "libmp3lame",
+                     path}) == 0 &&
+           std::filesystem::exists(path);
+}
+
+bool MakeToneMp3WithCover(const std::string& path, const std::string& cover, double seconds, int frequency,
+                          const std::string& id3v2Version, const std::vector<std::string>& tagArgs) {
+    std::vector<std::string> a = {"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", Sine(seconds, frequency),
+                                  "-i", cover, "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy",
+                                  "-id3v2_version", id3v2Version};
+    a.insert(a.end(), tagArgs.begin(), tagArgs.end());
+    a.insert(a.end(), {"-disposition:v", "attached_pic", path});
     return RunQuiet(a) == 0 && std::filesystem::exists(path);
 }
 

@@ -37,6 +37,26 @@ struct ClipSpec {
 // The container follows the extension of `path`. Returns false when ffmpeg failed.
 bool MakeClip(const std::string& path, const ClipSpec& spec = {});
 
+// Writes an H.264 clip of solid colours shown one after the other, each for
+// `secondsEach` (ffmpeg colour words or "0xRRGGBB"), with the installed ffmpeg.
+struct ColourClipSpec {
+    std::vector<std::string> colours;
+    double secondsEach = 2.0;
+    int width = 160;
+    int height = 120;
+    int rate = 25;
+};
+bool MakeColourClip(const std::string& path, const ColourClipSpec& spec);
+
+// Writes an MP3 of a sine tone (`frequency` 0: ffmpeg's own 440 Hz).
+bool MakeToneMp3(const std::string& path, double seconds, int frequency = 0);
+
+// Writes an MP3 of a sine tone with the picture file `cover` as its attached
+// picture in an ID3v2.`id3v2Version` tag; `tagArgs` (such as "-metadata",
+// "title=…") go to ffmpeg before the cover's disposition.
+bool MakeToneMp3WithCover(const std::string& path, const std::string& cover, double seconds, int frequency = 0,
+                          const std::string& id3v2Version = "3", const std::vector<std::string>& tagArgs = {});
+
 // True when the named tool can be found on PATH.
 bool HaveTool(const std::string& name);
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/headless_desktop_test.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
 namespace taskruntest {
@@ -178,13 +181,8 @@ struct RecordingWindow : vyx::taskrun::TaskRunWindow {
     void Unload() override { shows.push_back("unload"); }
 };
 
-class TaskRunTest : public ::testing::Test {
+class TaskRunTest : public vyx::testing::HeadlessDesktopTest {
 protected:
-    vyx::testing::TempDir dir;
-    ui::HeadlessHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
     std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>();
     std::unique_ptr<vyx::controls::ctlListbox> infoList, taskList;
     RecordingWindow window;
@@ -192,15 +190,11 @@ protected:
     std::unique_ptr<TaskRun> run;
     std::vector<std::string> boxes;
     std::vector<int> boxAnswers;  // taken in order; none left answers Yes
-    modMain::ProgramState saved;
-    std::string savedConfig;
+    std::optional<vyx::testing::ProgramStateScope> program;
 
     void SetUp() override {
-        saved = modMain::Program();
-        if (const char* c = std::getenv("VYX_CONFIG_HOME")) savedConfig = c;
-        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-        auto& p = modMain::Program();
-        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_TaskRun_Test");
+        program.emplace(dir.file("config"), "VYX_TaskRun_Test");
+        auto& p = program->State();
         UseVariant(modMain::MainVariant);
         p.DisplayName = "VYX";
         p.bSearchFileCanceled = true;
@@ -229,9 +223,7 @@ protected:
         run.reset();
         real.reset();
         modMsgBoxEx::SetPlatformMessageBox({});
-        modMain::Program() = saved;
-        if (savedConfig.empty()) ::unsetenv("VYX_CONFIG_HOME");
-        else ::setenv("VYX_CONFIG_HOME", savedConfig.c_str(), 1);
+        program.reset();
     }
     std::unique_ptr<vyx::controls::ctlListbox> MakeList(const char* name, int x) {
         auto l = std::make_unique<vyx::controls::ctlListbox>();

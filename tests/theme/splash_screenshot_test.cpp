@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 
 #include "algae_fixture.h"
 #include "app/program_state.h"
@@ -10,6 +9,7 @@
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
@@ -39,8 +39,7 @@ TEST(SplashOnGtk, CornerGradientBackgroundInAScreenshot) {
     modMain::frmStartUp::ShowSplash(modTheme::MakeSplashPainter());
     modMain::frmStartUp* splash = modMain::frmStartUp::Current();
     ASSERT_NE(splash, nullptr);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < end) sys.RunFor(20);
+    vyx::testing::PumpFor(sys, 600);
 
     const ui::Rect rect = sys.WindowRect(splash->hWnd());
     const int W = rect.right - rect.left;
@@ -64,6 +63,7 @@ TEST(SplashOnGtk, CornerGradientBackgroundInAScreenshot) {
     const double centre = average(W / 2 - 2, W / 2 + 2, 10, 30);
     EXPECT_GT(centre, edge + 5) << "the edge columns are darker than the centre";
     EXPECT_GT(top, 150.0) << "0xD0 toned by 150 / 128 near the top";
+    shot.SaveIfFailed("splash");
     modMain::frmStartUp::CloseSplash();
     Program() = saved;
 }

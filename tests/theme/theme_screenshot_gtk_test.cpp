@@ -5,7 +5,6 @@
 // status bars stand apart from the background box, except in flat Metro.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/msgbox_ex.h"
@@ -20,6 +19,8 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
@@ -37,10 +38,8 @@ TEST(ThemeOnGtk, WholeWindowInThreeStyles) {
     ui::WindowSystem sys(host);
     vyx::platform::draw::LoadFontSubstitutions();
     vyx::testing::TempDir dir;
-    const modMain::ProgramState saved = modMain::Program();
-    ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-    auto& p = modMain::Program();
-    p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_Theme_Gtk_Test");
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_Theme_Gtk_Test");
+    auto& p = program.State();
     p.ProductVariant = modMain::MainVariant;
     p.VariantFeatures.AcceptVideoFiles = true;
     p.VariantFeatures.ThemeColorSetting = true;
@@ -53,12 +52,9 @@ TEST(ThemeOnGtk, WholeWindowInThreeStyles) {
     p.ThemeColors.ThemeBrightness = 0.2f;
     modMsgBoxEx::UseWindowLayerMessageBox();
     // No start chooser over the window.
-    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath, "ShowTip", "否");
+    program.Store("ShowTip", "否");
 
-    frmMain* f = frmMain::Make();
-    f->PrevInstanceFolder = dir.file("sock");
-    f->PauseAfterBye = [](std::uint32_t) {};
-    f->LoadMain();
+    frmMain* f = vyx::testing::LoadMainWindow(dir.path());
     ASSERT_TRUE(f->Loaded());
     sys.SetActiveWindow(f->hWnd());
 
@@ -100,14 +96,10 @@ TEST(ThemeOnGtk, WholeWindowInThreeStyles) {
             EXPECT_NE(shot.ColorRef(topBar.x, topBar.y), back) << "the top bar";
             EXPECT_NE(shot.ColorRef(statusBar.x, statusBar.y), back) << "the status bar";
         }
-        if (::testing::Test::HasFailure())
-            shot.SavePng("/tmp/vyx-theme-" + std::to_string(style) + ".png");
+        shot.SaveIfFailed("theme-" + std::to_string(style));
     }
 
-    p.ExitNow = true;
-    frmMain::Release();
-    modMain::Program() = saved;
-    ::unsetenv("VYX_CONFIG_HOME");
+    vyx::testing::ReleaseMainWindow();
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Real time for the tests on the GTK host: runs the window system's messages
+// in slices of `sliceMs` until `ms` milliseconds of the steady clock have
+// passed, measured by the steady clock rather than the host's tick count.
+#pragma once
+
+#include <chrono>
+
+#include "platform/ui/window_system.h"
+
+namespace vyx::testing {
+
+inline void PumpFor(platform::ui::WindowSystem& sys, int ms, int sliceMs = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) sys.RunFor(sliceMs);
+}
+
+}  // namespace vyx::testing
