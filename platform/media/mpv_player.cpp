@@ -139,7 +139,6 @@ public:
         if (Flag("eof-reached")) Seek(0);
         mpv_set_property_string(mpv_, "pause", "no");
         running_ = true;
-        heldPosition_.reset();
     }
     void Pause() override {
         if (!mpv_) return;
@@ -152,13 +151,19 @@ public:
     double Position() override {
         if (!Loaded()) return 0;
         if (Flag("eof-reached")) return duration_;
-        // Paused after a seek, mpv counts the audio output's buffer as played
-        // and reports a time that much short of the target (0.2 s with the
-        // null output); the target is where playback will go on.
+        // After a seek while paused, mpv counts the audio output's buffer as
+        // played and reports a time that much short of the target (0.2 s with
+        // the null output), also for the first moments of playing on; the
+        // target holds until the clock passes it, so the time never runs back.
         if (heldPosition_ && !running_) return *heldPosition_;
         double p = 0;
         if (mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &p) < 0 || !std::isfinite(p)) return lastPos_;
-        lastPos_ = std::max(0.0, p);
+        p = std::max(0.0, p);
+        if (heldPosition_) {
+            if (p < *heldPosition_ && p > *heldPosition_ - kHeldSeekSlack) return *heldPosition_;
+            heldPosition_.reset();
+        }
+        lastPos_ = p;
         return lastPos_;
     }
     bool Seek(double seconds) override {
@@ -167,7 +172,8 @@ public:
         const char* cmd[] = {"seek", t.c_str(), "absolute+exact", nullptr};
         lastPos_ = std::max(0.0, seconds);
         if (mpv_command(mpv_, cmd) < 0) return false;
-        if (!running_) heldPosition_ = lastPos_;
+        if (running_) heldPosition_.reset();
+        else heldPosition_ = lastPos_;
         return true;
     }
     bool SetRate(double rate) override {
@@ -401,7 +407,8 @@ private:
     bool fullScreen_ = false;
     double duration_ = 0;
     double lastPos_ = 0;
-    std::optional<double> heldPosition_;  // a seek's target while paused
+    std::optional<double> heldPosition_;  // a paused seek's target, until the clock passes it
+    static constexpr double kHeldSeekSlack = 1.0;  // further behind is not the buffer: let go
     double fps_ = 0;
     int width_ = 0, height_ = 0;
     std::int32_t volume_ = 0;
