@@ -27,6 +27,16 @@ using vyx::testing::RunQuiet;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// The two ratios, printed last at exit so that a script reads them.
+double g_sheetRatio = 0, g_framesRatio = 0;
+void PrintRatios() {
+    std::printf("player / ffmpeg = %.2f\nframes / ffmpeg = %.2f\n", g_sheetRatio, g_framesRatio);
+}
+void PrintAtExit() {
+    static const bool registered = [] { return std::atexit(PrintRatios) == 0; }();
+    (void)registered;
+}
+
 struct Work {
     std::string folder, clip;
     std::vector<std::string> small;
@@ -118,6 +128,8 @@ void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
     state.counters["engine_s"] = engines;
     state.counters["ffmpeg_s"] = theirs;
     state.counters["player_per_ffmpeg"] = theirs > 0 ? mine / theirs : 0;
+    g_sheetRatio = theirs > 0 ? mine / theirs : 0;
+    PrintAtExit();
 }
 BENCHMARK(BM_SheetPlayerEngineFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -144,6 +156,8 @@ void BM_TwentyFramesAgainstFfmpeg(benchmark::State& state) {
     state.counters["player_s"] = mine;
     state.counters["ffmpeg_s"] = theirs;
     state.counters["player_per_ffmpeg"] = theirs > 0 ? mine / theirs : 0;
+    g_framesRatio = theirs > 0 ? mine / theirs : 0;
+    PrintAtExit();
 }
 BENCHMARK(BM_TwentyFramesAgainstFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
 

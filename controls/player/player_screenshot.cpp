@@ -12,6 +12,7 @@
 #include "controls/common/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "engine/ffmpegx.h"
+#include "engine/pictures/cell_frames.h"
 #include "engine/pictures/picture_files.h"
 #include "engine/pictures/thumbnail_layout.h"
 #include "platform/draw/device_context.h"
@@ -132,19 +133,22 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         const std::uint32_t white = 0xFFFFFF, shadow = 0xFFFFFFFFu;
         double lastPosition = 0;
         // Later cells are decoded ahead while this loop draws and reports in order.
-        platform::media::FrameBatch ahead(src_FileName, times, W, H, cells > 1 ? 0 : 1);
+        platform::media::FrameBatch ahead(src_FileName, times, W, H, cells > 1 ? 0 : 1, grabber.get());
         // The framed cells with their shadows need no frame: while a frame is
         // still decoding, the next ones are drawn (in order, so each covers
         // what it covers in the cell-by-cell order: a shadow falls only right
         // and down, into the spacing or a later frame).
+        pictures::CellFrames cellFrames(W, H, back, [W, H, back](draw::DeviceContext& on, int x, int y) {
+            DrawRectangleToHDC(on, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + W + 1),
+                               static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
+                               255, 255, false, 0, 3, 0, back, 120, 3);
+        });
         int framed = 0;
         auto frameNextCell = [&] {
             const int k = framed++;
             if (sp <= 0) return;
-            const int x = static_cast<int>(layout.CellLeft(k % ThumbX)), y = static_cast<int>(layout.CellTop(k / ThumbX));
-            DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + W + 1),
-                               static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
-                               255, 255, false, 0, 3, 0, back, 120, 3);
+            cellFrames.Draw(*sheet, dc, static_cast<int>(layout.CellLeft(k % ThumbX)),
+                            static_cast<int>(layout.CellTop(k / ThumbX)));
         };
         for (int i = 1; i <= cells; ++i) {
             const int c = (i - 1) % ThumbX, r = (i - 1) / ThumbX;

@@ -7,6 +7,7 @@
 #include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/pictures/cell_frames.h"
 #include "engine/pictures/picture_files.h"
 #include "engine/pictures/thumbnail_layout.h"
 #include "engine/size_texts.h"
@@ -78,21 +79,87 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         int grabbed = 0;
         // The cells' frames are decoded side by side; they are drawn here in order.
         platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, grabber.get());
+        const std::uint32_t back = BackColor & 0xFFFFFF, fore = ForeColor & 0xFFFFFF;
+        const std::uint32_t darker = AdjustColorBrightness(back, -0.225f);
+        auto drawFooter = [&] {
+            if (BottomString.empty() || layout.footer <= 0) return;
+            const int top = static_cast<int>(layout.FooterTop()), ft = static_cast<int>(layout.footer);
+            DrawGradient(dc, 0, top, W, ft, 270, back, darker);
+            std::int32_t regular = 0;
+            DrawTextGDIP(dc, BottomString, 20, static_cast<float>(top), static_cast<float>(W - 20),
+                         static_cast<float>(top + ft - 5), "Trebuchet MS", 14, &regular, 1, fore, fore, 0xFFFFFF, 2,
+                         255, 255, 200, 60, 0, false, 6, 2, 0);
+        };
+        auto drawHeader = [&] {
+            if (layout.header <= 0) return;
+            const int hd = static_cast<int>(layout.header);
+            DrawGradient(dc, 0, 0, W, hd, 270, darker, back);
+            std::string info = FormatFileSize(src_FileName, true) + ", " + std::to_string(sw) + "x" +
+                               std::to_string(sh) + ", " + MSecsToClockText(grabber->Duration() * 1000, true, ".");
+            if (segment) {
+                info += " (" + MSecsToClockText(static_cast<double>(s_.TimeStartPoint) * 1000, true, ".") + "-" +
+                        MSecsToClockText(static_cast<double>(s_.TimeEndPoint) * 1000, true, ".") + ")";
+            }
+            const auto slash = src_FileName.rfind('/');
+            const std::string name = slash == std::string::npos ? src_FileName : src_FileName.substr(slash + 1);
+            const float right = static_cast<float>(W - 30);
+            std::int32_t bold = 1, regular = 0, bold2 = 1;
+            DrawTextGDIP(dc, "VYX ScreenShot", 30, 30, right, static_cast<float>(hd - 30), "Trebuchet MS", 48, &bold,
+                         1, fore, fore, 0xFFFFFF, 2, 10, 10, 10, 60, 0, false, 4, 2, 0);
+            DrawTextGDIP(dc, info, 30, 30, right, static_cast<float>(hd - 25), "Trebuchet MS", 14, &regular, 1, fore,
+                         fore, 0xFFFFFF, 2, 200, 200, 200, 60, 0, false, 3, 2, 0);
+            DrawTextGDIP(dc, name, 30, 30, right, static_cast<float>(hd - 30), "Trebuchet MS", 32, &bold2, 1, fore,
+                         fore, 0xFFFFFF, 2, 200, 200, 200, 60, 0, false, 6, 2, 0);
+        };
+        // The header and footer bands are drawn while the first pictures
+        // decode: the cells, their frames and shadows (given room below the
+        // last row) share no pixel with them. Texts that reach the cells'
+        // rows are drawn after the cells instead, as they cover them.
+        const std::uint32_t plain = sheet->PixelAt(0, 0);
+        const bool footerEarly = layout.spacing == 0 || layout.spacing >= 8;
+        drawHeader();
+        if (footerEarly) drawFooter();
+        const bool bandsEarly = pictures::RowsArePlain(*sheet, static_cast<int>(layout.header),
+                                                       static_cast<int>(layout.FooterTop()), plain);
+        if (!bandsEarly) dc.FillRect(draw::Rect{0, 0, W, H}, draw::Brush::Solid(BackColor & 0xFFFFFF));
+
         auto noteCancel = [&] {
             s_.Processing = false;
             Raise(Canceled, sourceFile_);
             canceled = true;
             frames.Stop();
         };
+        pictures::CellFrames cellFrames(cw, ch, BackColor, [this, cw, ch, BackColor](draw::DeviceContext& on, int x,
+                                                                                    int y) {
+            DrawRectangleToHDC(on, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + cw + 1),
+                               static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
+                               255, 255, false, 0, 3, 0, BackColor, 120, 3);
+        });
+        // The frames of the cells are drawn ahead while a cell's picture is
+        // still decoding, in cell order: a frame and its shadow reach only
+        // right and down, into the spacing or a later cell.
+        int framed = 0;
+        auto frameNextCell = [&] {
+            const int k = framed++;
+            if (layout.spacing <= 0) return;
+            cellFrames.Draw(*sheet, dc, static_cast<int>(layout.CellLeft(k % ThumbX)),
+                            static_cast<int>(layout.CellTop(k / ThumbX)));
+        };
         for (int i = 1; i <= cells; ++i) {
             if (cancelRequested_) {
                 noteCancel();
                 break;
             }
+            while (framed < i) frameNextCell();
             std::optional<platform::media::FrameBatch::Frame> frame;
             const auto index = static_cast<std::size_t>(i - 1);
             if (index >= frames.Count()) frame.emplace();  // no time for the cell: an empty cell
-            while (!frame && !(frame = frames.Take(index, std::chrono::milliseconds(20)))) {
+            while (!frame) {
+                if (framed < cells && !(frame = frames.Take(index, std::chrono::milliseconds(0)))) {
+                    frameNextCell();
+                    continue;
+                }
+                if (frame || (frame = frames.Take(index, std::chrono::milliseconds(20)))) break;
                 DoEvents();
                 if (cancelRequested_) break;
             }
@@ -102,11 +169,6 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             }
             const int column = (i - 1) % ThumbX, row = (i - 1) / ThumbX;
             const int x = static_cast<int>(layout.CellLeft(column)), y = static_cast<int>(layout.CellTop(row));
-            if (layout.spacing > 0) {
-                DrawRectangleToHDC(dc, static_cast<float>(x - 1), static_cast<float>(y - 1),
-                                   static_cast<float>(x + cw + 1), static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0, BackColor, 120, 3);
-            }
             const double position = frame->position;
             if (frame->picture) {
                 draw::DeviceContext source(frame->picture);
@@ -128,35 +190,11 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             DoEvents();
         }
 
-        const std::uint32_t back = BackColor & 0xFFFFFF, fore = ForeColor & 0xFFFFFF;
-        const std::uint32_t darker = AdjustColorBrightness(back, -0.225f);
-        if (!BottomString.empty() && layout.footer > 0) {
-            const int top = static_cast<int>(layout.FooterTop()), ft = static_cast<int>(layout.footer);
-            DrawGradient(dc, 0, top, W, ft, 270, back, darker);
-            std::int32_t regular = 0;
-            DrawTextGDIP(dc, BottomString, 20, static_cast<float>(top), static_cast<float>(W - 20),
-                         static_cast<float>(top + ft - 5), "Trebuchet MS", 14, &regular, 1, fore, fore, 0xFFFFFF, 2,
-                         255, 255, 200, 60, 0, false, 6, 2, 0);
-        }
-        if (layout.header > 0) {
-            const int hd = static_cast<int>(layout.header);
-            DrawGradient(dc, 0, 0, W, hd, 270, darker, back);
-            std::string info = FormatFileSize(src_FileName, true) + ", " + std::to_string(sw) + "x" +
-                               std::to_string(sh) + ", " + MSecsToClockText(grabber->Duration() * 1000, true, ".");
-            if (segment) {
-                info += " (" + MSecsToClockText(static_cast<double>(s_.TimeStartPoint) * 1000, true, ".") + "-" +
-                        MSecsToClockText(static_cast<double>(s_.TimeEndPoint) * 1000, true, ".") + ")";
-            }
-            const auto slash = src_FileName.rfind('/');
-            const std::string name = slash == std::string::npos ? src_FileName : src_FileName.substr(slash + 1);
-            const float right = static_cast<float>(W - 30);
-            std::int32_t bold = 1, regular = 0, bold2 = 1;
-            DrawTextGDIP(dc, "VYX ScreenShot", 30, 30, right, static_cast<float>(hd - 30), "Trebuchet MS", 48, &bold,
-                         1, fore, fore, 0xFFFFFF, 2, 10, 10, 10, 60, 0, false, 4, 2, 0);
-            DrawTextGDIP(dc, info, 30, 30, right, static_cast<float>(hd - 25), "Trebuchet MS", 14, &regular, 1, fore,
-                         fore, 0xFFFFFF, 2, 200, 200, 200, 60, 0, false, 3, 2, 0);
-            DrawTextGDIP(dc, name, 30, 30, right, static_cast<float>(hd - 30), "Trebuchet MS", 32, &bold2, 1, fore,
-                         fore, 0xFFFFFF, 2, 200, 200, 200, 60, 0, false, 6, 2, 0);
+        if (!bandsEarly) {
+            drawFooter();
+            drawHeader();
+        } else if (!footerEarly) {
+            drawFooter();
         }
 
         // An existing picture is never overwritten, also after a cancel.

@@ -64,6 +64,8 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
         plan = own.get();
     }
     shared_->tasks = PlanTasks(times, plan);
+    // The workers' grabbers take over the plan's probe.
+    std::shared_ptr<const FrameGrabber::StreamModel> model = plan ? plan->Model() : nullptr;
     own.reset();
     const unsigned cores = workers == 0 ? std::max(1u, std::thread::hardware_concurrency()) : workers;
     const auto count = static_cast<unsigned>(std::min<std::size_t>(cores, shared_->tasks.size()));
@@ -72,14 +74,14 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
     const unsigned base = std::max(1u, cores / count), extra = cores > count ? cores % count : 0;
     auto shared = shared_;
     for (unsigned w = 0; w < count; ++w) {
-        shared_->workers.emplace_back([shared, path, times, width, height, base, extra] {
+        shared_->workers.emplace_back([shared, path, times, width, height, base, extra, model] {
             std::unique_ptr<FrameGrabber> grabber;
             bool opened = false;
             for (;;) {
                 const std::size_t t = shared->nextTask.fetch_add(1);
                 if (t >= shared->tasks.size()) break;
                 if (!opened && !shared->stop) {
-                    grabber = FrameGrabber::Open(path, static_cast<int>(base + (t < extra ? 1 : 0)));
+                    grabber = FrameGrabber::Open(path, static_cast<int>(base + (t < extra ? 1 : 0)), model);
                     opened = true;
                 }
                 for (std::size_t i : shared->tasks[t].frames) {

@@ -27,8 +27,9 @@ public:
     // Times that decode from one keyframe are one worker's task, taken in
     // time order; the longest tasks go first. At most `workers` threads (0:
     // one per core), never more than tasks; cores no task needs go to the
-    // tasks' decoders. `plan` (a grabber of the same file, used only here)
-    // saves opening one to read the keyframes.
+    // tasks' decoders when their frames are costly. `plan` (a grabber of the
+    // same file, used only here) saves opening one to read the keyframes,
+    // and the workers take over its probe of the file.
     FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers = 0,
                const FrameGrabber* plan = nullptr);
     // Stops the workers and waits for them.

@@ -1,10 +1,12 @@
 #include "platform/media/frame_grabber.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,6 +29,20 @@ constexpr int kMaxDecodeErrors = 64;
 constexpr double kSkipMarginFrames = 4;
 // The margin of a stream that states no frame rate.
 constexpr double kSkipMarginSeconds = 1.0;
+// Decoding starts on one thread: handing each packet to frame threads costs
+// more than it saves on frames that decode in a millisecond. After this many
+// frames a stream whose frames cost more CPU than kHeavyFrameSeconds each
+// is decoded again from its keyframe on threads when the target is far
+// enough for the threads to win back the frames decoded twice.
+constexpr int kCostSampleFrames = 6;
+constexpr double kHeavyFrameSeconds = 0.002;
+constexpr double kNearTargetFrames = 48;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void QuietLibav() {
     static const bool once = [] {
@@ -51,7 +67,17 @@ struct FrameGrabber::Impl {
     AVFrame* next = nullptr;  // a frame decoded past the last target, kept for the next one
     AVFrame* tmp = nullptr;
     SwsContext* sws = nullptr;
+    const AVCodec* codec = nullptr;
     int stream = -1;
+    int maxThreads = 1;     // what the decoder may take once its frames prove costly
+    bool threaded = false;  // decided: no more switching
+    double costlyFrame = kHeavyFrameSeconds;
+    bool wantThreads = false;
+    double frameSeconds = 0;  // one frame duration, 0 when the stream states no rate
+    // Cost of the frames decoded since the last seek, on one thread.
+    int costFrames = 0;
+    std::int64_t seekTs = 0;
+    double costStart = 0;
     bool haveCur = false, haveNext = false;
     bool eof = false;
     std::int64_t lastPts = kNoPts;
@@ -99,10 +125,34 @@ struct FrameGrabber::Impl {
         lastPts = kNoPts;
     }
 
+    bool OpenDecoder(int threads) {
+        avcodec_free_context(&dec);
+        dec = avcodec_alloc_context3(codec);
+        if (!dec || avcodec_parameters_to_context(dec, St()->codecpar) < 0) return false;
+        dec->thread_count = threads;
+        return avcodec_open2(dec, codec, nullptr) >= 0;
+    }
+
+    // Whether the frames decoded so far say the rest is better done on
+    // threads; `target` tells how much is left.
+    bool WorthThreads(std::int64_t target) {
+        if (threaded || costFrames != kCostSampleFrames) return false;
+        if (ThreadCpuSeconds() - costStart < costlyFrame * kCostSampleFrames) {
+            threaded = true;  // cheap frames: one thread stays best
+            return false;
+        }
+        const double left = static_cast<double>(target - lastPts) * av_q2d(St()->time_base);
+        const double near = frameSeconds > 0 ? kNearTargetFrames * frameSeconds : 2.0;
+        return left > near;
+    }
+
     bool SeekTo(std::int64_t ts) {
+        seekTs = ts;
         Reset();
+        costFrames = 0;
+        costStart = ThreadCpuSeconds();
         const int r = av_seek_frame(fmt, stream, ts, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(dec);
+        if (dec) avcodec_flush_buffers(dec);
         return r >= 0;
     }
 
@@ -132,6 +182,12 @@ struct FrameGrabber::Impl {
             const int r = avcodec_receive_frame(dec, tmp);
             if (r == 0) {
                 tmp->best_effort_timestamp = PtsOf(tmp);
+                ++costFrames;
+                if (WorthThreads(target)) {
+                    av_frame_unref(tmp);
+                    wantThreads = true;
+                    return;
+                }
                 if (!haveCur || tmp->best_effort_timestamp <= target) {
                     av_frame_unref(cur);
                     av_frame_move_ref(cur, tmp);
@@ -177,7 +233,37 @@ struct FrameGrabber::Impl {
     }
 };
 
+// What a second grabber of the same file takes over instead of probing it.
+struct FrameGrabber::StreamModel {
+    AVCodecParameters* par = nullptr;
+    int stream = -1;
+    AVRational timeBase{0, 1}, avgRate{0, 1}, rRate{0, 1};
+    std::int64_t startTime = kNoPts;
+    double duration = 0;
+    ~StreamModel() { avcodec_parameters_free(&par); }
+};
+
+std::shared_ptr<const FrameGrabber::StreamModel> FrameGrabber::Model() const {
+    if (!impl_ || !impl_->fmt || impl_->stream < 0) return nullptr;
+    auto model = std::make_shared<StreamModel>();
+    const AVStream* st = impl_->St();
+    model->par = avcodec_parameters_alloc();
+    if (!model->par || avcodec_parameters_copy(model->par, st->codecpar) < 0) return nullptr;
+    model->stream = impl_->stream;
+    model->timeBase = st->time_base;
+    model->avgRate = st->avg_frame_rate;
+    model->rRate = st->r_frame_rate;
+    model->startTime = st->start_time;
+    model->duration = duration_;
+    return model;
+}
+
 std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads) {
+    return Open(path, decoderThreads, nullptr);
+}
+
+std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads,
+                                                 const std::shared_ptr<const StreamModel>& model) {
     QuietLibav();
     if (path.empty() || !IsRegularFile(path)) return nullptr;
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
@@ -187,33 +273,55 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
         m.fmt = nullptr;
         return nullptr;
     }
-    if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
-    // Cover art of sound files is no video.
-    for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {
-        const AVStream* s = m.fmt->streams[i];
-        if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
-        if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
-        if (s->codecpar->width <= 0 || s->codecpar->height <= 0) continue;
-        if (!avcodec_find_decoder(s->codecpar->codec_id)) continue;
-        m.stream = static_cast<int>(i);
-        break;
+    // The model's stream, when the file's header shows the same one: the
+    // probe's findings are copied over instead of probing again.
+    bool modelled = false;
+    if (model && model->par && model->stream >= 0 && static_cast<unsigned>(model->stream) < m.fmt->nb_streams) {
+        AVStream* s = m.fmt->streams[model->stream];
+        if (s->codecpar->codec_id == model->par->codec_id && av_cmp_q(s->time_base, model->timeBase) == 0 &&
+            avcodec_parameters_copy(s->codecpar, model->par) >= 0) {
+            s->start_time = model->startTime;
+            s->avg_frame_rate = model->avgRate;
+            s->r_frame_rate = model->rRate;
+            m.stream = model->stream;
+            modelled = true;
+        }
+    }
+    if (!modelled) {
+        if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
+        // Cover art of sound files is no video.
+        for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {
+            const AVStream* s = m.fmt->streams[i];
+            if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+            if (s->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
+            if (s->codecpar->width <= 0 || s->codecpar->height <= 0) continue;
+            if (!avcodec_find_decoder(s->codecpar->codec_id)) continue;
+            m.stream = static_cast<int>(i);
+            break;
+        }
     }
     if (m.stream < 0) return nullptr;
     const AVStream* st = m.St();
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-    m.dec = avcodec_alloc_context3(codec);
-    if (!m.dec || avcodec_parameters_to_context(m.dec, st->codecpar) < 0) return nullptr;
-    m.dec->thread_count = std::max(0, decoderThreads);
-    if (avcodec_open2(m.dec, codec, nullptr) < 0) return nullptr;
+    m.codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!m.codec) return nullptr;
+    m.maxThreads = decoderThreads > 0 ? decoderThreads
+                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m.threaded = m.maxThreads <= 1;
+    if (!m.OpenDecoder(1)) return nullptr;
     m.pkt = av_packet_alloc();
     m.cur = av_frame_alloc();
     m.next = av_frame_alloc();
     m.tmp = av_frame_alloc();
     if (!m.pkt || !m.cur || !m.next || !m.tmp) return nullptr;
 
+    const AVRational rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
+                                                                                      : st->r_frame_rate;
+    if (rate.num > 0 && rate.den > 0) m.frameSeconds = 1 / av_q2d(rate);
     g->width_ = st->codecpar->width;
     g->height_ = st->codecpar->height;
-    if (m.fmt->duration != kNoPts && m.fmt->duration > 0) {
+    if (modelled) {
+        g->duration_ = model->duration;
+    } else if (m.fmt->duration != kNoPts && m.fmt->duration > 0) {
         g->duration_ = static_cast<double>(m.fmt->duration) / AV_TIME_BASE;
     } else if (st->duration != kNoPts && st->duration > 0) {
         g->duration_ = static_cast<double>(st->duration) * av_q2d(st->time_base);
@@ -222,6 +330,10 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
 }
 
 FrameGrabber::~FrameGrabber() = default;
+
+void FrameGrabber::SetCostlyFrameSeconds(double seconds) {
+    if (impl_ && std::isfinite(seconds)) impl_->costlyFrame = std::max(0.0, seconds);
+}
 
 void FrameGrabber::Seek(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
@@ -238,22 +350,37 @@ bool FrameGrabber::DecodeTo(std::int64_t target) {
     double marginSeconds = kSkipMarginSeconds;
     if (rate.num > 0 && rate.den > 0) marginSeconds = std::min(kSkipMarginSeconds, kSkipMarginFrames / av_q2d(rate));
     const std::int64_t margin = static_cast<std::int64_t>(std::ceil(marginSeconds / tb));
+    // Decodes on to the target; costly frames are decoded again from their
+    // keyframe on threads.
+    auto advance = [&](bool skip) {
+        m.skipBefore = skip ? target - margin : kNoPts;
+        m.Advance(target);
+        if (m.wantThreads) {
+            m.wantThreads = false;
+            m.threaded = true;
+            if (m.OpenDecoder(m.maxThreads) || m.OpenDecoder(1)) {
+                m.SeekTo(m.seekTs);
+                m.Advance(target);
+            }
+        }
+        m.skipBefore = kNoPts;
+        return m.dec != nullptr;
+    };
+    if (!m.dec) return false;
     if (!m.CanContinue(target)) m.SeekTo(target);
-    m.skipBefore = skipNonReference_ ? target - margin : kNoPts;
-    m.Advance(target);
-    m.skipBefore = kNoPts;
+    if (!advance(skipNonReference_)) return false;
     if (m.haveCur && m.cur->best_effort_timestamp < target - margin) {
         // No frame within the margin before the target: the one showing may
         // have been skipped. Decode that stretch again, every frame.
         m.SeekTo(target);
-        m.Advance(target);
+        if (!advance(false)) return false;
     }
     if (!m.haveCur) {
         // The seek may land past every keyframe before the target (files
         // without an index): decode from the very start instead.
         const AVStream* st = m.St();
         m.SeekTo(st->start_time == kNoPts ? 0 : st->start_time);
-        m.Advance(target);
+        if (!advance(false)) return false;
     }
     return m.haveCur;
 }

@@ -14,8 +14,17 @@ namespace vyx::platform::media {
 class FrameGrabber {
 public:
     // nullptr when the file is missing, no media, or holds no decodable
-    // video stream. decoderThreads 0: as many as the decoder likes.
+    // video stream. Decoding runs on the calling thread and moves to at most
+    // decoderThreads threads (0: one per core) only for costly frames.
     static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads = 0);
+
+    // What the probe of this grabber's file found, for further grabbers of
+    // the same file: they skip their own probe and give the same frames.
+    struct StreamModel;
+    std::shared_ptr<const StreamModel> Model() const;
+    // A model whose stream the file does not show is ignored (the file is probed).
+    static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads,
+                                              const std::shared_ptr<const StreamModel>& model);
     ~FrameGrabber();
     FrameGrabber(const FrameGrabber&) = delete;
     FrameGrabber& operator=(const FrameGrabber&) = delete;
@@ -44,6 +53,10 @@ public:
     // Non-reference frames well before a target are not decoded (on by
     // default); the frames given are the same either way.
     void SetSkipNonReference(bool on) { skipNonReference_ = on; }
+
+    // CPU seconds per frame above which decoding moves to threads (see
+    // Open); the frames given are the same either way.
+    void SetCostlyFrameSeconds(double seconds);
 
 private:
     FrameGrabber() = default;

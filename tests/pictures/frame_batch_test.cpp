@@ -58,8 +58,13 @@ TEST(FrameBatch, GivesTheFramesOfAnEveryFrameGrabber) {
     ASSERT_TRUE(MakeLongGopClip(clip));
     auto reference = FrameGrabber::Open(clip);
     auto skipping = FrameGrabber::Open(clip);
-    ASSERT_TRUE(reference && skipping);
+    // Every frame counts as costly: each far target is decoded a second time
+    // from its keyframe, on three threads.
+    auto threaded = FrameGrabber::Open(clip, 3);
+    ASSERT_TRUE(reference && skipping && threaded);
     reference->SetSkipNonReference(false);
+    reference->SetCostlyFrameSeconds(1e9);
+    threaded->SetCostlyFrameSeconds(0);
 
     FrameBatch batch(clip, kTimes, 80, 60, 3);
     ASSERT_EQ(batch.Count(), kTimes.size());
@@ -69,10 +74,13 @@ TEST(FrameBatch, GivesTheFramesOfAnEveryFrameGrabber) {
         auto expected = reference->Grab(80, 60);
         skipping->Seek(kTimes[i]);
         auto skipped = skipping->Grab(80, 60);
+        threaded->Seek(kTimes[i]);
+        auto moved = threaded->Grab(80, 60);
         std::optional<FrameBatch::Frame> f;
         while (!(f = batch.Take(i, std::chrono::milliseconds(1000)))) {
         }
-        ASSERT_TRUE(expected && skipped && f->picture);
+        ASSERT_TRUE(expected && skipped && moved && f->picture);
+        EXPECT_TRUE(SamePixels(*expected, *moved)) << "moving the decoding to threads changed the picture";
         EXPECT_DOUBLE_EQ(f->position, reference->Position());
         EXPECT_TRUE(SamePixels(*expected, *skipped)) << "skipping non-reference frames changed the picture";
         EXPECT_TRUE(SamePixels(*expected, *f->picture)) << "the batch gave another frame";

@@ -87,6 +87,52 @@ TEST(FrameGrabber, NoVideoNoFrames) {
     EXPECT_FALSE(FrameGrabber::Open(dir.file("junk.mp4")));
 }
 
+// A grabber that takes over another's probe gives that grabber's size,
+// duration and frames, in containers with and without an index; a model
+// the file does not fit is ignored.
+TEST(FrameGrabber, ModelledGrabberSkipsTheProbeAndGivesTheSameFrames) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::vector<std::string> codec;
+    } clips[] = {{"a.mp4", {"-c:v", "libx264", "-bf", "3", "-g", "12"}},
+                 {"a.mkv", {"-c:v", "libx264", "-bf", "2", "-g", "9"}},
+                 {"a.ts", {"-c:v", "mpeg2video", "-q:v", "3", "-g", "6"}},
+                 {"a.avi", {"-c:v", "mpeg4", "-q:v", "3", "-g", "7"}}};
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        const std::string clip = dir.file(c.name);
+        ASSERT_TRUE(MakeColourClip(clip, {"red", "lime", "blue"}, c.codec, 96, 64));
+        auto probed = FrameGrabber::Open(clip, 1);
+        ASSERT_TRUE(probed);
+        auto modelled = FrameGrabber::Open(clip, 1, probed->Model());
+        ASSERT_TRUE(modelled);
+        EXPECT_EQ(modelled->Width(), probed->Width());
+        EXPECT_EQ(modelled->Height(), probed->Height());
+        EXPECT_DOUBLE_EQ(modelled->Duration(), probed->Duration());
+        for (double t : {2.45, 0.0, 1.05, 0.55, 2.95, 99.0}) {
+            SCOPED_TRACE(t);
+            probed->Seek(t);
+            modelled->Seek(t);
+            auto a = probed->Grab(), b = modelled->Grab();
+            ASSERT_TRUE(a && b);
+            EXPECT_DOUBLE_EQ(modelled->Position(), probed->Position());
+            EXPECT_EQ(std::memcmp(a->Bits(), b->Bits(), a->ByteSize()), 0);
+        }
+    }
+    auto video = FrameGrabber::Open(dir.file("a.mp4"));
+    const std::string audio = dir.file("tone.wav");
+    ASSERT_TRUE(vyx::testing::MakeClip(audio, {.seconds = 1, .video = false}));
+    EXPECT_FALSE(FrameGrabber::Open(audio, 1, video->Model()));
+    auto other = FrameGrabber::Open(dir.file("a.avi"), 1, video->Model());
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->Width(), 96);
+    other->Seek(1.5);
+    auto frame = other->Grab();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Dominant(frame->PixelAt(48, 32)), 'g');
+}
+
 TEST(FrameGrabber, TruncatedClipNeverCrashes) {
     TempDir dir;
     const std::string clip = dir.file("whole.avi");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/engine_file_services.h"
@@ -226,3 +227,41 @@ TEST_F(ScreenshotTest, GetVideoFrameSizesAndErrors) {
 }
 
 }  // namespace
+
+// A header text too long for a narrow sheet runs down over the cells; it
+// is drawn after them, so it stays readable on top of the pictures.
+TEST_F(ScreenshotTest, HeaderTextReachingTheCellsIsDrawnOverThem) {
+    auto sheetOf = [&](const std::string& name) {
+        const std::string source = dir.file(name);
+        std::filesystem::copy_file(clip, source);
+        Busy();
+        std::string out = dir.file("narrow.bmp");
+        std::filesystem::remove(out);
+        // Two cells of the clip's own 160x120 side by side under the header band.
+        EXPECT_TRUE(engine->Screenshot(out, source, 5, "bmp", 100, 2, 1, 4, 320, 0, 0, 0x202020, 0xFFFFFF, "", false));
+        return ReadPicture(out);
+    };
+    auto plain = sheetOf("a.mp4");
+    auto crowded = sheetOf(std::string(60, 'W') + ".mp4");
+    ASSERT_TRUE(plain && crowded);
+    ASSERT_EQ(plain->width, (160 + 4) * 2 + 4);
+    ASSERT_EQ(crowded->height, plain->height);
+    // The first cell: 160x120 at (4, 124). Its picture is one flat colour.
+    auto far = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 60)
+                return true;
+        return false;
+    };
+    const std::uint32_t centre = plain->argb[static_cast<std::size_t>(124 + 60) * plain->width + 4 + 80];
+    int covered = 0, stray = 0;
+    for (int y = 124 + 2; y < 124 + 118; ++y)
+        for (int x = 4 + 2; x < 4 + 158; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * plain->width + x;
+            const std::uint32_t a = plain->argb[at], b = crowded->argb[at];
+            stray += far(a, centre);
+            covered += far(a, b);
+        }
+    EXPECT_EQ(stray, 0);
+    EXPECT_GT(covered, 20);
+}

@@ -11,6 +11,7 @@
 
 #include "platform/draw/dib.h"
 #include "platform/draw/gdip/gif_codec.h"
+#include "platform/draw/gdip/jpeg_writer.h"
 #include "platform/draw/gdip/picture_metadata.h"
 
 namespace vyx::platform::draw::codec {
@@ -137,11 +138,20 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
             const EncodeOptions& o, std::vector<std::uint8_t>& out) {
     if (width <= 0 || height <= 0 || argb.size() != static_cast<std::size_t>(width) * height) return false;
     if (mime == "image/gif") return gif::Encode(width, height, argb, o.palette, out);
-    const char* type = mime == "image/jpeg" ? "jpeg"
-                       : mime == "image/png" ? "png"
+    if (mime == "image/jpeg") {
+        std::optional<std::pair<int, int>> dpi;
+        if (o.dpi && std::isfinite(o.dpi->first) && std::isfinite(o.dpi->second)) {
+            dpi = std::make_pair(static_cast<int>(std::lround(o.dpi->first)),
+                                 static_cast<int>(std::lround(o.dpi->second)));
+        }
+        if (!WriteJpeg(width, height, argb.data(), o.quality, dpi, out)) return false;
+        if (!o.exif.empty()) meta::InsertExifSegment(out, o.exif);
+        return true;
+    }
+    const char* type = mime == "image/png"    ? "png"
                        : mime == "image/tiff" ? "tiff"
-                       : mime == "image/bmp" ? "bmp"
-                                             : nullptr;
+                       : mime == "image/bmp"  ? "bmp"
+                                              : nullptr;
     if (!type) return false;
     const bool alpha = o.keepAlpha && (mime == "image/png" || mime == "image/tiff");
     GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, width, height);
@@ -161,10 +171,6 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
         }
     }
     std::vector<std::string> keys, values;
-    if (mime == "image/jpeg") {
-        keys.push_back("quality");
-        values.push_back(std::to_string(std::clamp(o.quality, 0, 100)));
-    }
     if (mime == "image/tiff") {
         keys.push_back("compression");
         values.push_back(std::to_string(o.tiffCompression));
@@ -193,7 +199,6 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
     out.assign(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
     g_free(buffer);
     if (mime == "image/bmp" && o.dpi) meta::PatchBmpResolution(out, o.dpi->first, o.dpi->second);
-    if (mime == "image/jpeg" && !o.exif.empty()) meta::InsertExifSegment(out, o.exif);
     return true;
 }
 
