@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -213,9 +214,10 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 std::rename(p2.c_str(), out.c_str());
             }
         }
-        if (!engine::FileExists(out)) {
+        const std::optional<std::uint64_t> outBytes = engine::ExistingFileSize(out);
+        if (!outBytes) {
             if (!pass1) RaiseMessage(Error, EngineMessage::OutputNotCreated);
-        } else if (GetFileSizeBytes(out) >= 1024) {
+        } else if (*outBytes >= 1024) {
             if (pass1) {
                 s_.Status = EngineStatus::Processing;
                 StatusChange(InfoString, "Pass 1 OK");

@@ -112,6 +112,12 @@ std::uint64_t GetFileSizeBytes(std::string_view path) {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+std::optional<std::uint64_t> ExistingFileSize(std::string_view path) {
+    struct stat st {};
+    if (!StatPath(path, st)) return std::nullopt;
+    return S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
 std::string ReadText(std::string_view path) {
     if (!FileExists(path)) return {};
     std::ifstream in{std::string(path), std::ios::binary};

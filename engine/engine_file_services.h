@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace vyx::engine {
@@ -36,6 +37,9 @@ bool MakedPath(std::string_view folder);
 
 // Size of a file in bytes; 0 for a missing path or a folder.
 std::uint64_t GetFileSizeBytes(std::string_view path);
+// FileExists and GetFileSizeBytes from one look at the file: no value for a
+// missing path, 0 for a folder. For callers that ask both at every tick.
+std::optional<std::uint64_t> ExistingFileSize(std::string_view path);
 
 // The file's lines, each followed by CR LF; "" for a missing or unreadable
 // file. The contents are read by the ANSI rule.

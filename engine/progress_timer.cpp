@@ -29,8 +29,8 @@ std::string RemainderText(double elapsedMs, double value, double max, const std:
     const double remaining = elapsedMs / value * max - elapsedMs;
     std::string text = subtitles::MSecsToTime(remaining, subtitles::TimeTextStyle::Clock) + "/" +
                        subtitles::MSecsToTime(total, subtitles::TimeTextStyle::Clock);
-    if (!output.empty() && engine::FileExists(output)) {
-        const double size = static_cast<double>(GetFileSizeBytes(output));
+    if (const auto bytes = output.empty() ? std::nullopt : engine::ExistingFileSize(output)) {
+        const double size = static_cast<double>(*bytes);
         text += ", " + FormatByteSize(size, true) + "/" + FormatByteSize(max * (size / value), true);
     }
     return text;

@@ -93,6 +93,23 @@ TEST(EngineFiles, ExistenceOfFilesAndFolders) {
     EXPECT_FALSE(DirectoryExists(dir.file("nothere")));
 }
 
+// The one-look size must agree with FileExists and GetFileSizeBytes asked
+// apart: the end of a run tells "not created" from "too small" by it.
+TEST(EngineFiles, ExistingFileSizeAgreesWithExistsAndSize) {
+    TempDir dir;
+    Touch(dir.file("empty.avi"));
+    Touch(dir.file("small.avi"), std::string(1023, 'x'));
+    const std::string paths[] = {"", dir.path(), dir.file("nothere"), dir.file("empty.avi"), dir.file("small.avi")};
+    for (const std::string& p : paths) {
+        SCOPED_TRACE(p);
+        const auto size = ExistingFileSize(p);
+        EXPECT_EQ(size.has_value(), FileExists(p));
+        if (size) EXPECT_EQ(*size, GetFileSizeBytes(p));
+    }
+    EXPECT_EQ(ExistingFileSize(dir.file("small.avi")), std::optional<std::uint64_t>(1023));
+    EXPECT_EQ(ExistingFileSize(dir.path()), std::optional<std::uint64_t>(0));
+}
+
 TEST(EngineFiles, ReadAndWriteText) {
     TempDir dir;
     const std::string f = dir.file("t.txt");
