@@ -138,11 +138,7 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         // still decoding, the next ones are drawn (in order, so each covers
         // what it covers in the cell-by-cell order: a shadow falls only right
         // and down, into the spacing or a later frame).
-        pictures::CellFrames cellFrames(W, H, back, [W, H, back](draw::DeviceContext& on, int x, int y) {
-            DrawRectangleToHDC(on, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + W + 1),
-                               static_cast<float>(y + H + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
-                               255, 255, false, 0, 3, 0, back, 120, 3);
-        });
+        pictures::CellFrames cellFrames = pictures::SheetCellFrames(W, H, back);
         int framed = 0;
         auto frameNextCell = [&] {
             const int k = framed++;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/common/drawing_routines.h"
 #include "platform/draw/brush.h"
 
 namespace vyx::engine::pictures {
@@ -18,6 +19,17 @@ constexpr int kMargin = 16;
 
 CellFrames::CellFrames(int cellWidth, int cellHeight, std::uint32_t backColour, Paint paint)
     : width_(cellWidth), height_(cellHeight), back_(backColour & 0xFFFFFF), paint_(std::move(paint)) {}
+
+CellFrames SheetCellFrames(int cellWidth, int cellHeight, std::uint32_t backColour) {
+    return CellFrames(cellWidth, cellHeight, backColour,
+                      [cellWidth, cellHeight, backColour](draw::DeviceContext& on, int x, int y) {
+                          controls::DrawRectangleToHDC(
+                              on, static_cast<float>(x - 1), static_cast<float>(y - 1),
+                              static_cast<float>(x + cellWidth + 1), static_cast<float>(y + cellHeight + 1), 1,
+                              nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255, 255, 255, false, 0, 3, 0,
+                              backColour, 120, 3);
+                      });
+}
 
 CellFrames::Stamp CellFrames::Make(int xParity, int yParity) const {
     Stamp stamp;

@@ -43,6 +43,10 @@ private:
     std::optional<Stamp> stamps_[4];
 };
 
+// The frames of a sheet's cells: a one-pixel white border around the cell
+// and a drop shadow of depth 3 on the background, as both sheets draw them.
+CellFrames SheetCellFrames(int cellWidth, int cellHeight, std::uint32_t backColour);
+
 // Whether rows fromRow .. toRow - 1 of `sheet` hold nothing but `pixel`: a
 // sheet's header and footer bands drawn first left the cells' rows alone.
 bool RowsArePlain(const platform::draw::Dib& sheet, int fromRow, int toRow, std::uint32_t pixel);

@@ -129,12 +129,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             canceled = true;
             frames.Stop();
         };
-        pictures::CellFrames cellFrames(cw, ch, BackColor, [this, cw, ch, BackColor](draw::DeviceContext& on, int x,
-                                                                                    int y) {
-            DrawRectangleToHDC(on, static_cast<float>(x - 1), static_cast<float>(y - 1), static_cast<float>(x + cw + 1),
-                               static_cast<float>(y + ch + 1), 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255, 255,
-                               255, 255, false, 0, 3, 0, BackColor, 120, 3);
-        });
+        pictures::CellFrames cellFrames = pictures::SheetCellFrames(cw, ch, BackColor);
         // The frames of the cells are drawn ahead while a cell's picture is
         // still decoding, in cell order: a frame and its shadow reach only
         // right and down, into the spacing or a later cell.
