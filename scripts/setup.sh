@@ -42,9 +42,12 @@ fi
 # GTK's own dialog texts follow the Chinese locale; generated once.
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
   echo "正在生成 zh_CN.UTF-8 区域设置 / generating the zh_CN.UTF-8 locale"
-  if [ -f /etc/locale.gen ]; then
-    $SUDO sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^zh_CN\.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  fi
-  $SUDO locale-gen >/dev/null
+  # Without it GTK's dialogs keep their English texts; nothing else needs it.
+  {
+    if [ -f /etc/locale.gen ]; then
+      $SUDO sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+      grep -q '^zh_CN\.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    $SUDO locale-gen >/dev/null
+  } || echo "未能生成 zh_CN.UTF-8 区域设置 / could not generate the zh_CN.UTF-8 locale" >&2
 fi
