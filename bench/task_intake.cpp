@@ -17,6 +17,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "bench/quiet_task_run_window.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -37,65 +38,6 @@ struct Tree {
     }
 };
 
-struct NullBar : StatusBarView {
-    std::string c;
-    std::string Caption() const override { return c; }
-    void SetCaption(const std::string& v) override { c = v; }
-    void SetRefresh(bool) override {}
-    double Max() const override { return 100; }
-    void SetMax(double) override {}
-    double Value() const override { return 0; }
-    void SetValue(double) override {}
-};
-struct NullStop : StopButtonView {
-    std::string t;
-    void SetCaption(const std::string&) override {}
-    std::string Tag() const override { return t; }
-    void SetTag(const std::string& v) override { t = v; }
-    void SetVisible(bool) override {}
-};
-struct NullPlayer : PlayerView {
-    bool OpenFile(const std::string&) override { return true; }
-    void CloseFile() override {}
-    void Play() override {}
-    void SetPause(bool) override {}
-    void SetSuffixChange(const std::string&) override {}
-    std::string DefaultImage() const override { return {}; }
-    void SetDefaultImage(const std::string&) override {}
-    std::string Text() const override { return {}; }
-    void SetText(const std::string&) override {}
-    void SetMediaInfoString(const std::string&) override {}
-    void SetTagStart(double) override {}
-    void SetTagEnd(double) override {}
-    vyx::platform::draw::PicturePtr GetVideoFrame(const std::string&, double) override { return {}; }
-    vyx::platform::draw::PicturePtr ThumbnailOfFile(const std::string&, int, int) override { return {}; }
-    vyx::platform::draw::PicturePtr ThumbnailOfPicture(const vyx::platform::draw::PicturePtr&, int,
-                                                       int) override {
-        return {};
-    }
-};
-struct NullWindow : TaskRunWindow {
-    NullBar bar;
-    NullStop stop;
-    NullPlayer player;
-    StatusBarView& StatusBar() override { return bar; }
-    StopButtonView& StopButton() override { return stop; }
-    PlayerView& Player() override { return player; }
-    std::string FieldCaption(int) const override { return {}; }
-    void ImportPresetFile(const std::string&) override {}
-    void LoadUserProfile(const std::string&) override {}
-    void ApplyTheme(bool, bool, bool) override {}
-    void ShowInfo(int, int, bool, int) override {}
-    std::intptr_t WindowHandle() const override { return 0; }
-    int WindowState() const override { return 0; }
-    void SetWindowState(int) override {}
-    WindowRect WindowBounds() const override { return {}; }
-    void MoveWindowTo(int, int) override {}
-    void ShowWindow() override {}
-    int ScreenWidth() const override { return 1920; }
-    int ScreenHeight() const override { return 1080; }
-};
-
 void BM_DropFolderOf3000(benchmark::State& state) {
     Tree tree(3000);
     ui::HeadlessHost host;
@@ -111,7 +53,7 @@ void BM_DropFolderOf3000(benchmark::State& state) {
     };
     auto info = makeList("ctlListbox1");
     auto tasks = makeList("ctlListbox2");
-    NullWindow window;
+    vyx::bench::QuietWindow window;
     vyx::engine::FakeEngine engine;
     auto& program = modMain::Program();
     program.ProductVariant = modMain::MainVariant;

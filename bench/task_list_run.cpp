@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "bench/quiet_task_run_window.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -47,72 +49,6 @@ double EnvNumber(const char* name, double fallback) {
     const double d = std::atof(v);
     return d > 0 ? d : fallback;
 }
-
-// A main window that shows nothing: the run's reports go nowhere.
-struct QuietBar : tr::StatusBarView {
-    std::string caption;
-    double max = 100, value = 0;
-    std::string Caption() const override { return caption; }
-    void SetCaption(const std::string& v) override { caption = v; }
-    void SetRefresh(bool) override {}
-    double Max() const override { return max; }
-    void SetMax(double v) override { max = v; }
-    double Value() const override { return value; }
-    void SetValue(double v) override { value = v; }
-};
-struct QuietStop : tr::StopButtonView {
-    std::string tag;
-    void SetCaption(const std::string&) override {}
-    std::string Tag() const override { return tag; }
-    void SetTag(const std::string& v) override { tag = v; }
-    void SetVisible(bool) override {}
-};
-struct QuietPlayer : tr::PlayerView {
-    bool OpenFile(const std::string&) override { return true; }
-    void CloseFile() override {}
-    void Play() override {}
-    void SetPause(bool) override {}
-    void SetSuffixChange(const std::string&) override {}
-    std::string DefaultImage() const override { return {}; }
-    void SetDefaultImage(const std::string&) override {}
-    std::string Text() const override { return {}; }
-    void SetText(const std::string&) override {}
-    void SetMediaInfoString(const std::string&) override {}
-    void SetTagStart(double) override {}
-    void SetTagEnd(double) override {}
-    vyx::platform::draw::PicturePtr GetVideoFrame(const std::string&, double) override { return {}; }
-    vyx::platform::draw::PicturePtr ThumbnailOfFile(const std::string&, int, int) override { return {}; }
-    vyx::platform::draw::PicturePtr ThumbnailOfPicture(const vyx::platform::draw::PicturePtr&, int, int) override {
-        return {};
-    }
-};
-struct QuietWindow : tr::TaskRunWindow {
-    QuietBar bar;
-    QuietStop stop;
-    QuietPlayer player;
-    std::string folder;
-    std::intptr_t handle = 0;
-    tr::StatusBarView& StatusBar() override { return bar; }
-    tr::StopButtonView& StopButton() override { return stop; }
-    tr::PlayerView& Player() override { return player; }
-    std::string FieldCaption(int i) const override {
-        static const char* const fields[5] = {"00:00:00,000", "00:00:00,000", "1", "", "MP4"};
-        if (i == 3) return folder;
-        return i >= 0 && i < 5 ? fields[i] : "";
-    }
-    void ImportPresetFile(const std::string&) override {}
-    void LoadUserProfile(const std::string&) override {}
-    void ApplyTheme(bool, bool, bool) override {}
-    void ShowInfo(int, int, bool, int) override {}
-    std::intptr_t WindowHandle() const override { return handle; }
-    int WindowState() const override { return 0; }
-    void SetWindowState(int) override {}
-    tr::WindowRect WindowBounds() const override { return {0, 0, 800, 600}; }
-    void MoveWindowTo(int, int) override {}
-    void ShowWindow() override {}
-    int ScreenWidth() const override { return 1920; }
-    int ScreenHeight() const override { return 1080; }
-};
 
 void Put(const std::string& name, const std::string& value) {
     modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, name, value);
@@ -131,7 +67,7 @@ public:
         p.bSearchFileCanceled = true;
         p.ProcessorCount = 4;
         p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
-        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("tools"), dir.file("out"), dir.file("direct")});
+        for (const char* folder : {"tools", "out", "direct"}) std::filesystem::create_directories(dir.file(folder));
         p.ToolsFolder = dir.file("tools") + "/";
         p.TaskListCap = 3000;
         modMsgBoxEx::SetPlatformMessageBox([](const std::string&, std::uint32_t, const std::string&) { return 6; });
@@ -140,7 +76,11 @@ public:
         // The direct runs have the normal priority; the run's default (idle)
         // would measure the machine's other load, not the run.
         Put("ThreadPriority", "2");
-        window_.folder = dir.file("out") + "/";
+        window_.fields[0] = window_.fields[1] = "00:00:00,000";
+        window_.fields[2] = "1";
+        window_.fields[3] = dir.file("out") + "/";
+        window_.fields[4] = "MP4";
+        window_.bounds = {0, 0, 800, 600};
 
         form_->Create("主窗口", 0, 0, 800, 600);
         form_->SetScaleMode(ui::ScaleMode::Pixels);
@@ -193,7 +133,7 @@ private:
     ui::ScopedDesktop scopedDesktop_{desktop_};
     std::unique_ptr<ui::Form> form_ = std::make_unique<ui::Form>();
     std::unique_ptr<vyx::controls::ctlListbox> info_, tasks_;
-    QuietWindow window_;
+    vyx::bench::QuietWindow window_;
     vyx::engine::FFmpegX engine_;
     std::unique_ptr<tr::TaskRun> run_;
     std::vector<std::vector<std::string>> started_;
@@ -252,7 +192,7 @@ void BM_TaskListAgainstDirectFfmpeg(benchmark::State& state) {
     std::vector<std::string> clips;
     for (int i = 0; i < count; ++i) {
         clips.push_back(dir.file("clip" + std::to_string(i) + ".mkv"));
-        vyx::testing::RunQuiet({"cp", master, clips.back()});
+        std::filesystem::copy_file(master, clips.back(), std::filesystem::copy_options::overwrite_existing);
     }
 
     for (auto _ : state) {
