@@ -14,9 +14,15 @@ bool Contains(const std::string& s, std::string_view t) { return s.find(t) != st
 
 bool BeginsWith(const std::string& s, std::string_view t) { return s.rfind(t, 0) == 0; }
 
-// Compares the first characters in lower case (the tests are lower case).
+// Compares the first characters in lower case (the tests are lower-case ASCII,
+// which no other character matches).
 bool BeginsWithAnyCase(const std::string& s, std::string_view t) {
-    return vb::LCase(vb::Left(s, vb::Len(t))) == t;
+    if (s.size() < t.size()) return false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
+        if (c != t[i]) return false;
+    }
+    return true;
 }
 
 // The number in a text: a decimal number and nothing else; no value otherwise.

@@ -7,7 +7,6 @@
 #include <optional>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/program_location.h"
 #include "app/program_state.h"
@@ -28,10 +27,9 @@ namespace proc = platform::process;
 
 constexpr std::size_t kChunk = 256;        // the console text's unit
 constexpr std::size_t kReadBlock = 16 * kChunk;
-// A line that comes in pieces is given this long to arrive whole: ffmpeg
-// prints its banner, its stream lines and its closing summary in pieces a
-// few milliseconds apart, and each wake-up costs the job more than the wait.
-constexpr std::chrono::milliseconds kBurstSettle{20};
+// The tool's output gathers in its pipe between two looks (see GatherWait);
+// room for a chatty tool's half second, so its writes never wait for us.
+constexpr std::size_t kGatherPipeBytes = 1 << 20;
 
 // Modification time of a file, 0 when it is missing.
 std::time_t ModifiedAt(const std::string& path) {
@@ -58,6 +56,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     proc::SpawnOptions opt;
     if (auto cls = proc::PriorityFromNumber(static_cast<std::uint32_t>(s_.Priority)))
         opt.nice = proc::NiceForPriority(*cls);
+    opt.outputPipeBytes = kGatherPipeBytes;
     // A line of two programs joined by a lone "|" (a disc read by MEncoder
     // into ffmpeg) runs as a pipe; the ffmpeg half goes through the translator.
     const auto bar = std::find(designArgs.begin(), designArgs.end(), "|");
@@ -100,7 +99,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         // One chunk of console text: to the host, the log, the parser.
         auto handle = [&](std::string text) {
             consoleChunk_ = std::move(text);
-            PipeChange(consoleChunk_ + "\r\n");
+            if (PipeChange.HandlerCount() > 0) PipeChange(consoleChunk_ + "\r\n");
             if (s_.Log) {
                 std::string line = vb::Replace(consoleChunk_, toolInputFile_, sourceFile_);
                 line = vb::Replace(line, "avs", GetFileString(sourceFile_, ".", 1));
@@ -123,25 +122,27 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 }
             }
         };
+        // The priority is looked at once per look at the pipe.
+        bool followed = false;
+        // The pipe is empty: nothing waits in it, or a read came back short.
+        bool drained = false;
         for (;;) {
             if (s_.Refresh) DoEvents();
             if (cancelRequested_) break;
-            // What the pipe holds is taken at once and handed on in chunks of
-            // kChunk bytes: one wake-up and one read for a burst of output.
-            proc::ReadResult r = tool->Read(kReadBlock, ReadWait());
-            if (r.state == proc::ReadState::Timeout) {
-                // While the tool is silent the windows stay alive and a cancel acts.
+            if (drained) {
+                // All that came is handled: the progress is reported, the
+                // windows stay alive and a cancel acts; then the job sleeps
+                // until the next look is due or the tool ends.
                 DoEvents();
-                continue;
+                if (cancelRequested_) break;
+                tool->AwaitEnd(GatherWait());
+                followed = false;
             }
-            if (r.state == proc::ReadState::Data && r.bytes.size() < kReadBlock && r.bytes.back() != '\n' &&
-                r.bytes.back() != '\r') {
-                // Tools write a line in pieces: what follows a piece within a
-                // moment is taken along, so one wake-up serves the whole burst.
-                std::this_thread::sleep_for(kBurstSettle);
-                proc::ReadResult more = tool->Read(kReadBlock - r.bytes.size(), std::chrono::milliseconds(0));
-                if (more.state == proc::ReadState::Data) r.bytes += more.bytes;
-            }
+            // What the pipe holds is taken at once and handed on in chunks of
+            // kChunk bytes.
+            proc::ReadResult r = tool->Read(kReadBlock, std::chrono::milliseconds(0));
+            drained = r.state == proc::ReadState::Timeout;
+            if (drained) continue;
             if (r.state != proc::ReadState::Data) {
                 pipeOk_ = false;
                 if (std::string rest = console.Flush(); !rest.empty()) {
@@ -150,8 +151,8 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 }
                 break;
             }
+            drained = r.bytes.size() < kReadBlock;
             const std::string_view block(r.bytes);
-            bool followed = false;
             for (std::size_t at = 0; at < block.size() && !cancelRequested_; at += kChunk) {
                 std::string text = console.Feed(block.substr(at, kChunk));
                 if (text.empty()) continue;  // a partial line or character waits for the rest
@@ -191,7 +192,11 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         tool_ = nullptr;
     }
 
-    DeleteScriptFiles();
+    // Only a line the script writers built has left scripts beside the
+    // temporary base; looking for the four names costs each job four lookups.
+    if (!scriptFiles_.script.empty() || !scriptFiles_.subtitle.empty() || !scriptFiles_.overallSubtitle.empty() ||
+        !scriptFiles_.caption.empty())
+        DeleteScriptFiles();
     // The tool has been reaped (or given up on) by now: no wait before the clock.
     s_.EndTime = modMain::ClockText();
 

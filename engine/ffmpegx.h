@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/engine_settings.h"
 #include "engine/engine_status.h"
 #include "engine/probe_ahead.h"
+#include "engine/parsed_probe.h"
 #include "engine/probe_cache.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
@@ -337,8 +339,8 @@ private:
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
-    // How long the run's read may wait for the tool's output.
-    std::chrono::milliseconds ReadWait() const;
+    // How long the run may sleep before it looks at the tool's output again.
+    std::chrono::milliseconds GatherWait() const;
     // The engine's window-message hook (the shared SelfSubclasser): the
     // messages handed to zSubclass_Proc (when: 1 after the window's own
     // procedure, 2 before it, 3 both).
@@ -355,6 +357,7 @@ private:
     EngineSettings s_;
     SourceValues src_;
     ProbeCache probeCache_;  // engine/media_probe.cpp
+    std::optional<ParsedProbe> lastProbe_;
     engine::ProbeAhead probeAhead_;
     std::string sourceFile_;
     std::string toolInputFile_;

@@ -47,18 +47,119 @@ std::string AfterFirst(const std::string& s, std::string_view tag) {
 
 }  // namespace
 
+namespace {
+
+// What one description of one file says.
+ParsedProbe ParseProbe(const std::string& path, const ProbeStamp& stamp, std::string output) {
+    ParsedProbe p;
+    p.path = path;
+    p.stamp = stamp;
+    p.description = output;
+    p.sourceFormat = p.sourceSuffix = vb::LCase(GetFileString(path, ".", 1));
+    std::erase(output, '\r');
+
+    std::string& result = p.result;
+    if (output.find('\n') != std::string::npos) {
+        for (const std::string& raw : vb::Split(output, "\n")) {
+            const std::string l = Compact(raw);
+            if (l.rfind("Duration:", 0) == 0) {
+                p.duration = vb::CSng(subtitles::TimeToSec(GetString(l, "Duration:", ","), true, "."));
+            } else if (l.rfind("Stream", 0) == 0) {
+                if (l.find("Video:") != std::string::npos) {
+                    const std::string rest = AfterFirst(l, "Video:");
+                    p.src.VideoCodec = rest.substr(0, rest.find(','));
+                    if (p.firstVideoStream.empty()) p.firstVideoStream = GetStreamNumber(l);
+                    for (const std::string& part : vb::Split(l, ",")) {
+                        const auto x = part.find('x');
+                        if (x != std::string::npos) {
+                            std::string w = part.substr(0, x);
+                            std::string h = part.substr(x + 1);
+                            h = h.substr(0, h.find('x'));
+                            if (part.find('[') != std::string::npos) {
+                                w = w.substr(0, w.find('['));
+                                h = h.substr(0, h.find('['));
+                            }
+                            auto wn = LeadingNumber(w), hn = LeadingNumber(h);
+                            p.videoWidth = wn ? vb::CLng(*wn) : 0;
+                            p.videoHeight = hn ? vb::CLng(*hn) : 0;
+                        } else if (part.find("tbr") != std::string::npos) {
+                            const std::string n = vb::Replace(part, "tbr", "");
+                            if (IsNumber(n)) p.src.FrameRate = vb::CSng(vb::Val(n));
+                        }
+                    }
+                    AppendLine(p.videoInfo, l);
+                    ++p.videoCount;
+                } else if (l.find("Audio:") != std::string::npos) {
+                    const std::vector<std::string> parts = vb::Split(AfterFirst(l, "Audio:"), ",");
+                    if (!parts.empty()) p.src.AudioCodec = parts[0];
+                    if (parts.size() > 1) {
+                        auto n = LeadingNumber(parts[1]);
+                        p.src.AudioSampleRate = n ? vb::CLng(*n) : 0;
+                    }
+                    if (parts.size() > 2) {
+                        const std::string& ch = parts[2];
+                        if (IsNumber(ch)) p.src.AudioChannels = vb::CSng(vb::Val(ch));
+                        else if (ch == "mono") p.src.AudioChannels = 1;  // one channel, not two
+                        else if (auto n = LeadingNumber(ch); n && ch[ch.find_first_not_of("0123456789.")] == '(')
+                            p.src.AudioChannels = vb::CSng(*n);  // "5.1(side)"
+                        else p.src.AudioChannels = 2;
+                    }
+                    if (p.firstAudioStream.empty()) p.firstAudioStream = GetStreamNumber(l);
+                    AppendLine(p.audioInfo, l);
+                    ++p.audioCount;
+                } else if (l.find("Subtitle:") != std::string::npos) {
+                    AppendLine(p.subtitleInfo, l);
+                    ++p.subtitleCount;
+                    if (p.firstSubtitleStream.empty()) p.firstSubtitleStream = GetStreamNumber(l);
+                }
+                AppendLine(result, l);
+            } else if (l.rfind("title", 0) == 0) {
+                if (!result.empty()) result += ", ";
+                result += l;
+            }
+        }
+    }
+
+    if (output.find("Input #") != std::string::npos) {
+        const std::string& ext = p.sourceSuffix;
+        if (ext == "mkv" || ext == "matroska") {
+            p.sourceFormat = "mkv";
+        } else {
+            const std::string t = GetString(output, "Input #", ", from");
+            std::string f;
+            if (ext == "mov" && t.find("mov") != std::string::npos) f = "mov";
+            else if (ext == "mp4" && t.find("mp4") != std::string::npos) f = "mp4";
+            else if (ext == "flv" && t.find("mp4") != std::string::npos) f = "mp4";
+            else f = vb::LCase(AfterFirst(t, ", "));
+            if (const auto c = f.find(','); c != std::string::npos) f.erase(c);
+            p.sourceFormat = f;
+        }
+    }
+
+    std::string info = FormatFileSize(path, true);
+    auto add = [&info](const std::string& part) { info += ", " + part; };
+    if (p.duration > 0) {
+        add(subtitles::MSecsToTime(static_cast<double>(p.duration) * 1000.0, subtitles::TimeTextStyle::Duration));
+        if (!p.sourceFormat.empty()) add(vb::UCase(p.sourceFormat));
+        if (!p.src.VideoCodec.empty()) add(p.src.VideoCodec);
+    }
+    if (p.videoWidth > 0 && p.videoHeight > 0) add(vb::CStr(p.videoWidth) + "x" + vb::CStr(p.videoHeight));
+    if (p.src.FrameRate > 0) add(vb::CStr(p.src.FrameRate) + "fps");
+    if (p.duration > 0) {
+        if (!p.src.AudioCodec.empty()) add(p.src.AudioCodec);
+        if (p.src.AudioSampleRate > 0) add(vb::CStr(p.src.AudioSampleRate) + "Hz");
+        if (p.src.AudioChannels > 0) add(vb::CStr(p.src.AudioChannels) + "ch");
+    }
+    p.fileInfo = std::move(info);
+    return p;
+}
+
+}  // namespace
+
 std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
     const std::string path(pathView);
-    if (!engine::FileExists(path)) return {};
-
-    s_.Duration = 0;
-    s_.VideoWidth = s_.VideoHeight = 0;
-    src_ = SourceValues{};
-    s_.VideoStreamCount = s_.AudioStreamCount = s_.SubtitleStreamCount = 0;
-    s_.VideoStreamInfo.clear();
-    s_.AudioStreamInfo.clear();
-    s_.SubtitleStreamInfo.clear();
-    s_.SourceFormat = s_.SourceSuffix = vb::LCase(GetFileString(path, ".", 1));
+    const std::optional<ProbeStamp> stamp = StampOfFile(path);
+    if (!stamp) return {};
 
     std::string output;
     if (engine::FileExists(s_.Core)) {
@@ -75,108 +176,37 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
             probeCache_.Store(s_.Core, path, output);
         }
     }
-    std::erase(output, '\r');
+    // The same text of the same unchanged file always says the same: the
+    // builder's probe of the source the Filename setter probed reads nothing.
+    if (!lastProbe_ || lastProbe_->path != path || !(lastProbe_->stamp == *stamp) ||
+        lastProbe_->description != output)
+        lastProbe_ = ParseProbe(path, *stamp, std::move(output));
+    const ParsedProbe& p = *lastProbe_;
 
-    std::string result;
-    if (output.find('\n') != std::string::npos) {
-        for (const std::string& raw : vb::Split(output, "\n")) {
-            const std::string l = Compact(raw);
-            if (l.rfind("Duration:", 0) == 0) {
-                s_.Duration = vb::CSng(subtitles::TimeToSec(GetString(l, "Duration:", ","), true, "."));
-            } else if (l.rfind("Stream", 0) == 0) {
-                if (l.find("Video:") != std::string::npos) {
-                    const std::string rest = AfterFirst(l, "Video:");
-                    src_.VideoCodec = rest.substr(0, rest.find(','));
-                    if (s_.DefaultVideoStream.empty()) s_.DefaultVideoStream = GetStreamNumber(l);
-                    for (const std::string& part : vb::Split(l, ",")) {
-                        const auto x = part.find('x');
-                        if (x != std::string::npos) {
-                            std::string w = part.substr(0, x);
-                            std::string h = part.substr(x + 1);
-                            h = h.substr(0, h.find('x'));
-                            if (part.find('[') != std::string::npos) {
-                                w = w.substr(0, w.find('['));
-                                h = h.substr(0, h.find('['));
-                            }
-                            auto wn = LeadingNumber(w), hn = LeadingNumber(h);
-                            s_.VideoWidth = wn ? vb::CLng(*wn) : 0;
-                            s_.VideoHeight = hn ? vb::CLng(*hn) : 0;
-                        } else if (part.find("tbr") != std::string::npos) {
-                            const std::string n = vb::Replace(part, "tbr", "");
-                            if (IsNumber(n)) src_.FrameRate = vb::CSng(vb::Val(n));
-                        }
-                    }
-                    AppendLine(s_.VideoStreamInfo, l);
-                    ++s_.VideoStreamCount;
-                } else if (l.find("Audio:") != std::string::npos) {
-                    const std::vector<std::string> parts = vb::Split(AfterFirst(l, "Audio:"), ",");
-                    if (!parts.empty()) src_.AudioCodec = parts[0];
-                    if (parts.size() > 1) {
-                        auto n = LeadingNumber(parts[1]);
-                        src_.AudioSampleRate = n ? vb::CLng(*n) : 0;
-                    }
-                    if (parts.size() > 2) {
-                        const std::string& ch = parts[2];
-                        if (IsNumber(ch)) src_.AudioChannels = vb::CSng(vb::Val(ch));
-                        else if (ch == "mono") src_.AudioChannels = 1;  // one channel, not two
-                        else if (auto n = LeadingNumber(ch); n && ch[ch.find_first_not_of("0123456789.")] == '(')
-                            src_.AudioChannels = vb::CSng(*n);  // "5.1(side)"
-                        else src_.AudioChannels = 2;
-                    }
-                    if (s_.DefaultAudioStream.empty()) s_.DefaultAudioStream = GetStreamNumber(l);
-                    AppendLine(s_.AudioStreamInfo, l);
-                    ++s_.AudioStreamCount;
-                } else if (l.find("Subtitle:") != std::string::npos) {
-                    AppendLine(s_.SubtitleStreamInfo, l);
-                    ++s_.SubtitleStreamCount;
-                    if (s_.DefaultSubtitleStream.empty()) s_.DefaultSubtitleStream = GetStreamNumber(l);
-                }
-                AppendLine(result, l);
-            } else if (l.rfind("title", 0) == 0) {
-                if (!result.empty()) result += ", ";
-                result += l;
-            }
-        }
-    }
-
-    if (output.find("Input #") != std::string::npos) {
-        const std::string ext = s_.SourceSuffix;
-        if (ext == "mkv" || ext == "matroska") {
-            s_.SourceFormat = "mkv";
-        } else {
-            const std::string t = GetString(output, "Input #", ", from");
-            std::string f;
-            if (ext == "mov" && t.find("mov") != std::string::npos) f = "mov";
-            else if (ext == "mp4" && t.find("mp4") != std::string::npos) f = "mp4";
-            else if (ext == "flv" && t.find("mp4") != std::string::npos) f = "mp4";
-            else f = vb::LCase(AfterFirst(t, ", "));
-            if (const auto c = f.find(','); c != std::string::npos) f.erase(c);
-            s_.SourceFormat = f;
-        }
-    }
+    s_.Duration = p.duration;
+    s_.VideoWidth = p.videoWidth;
+    s_.VideoHeight = p.videoHeight;
+    src_ = p.src;
+    s_.VideoStreamCount = p.videoCount;
+    s_.AudioStreamCount = p.audioCount;
+    s_.SubtitleStreamCount = p.subtitleCount;
+    s_.VideoStreamInfo = p.videoInfo;
+    s_.AudioStreamInfo = p.audioInfo;
+    s_.SubtitleStreamInfo = p.subtitleInfo;
+    s_.SourceFormat = p.sourceFormat;
+    s_.SourceSuffix = p.sourceSuffix;
+    // A stream the user picked stays; otherwise the first one of its kind.
+    if (s_.DefaultVideoStream.empty()) s_.DefaultVideoStream = p.firstVideoStream;
+    if (s_.DefaultAudioStream.empty()) s_.DefaultAudioStream = p.firstAudioStream;
+    if (s_.DefaultSubtitleStream.empty()) s_.DefaultSubtitleStream = p.firstSubtitleStream;
 
     s_.Max = s_.Duration;
     const double segment = static_cast<double>(s_.TimeEndPoint) - s_.TimeStartPoint;
     if (segment > 0 && segment < s_.Max) s_.Max = vb::CSng(segment);
-
-    std::string info = FormatFileSize(path, true);
-    auto add = [&info](const std::string& part) { info += ", " + part; };
-    if (s_.Duration > 0) {
-        add(subtitles::MSecsToTime(static_cast<double>(s_.Duration) * 1000.0, subtitles::TimeTextStyle::Duration));
-        if (!s_.SourceFormat.empty()) add(vb::UCase(s_.SourceFormat));
-        if (!src_.VideoCodec.empty()) add(src_.VideoCodec);
-    }
-    if (s_.VideoWidth > 0 && s_.VideoHeight > 0) add(vb::CStr(s_.VideoWidth) + "x" + vb::CStr(s_.VideoHeight));
-    if (src_.FrameRate > 0) add(vb::CStr(src_.FrameRate) + "fps");
-    if (s_.Duration > 0) {
-        if (!src_.AudioCodec.empty()) add(src_.AudioCodec);
-        if (src_.AudioSampleRate > 0) add(vb::CStr(src_.AudioSampleRate) + "Hz");
-        if (src_.AudioChannels > 0) add(vb::CStr(src_.AudioChannels) + "ch");
-    }
-    s_.FileInfo = info;
+    s_.FileInfo = p.fileInfo;
 
     FileInfoChange();
-    return s_.FileInfo + "\r\n\r\n" + result;
+    return s_.FileInfo + "\r\n\r\n" + p.result;
 }
 
 void FFmpegX::StartProbeAhead(const std::string& path) {

@@ -6,10 +6,10 @@
 
 namespace vyx::engine {
 
-std::optional<ProbeCache::Stamp> ProbeCache::StampOf(const std::string& path) {
+std::optional<ProbeStamp> StampOfFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return Stamp{static_cast<std::int64_t>(st.st_size),
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return ProbeStamp{static_cast<std::int64_t>(st.st_size),
                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
@@ -17,14 +17,14 @@ std::optional<std::string> ProbeCache::Find(const std::string& core, const std::
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const Entry& e) { return e.core == core && e.path == path; });
     if (it == entries_.end()) return std::nullopt;
-    const std::optional<Stamp> file = StampOf(path), tool = StampOf(core);
+    const std::optional<Stamp> file = StampOfFile(path), tool = StampOfFile(core);
     if (!file || !tool || *file != it->fileStamp || *tool != it->coreStamp) return std::nullopt;
     return it->description;
 }
 
 void ProbeCache::Store(const std::string& core, const std::string& path, std::string description) {
     std::erase_if(entries_, [&](const Entry& e) { return e.core == core && e.path == path; });
-    const std::optional<Stamp> file = StampOf(path), tool = StampOf(core);
+    const std::optional<Stamp> file = StampOfFile(path), tool = StampOfFile(core);
     if (!file || !tool) return;
     if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
     entries_.push_back(Entry{core, path, *tool, *file, std::move(description)});

@@ -11,6 +11,15 @@
 
 namespace vyx::engine {
 
+// Size and modification time of a file: equal stamps, an unchanged file.
+struct ProbeStamp {
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const ProbeStamp&) const = default;
+};
+// Nothing when the file is missing.
+std::optional<ProbeStamp> StampOfFile(const std::string& path);
+
 class ProbeCache {
 public:
     // The stored description of `path` as `core` gave it; nothing when either
@@ -22,17 +31,12 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
-    struct Stamp {
-        std::int64_t size = -1;
-        std::int64_t modifiedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
+    using Stamp = ProbeStamp;
     struct Entry {
         std::string core, path;
         Stamp coreStamp, fileStamp;
         std::string description;
     };
-    static std::optional<Stamp> StampOf(const std::string& path);
     static constexpr std::size_t kEntries = 8;
     std::vector<Entry> entries_;  // newest last
 };

@@ -67,13 +67,18 @@ void FFmpegX::PollProgressTimer() {
     inTick_ = false;
 }
 
-std::chrono::milliseconds FFmpegX::ReadWait() const {
-    // Windows (or a host's pump) to keep alive wake the read often. Without
-    // them nothing can happen between two chunks: a tick finds no chunk in
-    // hand, so only the tool's output and its end wake the read.
+std::chrono::milliseconds FFmpegX::GatherWait() const {
+    // Windows (or a host's pump) to keep alive: a look every few moments.
     constexpr std::chrono::milliseconds kWindowWait{50};
     if (ui::WindowSystem::Current() || pump_) return kWindowWait;
-    return platform::process::kNoTimeLimit;
+    // Without them the output is wanted by the next progress report and no
+    // sooner: it gathers in the pipe until the tick is due, and the tool's
+    // end cuts the wait short. Each wake-up costs the job more than all it
+    // does with the text.
+    constexpr std::chrono::milliseconds kQuietWait{500};
+    if (!timerOn_ || s_.StatusRefreshInterval <= 0) return kQuietWait;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(timerDue_ - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(1));
 }
 
 // ---- the window-message hook

@@ -16,6 +16,8 @@ class RunningTool {
 public:
     virtual ~RunningTool() = default;
     virtual platform::process::ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout) = 0;
+    // Sleeps until the tool ends or the time passes; its output gathers meanwhile.
+    virtual bool AwaitEnd(std::chrono::milliseconds timeout) = 0;
     // True when it has ended within the time (and is reaped).
     virtual bool Wait(std::chrono::milliseconds timeout) = 0;
     virtual void Terminate() = 0;
@@ -32,6 +34,7 @@ class SingleTool : public RunningTool {
 public:
     explicit SingleTool(platform::process::ChildProcess& c) : c_(c) {}
     platform::process::ReadResult Read(std::size_t n, std::chrono::milliseconds t) override { return c_.Read(n, t); }
+    bool AwaitEnd(std::chrono::milliseconds t) override { return c_.AwaitEnd(t); }
     bool Wait(std::chrono::milliseconds t) override { return c_.Wait(t).has_value(); }
     void Terminate() override { c_.Terminate(); }
     void Kill() override { c_.Kill(); }
@@ -48,6 +51,7 @@ class PipedTools : public RunningTool {
 public:
     explicit PipedTools(platform::process::ProcessPipe& p) : p_(p) {}
     platform::process::ReadResult Read(std::size_t n, std::chrono::milliseconds t) override { return p_.Read(n, t); }
+    bool AwaitEnd(std::chrono::milliseconds t) override { return p_.AwaitEnd(t); }
     bool Wait(std::chrono::milliseconds t) override { return p_.Wait(t).has_value(); }
     void Terminate() override { p_.Terminate(); }
     void Kill() override { p_.Kill(); }

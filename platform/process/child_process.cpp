@@ -57,6 +57,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         pid_ = std::exchange(other.pid_, -1);
         outFd_ = std::exchange(other.outFd_, -1);
         inFd_ = std::exchange(other.inFd_, -1);
+        pidFd_ = std::exchange(other.pidFd_, -1);
         lastError_ = other.lastError_;
         status_ = std::exchange(other.status_, std::nullopt);
     }
@@ -80,6 +81,7 @@ void ChildProcess::Release() {
 void ChildProcess::CloseAll() {
     CloseFd(outFd_);
     CloseFd(inFd_);
+    CloseFd(pidFd_);
 }
 
 bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOptions& options) {
@@ -123,6 +125,7 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOption
     }
     pid_ = pid;
     outFd_ = outPipe[0];
+    detail::PrepareOutput(outFd_, options.outputPipe ? options.outputPipeBytes : 0);
     inFd_ = options.stdinPipe ? inPipe[1] : -1;
     if (options.nice) SetProcessNice(pid_, *options.nice);
     return true;
@@ -135,6 +138,29 @@ ReadResult ChildProcess::Read(std::size_t maxBytes, std::chrono::milliseconds ti
         return r;
     }
     return detail::ReadOutput(outFd_, maxBytes, timeout);
+}
+
+bool ChildProcess::AwaitEnd(std::chrono::milliseconds timeout) {
+    if (outFd_ < 0) return true;
+    if (pid_ > 0 && !status_) {
+        // The process descriptor wakes once, when the child has ended; its
+        // output's hang-up alone would wake before it can be reaped.
+        if (pidFd_ < 0) pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+        if (pidFd_ >= 0) {
+            pollfd p{pidFd_, POLLIN, 0};
+            int rc;
+            do {
+                rc = ::poll(&p, 1, detail::PollMilliseconds(timeout));
+            } while (rc < 0 && errno == EINTR);
+            if (rc <= 0) return false;
+            TryWait();
+            if (status_) return true;
+            // Not ours to reap after all: the pipe's hang-up decides.
+        }
+    }
+    // Ended already (something it started may still hold the output), or no
+    // process descriptor: the output's hang-up ends the wait.
+    return detail::AwaitHangup(outFd_, timeout);
 }
 
 bool ChildProcess::WriteInput(std::string_view bytes) {
@@ -190,21 +216,15 @@ std::optional<ExitStatus> ChildProcess::Wait(std::optional<std::chrono::millisec
     if (pid_ <= 0) return std::nullopt;
     // A process descriptor wakes the wait when the child ends; where there is
     // none, the child is looked at every few milliseconds.
-    int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidFd_ < 0) pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     while (true) {
-        if (auto s = TryWait()) {
-            CloseFd(pidFd);
-            return s;
-        }
+        if (auto s = TryWait()) return s;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (timeout && left.count() <= 0) {
-            CloseFd(pidFd);
-            return std::nullopt;
-        }
-        if (pidFd >= 0) {
-            pollfd p{pidFd, POLLIN, 0};
+        if (timeout && left.count() <= 0) return std::nullopt;
+        if (pidFd_ >= 0) {
+            pollfd p{pidFd_, POLLIN, 0};
             const int ms = timeout ? static_cast<int>(std::min<long long>(left.count(), 1 << 30)) : -1;
-            if (::poll(&p, 1, ms) < 0 && errno != EINTR) CloseFd(pidFd);
+            if (::poll(&p, 1, ms) < 0 && errno != EINTR) CloseFd(pidFd_);
         } else {
             timespec ts{0, 2'000'000};
             ::nanosleep(&ts, nullptr);

@@ -19,6 +19,10 @@ struct SpawnOptions {
     std::optional<int> nice;                                    // applied after start
     bool stdinPipe = true;                                      // false: /dev/null
     bool outputPipe = true;                                     // false: /dev/null
+    // What the output pipe holds before the child's writes wait for a read; 0
+    // keeps the system's 64 KiB. A reader that gathers output between looks
+    // asks for more; the system may grant less.
+    std::size_t outputPipeBytes = 0;
 };
 
 // How a child ended.
@@ -66,6 +70,13 @@ public:
     // closed its side and all was read.
     ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout);
 
+    // Sleeps until the child ends or `timeout` passes, without waking for its
+    // output, which waits in the pipe meanwhile. True when it woke for the
+    // end: the child has ended (and is reaped), or, once it has, whatever it
+    // left holding the output has closed it too. Returns at once when the
+    // output has been read to its end.
+    bool AwaitEnd(std::chrono::milliseconds timeout);
+
     // Writes to the child's stdin; false when it is closed or gone.
     bool WriteInput(std::string_view bytes);
     void CloseInput();
@@ -91,6 +102,7 @@ private:
     pid_t pid_ = -1;
     int outFd_ = -1;
     int inFd_ = -1;
+    int pidFd_ = -1;  // opened by the first wait, -1 where the kernel has none
     int lastError_ = 0;
     std::optional<ExitStatus> status_;
 };

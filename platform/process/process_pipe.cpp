@@ -71,6 +71,7 @@ bool ProcessPipe::Start(const std::vector<std::string>& first, const std::vector
     first_ = a;
     second_ = b;
     outFd_ = out[0];
+    detail::PrepareOutput(outFd_, options.outputPipeBytes);
     if (options.nice) {
         SetProcessNice(first_, *options.nice);
         SetProcessNice(second_, *options.nice);
@@ -86,6 +87,8 @@ ReadResult ProcessPipe::Read(std::size_t maxBytes, std::chrono::milliseconds tim
     }
     return detail::ReadOutput(outFd_, maxBytes, timeout);
 }
+
+bool ProcessPipe::AwaitEnd(std::chrono::milliseconds timeout) { return detail::AwaitHangup(outFd_, timeout); }
 
 void ProcessPipe::Reap(pid_t pid, std::optional<ExitStatus>& status) {
     if (pid <= 0 || status) return;

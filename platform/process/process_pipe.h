@@ -33,6 +33,8 @@ public:
 
     // As ChildProcess::Read, on the shared output.
     ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout);
+    // As ChildProcess::AwaitEnd: true once both have closed the shared output.
+    bool AwaitEnd(std::chrono::milliseconds timeout);
 
     // The polite stop: the second's input is the data, so it gets SIGINT (what
     // a terminal's Ctrl+C sends; ffmpeg then finishes its file as on "q"),

@@ -38,42 +38,56 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out) {
 ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout) {
     ReadResult r;
     if (maxBytes == 0) maxBytes = 1;
-    if (timeout == kNoTimeLimit) {
-        // One system call per wake-up: the read sleeps until output or its end.
-        const long n = ReadInto(fd, maxBytes, r.bytes);
-        if (n > 0) {
-            r.state = ReadState::Data;
-        } else if (n == 0) {
-            CloseFd(fd);
-            r.state = ReadState::EndOfOutput;
-        } else {
-            r.state = errno == EAGAIN || errno == EWOULDBLOCK ? ReadState::Timeout : ReadState::Error;
+    // One system call when output is waiting; a wait only for an empty pipe.
+    long n = ReadInto(fd, maxBytes, r.bytes);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && timeout.count() > 0) {
+        pollfd p{fd, POLLIN, 0};
+        const int ms = timeout == kNoTimeLimit ? -1 : PollMilliseconds(timeout);
+        int rc;
+        do {
+            rc = ::poll(&p, 1, ms);
+        } while (rc < 0 && errno == EINTR);
+        if (rc <= 0) {
+            r.bytes.clear();
+            r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
+            return r;
         }
-        return r;
+        n = ReadInto(fd, maxBytes, r.bytes);
     }
-    pollfd p{fd, POLLIN, 0};
-    const int ms = timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
-    int rc;
-    do {
-        rc = ::poll(&p, 1, ms);
-    } while (rc < 0 && errno == EINTR);
-    if (rc <= 0) {
-        r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
-        return r;
-    }
-    const long n = ReadInto(fd, maxBytes, r.bytes);
     if (n > 0) {
         r.state = ReadState::Data;
         return r;
     }
     r.bytes.clear();
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        r.state = ReadState::Timeout;
-    } else if (n == 0) {
+    if (n == 0) {
         CloseFd(fd);
         r.state = ReadState::EndOfOutput;
+    } else {
+        r.state = errno == EAGAIN || errno == EWOULDBLOCK ? ReadState::Timeout : ReadState::Error;
     }
     return r;
+}
+
+int PollMilliseconds(std::chrono::milliseconds timeout) {
+    return timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
+}
+
+bool AwaitHangup(int fd, std::chrono::milliseconds timeout) {
+    if (fd < 0) return true;
+    // No events asked: a write does not wake the poll, the last close does.
+    pollfd p{fd, 0, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, PollMilliseconds(timeout));
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0;
+}
+
+void PrepareOutput(int fd, std::size_t bytes) {
+    if (fd < 0) return;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    if (bytes > 0) (void)::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(std::min<std::size_t>(bytes, 1 << 30)));
 }
 
 ExitStatus FromWaitStatus(int status) {
@@ -125,13 +139,18 @@ int Spawn(const std::vector<std::string>& args, int in, int out, int err, pid_t 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> envs = Environment(options);
+    // Our own environment as it stands needs no copy.
+    std::vector<std::string> envs;
     std::vector<char*> envp;
-    for (std::string& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    if (!options.environment.empty()) {
+        envs = Environment(options);
+        for (std::string& e : envs) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    char* const* const env = options.environment.empty() ? environ : envp.data();
     const int rc = args[0].find('/') != std::string::npos
-                       ? posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data())
-                       : posix_spawnp(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
+                       ? posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), env)
+                       : posix_spawnp(&pid, args[0].c_str(), &fa, &attr, argv.data(), env);
     posix_spawn_file_actions_destroy(&fa);
     posix_spawnattr_destroy(&attr);
     return rc;

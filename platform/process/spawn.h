@@ -20,10 +20,18 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out);
 // Waits up to `timeout` for output on fd and reads at most maxBytes of it:
 // Data, Timeout (nothing came, or a spurious wake-up), EndOfOutput (fd is
 // closed and set to -1) or Error. Negative timeouts do not wait; huge ones
-// are capped at about twelve days; kNoTimeLimit waits in read() itself. The
-// output pipes are blocking descriptors: the timed waits poll first, and a
-// single reader's read after POLLIN does not block.
+// are capped at about twelve days; kNoTimeLimit waits until there is output
+// or its end. fd is our non-blocking end of the pipe (see PrepareOutput):
+// what is there is read at once, and only an empty pipe is waited for.
 ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout);
+// Our end of an output pipe: non-blocking (the child's end stays blocking),
+// and asked to hold `bytes` (0: the system's size; the system may refuse).
+void PrepareOutput(int fd, std::size_t bytes);
+// Sleeps until fd's writers have all closed it or `timeout` passes; output
+// arriving meanwhile does not wake it. True for the hang-up.
+bool AwaitHangup(int fd, std::chrono::milliseconds timeout);
+// A timeout as poll() takes it: negative ones do not wait, huge ones are capped.
+int PollMilliseconds(std::chrono::milliseconds timeout);
 ExitStatus FromWaitStatus(int status);
 // The parent's environment with the options' variables set over it.
 std::vector<std::string> Environment(const SpawnOptions& options);

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -250,6 +251,30 @@ TEST(EngineRun, SilentToolWithoutWindowsAndAnOutsidePriorityChange) {
     }
     EXPECT_EQ(changes, std::vector<std::int32_t>{16384});
     EXPECT_EQ(e.Priority(), 16384);
+}
+
+TEST(EngineRun, WithoutWindowsOutputGathersUntilALookAndTheEndIsSeenAtOnce) {
+    // The next progress report is due long after the tool has ended: its
+    // lines wait in the pipe, and its end wakes the job at once.
+    TempDir dir;
+    FFmpegX e;
+    e.SetOnlyUseExtCommandLine(true);
+    e.SetStatusRefreshInterval(20000);
+    Log log(e);
+    std::string console;
+    e.PipeChange.Connect([&](const std::string& text) { console += text; });
+    e.SetCommandLine(vyx::platform::process::JoinCommandLine(
+        {MakeTool(dir, "steady", "for i in 1 2 3 4 5 6; do echo line$i; sleep 0.05; done")}));
+    const auto t0 = std::chrono::steady_clock::now();
+    e.StartProcess();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10)) << "the end did not cut the sleep short";
+    EXPECT_EQ(log.Statuses("Complete"), std::vector<std::string>{"Complete:"});
+    std::size_t at = 0;
+    for (const char* line : {"line1", "line2", "line3", "line4", "line5", "line6"}) {
+        at = console.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in " << console;
+    }
+    EXPECT_LE(log.pipes, 2) << "six lines 50 ms apart came one wake-up each";
 }
 
 TEST(EngineRun, HostPumpRunsWhileTheToolIsSilent) {

@@ -74,6 +74,34 @@ TEST(ProbeCache, AnUnchangedFileIsProbedOnceARewrittenOneAgain) {
     EXPECT_EQ(Runs(dir), before + 3);
 }
 
+TEST(ProbeCache, TheKeptReadingFollowsTheSegmentAndTheFilesSize) {
+    TempDir dir;
+    const std::string tool = CountingTool(dir);
+    const std::string clip = dir.file("clip.avi");
+    Write(clip, "short");
+    FFmpegX e;
+    e.SetCore(tool);
+    e.SetFilename(clip);
+    const std::string stream = e.DefaultVideoStream();
+    EXPECT_FALSE(stream.empty());
+    EXPECT_FLOAT_EQ(e.Max(), 12.5f);
+
+    // The same description of the same file: read once, but the segment
+    // asked for now still sets the length of the run.
+    e.SetTimeStartPoint(2);
+    e.SetTimeEndPoint(5);
+    e.SetFilename(clip);
+    EXPECT_FLOAT_EQ(e.Max(), 3.0f);
+    EXPECT_FLOAT_EQ(e.Duration(), 12.5f);
+    EXPECT_EQ(e.DefaultVideoStream(), stream) << "the first stream is the default again after the setter cleared it";
+
+    // The tool describes the rewritten file in the same words; its size is new.
+    const std::string before = e.FileInfo();
+    Write(clip, std::string(5000, 'x'));
+    e.SetFilename(clip);
+    EXPECT_NE(e.FileInfo(), before) << "the size in the file's information is the rewritten file's";
+}
+
 TEST(ProbeCache, KeepsNothingForMissingFilesAndForgetsTheOldest) {
     TempDir dir;
     const std::string tool = CountingTool(dir);

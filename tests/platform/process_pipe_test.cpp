@@ -2,9 +2,11 @@
 // shared output, the second's exit status, the stop and the reaping.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "platform/process/priority.h"
 #include "platform/process/process_pipe.h"
@@ -35,6 +37,24 @@ TEST(ProcessPipe, DataFlowsFromTheFirstToTheSecondAndBothStderrsAreRead) {
     auto s = p.Wait(5000ms);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->Number(), 0);
+}
+
+TEST(ProcessPipe, AwaitEndSleepsUntilBothHaveClosedTheOutput) {
+    vyx::testing::TempDir dir;
+    const std::string gate = dir.file("gate");
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    ProcessPipe p;
+    ASSERT_TRUE(p.Start({"sh", "-c", "echo first >&2; read x < '" + gate + "'; echo data"},
+                        {"sh", "-c", "cat; exit 4"}));
+    EXPECT_FALSE(p.AwaitEnd(300ms)) << "output waiting in the pipe does not end the sleep";
+    std::ofstream(gate) << "go\n";
+    EXPECT_TRUE(p.AwaitEnd(10s));
+    const std::string out = ReadAll(p);
+    EXPECT_NE(out.find("first"), std::string::npos) << out;
+    EXPECT_NE(out.find("data"), std::string::npos) << out;
+    auto s = p.Wait(5000ms);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Number(), 4);
 }
 
 TEST(ProcessPipe, TheExitStatusIsTheSecondsAndTheNiceValueIsOnBoth) {

@@ -193,6 +193,62 @@ TEST(ChildProcess, ReadWithoutTimeLimitSleepsUntilOutputOrItsEnd) {
     EXPECT_EQ(st->code, 0);
 }
 
+TEST(ChildProcess, AwaitEndSleepsThroughOutputAndWakesAtTheEnd) {
+    TempDir dir;
+    // The fifo holds the child between its output and its end until the test lets it go.
+    const std::string gate = dir.path + "/gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    auto script = dir.Script("talk.sh", "echo one\necho two\nread x < '" + gate + "'\nexit 3\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({script}));
+    // Output waiting in the pipe does not end the sleep: only the time does.
+    EXPECT_FALSE(child.AwaitEnd(300ms));
+    EXPECT_EQ(child.Read(4096, 0ms).bytes, "one\ntwo\n") << "the output gathered meanwhile";
+    EXPECT_EQ(child.Read(4096, 0ms).state, ReadState::Timeout) << "an empty pipe does not block a read without time";
+    std::ofstream(gate) << "go\n";
+    EXPECT_TRUE(child.AwaitEnd(10s)) << "the end wakes the sleep long before its time";
+    EXPECT_FALSE(child.Running()) << "and the child is reaped";
+    EXPECT_EQ(child.Status()->code, 3);
+    EXPECT_EQ(child.Read(4096, 0ms).state, ReadState::EndOfOutput);
+    EXPECT_TRUE(child.AwaitEnd(10s)) << "a read-out child ends every wait at once";
+}
+
+TEST(ChildProcess, AwaitEndWaitsForWhatTheChildLeftHoldingItsOutput) {
+    TempDir dir;
+    const std::string gate = dir.path + "/gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    // The child ends at once; what it started keeps the output open until let go.
+    auto script = dir.Script("leave.sh", "(read x < '" + gate + "'; echo late) &\necho early\n");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({script}));
+    ASSERT_TRUE(child.AwaitEnd(10s));
+    EXPECT_EQ(child.Read(4096, 0ms).bytes, "early\n");
+    EXPECT_FALSE(child.AwaitEnd(200ms)) << "an ended child whose output is still open makes the wait sleep, not spin";
+    std::ofstream(gate) << "go\n";
+    EXPECT_TRUE(child.AwaitEnd(10s)) << "the output's last close ends it";
+    EXPECT_EQ(ReadAll(child), "late\n");
+}
+
+TEST(ChildProcess, ALargerOutputPipeHoldsAFloodUntilTheNextLook) {
+    // 300 KB is more than the system's pipe holds: with the default the
+    // writer would wait for a read, and the child could not end unread.
+    for (const std::size_t bytes : {std::size_t{1} << 20, std::size_t{0}}) {
+        ChildProcess child;
+        SpawnOptions opt;
+        opt.outputPipeBytes = bytes;
+        ASSERT_TRUE(child.Start({"/bin/sh", "-c", "head -c 300000 /dev/zero"}, opt));
+        const bool ended = child.AwaitEnd(bytes ? 10s : 300ms);
+        EXPECT_EQ(ended, bytes != 0) << "pipe of " << bytes;
+        std::size_t total = 0;
+        for (;;) {
+            ReadResult r = child.Read(16384, 5s);
+            if (r.state != ReadState::Data) break;
+            total += r.bytes.size();
+        }
+        EXPECT_EQ(total, 300000u) << "pipe of " << bytes;
+    }
+}
+
 TEST(ChildProcess, SignalDeathIsReported) {
     ChildProcess child;
     ASSERT_TRUE(child.Start({"/bin/sleep", "30"}));
