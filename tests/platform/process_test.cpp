@@ -40,6 +40,11 @@ struct TempDir {
         chmod(p.c_str(), executable ? 0755 : 0644);
         return p;
     }
+    // A fifo a script waits on until the test writes a line to it.
+    std::string Gate() {
+        const std::string p = path + "/gate";
+        return ::mkfifo(p.c_str(), 0600) == 0 ? p : std::string();
+    }
 };
 
 }  // namespace
@@ -195,9 +200,9 @@ TEST(ChildProcess, ReadWithoutTimeLimitSleepsUntilOutputOrItsEnd) {
 
 TEST(ChildProcess, AwaitEndSleepsThroughOutputAndWakesAtTheEnd) {
     TempDir dir;
-    // The fifo holds the child between its output and its end until the test lets it go.
-    const std::string gate = dir.path + "/gate";
-    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    // The gate holds the child between its output and its end.
+    const std::string gate = dir.Gate();
+    ASSERT_FALSE(gate.empty());
     auto script = dir.Script("talk.sh", "echo one\necho two\nread x < '" + gate + "'\nexit 3\n");
     ChildProcess child;
     ASSERT_TRUE(child.Start({script}));
@@ -215,8 +220,8 @@ TEST(ChildProcess, AwaitEndSleepsThroughOutputAndWakesAtTheEnd) {
 
 TEST(ChildProcess, AwaitEndWaitsForWhatTheChildLeftHoldingItsOutput) {
     TempDir dir;
-    const std::string gate = dir.path + "/gate";
-    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const std::string gate = dir.Gate();
+    ASSERT_FALSE(gate.empty());
     // The child ends at once; what it started keeps the output open until let go.
     auto script = dir.Script("leave.sh", "(read x < '" + gate + "'; echo late) &\necho early\n");
     ChildProcess child;
