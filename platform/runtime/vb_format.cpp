@@ -162,10 +162,57 @@ std::string FormatSection(double x, bool withSign, const std::vector<Token>& tok
     return out;
 }
 
+// A pattern of digit places and at most one point, the form the size and
+// rate texts use: the same text as FormatSection, without its tokens.
+bool IsPlainPattern(std::string_view p) {
+    if (p.empty()) return false;
+    bool point = false;
+    for (char c : p) {
+        if (c == '.') {
+            if (point) return false;
+            point = true;
+        } else if (c != '0' && c != '#') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FormatPlain(double x, std::string_view p) {
+    int intPlaces = 0, intMin = 0, fracMax = 0, fracMin = 0;
+    bool point = false, seenZero = false;
+    for (char c : p) {
+        if (c == '.') {
+            point = true;
+        } else if (!point) {
+            ++intPlaces;
+            if (c == '0') seenZero = true;
+            if (seenZero) ++intMin;
+        } else {
+            ++fracMax;
+            if (c == '0') fracMin = fracMax;
+        }
+    }
+    detail::Decimal d = detail::ToDecimal(std::fabs(x), 15);
+    detail::RoundDecimal(d, fracMax, /*halfEven=*/false);
+    std::string ints = detail::IntegerDigits(d);
+    std::string frac = detail::FractionDigits(d, fracMax);
+    const bool isZero = ints.empty() && frac.find_first_not_of('0') == std::string::npos;
+    while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
+    std::string out = x < 0 && !isZero ? "-" : "";
+    if (intPlaces > 0) {
+        if (static_cast<int>(ints.size()) < intMin) out.append(static_cast<std::size_t>(intMin) - ints.size(), '0');
+        out += ints;
+    }
+    if (point) out += '.' + frac;
+    return out;
+}
+
 }  // namespace
 
 std::string Format(double x, std::string_view pattern) {
     if (!std::isfinite(x)) return CStr(x);
+    if (IsPlainPattern(pattern)) return FormatPlain(x, pattern);
     std::string named = Named(pattern);
     if (named.empty()) return CStr(x);
     std::vector<std::string_view> secs = Sections(named);
