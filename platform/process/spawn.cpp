@@ -85,8 +85,8 @@ bool AwaitHangup(int fd, std::chrono::milliseconds timeout) {
 
 void PrepareOutput(int fd, std::size_t bytes) {
     if (fd < 0) return;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    // A fresh pipe's end has no other status flag to keep.
+    (void)::fcntl(fd, F_SETFL, O_NONBLOCK);
     if (bytes > 0) (void)::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(std::min<std::size_t>(bytes, 1 << 30)));
 }
 
