@@ -27,6 +27,14 @@ bool IsSubRipTime(std::string_view t) {
     return true;
 }
 
+// "HH:MM:SS." and one or more digits: ffmpeg's durations and positions.
+bool IsClockWithFraction(std::string_view t) {
+    if (t.size() < 10 || t[2] != ':' || t[5] != ':' || t[8] != '.') return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (i != 2 && i != 5 && i != 8 && (t[i] < '0' || t[i] > '9')) return false;
+    return true;
+}
+
 // Digits of the hours of "H:MM:SS.cc" (one to six of them), the SSA event
 // form; 0 for any other text.
 std::size_t SsaEventHourDigits(std::string_view t) {
@@ -280,6 +288,12 @@ double TimeToMSecs(std::string_view TimeString, std::string_view MSecString) {
 }
 
 double TimeToSec(std::string_view TimeString, bool MSecUse, std::string_view MSecString) {
+    // The tools' "HH:MM:SS.ff" without the general parse, which reads it field
+    // by field to the same value when the fraction follows "." or ",".
+    if ((MSecString == "." || MSecString == ",") && IsClockWithFraction(TimeString)) {
+        const double s = Digits(TimeString, 0, 2) * 3600.0 + Digits(TimeString, 3, 2) * 60.0 + Digits(TimeString, 6, 2);
+        return MSecUse ? s + DecimalFraction(TimeString.substr(9)) : s;
+    }
     TimeParts p = Parse(TimeString, MSecString, false);
     if (p.number) return p.numberValue;
     double s = p.hours * 3600 + p.minutes * 60 + p.seconds;

@@ -112,6 +112,59 @@ TEST(TimeToSec, NotationsAndFallbacks) {
     for (const auto& c : cases) EXPECT_NEAR(TimeToSec(c.text, c.msecUse, c.sep), c.sec, 1e-9) << c.text;
 }
 
+TEST(TimeToSec, ToolClockTextsGiveTheGeneralReadingsBitForBit) {
+    // "HH:MM:SS.ff" takes a shorter road; these are the values the general
+    // reading gave, compared exactly.
+    struct Row {
+        const char* text;
+        const char* sep;
+        bool msecUse;
+        double want;
+    } rows[] = {
+        {"00:00:20.00", ".", true, 20},
+        {"00:00:20.00", ".", false, 20},
+        {"00:00:20.00", ",", true, 20},
+        {"00:00:20.00", ",", false, 20},
+        {"00:00:10.52", ".", true, 10.52},
+        {"00:00:10.52", ".", false, 10},
+        {"00:00:10.52", ",", true, 10.52},
+        {"00:00:10.52", ",", false, 10},
+        {"01:02:03.456", ".", true, 3723.4560000000001},
+        {"01:02:03.456", ".", false, 3723},
+        {"01:02:03.456", ",", true, 3723.4560000000001},
+        {"01:02:03.456", ",", false, 3723},
+        {"23:59:59.999", ".", true, 86399.998999999996},
+        {"23:59:59.999", ".", false, 86399},
+        {"23:59:59.999", ",", true, 86399.998999999996},
+        {"23:59:59.999", ",", false, 86399},
+        {"00:00:00.0", ".", true, 0},
+        {"00:00:00.0", ".", false, 0},
+        {"00:00:00.0", ",", true, 0},
+        {"00:00:00.0", ",", false, 0},
+        {"99:59:59.99", ".", true, 359999.98999999999},
+        {"99:59:59.99", ".", false, 359999},
+        {"99:59:59.99", ",", true, 359999.98999999999},
+        {"99:59:59.99", ",", false, 359999},
+        {"00:01:07.12345678", ".", true, 67.123456779999998},
+        {"00:01:07.12345678", ".", false, 67},
+        {"00:01:07.12345678", ",", true, 67.123456779999998},
+        {"00:01:07.12345678", ",", false, 67},
+        {"12:34:56.7", ".", true, 45296.699999999997},
+        {"12:34:56.7", ".", false, 45296},
+        {"12:34:56.7", ",", true, 45296.699999999997},
+        {"12:34:56.7", ",", false, 45296},
+        {"00:00:02.04", ".", true, 2.04},
+        {"00:00:02.04", ".", false, 2},
+        {"00:00:02.04", ",", true, 2.04},
+        {"00:00:02.04", ",", false, 2},
+        {"00:00:19.96", ".", true, 19.960000000000001},
+        {"00:00:19.96", ".", false, 19},
+        {"00:00:19.96", ",", true, 19.960000000000001},
+        {"00:00:19.96", ",", false, 19},
+    };
+    for (const Row& r : rows) EXPECT_EQ(TimeToSec(r.text, r.msecUse, r.sep), r.want) << r.text << " with " << r.sep;
+}
+
 TEST(TimeText, DecimalFractionsUnpaddedFieldsAndLongMinutes) {
     const std::vector<ParseCase> cases = {
         {"00:00:27,46", ",", 27460},
