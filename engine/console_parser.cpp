@@ -14,15 +14,10 @@ bool Contains(const std::string& s, std::string_view t) { return s.find(t) != st
 
 bool BeginsWith(const std::string& s, std::string_view t) { return s.rfind(t, 0) == 0; }
 
-// Compares the first characters in lower case (the tests are lower-case ASCII,
+// Compares the first characters in any case (the tests are lower-case ASCII,
 // which no other character matches).
 bool BeginsWithAnyCase(const std::string& s, std::string_view t) {
-    if (s.size() < t.size()) return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
-        if (c != t[i]) return false;
-    }
-    return true;
+    return s.size() >= t.size() && vb::TextEquals(std::string_view(s).substr(0, t.size()), t);
 }
 
 // The number in a text: a decimal number and nothing else; no value otherwise.

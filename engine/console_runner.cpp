@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "app/program_location.h"
 #include "app/program_state.h"
@@ -194,9 +194,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
 
     // Only a line the script writers built has left scripts beside the
     // temporary base; looking for the four names costs each job four lookups.
-    if (!scriptFiles_.script.empty() || !scriptFiles_.subtitle.empty() || !scriptFiles_.overallSubtitle.empty() ||
-        !scriptFiles_.caption.empty())
-        DeleteScriptFiles();
+    if (scriptFiles_.AnyNamed()) DeleteScriptFiles();
     // The tool has been reaped (or given up on) by now: no wait before the clock.
     s_.EndTime = modMain::ClockText();
 

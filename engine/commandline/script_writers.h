@@ -34,6 +34,10 @@ struct ScriptFiles {
     std::string subtitle;         // tempBase + "1.ssa"
     std::string overallSubtitle;  // tempBase + "2.ssa"
     std::string caption;          // tempBase + "3.ssa"
+    // Whether a writer has named any of them since the engine began.
+    bool AnyNamed() const {
+        return !script.empty() || !subtitle.empty() || !overallSubtitle.empty() || !caption.empty();
+    }
 };
 
 struct ScriptServices {
