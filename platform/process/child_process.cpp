@@ -145,14 +145,8 @@ bool ChildProcess::AwaitEnd(std::chrono::milliseconds timeout) {
     if (pid_ > 0 && !status_) {
         // The process descriptor wakes once, when the child has ended; its
         // output's hang-up alone would wake before it can be reaped.
-        if (pidFd_ < 0) pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-        if (pidFd_ >= 0) {
-            pollfd p{pidFd_, POLLIN, 0};
-            int rc;
-            do {
-                rc = ::poll(&p, 1, detail::PollMilliseconds(timeout));
-            } while (rc < 0 && errno == EINTR);
-            if (rc <= 0) return false;
+        if (const int pidFd = ProcessFd(); pidFd >= 0) {
+            if (detail::PollFor(pidFd, POLLIN, timeout) <= 0) return false;
             TryWait();
             if (status_) return true;
             // Not ours to reap after all: the pipe's hang-up decides.
@@ -216,20 +210,24 @@ std::optional<ExitStatus> ChildProcess::Wait(std::optional<std::chrono::millisec
     if (pid_ <= 0) return std::nullopt;
     // A process descriptor wakes the wait when the child ends; where there is
     // none, the child is looked at every few milliseconds.
-    if (pidFd_ < 0) pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    ProcessFd();
     while (true) {
         if (auto s = TryWait()) return s;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (timeout && left.count() <= 0) return std::nullopt;
         if (pidFd_ >= 0) {
             pollfd p{pidFd_, POLLIN, 0};
-            const int ms = timeout ? static_cast<int>(std::min<long long>(left.count(), 1 << 30)) : -1;
-            if (::poll(&p, 1, ms) < 0 && errno != EINTR) CloseFd(pidFd_);
+            if (::poll(&p, 1, timeout ? detail::PollMilliseconds(left) : -1) < 0 && errno != EINTR) CloseFd(pidFd_);
         } else {
             timespec ts{0, 2'000'000};
             ::nanosleep(&ts, nullptr);
         }
     }
+}
+
+int ChildProcess::ProcessFd() {
+    if (pidFd_ < 0 && pid_ > 0) pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    return pidFd_;
 }
 
 bool ChildProcess::Running() { return pid_ > 0 && !TryWait(); }

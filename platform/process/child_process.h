@@ -98,11 +98,13 @@ public:
 private:
     void CloseAll();
     void Release();
+    // The child's process descriptor, opened on first use; -1 where the kernel has none.
+    int ProcessFd();
 
     pid_t pid_ = -1;
     int outFd_ = -1;
     int inFd_ = -1;
-    int pidFd_ = -1;  // opened by the first wait, -1 where the kernel has none
+    int pidFd_ = -1;  // see ProcessFd
     int lastError_ = 0;
     std::optional<ExitStatus> status_;
 };

@@ -41,12 +41,7 @@ ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds t
     // One system call when output is waiting; a wait only for an empty pipe.
     long n = ReadInto(fd, maxBytes, r.bytes);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && timeout.count() > 0) {
-        pollfd p{fd, POLLIN, 0};
-        const int ms = timeout == kNoTimeLimit ? -1 : PollMilliseconds(timeout);
-        int rc;
-        do {
-            rc = ::poll(&p, 1, ms);
-        } while (rc < 0 && errno == EINTR);
+        const int rc = PollFor(fd, POLLIN, timeout);
         if (rc <= 0) {
             r.bytes.clear();
             r.state = rc == 0 ? ReadState::Timeout : ReadState::Error;
@@ -72,15 +67,19 @@ int PollMilliseconds(std::chrono::milliseconds timeout) {
     return timeout.count() < 0 ? 0 : static_cast<int>(std::min<long long>(timeout.count(), 1 << 30));
 }
 
-bool AwaitHangup(int fd, std::chrono::milliseconds timeout) {
-    if (fd < 0) return true;
-    // No events asked: a write does not wake the poll, the last close does.
-    pollfd p{fd, 0, 0};
+int PollFor(int fd, short events, std::chrono::milliseconds timeout) {
+    pollfd p{fd, events, 0};
+    const int ms = timeout == kNoTimeLimit ? -1 : PollMilliseconds(timeout);
     int rc;
     do {
-        rc = ::poll(&p, 1, PollMilliseconds(timeout));
+        rc = ::poll(&p, 1, ms);
     } while (rc < 0 && errno == EINTR);
-    return rc > 0;
+    return rc;
+}
+
+bool AwaitHangup(int fd, std::chrono::milliseconds timeout) {
+    // No events asked: a write does not wake the poll, the last close does.
+    return fd < 0 || PollFor(fd, 0, timeout) > 0;
 }
 
 void PrepareOutput(int fd, std::size_t bytes) {

@@ -32,6 +32,9 @@ void PrepareOutput(int fd, std::size_t bytes);
 bool AwaitHangup(int fd, std::chrono::milliseconds timeout);
 // A timeout as poll() takes it: negative ones do not wait, huge ones are capped.
 int PollMilliseconds(std::chrono::milliseconds timeout);
+// One wait for `events` on fd (0: only its hang-up or an error), through
+// interrupted calls; poll()'s result. kNoTimeLimit waits without a limit.
+int PollFor(int fd, short events, std::chrono::milliseconds timeout);
 ExitStatus FromWaitStatus(int status);
 // The parent's environment with the options' variables set over it.
 std::vector<std::string> Environment(const SpawnOptions& options);
