@@ -45,10 +45,6 @@ std::string AfterFirst(const std::string& s, std::string_view tag) {
     return p == std::string::npos ? std::string() : s.substr(p + tag.size());
 }
 
-}  // namespace
-
-namespace {
-
 // What one description of one file says.
 ParsedProbe ParseProbe(const std::string& path, const ProbeStamp& stamp, std::string output) {
     ParsedProbe p;
@@ -162,8 +158,8 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
     if (!stamp) return {};
 
     std::string output;
-    if (engine::FileExists(s_.Core)) {
-        if (std::optional<std::string> kept = probeCache_.Find(s_.Core, path)) {
+    if (const std::optional<ProbeStamp> coreStamp = StampOfFile(s_.Core)) {
+        if (std::optional<std::string> kept = probeCache_.Find(s_.Core, path, *coreStamp, *stamp)) {
             output = std::move(*kept);
         } else {
             const std::vector<std::string> probe = {s_.Core, "-i", path};
@@ -178,8 +174,7 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
     }
     // The same text of the same unchanged file always says the same: the
     // builder's probe of the source the Filename setter probed reads nothing.
-    if (!lastProbe_ || lastProbe_->path != path || !(lastProbe_->stamp == *stamp) ||
-        lastProbe_->description != output)
+    if (!lastProbe_ || lastProbe_->path != path || lastProbe_->stamp != *stamp || lastProbe_->description != output)
         lastProbe_ = ParseProbe(path, *stamp, std::move(output));
     const ParsedProbe& p = *lastProbe_;
 

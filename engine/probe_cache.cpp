@@ -14,11 +14,16 @@ std::optional<ProbeStamp> StampOfFile(const std::string& path) {
 }
 
 std::optional<std::string> ProbeCache::Find(const std::string& core, const std::string& path) const {
+    const std::optional<Stamp> file = StampOfFile(path), tool = StampOfFile(core);
+    if (!file || !tool) return std::nullopt;
+    return Find(core, path, *tool, *file);
+}
+
+std::optional<std::string> ProbeCache::Find(const std::string& core, const std::string& path,
+                                            const ProbeStamp& coreStamp, const ProbeStamp& fileStamp) const {
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [&](const Entry& e) { return e.core == core && e.path == path; });
-    if (it == entries_.end()) return std::nullopt;
-    const std::optional<Stamp> file = StampOfFile(path), tool = StampOfFile(core);
-    if (!file || !tool || *file != it->fileStamp || *tool != it->coreStamp) return std::nullopt;
+    if (it == entries_.end() || fileStamp != it->fileStamp || coreStamp != it->coreStamp) return std::nullopt;
     return it->description;
 }
 

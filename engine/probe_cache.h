@@ -26,6 +26,9 @@ public:
     // file is missing or its size or modification time differs from the
     // probe's (a rewritten file is probed again).
     std::optional<std::string> Find(const std::string& core, const std::string& path) const;
+    // The same for a caller that has both stamps in hand.
+    std::optional<std::string> Find(const std::string& core, const std::string& path, const ProbeStamp& coreStamp,
+                                    const ProbeStamp& fileStamp) const;
     // Keeps the newest few descriptions; an unreadable file is not kept.
     void Store(const std::string& core, const std::string& path, std::string description);
     void Clear() { entries_.clear(); }
