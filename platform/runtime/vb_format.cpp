@@ -84,6 +84,25 @@ std::string Group(const std::string& digits) {
     return out;
 }
 
+// The digits a pattern shows of |v|: rounded to fracMax places (halves away
+// from zero), the fraction trimmed to no fewer than fracMin digits, the whole
+// part padded to intMin. isZero: nothing but zeros shows, so no sign either.
+struct ShownDigits {
+    std::string ints, frac;
+    bool isZero = false;
+};
+
+ShownDigits DigitsShown(double v, int intMin, int fracMax, int fracMin) {
+    detail::Decimal d = detail::ToDecimal(v, 15);
+    detail::RoundDecimal(d, fracMax, /*halfEven=*/false);
+    ShownDigits s{detail::IntegerDigits(d), detail::FractionDigits(d, fracMax)};
+    s.isZero = s.ints.empty() && s.frac.find_first_not_of('0') == std::string::npos;
+    while (static_cast<int>(s.frac.size()) > fracMin && s.frac.back() == '0') s.frac.pop_back();
+    if (static_cast<int>(s.ints.size()) < intMin)
+        s.ints.insert(0, static_cast<std::size_t>(intMin) - s.ints.size(), '0');
+    return s;
+}
+
 std::string FormatSection(double x, bool withSign, const std::vector<Token>& toks) {
     // Shape of the pattern.
     int intPlaces = 0, intMin = 0, fracMax = 0, fracMin = 0;
@@ -111,13 +130,10 @@ std::string FormatSection(double x, bool withSign, const std::vector<Token>& tok
     }
     double v = std::fabs(x);
     if (percent) v *= 100.0;
-    detail::Decimal d = detail::ToDecimal(v, 15);
-    detail::RoundDecimal(d, fracMax, /*halfEven=*/false);
-    std::string ints = detail::IntegerDigits(d);
-    std::string frac = detail::FractionDigits(d, fracMax);
-    const bool isZero = ints.empty() && frac.find_first_not_of('0') == std::string::npos;
-    while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
-    if (static_cast<int>(ints.size()) < intMin) ints.insert(0, static_cast<std::size_t>(intMin) - ints.size(), '0');
+    ShownDigits shown = DigitsShown(v, intMin, fracMax, fracMin);
+    std::string& ints = shown.ints;
+    const std::string& frac = shown.frac;
+    const bool isZero = shown.isZero;
     if (grouping) ints = Group(ints);
 
     // Integer digits fill the placeholders from the right; the first one takes
@@ -193,18 +209,10 @@ std::string FormatPlain(double x, std::string_view p) {
             if (c == '0') fracMin = fracMax;
         }
     }
-    detail::Decimal d = detail::ToDecimal(std::fabs(x), 15);
-    detail::RoundDecimal(d, fracMax, /*halfEven=*/false);
-    std::string ints = detail::IntegerDigits(d);
-    std::string frac = detail::FractionDigits(d, fracMax);
-    const bool isZero = ints.empty() && frac.find_first_not_of('0') == std::string::npos;
-    while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
-    std::string out = x < 0 && !isZero ? "-" : "";
-    if (intPlaces > 0) {
-        if (static_cast<int>(ints.size()) < intMin) out.append(static_cast<std::size_t>(intMin) - ints.size(), '0');
-        out += ints;
-    }
-    if (point) out += '.' + frac;
+    const ShownDigits shown = DigitsShown(std::fabs(x), intMin, fracMax, fracMin);
+    std::string out = x < 0 && !shown.isZero ? "-" : "";
+    if (intPlaces > 0) out += shown.ints;
+    if (point) out += '.' + shown.frac;
     return out;
 }
 
