@@ -39,10 +39,8 @@ void AppendUtf16(std::string_view text, bool bigEndian, std::string& out) {
             ++i;
             continue;
         }
-        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        std::uint32_t cp = len == 2 ? b & 0x1Fu : len == 3 ? b & 0x0Fu : b & 0x07u;
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        i += len;
+        std::uint32_t cp = static_cast<std::uint32_t>(vb::detail::CodePointAt(text, i));
+        i += vb::detail::CharBytes(text, i);
         if (cp < 0x10000) {
             unit(cp);
         } else {
