@@ -28,7 +28,7 @@ namespace proc = platform::process;
 constexpr std::size_t kChunk = 256;        // the console text's unit
 constexpr std::size_t kReadBlock = 16 * kChunk;
 // The tool's output gathers in its pipe between two looks (see GatherWait);
-// room for a chatty tool's half second, so its writes never wait for us.
+// room for a chatty tool's couple of seconds, so its writes never wait for us.
 constexpr std::size_t kGatherPipeBytes = 1 << 20;
 
 // Modification time of a file, 0 when it is missing.
@@ -109,10 +109,14 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             }
             ParseConsoleOutput(consoleChunk_);
         };
+        // Set once the tool has ended: a reaped tool's process id may name
+        // another process by now, whose priority is none of the job's business.
+        bool ended = false;
         // The tool's priority, which someone outside may have changed: looked
         // at once per read of the pipe, after its first chunk, so a change is
         // seen at the next output without a system call for every chunk.
         auto followPriority = [&] {
+            if (ended) return;
             if (auto nice = proc::GetProcessNice(tool->Pid())) {
                 const auto cls = static_cast<std::int32_t>(proc::PriorityForNice(*nice));
                 if (cls != s_.Priority) {
@@ -135,7 +139,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 // until the next look is due or the tool ends.
                 DoEvents();
                 if (cancelRequested_) break;
-                tool->AwaitEnd(GatherWait());
+                ended = tool->AwaitEnd(GatherWait());
                 followed = false;
             }
             // What the pipe holds is taken at once and handed on in chunks of

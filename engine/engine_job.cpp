@@ -72,7 +72,7 @@ void FFmpegX::StartProcess() {
         return;
     }
 
-    if (!engine::FileExists(s_.Core) && s_.CommandLine.empty()) {
+    if (s_.CommandLine.empty() && !engine::FileExists(s_.Core)) {
         RaiseMessage(Error, EngineMessage::NoCore);
         s_.Processing = false;
         return;

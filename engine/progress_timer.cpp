@@ -76,6 +76,11 @@ std::chrono::milliseconds FFmpegX::GatherWait() const {
     // end cuts the wait short. Each wake-up costs the job more than all it
     // does with the text.
     constexpr std::chrono::milliseconds kQuietWait{500};
+    // With no one to hear the reports or the console text, the job looks only
+    // as often as the output pipe's room asks (a chatty tool's couple of
+    // seconds); the statuses of the lines come when it does.
+    constexpr std::chrono::milliseconds kUnheardWait{2000};
+    if (ProgressChange.HandlerCount() == 0 && PipeChange.HandlerCount() == 0) return kUnheardWait;
     if (!timerOn_ || s_.StatusRefreshInterval <= 0) return kQuietWait;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(timerDue_ - std::chrono::steady_clock::now());
     return std::max(left, std::chrono::milliseconds(1));

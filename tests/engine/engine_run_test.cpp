@@ -277,6 +277,36 @@ TEST(EngineRun, WithoutWindowsOutputGathersUntilALookAndTheEndIsSeenAtOnce) {
     EXPECT_LE(log.pipes, 2) << "six lines 50 ms apart came one wake-up each";
 }
 
+TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
+    // A line printed before a long pause: with a listener to the progress it
+    // is read at the next report, with no one to hear the reports it waits
+    // in the pipe until the tool has ended.
+    TempDir dir;
+    const std::string tool = MakeTool(dir, "pause", "echo first; sleep 1.2; echo second");
+    for (const bool listening : {true, false}) {
+        FFmpegX e;
+        e.SetOnlyUseExtCommandLine(true);
+        e.SetStatusRefreshInterval(100);
+        if (listening) e.ProgressChange.Connect([](int, int, int, const std::string&, const std::string&, bool) {});
+        const auto t0 = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration firstAt{}, endAt{};
+        e.StatusChange.Connect([&](int status, const std::string& text) {
+            // Read together, the two lines make one chunk and one status.
+            if (status == InfoString && text.rfind("first", 0) == 0 && firstAt.count() == 0)
+                firstAt = std::chrono::steady_clock::now() - t0;
+        });
+        e.SetCommandLine(vyx::platform::process::JoinCommandLine({tool}));
+        e.StartProcess();
+        endAt = std::chrono::steady_clock::now() - t0;
+        ASSERT_GT(firstAt.count(), 0) << "the line came as no status";
+        if (listening)
+            EXPECT_LT(firstAt, std::chrono::milliseconds(1000)) << "the report's look did not read the line";
+        else
+            EXPECT_GE(firstAt, std::chrono::milliseconds(1200)) << "the job woke while no one listened";
+        EXPECT_LT(endAt, std::chrono::seconds(10));
+    }
+}
+
 TEST(EngineRun, HostPumpRunsWhileTheToolIsSilent) {
     // The windows stay alive through a quiet stretch of the tool: the host's
     // pump keeps being called while nothing is printed.
