@@ -31,9 +31,11 @@ constexpr double kSkipMarginFrames = 4;
 constexpr double kSkipMarginSeconds = 1.0;
 // Decoding starts on one thread: handing each packet to frame threads costs
 // more than it saves on frames that decode in a millisecond. After this many
-// frames a stream whose frames cost more CPU than kHeavyFrameSeconds each
-// is decoded again from its keyframe on threads when the target is far
-// enough for the threads to win back the frames decoded twice.
+// frames past the keyframe (which costs several later frames and tells
+// nothing of them) a stream whose frames cost more CPU than
+// kHeavyFrameSeconds each is decoded again from its keyframe on threads when
+// the target is far enough for the threads to win back the frames decoded
+// twice.
 constexpr int kCostSampleFrames = 6;
 constexpr double kHeavyFrameSeconds = 0.002;
 constexpr double kNearTargetFrames = 48;
@@ -74,7 +76,7 @@ struct FrameGrabber::Impl {
     double costlyFrame = kHeavyFrameSeconds;
     bool wantThreads = false;
     double frameSeconds = 0;  // one frame duration, 0 when the stream states no rate
-    // Cost of the frames decoded since the last seek, on one thread.
+    // Cost of the frames decoded since the first after the last seek, on one thread.
     int costFrames = 0;
     std::int64_t seekTs = 0;
     double costStart = 0;
@@ -136,7 +138,7 @@ struct FrameGrabber::Impl {
     // Whether the frames decoded so far say the rest is better done on
     // threads; `target` tells how much is left.
     bool WorthThreads(std::int64_t target) {
-        if (threaded || costFrames != kCostSampleFrames) return false;
+        if (threaded || costFrames != kCostSampleFrames + 1) return false;
         if (ThreadCpuSeconds() - costStart < costlyFrame * kCostSampleFrames) {
             threaded = true;  // cheap frames: one thread stays best
             return false;
@@ -182,7 +184,8 @@ struct FrameGrabber::Impl {
             const int r = avcodec_receive_frame(dec, tmp);
             if (r == 0) {
                 tmp->best_effort_timestamp = PtsOf(tmp);
-                ++costFrames;
+                // The sample of the frames' cost starts after the keyframe.
+                if (++costFrames == 1) costStart = ThreadCpuSeconds();
                 if (WorthThreads(target)) {
                     av_frame_unref(tmp);
                     wantThreads = true;
