@@ -46,10 +46,8 @@ void FFmpegX::ParseConsoleOutput(std::string& chunk) {
     if (chunk.empty()) return;
     DoEvents();
 
-    std::string s;
-    s.reserve(chunk.size());
-    for (char c : chunk)
-        if (c != '\r' && c != '\n') s += c;
+    std::string s = chunk;
+    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
     s = vb::Trim(s);
     if (s.empty()) {
         chunk.clear();

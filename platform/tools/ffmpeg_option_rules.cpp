@@ -3,6 +3,8 @@
 #include "platform/tools/ffmpeg_value_maps.h"
 
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 namespace vyx::platform::tools::detail {
 
@@ -367,9 +369,14 @@ const OptionRule kRules[] = {
 }  // namespace
 
 const OptionRule* FindOptionRule(std::string_view name) {
-    for (const auto& rule : kRules)
-        if (name == rule.name) return &rule;
-    return nullptr;
+    // Every option word of every job is looked up: by hash, not along the rows.
+    static const std::unordered_map<std::string_view, const OptionRule*> index = [] {
+        std::unordered_map<std::string_view, const OptionRule*> byName;
+        for (const auto& rule : kRules) byName.emplace(rule.name, &rule);  // the first row of a name holds
+        return byName;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 }  // namespace vyx::platform::tools::detail

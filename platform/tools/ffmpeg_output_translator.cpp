@@ -143,12 +143,20 @@ std::string OldMessage(const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// Every rewrite needs a stream id, a quoted name or the banner: most lines
+// (progress, metadata) have none and pass as they are.
+bool MayNeedRewrite(std::string_view line) {
+    return line.find_first_of("#'") != std::string_view::npos ||
+           line.find("ffmpeg version ") != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string TranslateFfmpegConsoleLine(std::string_view line) {
     try {
-        // Every rewrite needs a stream id, a quoted name or the banner: most
-        // lines (progress, metadata) have none and pass as they are.
-        if (line.find_first_of("#'") == std::string_view::npos && line.find("ffmpeg version ") == std::string_view::npos)
-            return std::string(line);
+        if (!MayNeedRewrite(line)) return std::string(line);
         std::string out = OldStreamIds(line);
         if (out.find("Stream #") != std::string::npos) out = OldStreamLine(out);
         out = OldBanner(out);
@@ -174,7 +182,8 @@ std::string FfmpegOutputTranslator::Feed(std::string_view chunk) {
             const auto end = pending_.find_first_of("\r\n", start);
             if (end == std::string::npos) break;
             const std::string_view line(pending_.data() + start, end - start);
-            out += TranslateFfmpegConsoleLine(line);
+            if (MayNeedRewrite(line)) out += TranslateFfmpegConsoleLine(line);
+            else out.append(line);
             if (pending_[end] == '\n') {
                 out += "\r\n";
                 afterCarriageReturn_ = false;
