@@ -31,6 +31,8 @@ bool IsSource(const std::string& path, const std::vector<std::string>& sources) 
 // The free name for `path`; a name that is one of the job's own sources is
 // never free, whatever Overwrite says: the tool would write over its input.
 std::string FreeOutputName(const std::string& path, bool overwrite, const std::vector<std::string>& sources) {
+    // A name no file has is free, and none of the sources.
+    if (!engine::FileExists(path)) return path;
     if (!IsSource(path, sources)) return engine::RenameExists(path, overwrite);
     const std::size_t dot = platform::ExtensionDot(path);
     const bool hasExt = dot != std::string::npos;
