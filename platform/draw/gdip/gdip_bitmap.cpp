@@ -139,10 +139,13 @@ std::unique_ptr<Bitmap> Bitmap::FromDib(const Dib& dib) {
     auto b = Create(dib.Width(), dib.Height(), dib.PerPixelAlpha() ? pixel_format::PArgb32 : pixel_format::Rgb32);
     if (!b) return nullptr;
     cairo_surface_flush(dib.Surface());
+    const bool alpha = dib.PerPixelAlpha();
+    const int width = dib.Width();
     for (int y = 0; y < dib.Height(); ++y) {
         const std::uint32_t* src = dib.Row(y);
         std::uint32_t* dst = SurfaceRow(b->surface_, y);
-        for (int x = 0; x < dib.Width(); ++x) dst[x] = dib.PerPixelAlpha() ? src[x] : (src[x] | 0xFF000000u);
+        if (alpha) std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
+        else for (int x = 0; x < width; ++x) dst[x] = src[x] | 0xFF000000u;
     }
     cairo_surface_mark_dirty(b->surface_);
     return b;
@@ -319,9 +322,15 @@ Status Bitmap::SaveToBytes(std::string_view mime, const EncoderParameters& param
     if (!HasEncoder(mime)) return Status::InvalidParameter;
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(Width()) * Height());
     cairo_surface_flush(surface_);
+    const int width = Width();
     for (int y = 0; y < Height(); ++y) {
         const std::uint32_t* row = SurfaceRow(surface_, y);
-        for (int x = 0; x < Width(); ++x) argb[static_cast<std::size_t>(y) * Width() + x] = Unpremultiply(row[x]);
+        std::uint32_t* to = argb.data() + static_cast<std::size_t>(y) * width;
+        // Opaque rows (a whole sheet, mostly) are the same premultiplied or not.
+        if (std::all_of(row, row + width, [](std::uint32_t v) { return (v >> 24) == 255; }))
+            std::memcpy(to, row, static_cast<std::size_t>(width) * 4);
+        else
+            for (int x = 0; x < width; ++x) to[x] = Unpremultiply(row[x]);
     }
     codec::EncodeOptions o;
     o.quality = params.quality.value_or(75);
