@@ -1,6 +1,6 @@
 // The engine's overhead on a real conversion: the same 20-second clip is
-// converted directly with ffmpeg and through the engine, alternating, five
-// times each. Reports the median wall-time ratio engine/direct and the
+// converted directly with ffmpeg and through the engine, alternating, nine
+// times each (single jobs on a busy machine vary by a third). Reports the median wall-time ratio engine/direct and the
 // engine's own CPU time per second of tool run, beside what a bare spawn and
 // wait of the same tool costs this process.
 // Build with -DVYX_BENCH=ON and a Release build type.
@@ -23,6 +23,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 9;
 
 double g_ratio = 0, g_runRatio = 0, g_cpuMsPerSecond = 0, g_launcherMsPerSecond = 0;
 
@@ -62,7 +64,7 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
 
     for (auto _ : state) {
         std::vector<double> ratios, runRatios, cpuPerSecond, launcherPerSecond;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kRuns; ++i) {
             // What starting and reaping the tool costs this process without
             // any engine: the floor beside the engine's figure.
             const double launcher0 = OwnCpuSeconds();
