@@ -8,6 +8,13 @@
 
 namespace vyx::vb::detail {
 
+// Whether every byte is ASCII: then characters and bytes are one, and the
+// callers count positions without stepping.
+inline bool IsAscii(std::string_view s) {
+    unsigned char any = 0;
+    for (const char c : s) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
 // Length in bytes of the character starting at s[i] (1 for an invalid byte).
 std::size_t CharBytes(std::string_view s, std::size_t i);
 // Bytes from `from` up to the first invalid byte (s.size() when the rest is

@@ -9,12 +9,16 @@ namespace vyx::vb {
 using detail::CharBytes;
 
 std::int32_t Len(std::string_view s) {
+    if (detail::IsAscii(s)) return static_cast<std::int32_t>(s.size());
     std::int32_t n = 0;
     for (std::size_t i = 0; i < s.size(); i += CharBytes(s, i)) ++n;
     return n;
 }
 
 std::size_t ByteOffset(std::string_view s, std::int64_t chars) {
+    if (chars <= 0) return 0;
+    const std::size_t plain = static_cast<std::size_t>(std::min<std::int64_t>(chars, static_cast<std::int64_t>(s.size())));
+    if (detail::IsAscii(s.substr(0, plain))) return plain;
     std::size_t i = 0;
     for (; i < s.size() && chars > 0; --chars) i += CharBytes(s, i);
     return i;
@@ -88,11 +92,17 @@ std::vector<std::size_t> CharStarts(std::string_view s) {
 std::int32_t InStr(std::string_view s, std::string_view f, std::int64_t start, Compare cmp) {
     if (start < 1) start = 1;
     if (s.empty()) return 0;  // VB: an empty text holds nothing, not even ""
-    const std::int64_t n = Len(s);
+    // In ASCII text positions are bytes: no stepping by characters.
+    const bool ascii = detail::IsAscii(s);
+    const std::int64_t n = ascii ? static_cast<std::int64_t>(s.size()) : Len(s);
     if (start > n + 1) return 0;
     if (f.empty()) return static_cast<std::int32_t>(start);
-    std::size_t i = ByteOffset(s, start - 1);
-    for (std::int64_t pos = start; i < s.size(); ++pos, i += CharBytes(s, i))
+    std::size_t i = ascii ? static_cast<std::size_t>(start - 1) : ByteOffset(s, start - 1);
+    if (ascii && cmp == Compare::Binary) {
+        const std::size_t at = s.find(f, i);
+        return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
+    }
+    for (std::int64_t pos = start; i < s.size(); ++pos, i += ascii ? 1 : CharBytes(s, i))
         if (MatchAt(s, i, f, cmp)) return static_cast<std::int32_t>(pos);
     return 0;
 }

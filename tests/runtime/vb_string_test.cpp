@@ -60,6 +60,14 @@ TEST(VbString, InStrAndInStrRev) {
         {"", "a", 1, Compare::Binary, 0},
         {"", "", 1, Compare::Binary, 0},
         {"aaa", "aa", 2, Compare::Binary, 2},
+        // ASCII text counts in bytes; the edges of the start as in any text.
+        {"abcabc", "c", 4, Compare::Binary, 6},
+        {"abcABC", "C", 4, Compare::Text, 6},
+        {"abc", "c", 4, Compare::Binary, 0},
+        {"abc", "", 4, Compare::Binary, 4},
+        {"abc", "", 5, Compare::Binary, 0},
+        {"aBc", "字", 1, Compare::Text, 0},
+        {"a\xE4" "b", "b", 1, Compare::Binary, 3},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::InStr(c.s, c.find, c.start, c.cmp), c.want) << c.s << "/" << c.find;
     EXPECT_EQ(vb::InStrRev("a中a中", "中"), 4);
