@@ -71,16 +71,15 @@ std::chrono::milliseconds FFmpegX::GatherWait() const {
     // Windows (or a host's pump) to keep alive: a look every few moments.
     constexpr std::chrono::milliseconds kWindowWait{50};
     if (ui::WindowSystem::Current() || pump_) return kWindowWait;
-    // Without them the output is wanted by the next progress report and no
-    // sooner: it gathers in the pipe until the tick is due, and the tool's
-    // end cuts the wait short. Each wake-up costs the job more than all it
-    // does with the text.
-    constexpr std::chrono::milliseconds kQuietWait{500};
-    // With no one to hear the reports or the console text, the job looks only
-    // as often as the output pipe's room asks (a chatty tool's couple of
+    // Without them the output gathers in the pipe, and the tool's end cuts
+    // the wait short: each wake-up costs the job more than all it does with
+    // the text. With no one to hear the reports or the console text, the job
+    // looks only as often as the pipe's room asks (a chatty tool's couple of
     // seconds); the statuses of the lines come when it does.
     constexpr std::chrono::milliseconds kUnheardWait{2000};
     if (ProgressChange.HandlerCount() == 0 && PipeChange.HandlerCount() == 0) return kUnheardWait;
+    // Otherwise the output is wanted by the next progress report and no sooner.
+    constexpr std::chrono::milliseconds kQuietWait{500};
     if (!timerOn_ || s_.StatusRefreshInterval <= 0) return kQuietWait;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(timerDue_ - std::chrono::steady_clock::now());
     return std::max(left, std::chrono::milliseconds(1));
