@@ -280,9 +280,10 @@ TEST(EngineRun, WithoutWindowsOutputGathersUntilALookAndTheEndIsSeenAtOnce) {
 TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
     // A line printed before a long pause: with a listener to the progress it
     // is read at the next report, with no one to hear the reports it waits
-    // in the pipe until the tool has ended.
+    // in the pipe until the tool has ended. It comes after the job's first
+    // look, which takes what is there before any sleep.
     TempDir dir;
-    const std::string tool = MakeTool(dir, "pause", "echo first; sleep 1.2; echo second");
+    const std::string tool = MakeTool(dir, "pause", "sleep 0.3; echo first; sleep 1.2; echo second");
     for (const bool listening : {true, false}) {
         FFmpegX e;
         e.SetOnlyUseExtCommandLine(true);
