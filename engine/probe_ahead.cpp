@@ -1,7 +1,5 @@
 #include "engine/probe_ahead.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/process/capture.h"
@@ -12,15 +10,15 @@ namespace vyx::engine {
 
 namespace proc = platform::process;
 
+namespace {
+
+// Only a regular file is probed ahead.
+std::optional<ProbeStamp> StampOf(const std::string& path) { return StampOfFile(path, true); }
+
+}  // namespace
+
 ProbeAhead::ProbeAhead() = default;
 ProbeAhead::~ProbeAhead() { Drop(); }
-
-std::optional<ProbeAhead::Stamp> ProbeAhead::StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return Stamp{static_cast<std::int64_t>(st.st_size),
-                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
 
 void ProbeAhead::Start(const std::string& core, const std::string& path, const std::vector<std::string>& launch) {
     Drop();

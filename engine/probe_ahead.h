@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/probe_cache.h"
+
 namespace vyx::platform::process {
 class ChildProcess;
 }
@@ -37,16 +39,9 @@ public:
     bool Pending() const { return child_ != nullptr; }
 
 private:
-    struct Stamp {
-        std::int64_t size = -1;
-        std::int64_t modifiedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static std::optional<Stamp> StampOf(const std::string& path);
-
     std::unique_ptr<platform::process::ChildProcess> child_;
     std::string core_, path_;
-    std::optional<Stamp> coreStamp_, fileStamp_;
+    std::optional<ProbeStamp> coreStamp_, fileStamp_;
     std::chrono::steady_clock::time_point started_{};
 };
 

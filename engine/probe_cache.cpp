@@ -6,9 +6,9 @@
 
 namespace vyx::engine {
 
-std::optional<ProbeStamp> StampOfFile(const std::string& path) {
+std::optional<ProbeStamp> StampOfFile(const std::string& path, bool regularOnly) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || (regularOnly && !S_ISREG(st.st_mode))) return std::nullopt;
     return ProbeStamp{static_cast<std::int64_t>(st.st_size),
                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }

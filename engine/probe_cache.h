@@ -17,8 +17,8 @@ struct ProbeStamp {
     std::int64_t modifiedNs = 0;
     bool operator==(const ProbeStamp&) const = default;
 };
-// Nothing when the file is missing.
-std::optional<ProbeStamp> StampOfFile(const std::string& path);
+// Nothing when the file is missing (or, with regularOnly, no regular file).
+std::optional<ProbeStamp> StampOfFile(const std::string& path, bool regularOnly = false);
 
 class ProbeCache {
 public:

@@ -1,8 +1,7 @@
 #include "platform/text/console_decoder.h"
 
 #include "platform/text/codec.h"
-
-#include <algorithm>
+#include "platform/runtime/utf8_chars.h"
 
 namespace vyx::platform::text {
 
@@ -49,9 +48,7 @@ std::size_t IncompleteTail(std::string_view s) {
 std::string ConsoleDecoder::Feed(std::string_view chunk) {
     // Console text is nearly always plain ASCII: then there is nothing to
     // hold back or replace.
-    if (pending_.empty() &&
-        std::all_of(chunk.begin(), chunk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(chunk);
+    if (pending_.empty() && vb::detail::IsAscii(chunk)) return std::string(chunk);
     std::string data = std::move(pending_);
     pending_.clear();
     data.append(chunk);

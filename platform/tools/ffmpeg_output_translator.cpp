@@ -141,10 +141,6 @@ std::string OldMessage(const std::string& line) {
     return line;
 }
 
-}  // namespace
-
-namespace {
-
 // Every rewrite needs a stream id, a quoted name or the banner: most lines
 // (progress, metadata) have none and pass as they are.
 bool MayNeedRewrite(std::string_view line) {
