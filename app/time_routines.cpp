@@ -81,9 +81,15 @@ std::tm LocalNow() {
 
 std::string ClockText(bool withColons) {
     const std::tm tm = LocalNow();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, withColons ? "%02d:%02d:%02d" : "%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
+    // Written by hand: every job takes the clock twice, and the formatting
+    // machinery costs more than the rest of it.
+    std::string text;
+    for (int part : {tm.tm_hour, tm.tm_min, tm.tm_sec}) {
+        if (withColons && !text.empty()) text += ':';
+        text += static_cast<char>('0' + part / 10 % 10);
+        text += static_cast<char>('0' + part % 10);
+    }
+    return text;
 }
 
 double MillisecondsOfDay() {

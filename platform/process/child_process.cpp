@@ -105,15 +105,11 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOption
     }
 
     // Without a pipe a standard descriptor reads or writes /dev/null.
-    int nullIn = options.stdinPipe ? -1 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    int nullOut = options.outputPipe ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int in = options.stdinPipe ? inPipe[0] : nullIn;
-    const int out = options.outputPipe ? outPipe[1] : nullOut;
+    const int in = options.stdinPipe ? inPipe[0] : detail::NullDevice();
+    const int out = options.outputPipe ? outPipe[1] : detail::NullDevice();
     pid_t pid = -1;
     // Own process group, so a stop reaches whatever the tool starts itself.
-    const int rc = (in < 0 || out < 0) ? errno : detail::Spawn(args, in, out, out, 0, options, pid);
-    CloseFd(nullIn);
-    CloseFd(nullOut);
+    const int rc = (in < 0 || out < 0) ? ENOENT : detail::Spawn(args, in, out, out, 0, options, pid);
 
     ::close(outPipe[1]);
     if (options.stdinPipe) ::close(inPipe[0]);

@@ -47,7 +47,7 @@ bool ProcessPipe::Start(const std::vector<std::string>& first, const std::vector
             if (fd >= 0) ::close(fd);
         return false;
     }
-    const int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int devnull = detail::NullDevice();
     pid_t a = -1, b = -1;
     int rc = Spawn(first, devnull, data[1], out[1], 0, options, a);
     if (rc == 0) {
@@ -61,7 +61,7 @@ bool ProcessPipe::Start(const std::vector<std::string>& first, const std::vector
             a = -1;
         }
     }
-    for (int fd : {data[0], data[1], out[1], devnull})
+    for (int fd : {data[0], data[1], out[1]})
         if (fd >= 0) ::close(fd);
     if (rc != 0) {
         lastError_ = rc;

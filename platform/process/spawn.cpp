@@ -5,7 +5,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +100,11 @@ ExitStatus FromWaitStatus(int status) {
     return s;
 }
 
+int NullDevice() {
+    static const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    return fd;
+}
+
 std::vector<std::string> Environment(const SpawnOptions& options) {
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
@@ -111,48 +115,6 @@ std::vector<std::string> Environment(const SpawnOptions& options) {
         env.push_back(prefix + value);
     }
     return env;
-}
-
-int Spawn(const std::vector<std::string>& args, int in, int out, int err, pid_t group, const SpawnOptions& options,
-          pid_t& pid) {
-    if (args.empty() || args[0].empty()) return ENOENT;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in, 0);
-    posix_spawn_file_actions_adddup2(&fa, out, 1);
-    posix_spawn_file_actions_adddup2(&fa, err, 2);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
-#endif
-    if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&fa, options.workingFolder.c_str());
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, group);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    // Our own environment as it stands needs no copy.
-    std::vector<std::string> envs;
-    std::vector<char*> envp;
-    if (!options.environment.empty()) {
-        envs = Environment(options);
-        for (std::string& e : envs) envp.push_back(e.data());
-        envp.push_back(nullptr);
-    }
-    char* const* const env = options.environment.empty() ? environ : envp.data();
-    const int rc = args[0].find('/') != std::string::npos
-                       ? posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), env)
-                       : posix_spawnp(&pid, args[0].c_str(), &fa, &attr, argv.data(), env);
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    return rc;
 }
 
 }  // namespace vyx::platform::process::detail

@@ -36,6 +36,9 @@ int PollMilliseconds(std::chrono::milliseconds timeout);
 // interrupted calls; poll()'s result. kNoTimeLimit waits without a limit.
 int PollFor(int fd, short events, std::chrono::milliseconds timeout);
 ExitStatus FromWaitStatus(int status);
+// /dev/null for reading and writing, opened once for the process and closed
+// on exec; -1 when it cannot be opened. Never closed: every start shares it.
+int NullDevice();
 // The parent's environment with the options' variables set over it.
 std::vector<std::string> Environment(const SpawnOptions& options);
 // Spawns args with the given descriptors as stdin, stdout and stderr, in the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -66,6 +67,25 @@ TEST(ParseTimeString, ReadsWhatFormatTimeStringWrites) {
     for (int ms : {0, 999, 65250, 3723004, 359999999}) {
         EXPECT_DOUBLE_EQ(modMain::ParseTimeString(modMain::FormatTimeString(ms, true, ","), true, ","), ms / 1000.0);
     }
+}
+
+// The clock as the job's start and end texts show it: the local time of day,
+// two digits a field, with or without colons.
+TEST(ClockText, LocalTimeOfDayInTwoDigitFields) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        const std::string colons = modMain::ClockText(true), plain = modMain::ClockText(false);
+        if (std::time(nullptr) != before) continue;  // a second passed in between
+        std::tm tm{};
+        ::localtime_r(&before, &tm);
+        char expected[16], expectedPlain[16];
+        std::strftime(expected, sizeof expected, "%H:%M:%S", &tm);
+        std::strftime(expectedPlain, sizeof expectedPlain, "%H%M%S", &tm);
+        EXPECT_EQ(colons, expected);
+        EXPECT_EQ(plain, expectedPlain);
+        return;
+    }
+    GTEST_SKIP() << "the clock moved on at every attempt";
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <pthread.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -292,6 +295,57 @@ TEST(ChildProcess, StartFailures) {
     EXPECT_FALSE(child.Started());
     EXPECT_EQ(child.Read(256, 0ms).state, ReadState::Error);
     EXPECT_FALSE(child.WriteInput("q"));
+}
+
+// A tool starts with no signal blocked, the ones it expects at their default,
+// and no descriptor of ours past the standard three; a start that cannot
+// reach the program says why.
+TEST(ChildProcess, TheToolStartsCleanOrTheStartSaysWhy) {
+    TempDir dir;
+    struct sigaction ignore {}, oldTerm {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGTERM, &ignore, &oldTerm), 0);
+    sigset_t usr2, oldMask;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr2, &oldMask), 0);
+    const int ours = ::open(dir.path.c_str(), O_RDONLY);  // no close-on-exec
+    ASSERT_GE(ours, 0);
+    ASSERT_EQ(::dup2(ours, 57), 57);
+
+    ChildProcess status, fds;
+    const bool statusStarted = status.Start({"cat", "/proc/self/status"});  // found along PATH
+    const bool fdsStarted = fds.Start({"/bin/ls", "/proc/self/fd"});
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    ::close(57);
+    ::close(ours);
+    ASSERT_TRUE(statusStarted);
+    ASSERT_TRUE(fdsStarted);
+
+    auto mask = [](const std::string& text, const std::string& field) {
+        const auto at = text.find(field + ":\t");
+        return at == std::string::npos ? ~0ULL : std::stoull(text.substr(at + field.size() + 2, 16), nullptr, 16);
+    };
+    const std::string text = ReadAll(status);
+    EXPECT_EQ(mask(text, "SigBlk"), 0u) << text;
+    EXPECT_EQ(mask(text, "SigIgn") & (1ULL << (SIGTERM - 1)), 0u) << text;
+    // ls itself holds the folder it reads as 3.
+    EXPECT_EQ(ReadAll(fds), "0\n1\n2\n3\n");
+
+    ChildProcess child;
+    SpawnOptions away;
+    away.workingFolder = dir.path + "/gone";
+    EXPECT_FALSE(child.Start({"/bin/true"}, away));
+    EXPECT_EQ(child.LastError(), ENOENT);
+    dir.Script("vyx-not-runnable", "echo no\n", false);
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    ::setenv("PATH", (dir.path + ":" + oldPath).c_str(), 1);
+    EXPECT_FALSE(child.Start({"vyx-not-runnable"}));
+    EXPECT_EQ(child.LastError(), EACCES);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_FALSE(child.Started());
 }
 
 TEST(ChildProcess, ArgumentsArriveUnchanged) {
