@@ -86,7 +86,13 @@ void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, 
 
     GuardedStep([&] {
         if (s.CommandLine.empty()) return;
-        const PlaceholderValues values = {
+        const bool given = !b.givenCommand.Empty() && b.givenCommand.Text() == s.CommandLine;
+        // Every name begins with '#': a line without one has nothing to fill.
+        bool names = s.CommandLine.find('#') != std::string::npos;
+        if (given)
+            for (const std::string& a : b.givenCommand.Arguments()) names = names || a.find('#') != std::string::npos;
+        PlaceholderValues values;
+        if (names) values = {
             {"#VideoWidth#", vb::CStr(b.outputWidth)},
             {"#VideoHeight#", s.PadBorder > 0 ? std::string("-3") : vb::CStr(b.outputHeight)},
             {"#VideoBitRate#", vb::CStr(s.VideoBitRate)},
@@ -99,7 +105,7 @@ void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, 
             {"#InputFileName#", b.toolInput},
             {"#OutputFileName#", s.OutputFileName},
         };
-        if (!b.givenCommand.Empty() && b.givenCommand.Text() == s.CommandLine) {
+        if (given) {
             std::vector<std::string> args = b.givenCommand.Arguments();
             for (std::string& a : args) a = FillPlaceholders(a, values);
             b.line = ToolCommand(FillPlaceholders(s.CommandLine, values), std::move(args));

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <limits>
 
@@ -119,10 +120,24 @@ std::string NumberText(detail::Decimal d, bool negative, int plainMaxExponent) {
 
 }  // namespace
 
+namespace {
+
+// A whole number that the significant digits hold exactly is its digits:
+// the bit rates, sizes and counts of a command line take no rounding.
+std::optional<std::string> WholeText(double x, double below) {
+    if (!(std::fabs(x) < below) || x != std::trunc(x)) return std::nullopt;
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x));
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
 std::string CStr(float x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
     if (x == 0) return "0";
+    if (auto whole = WholeText(x, 1e7)) return *whole;
     const bool neg = x < 0;
     return NumberText(Shortest<float>(std::fabs(x), 7), neg, 6);
 }
@@ -131,6 +146,7 @@ std::string CStr(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
     if (x == 0) return "0";
+    if (auto whole = WholeText(x, 1e15)) return *whole;
     const bool neg = x < 0;
     return NumberText(Shortest<double>(std::fabs(x), 15), neg, 14);
 }

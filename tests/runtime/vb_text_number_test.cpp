@@ -20,6 +20,8 @@ TEST(VbCStr, SingleShortestWithSevenDigits) {
         {-2.5f, "-2.5"},      {1234567.0f, "1234567"}, {1e7f, "1E+07"},       {0.0001f, "0.0001"},
         {0.00001f, "1E-05"},  {-0.0f, "0"},         {23.976f, "23.976"},     {3.4e38f, "3.4E+38"},
         {0.3f * 255, "76.5"},  // the float product itself prints short
+        // Whole numbers at the edge of what seven digits hold as they are.
+        {9999999.0f, "9999999"}, {-9999999.0f, "-9999999"}, {16777216.0f, "1.677722E+07"}, {1e-45f, "1.401298E-45"},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::CStr(c.x), c.want) << c.want;
 }
@@ -44,6 +46,11 @@ TEST(VbCStr, DoubleShortestWithFifteenDigits) {
         {-0.0, "0"},
         {-1234.5, "-1234.5"},
         {5e-324, "4.94065645841247E-324"},
+        // Whole numbers at the edge of what fifteen digits hold as they are.
+        {999999999999999.0, "999999999999999"},
+        {-999999999999999.0, "-999999999999999"},
+        {1e16 + 2, "1E+16"},
+        {-4096.0, "-4096"},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::CStr(c.x), c.want) << c.want;
     EXPECT_EQ(vb::CStr(std::int32_t{-42}), "-42");
