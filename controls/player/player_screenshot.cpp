@@ -238,12 +238,9 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
         uintptr_t token = 0;
         if (gdip::Startup(token) == gdip::Status::Ok) {
             if (progress(4, 0)) {
-                if (auto bitmap = gdip::Bitmap::FromDib(*sheet)) {
-                    const pictures::EncoderChoice enc = pictures::ScreenshotEncoder(out_Format, lngQuality);
-                    result = !modMain::FileExists(out_FileName) &&
-                             pictures::SavePicture(*bitmap, out_FileName, enc.mime, enc.params) &&
-                             modMain::GetFileSize64(out_FileName) > 0;
-                }
+                const pictures::EncoderChoice enc = pictures::ScreenshotEncoder(out_Format, lngQuality);
+                result = !modMain::FileExists(out_FileName) && pictures::SaveDibPicture(*sheet, out_FileName, enc) &&
+                         modMain::GetFileSize64(out_FileName) > 0;
             }
             gdip::Shutdown(token);
         }

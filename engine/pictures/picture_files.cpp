@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/draw/gdip/jpeg_writer.h"
 #include "platform/files/whole_file.h"
 #include "platform/runtime/vb.h"
 
@@ -21,6 +22,29 @@ bool SavePicture(const gdip::Bitmap& bitmap, const std::string& path, std::strin
     if (mime.empty() || path.empty() || path.back() == '/') return false;
     std::vector<std::uint8_t> bytes;
     if (bitmap.SaveToBytes(mime, params, bytes) != gdip::Status::Ok || bytes.empty()) return false;
+    return platform::files::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644);
+}
+
+bool SaveDibPicture(const platform::draw::Dib& picture, const std::string& path, const EncoderChoice& encoder) {
+    const std::string mime = FindEncoder(encoder.mime);
+    const std::optional<int> quality = encoder.params.quality;
+    // What the bitmap's encoder writes: a new bitmap's 96 dpi, no Exif (a
+    // bitmap of a DIB has none), the fourth byte unread; a quality out of
+    // range fails there.
+    const bool direct = mime == "image/jpeg" && !picture.PerPixelAlpha() &&
+                        (!quality || (*quality >= 0 && *quality <= 100));
+    if (!direct) {
+        auto bitmap = gdip::Bitmap::FromDib(picture);
+        return bitmap && SavePicture(*bitmap, path, encoder.mime, encoder.params);
+    }
+    if (path.empty() || path.back() == '/') return false;
+    cairo_surface_flush(picture.Surface());
+    std::vector<std::uint8_t> bytes;
+    const platform::draw::codec::JpegRowSource rows = [&picture](int y) { return picture.Row(y); };
+    if (!platform::draw::codec::WriteJpeg(picture.Width(), picture.Height(), rows, quality.value_or(75),
+                                          std::make_pair(96, 96), bytes))
+        return false;
     return platform::files::WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644);
 }

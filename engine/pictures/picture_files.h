@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/draw/dib.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
 
 namespace vyx::engine::pictures {
@@ -28,6 +29,11 @@ struct EncoderChoice {
     platform::draw::gdip::EncoderParameters params;
 };
 EncoderChoice ScreenshotEncoder(const std::string& format, std::int32_t quality);
+
+// SavePicture of a GDI+ bitmap made from `picture` (Bitmap::FromDib), the
+// same bytes; an opaque picture goes to JPEG straight from its rows,
+// without the bitmap's two copies of the pixels.
+bool SaveDibPicture(const platform::draw::Dib& picture, const std::string& path, const EncoderChoice& encoder);
 
 // The "gif_t" copy: a palette (of at most 256 entries) in which opaque white
 // is transparent; nullptr when the palette is larger. A picture without a

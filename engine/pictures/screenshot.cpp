@@ -204,11 +204,9 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         if (!cancelRequested_ && !canceled && grabbed > 0 && !out_FileName.empty()) {
             uintptr_t token = 0;
             if (gdip::Startup(token) == gdip::Status::Ok) {
-                if (auto bitmap = gdip::Bitmap::FromDib(*sheet)) {
-                    const pictures::EncoderChoice enc = pictures::ScreenshotEncoder(out_Format, lngQuality);
-                    result = pictures::SavePicture(*bitmap, out_FileName, enc.mime, enc.params) &&
-                             engine::GetFileSizeBytes(out_FileName) > 0;
-                }
+                const pictures::EncoderChoice enc = pictures::ScreenshotEncoder(out_Format, lngQuality);
+                result = pictures::SaveDibPicture(*sheet, out_FileName, enc) &&
+                         engine::GetFileSizeBytes(out_FileName) > 0;
                 gdip::Shutdown(token);
             }
         }

@@ -21,8 +21,8 @@ void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info
 void NoMessage(j_common_ptr) {}
 
 // Only plain data lives in this frame, so the jump out of libjpeg skips no
-// destructor. The buffer is libjpeg's (malloc).
-bool Compress(int width, int height, const std::uint32_t* argb, int quality, bool withDpi, int dpiX, int dpiY,
+// destructor (the row source is the caller's). The buffer is libjpeg's (malloc).
+bool Compress(int width, int height, const JpegRowSource& rowAt, int quality, bool withDpi, int dpiX, int dpiY,
               unsigned char** buffer, unsigned long* size) {
     jpeg_compress_struct c;
     ErrorJump err;
@@ -52,8 +52,12 @@ bool Compress(int width, int height, const std::uint32_t* argb, int quality, boo
     }
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(
-            const_cast<std::uint32_t*>(argb + static_cast<std::size_t>(c.next_scanline) * width));
+        const std::uint32_t* pixels = rowAt(static_cast<int>(c.next_scanline));
+        if (!pixels) {
+            jpeg_destroy_compress(&c);
+            return false;
+        }
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels));
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);
@@ -66,13 +70,21 @@ bool Compress(int width, int height, const std::uint32_t* argb, int quality, boo
 bool WriteJpeg(int width, int height, const std::uint32_t* argb, int quality, std::optional<std::pair<int, int>> dpi,
                std::vector<std::uint8_t>& out) {
     out.clear();
-    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION || !argb) return false;
+    if (!argb) return false;
+    const JpegRowSource rows = [argb, width](int y) { return argb + static_cast<std::size_t>(y) * width; };
+    return WriteJpeg(width, height, rows, quality, dpi, out);
+}
+
+bool WriteJpeg(int width, int height, const JpegRowSource& rowAt, int quality, std::optional<std::pair<int, int>> dpi,
+               std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION || !rowAt) return false;
     if (quality < 0) quality = 0;
     if (quality > 100) quality = 100;
     if (dpi && (dpi->first < 0 || dpi->first > 65535 || dpi->second < 0 || dpi->second > 65535)) dpi.reset();
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = Compress(width, height, argb, quality, dpi.has_value(), dpi ? dpi->first : 0,
+    const bool ok = Compress(width, height, rowAt, quality, dpi.has_value(), dpi ? dpi->first : 0,
                              dpi ? dpi->second : 0, &buffer, &size);
     if (ok && buffer && size > 0) out.assign(buffer, buffer + size);
     std::free(buffer);
