@@ -66,19 +66,19 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         if (cells < 1 || !layout.Usable()) return fail(EngineMessage::OutputNotCreated);
         const int W = static_cast<int>(layout.width), H = static_cast<int>(layout.height);
         const int cw = static_cast<int>(layout.cellWidth), ch = static_cast<int>(layout.cellHeight);
+        const std::vector<double> times = pictures::SheetFrameTimes(static_cast<int>(cells), cur_Position,
+                                                                    s_.TimeStartPoint, s_.TimeEndPoint,
+                                                                    grabber->Duration());
+        // The cells' frames are decoded side by side, starting before the
+        // sheet is made; they are drawn here in order.
+        platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, grabber.get());
         auto sheet = draw::DeviceContext::CreateCompatibleBitmap(W, H);
         if (!sheet) return fail(EngineMessage::OutputNotCreated);
         draw::DeviceContext dc(sheet);
         dc.FillRect(draw::Rect{0, 0, W, H}, draw::Brush::Solid(BackColor & 0xFFFFFF));
-
-        const std::vector<double> times = pictures::SheetFrameTimes(static_cast<int>(cells), cur_Position,
-                                                                    s_.TimeStartPoint, s_.TimeEndPoint,
-                                                                    grabber->Duration());
         s_.Max = static_cast<float>(cells);
         bool canceled = false;
         int grabbed = 0;
-        // The cells' frames are decoded side by side; they are drawn here in order.
-        platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, grabber.get());
         const std::uint32_t back = BackColor & 0xFFFFFF, fore = ForeColor & 0xFFFFFF;
         const std::uint32_t darker = AdjustColorBrightness(back, -0.225f);
         auto drawFooter = [&] {
