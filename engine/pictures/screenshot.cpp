@@ -140,49 +140,103 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             cellFrames.Draw(*sheet, dc, static_cast<int>(layout.CellLeft(k % ThumbX)),
                             static_cast<int>(layout.CellTop(k / ThumbX)));
         };
-        for (int i = 1; i <= cells; ++i) {
+        const auto timeText = [](double position) { return MSecsToClockText(position * 1000, true, ","); };
+        auto drawTime = [&](draw::DeviceContext& on, const std::string& text, int x, int y) {
+            std::int32_t bold = 1;
+            DrawTextGDIP(on, text, static_cast<float>(x + 5), static_cast<float>(y + 5), static_cast<float>(x + cw - 5),
+                         static_cast<float>(y + ch - 5), "Trebuchet MS", 10, &bold, 1, 0xFFFFFF, 0xFFFFFF, 0, 2, 255,
+                         255, 255, 60, 2.0f, true, 9, 2, 0);
+        };
+        const auto cellRect = [&](int k) {
+            const int x = static_cast<int>(layout.CellLeft(k % ThumbX)), y = static_cast<int>(layout.CellTop(k / ThumbX));
+            return draw::Rect{x, y, x + cw, y + ch};
+        };
+        // A cell whose frame comes before those of earlier cells is drawn at
+        // once when that gives the pixels drawing in cell order gives: every
+        // cell up to it keeps its time text within its own rectangle (a dry
+        // run of the text tells where its drawing is confined to), so no two
+        // cells share a pixel. Otherwise cells wait for their turn.
+        std::vector<double> shownAt(static_cast<std::size_t>(cells), -1);
+        int measured = 0, containedUpTo = 0;
+        draw::DibPtr dryTarget;
+        auto measureNextCell = [&] {
+            const int k = measured++;
+            grabber->Seek(times[static_cast<std::size_t>(k)]);
+            shownAt[static_cast<std::size_t>(k)] = grabber->Position();
+            bool contained = true;
+            if (ShowTimeString) {
+                if (!dryTarget) dryTarget = draw::DeviceContext::CreateCompatibleBitmap(W, H);
+                draw::Rect reach;
+                if (dryTarget) {
+                    draw::DeviceContext dry(dryTarget);
+                    dry.RecordCairoReach(&reach);
+                    drawTime(dry, timeText(grabber->Position()), cellRect(k).left, cellRect(k).top);
+                }
+                contained = dryTarget && (reach.IsEmpty() || reach.Intersect(cellRect(k)) == reach);
+            }
+            if (contained && containedUpTo == k) containedUpTo = k + 1;
+        };
+        std::vector<std::optional<platform::media::FrameBatch::Frame>> ready(static_cast<std::size_t>(cells));
+        std::vector<bool> drawn(static_cast<std::size_t>(cells), false);
+        int lowest = 0, drawnCount = 0;
+        auto drawCell = [&](int k) {
+            platform::media::FrameBatch::Frame frame = std::move(*ready[static_cast<std::size_t>(k)]);
+            ready[static_cast<std::size_t>(k)].reset();
+            drawn[static_cast<std::size_t>(k)] = true;
+            while (lowest < cells && drawn[static_cast<std::size_t>(lowest)]) ++lowest;
+            while (framed <= k) frameNextCell();
+            const draw::Rect r = cellRect(k);
+            if (frame.picture) {
+                draw::DeviceContext source(frame.picture);
+                dc.BitBlt(r.left, r.top, cw, ch, &source, 0, 0, draw::rop::SrcCopy);
+                ++grabbed;
+            } else {
+                dc.FillRect(r, draw::Brush::Solid(0));
+                StatusChange(Error, MessageText(EngineMessage::GrabFailed));
+            }
+            if (ShowTimeString) drawTime(dc, timeText(frame.position), r.left, r.top);
+            ++drawnCount;
+            s_.Value = static_cast<float>(drawnCount);
+            ProgressChange(drawnCount, static_cast<std::int32_t>(cells), 0, s_.RemainderInfo, s_.OutputInfo, false);
+            DoEvents();
+        };
+        // The next cell that may be drawn now: the first one not drawn, or
+        // a later one whose frame shows the time its dry run was made for.
+        auto nextDrawable = [&]() -> int {
+            if (ready[static_cast<std::size_t>(lowest)]) return lowest;
+            for (int k = lowest + 1; k < containedUpTo; ++k) {
+                const auto& f = ready[static_cast<std::size_t>(k)];
+                if (f && f->position == shownAt[static_cast<std::size_t>(k)]) return k;
+            }
+            return -1;
+        };
+        std::size_t seen = 0;
+        while (drawnCount < cells) {
             if (cancelRequested_) {
                 noteCancel();
                 break;
             }
-            while (framed < i) frameNextCell();
-            std::optional<platform::media::FrameBatch::Frame> frame;
-            const auto index = static_cast<std::size_t>(i - 1);
-            if (index >= frames.Count()) frame.emplace();  // no time for the cell: an empty cell
-            while (!frame) {
-                if (framed < cells && !(frame = frames.Take(index, std::chrono::milliseconds(0)))) {
-                    frameNextCell();
-                    continue;
-                }
-                if (frame || (frame = frames.Take(index, std::chrono::milliseconds(20)))) break;
-                DoEvents();
-                if (cancelRequested_) break;
+            seen = frames.Decoded();
+            for (int k = lowest; k < cells; ++k) {
+                const auto index = static_cast<std::size_t>(k);
+                if (drawn[index] || ready[index]) continue;
+                if (index >= frames.Count()) ready[index].emplace();  // no time for the cell: an empty cell
+                else ready[index] = frames.Take(index, std::chrono::milliseconds(0));
             }
-            if (!frame) {
-                noteCancel();
-                break;
+            if (const int k = nextDrawable(); k >= 0) {
+                drawCell(k);
+                continue;
             }
-            const int column = (i - 1) % ThumbX, row = (i - 1) / ThumbX;
-            const int x = static_cast<int>(layout.CellLeft(column)), y = static_cast<int>(layout.CellTop(row));
-            const double position = frame->position;
-            if (frame->picture) {
-                draw::DeviceContext source(frame->picture);
-                dc.BitBlt(x, y, cw, ch, &source, 0, 0, draw::rop::SrcCopy);
-                ++grabbed;
-            } else {
-                dc.FillRect(draw::Rect{x, y, x + cw, y + ch}, draw::Brush::Solid(0));
-                StatusChange(Error, MessageText(EngineMessage::GrabFailed));
+            // Nothing to draw yet: frames and dry runs ahead, then a wait.
+            if (framed < cells) {
+                frameNextCell();
+                continue;
             }
-            if (ShowTimeString) {
-                std::int32_t bold = 1;
-                DrawTextGDIP(dc, MSecsToClockText(position * 1000, true, ","), static_cast<float>(x + 5),
-                             static_cast<float>(y + 5), static_cast<float>(x + cw - 5), static_cast<float>(y + ch - 5),
-                             "Trebuchet MS", 10, &bold, 1, 0xFFFFFF, 0xFFFFFF, 0, 2, 255, 255, 255, 60, 2.0f, true, 9,
-                             2, 0);
+            if (measured < cells) {
+                measureNextCell();
+                continue;
             }
-            s_.Value = static_cast<float>(i);
-            ProgressChange(i, static_cast<std::int32_t>(cells), 0, s_.RemainderInfo, s_.OutputInfo, false);
-            DoEvents();
+            if (!frames.WaitForMore(seen, std::chrono::milliseconds(20))) DoEvents();
         }
 
         if (!bandsEarly) {

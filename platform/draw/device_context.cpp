@@ -525,8 +525,15 @@ bool DeviceContext::DrawEdge(Rect& r, unsigned edgeType, unsigned flags) {
 
 bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw, FourthByte fourthByte) {
     if (!target_) return false;
-    cairo_surface_flush(target_->Surface());
     const Rect dev = bounds.Offset(origin_.x, origin_.y).Intersect(Rect{0, 0, target_->Width(), target_->Height()});
+    if (reach_) {
+        if (!dev.IsEmpty())
+            *reach_ = reach_->IsEmpty() ? dev
+                                        : Rect{std::min(reach_->left, dev.left), std::min(reach_->top, dev.top),
+                                               std::max(reach_->right, dev.right), std::max(reach_->bottom, dev.bottom)};
+        return true;
+    }
+    cairo_surface_flush(target_->Surface());
     // Opaque surfaces: Cairo writes coverage into the fourth byte. Clear it
     // first, so afterwards a non-zero byte tells where the drawing reached.
     std::vector<std::uint8_t> fourth;

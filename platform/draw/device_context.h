@@ -207,6 +207,10 @@ public:
     // `bounds` (logical) limits the drawing and the fourth-byte treatment.
     bool WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw,
                    FourthByte fourthByte = FourthByte::Keep);
+    // A dry run: while a recorder is set (nullptr ends it), WithCairo paints
+    // nothing and widens *reach (device pixels) by the box it would have
+    // been confined to, so a later real drawing touches no pixel outside it.
+    void RecordCairoReach(Rect* reach) { reach_ = reach; }
 
     // Paints a set of pixels (device coordinates) in a colour with the ROP2
     // mode, clipped. Used by the primitives.
@@ -232,6 +236,7 @@ private:
     Point origin_;
     Point pos_;
     std::optional<Region> clip_;
+    Rect* reach_ = nullptr;
 };
 
 }  // namespace vyx::platform::draw

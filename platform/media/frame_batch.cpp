@@ -45,6 +45,7 @@ struct FrameBatch::Shared {
     std::condition_variable ready;
     std::vector<std::optional<Frame>> frames;
     std::vector<bool> done;
+    std::size_t decoded = 0;
     std::atomic<bool> stop{false};
     std::vector<Task> tasks;
     std::atomic<std::size_t> nextTask{0};
@@ -94,6 +95,7 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
                     std::lock_guard<std::mutex> hold(shared->lock);
                     shared->frames[i] = std::move(f);
                     shared->done[i] = true;
+                    ++shared->decoded;
                     shared->ready.notify_all();
                 }
             }
@@ -116,6 +118,16 @@ std::optional<FrameBatch::Frame> FrameBatch::Take(std::size_t i, std::chrono::mi
     std::optional<Frame> f = std::move(shared_->frames[i]);
     shared_->frames[i].reset();
     return f;
+}
+
+std::size_t FrameBatch::Decoded() const {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    return shared_->decoded;
+}
+
+bool FrameBatch::WaitForMore(std::size_t decoded, std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> hold(shared_->lock);
+    return shared_->ready.wait_for(hold, wait, [&] { return shared_->decoded > decoded; });
 }
 
 void FrameBatch::Stop() { shared_->stop = true; }

@@ -41,6 +41,11 @@ public:
     // Frame i (0-based) once it is decoded, waiting at most `wait`; nothing
     // yet when it is not ready. Each frame is handed over once.
     std::optional<Frame> Take(std::size_t i, std::chrono::milliseconds wait);
+    // How many frames are decoded so far (taken or not).
+    std::size_t Decoded() const;
+    // Waits at most `wait` until more than `decoded` frames are decoded;
+    // whether they are.
+    bool WaitForMore(std::size_t decoded, std::chrono::milliseconds wait);
     // Workers finish the frame they are on and stop.
     void Stop();
 

@@ -310,3 +310,45 @@ TEST(GdiPlusTest, ShapesOnAContextReachAllTheirPixels) {
 
 }  // namespace
 }  // namespace vyx::platform::draw::gdip
+
+namespace vyx::platform::draw::gdip {
+namespace {
+
+// The dry run of a drawing paints nothing, and its reach holds every pixel
+// the real drawing then changes: a text path stroked with mitred joins,
+// filled, and its shadow, much of it beyond the box it is laid out in.
+TEST(GdiPlusTest, DryRunReachHoldsWhatTheDrawingPaints) {
+    auto family = FontFamily::FromName("Trebuchet MS");
+    ASSERT_NE(family, nullptr);
+    auto draw = [&](DeviceContext& dc) {
+        auto g = Graphics::FromDC(dc);
+        ASSERT_NE(g, nullptr);
+        g->SetSmoothingMode(SmoothingMode::AntiAlias);
+        GraphicsPath shadow(FillMode::Winding), text(FillMode::Winding);
+        shadow.AddString("4:17,W", *family, font_style::Bold, 22, RectF{42, 12, 30, 20}, StringFormat::FromKeypad(9));
+        text.AddString("4:17,W", *family, font_style::Bold, 22, RectF{40, 10, 30, 20}, StringFormat::FromKeypad(9));
+        g->DrawPath(Pen{MakeArgb(255, 0, 0, 0), 3, DashStyle::Solid}, shadow);
+        g->FillPath(Brush::Solid(MakeArgb(60, 0, 0, 2)), shadow);
+        g->DrawPath(Pen{MakeArgb(255, 0, 0, 0), 3, DashStyle::Solid}, text);
+        g->FillPath(Brush::Solid(MakeArgb(255, 255, 255, 255)), text);
+    };
+    Rect reach;
+    Canvas dry(160, 80, Rgb(10, 200, 30));
+    dry.dc.RecordCairoReach(&reach);
+    draw(dry.dc);
+    dry.dc.RecordCairoReach(nullptr);
+    EXPECT_EQ(dry.InkBounds(Rgb(10, 200, 30)), Rect{});
+    ASSERT_FALSE(reach.IsEmpty());
+    for (ColorRef back : {Rgb(10, 200, 30), Rgb(250, 20, 240)}) {
+        Canvas real(160, 80, back);
+        draw(real.dc);
+        const Rect ink = real.InkBounds(back);
+        ASSERT_FALSE(ink.IsEmpty());
+        EXPECT_EQ(ink.Intersect(reach), ink) << ink.left << "," << ink.top << "-" << ink.right << "," << ink.bottom;
+        // The text reaches out of its 30 x 20 box.
+        EXPECT_NE(ink.Intersect(Rect{40, 10, 70, 30}), ink);
+    }
+}
+
+}  // namespace
+}  // namespace vyx::platform::draw::gdip

@@ -88,6 +88,29 @@ TEST_F(ScreenshotTest, SheetGeometryCellsAndBands) {
     EXPECT_EQ(log->Count("Error:"), 0);
 }
 
+// Cells are drawn as their frames come in, which varies from run to run;
+// the sheet stays the same, also where the time texts reach out of small
+// cells over their neighbours (those cells wait for their turn).
+TEST_F(ScreenshotTest, SheetIsTheSameWhateverOrderTheFramesCome) {
+    const struct {
+        int columns, rows, spacing, width;
+    } cases[] = {{4, 3, 6, 120}, {5, 4, 0, 24}, {6, 2, 2, 36}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows << " width " << c.width);
+        std::vector<std::uint8_t> first;
+        for (int run = 0; run < 3; ++run) {
+            std::string out = dir.file("order" + std::to_string(n++) + ".png");
+            ASSERT_TRUE(engine->Screenshot(out, clip, 5, "png", 100, c.columns, c.rows, c.spacing, c.width, 0, 0,
+                                           0x202020, 0x7090B0, "", true));
+            const std::vector<std::uint8_t> bytes = ReadBytes(out);
+            ASSERT_FALSE(bytes.empty());
+            if (run == 0) first = bytes;
+            else EXPECT_TRUE(bytes == first) << "run " << run;
+        }
+    }
+}
+
 TEST_F(ScreenshotTest, ExistingOutputIsKept) {
     Busy();
     std::string out = dir.file("clip.mp4.Thumb.jpg");
