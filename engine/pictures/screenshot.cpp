@@ -1,6 +1,7 @@
 // One frame, or a thumbnail sheet of a video (header with file
 // information, a grid of frames with their times, an optional comment
 // band), written to a picture file.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -232,7 +233,11 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
                 frameNextCell();
                 continue;
             }
-            if (measured < cells) {
+            // Dry runs only while a later frame waits for one.
+            bool waiting = false;
+            for (int k = std::max(lowest + 1, containedUpTo); k < cells && !waiting; ++k)
+                waiting = ready[static_cast<std::size_t>(k)].has_value();
+            if (waiting && measured < cells) {
                 measureNextCell();
                 continue;
             }
