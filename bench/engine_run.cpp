@@ -1,8 +1,10 @@
 // The engine's overhead on a real conversion: the same 20-second clip is
-// converted directly with ffmpeg and through the engine, alternating, nine
-// times each (single jobs on a busy machine vary by a third). Reports the median wall-time ratio engine/direct and the
-// engine's own CPU time per second of tool run, beside what a bare spawn and
-// wait of the same tool costs this process.
+// converted directly with ffmpeg and through the engine, alternating, fifteen
+// times each: single runs of the tool on a busy machine vary by a fifth either
+// way, which the median of fewer pairs still shows. Reports the median
+// wall-time ratio engine/direct and the engine's own CPU time per second of
+// tool run, beside what a bare spawn and wait of the same tool costs this
+// process.
 // Build with -DVYX_BENCH=ON and a Release build type.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 double g_ratio = 0, g_runRatio = 0, g_cpuMsPerSecond = 0, g_launcherMsPerSecond = 0;
 

@@ -1,5 +1,6 @@
 // Turns one chunk of a running tool's console text into progress, searching,
 // information or error reports.
+#include <algorithm>
 #include <optional>
 
 #include "engine/ffmpegx.h"
@@ -46,9 +47,13 @@ void FFmpegX::ParseConsoleOutput(std::string& chunk) {
     if (chunk.empty()) return;
     DoEvents();
 
-    std::string s = chunk;
-    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
-    s = vb::Trim(s);
+    // The chunk without its line ends and outer spaces.
+    std::string s;
+    s.reserve(chunk.size());
+    for (char c : chunk)
+        if (c != '\r' && c != '\n') s += c;
+    s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
+    s.erase(s.find_last_not_of(' ') + 1);
     if (s.empty()) {
         chunk.clear();
         return;

@@ -47,7 +47,9 @@ void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineB
     const bool x264 = word == "h264" || s.VideoCodec == "libx264";
 
     // Picture group: manual crop, manual pad, size, automatic border, aspect.
-    const std::string colour = PadColourText(s.VideoPadColor);
+    // The colour is written only into a padded border.
+    const std::int64_t padding = std::int64_t{s.VideoPadTop} + s.VideoPadBottom + s.VideoPadLeft + s.VideoPadRight;
+    const std::string colour = s.PadBorder > 0 || padding > 0 ? PadColourText(s.VideoPadColor) : std::string();
     const AutoBorder border = AutomaticBorder(W, H, s.PadBorder, colour);
     const CropPad cropPad{s.VideoCropTop, s.VideoCropBottom, s.VideoCropLeft, s.VideoCropRight,
                           s.VideoPadTop,  s.VideoPadBottom,  s.VideoPadLeft,  s.VideoPadRight};

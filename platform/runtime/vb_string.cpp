@@ -102,6 +102,14 @@ std::int32_t InStr(std::string_view s, std::string_view f, std::int64_t start, C
         const std::size_t at = s.find(f, i);
         return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
     }
+    if (ascii) {
+        // The rest is compared only where the first character matches in either case.
+        const char lower = Fold(f[0]);
+        const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+        for (; i + f.size() <= s.size(); ++i)
+            if ((s[i] == lower || s[i] == upper) && MatchAt(s, i, f, cmp)) return static_cast<std::int32_t>(i + 1);
+        return 0;
+    }
     for (std::int64_t pos = start; i < s.size(); ++pos, i += ascii ? 1 : CharBytes(s, i))
         if (MatchAt(s, i, f, cmp)) return static_cast<std::int32_t>(pos);
     return 0;
@@ -177,7 +185,10 @@ std::string RTrim(std::string_view s) {
     return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+std::string Trim(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string() : std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
 
 std::string UCase(std::string_view s) {
     std::string out(s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace vyx::platform::tools {
@@ -144,8 +145,16 @@ std::string OldMessage(const std::string& line) {
 // Every rewrite needs a stream id, a quoted name or the banner: most lines
 // (progress, metadata) have none and pass as they are.
 bool MayNeedRewrite(std::string_view line) {
-    return line.find_first_of("#'") != std::string_view::npos ||
+    // Single characters: find() is one memchr, find_first_of() one per byte.
+    return line.find('#') != std::string_view::npos || line.find('\'') != std::string_view::npos ||
            line.find("ffmpeg version ") != std::string_view::npos;
+}
+
+// Where the next line ends (its CR or LF) at or after `from`; npos for none.
+std::size_t LineEndAt(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n') return i;
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -166,6 +175,9 @@ std::string FfmpegOutputTranslator::Feed(std::string_view chunk) {
     std::string out;
     try {
         pending_.append(chunk);
+        // A long line (the build configuration) comes in many chunks: what
+        // was looked through before holds no line end.
+        const std::size_t looked = std::exchange(lookedThrough_, 0);
         std::size_t start = 0;
         while (start < pending_.size()) {
             if (afterCarriageReturn_ && start == 0 && pending_[0] == '\n') {
@@ -175,8 +187,11 @@ std::string FfmpegOutputTranslator::Feed(std::string_view chunk) {
                 start = 1;
                 continue;
             }
-            const auto end = pending_.find_first_of("\r\n", start);
-            if (end == std::string::npos) break;
+            const auto end = LineEndAt(pending_, std::max(start, looked));
+            if (end == std::string::npos) {
+                lookedThrough_ = pending_.size() - start;
+                break;
+            }
             const std::string_view line(pending_.data() + start, end - start);
             if (MayNeedRewrite(line)) out += TranslateFfmpegConsoleLine(line);
             else out.append(line);
@@ -198,6 +213,7 @@ std::string FfmpegOutputTranslator::Feed(std::string_view chunk) {
         pending_.erase(0, start);
     } catch (...) {
         pending_.clear();
+        lookedThrough_ = 0;
     }
     return out;
 }
@@ -209,6 +225,7 @@ std::string FfmpegOutputTranslator::Flush() {
     } catch (...) {
     }
     pending_.clear();
+    lookedThrough_ = 0;
     afterCarriageReturn_ = false;
     return out;
 }

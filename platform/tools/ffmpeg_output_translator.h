@@ -4,6 +4,7 @@
 // duration lines already match and pass unchanged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ public:
 
 private:
     std::string pending_;
+    std::size_t lookedThrough_ = 0;     // bytes at pending_'s start known to hold no line end
     bool afterCarriageReturn_ = false;  // the last line handed out ended with CR alone
 };
 

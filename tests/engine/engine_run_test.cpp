@@ -1,7 +1,9 @@
 // Real runs of the installed ffmpeg and of small stand-in tools.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -278,33 +280,50 @@ TEST(EngineRun, WithoutWindowsOutputGathersUntilALookAndTheEndIsSeenAtOnce) {
 }
 
 TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
-    // A line printed before a long pause: with a listener to the progress it
-    // is read at the next report, with no one to hear the reports it waits
-    // in the pipe until the tool has ended. It comes after the job's first
-    // look, which takes what is there before any sleep.
+    // A line the tool prints and then waits: with a listener to the progress
+    // it is read at the next report, with no one to hear the reports it waits
+    // in the pipe until the job's long look two seconds on. The tool goes on
+    // only once the line has come, so neither case waits for a clock of its
+    // own. The line comes after the job's first look, which takes what is
+    // there before any sleep.
     TempDir dir;
-    const std::string tool = MakeTool(dir, "pause", "sleep 0.3; echo first; sleep 1.2; echo second");
+    const std::string gate = dir.file("gate");
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    // Should no one read the line, the guard opens the gate late: the test
+    // fails instead of hanging. It goes with the tool.
+    const std::string tool = MakeTool(dir, "pause",
+                                      "(sleep 8; echo late > \"$1\") >/dev/null 2>&1 &\n"
+                                      "guard=$!\n"
+                                      "trap 'kill $guard 2>/dev/null' EXIT\n"
+                                      "sleep 0.5; echo first; read go < \"$1\"; echo second");
     for (const bool listening : {true, false}) {
         FFmpegX e;
         e.SetOnlyUseExtCommandLine(true);
         e.SetStatusRefreshInterval(100);
         if (listening) e.ProgressChange.Connect([](int, int, int, const std::string&, const std::string&, bool) {});
         const auto t0 = std::chrono::steady_clock::now();
-        std::chrono::steady_clock::duration firstAt{}, endAt{};
+        std::chrono::steady_clock::duration firstAt{};
         e.StatusChange.Connect([&](int status, const std::string& text) {
-            // Read together, the two lines make one chunk and one status.
-            if (status == InfoString && text.rfind("first", 0) == 0 && firstAt.count() == 0)
-                firstAt = std::chrono::steady_clock::now() - t0;
+            if (status != InfoString || text.rfind("first", 0) != 0 || firstAt.count() != 0) return;
+            firstAt = std::chrono::steady_clock::now() - t0;
+            // Lets the tool go on: it is waiting to read the gate, or about to.
+            for (int tries = 0; tries < 500; ++tries) {
+                const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    (void)!::write(fd, "go\n", 3);
+                    ::close(fd);
+                    break;
+                }
+                ::usleep(10'000);
+            }
         });
-        e.SetCommandLine(vyx::platform::process::JoinCommandLine({tool}));
+        e.SetCommandLine(vyx::platform::process::JoinCommandLine({tool, gate}));
         e.StartProcess();
-        endAt = std::chrono::steady_clock::now() - t0;
         ASSERT_GT(firstAt.count(), 0) << "the line came as no status";
         if (listening)
-            EXPECT_LT(firstAt, std::chrono::milliseconds(1000)) << "the report's look did not read the line";
+            EXPECT_LT(firstAt, std::chrono::milliseconds(1800)) << "the report's look did not read the line";
         else
-            EXPECT_GE(firstAt, std::chrono::milliseconds(1200)) << "the job woke while no one listened";
-        EXPECT_LT(endAt, std::chrono::seconds(10));
+            EXPECT_GE(firstAt, std::chrono::milliseconds(1900)) << "the job woke while no one listened";
     }
 }
 

@@ -67,6 +67,10 @@ TEST(VbString, InStrAndInStrRev) {
         {"abc", "", 4, Compare::Binary, 4},
         {"abc", "", 5, Compare::Binary, 0},
         {"aBc", "字", 1, Compare::Text, 0},
+        {"frame= 1 TIME=00:01", "time=", 1, Compare::Text, 10},
+        {"abC", "BC", 2, Compare::Text, 2},
+        {"abC", "BCD", 1, Compare::Text, 0},
+        {"a1[", "1[", 1, Compare::Text, 2},
         {"a\xE4" "b", "b", 1, Compare::Binary, 3},
     };
     for (const auto& c : cases) EXPECT_EQ(vb::InStr(c.s, c.find, c.start, c.cmp), c.want) << c.s << "/" << c.find;

@@ -71,7 +71,10 @@ TEST(OutputTranslator, WholeOutputGetsCrLfAndKeepsProgressCarriageReturns) {
 // The same text cut at every 256-byte boundary and at every single byte gives
 // the same result as in one piece.
 TEST(OutputTranslator, ChunkBoundariesAnywhereGiveTheSameText) {
-    std::string text;
+    // A build configuration line as long as several chunks comes first.
+    std::string text = "  configuration:";
+    for (int i = 0; i < 120; ++i) text += " --enable-lib" + std::to_string(i);
+    text += "\n";
     for (int i = 0; i < 20; ++i)
         text += "  Stream #0:" + std::to_string(i) + "[0x" + std::to_string(i + 1) +
                 "](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, stereo, fltp, 128 kb/s\n"
@@ -80,6 +83,7 @@ TEST(OutputTranslator, ChunkBoundariesAnywhereGiveTheSameText) {
     FfmpegOutputTranslator whole;
     const std::string expected = whole.Feed(text) + whole.Flush();
     ASSERT_NE(expected.find("Stream #0.19(und): Audio: aac (LC), 44100 Hz"), std::string::npos);
+    ASSERT_NE(expected.find("--enable-lib119\r\n  Stream #0.0"), std::string::npos);
     for (std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{256}}) {
         FfmpegOutputTranslator t;
         std::string got;
