@@ -1,6 +1,5 @@
 // Turns one chunk of a running tool's console text into progress, searching,
 // information or error reports.
-#include <algorithm>
 #include <optional>
 
 #include "engine/ffmpegx.h"
@@ -47,13 +46,9 @@ void FFmpegX::ParseConsoleOutput(std::string& chunk) {
     if (chunk.empty()) return;
     DoEvents();
 
-    // The chunk without its line ends and outer spaces.
-    std::string s;
-    s.reserve(chunk.size());
-    for (char c : chunk)
-        if (c != '\r' && c != '\n') s += c;
-    s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
-    s.erase(s.find_last_not_of(' ') + 1);
+    std::string s = chunk;
+    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
+    s = vb::Trim(s);
     if (s.empty()) {
         chunk.clear();
         return;

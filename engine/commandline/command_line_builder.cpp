@@ -1,6 +1,7 @@
 // The builder's frame.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/commandline/command_line_build.h"
@@ -88,9 +89,8 @@ void BuildCommandLine(EngineSettings& s, SourceValues& src, ScriptFiles& files, 
         if (s.CommandLine.empty()) return;
         const bool given = !b.givenCommand.Empty() && b.givenCommand.Text() == s.CommandLine;
         // Every name begins with '#': a line without one has nothing to fill.
-        bool names = s.CommandLine.find('#') != std::string::npos;
-        if (given)
-            for (const std::string& a : b.givenCommand.Arguments()) names = names || a.find('#') != std::string::npos;
+        const auto hasName = [](std::string_view text) { return text.find('#') != std::string_view::npos; };
+        const bool names = hasName(s.CommandLine) || (given && std::ranges::any_of(b.givenCommand.Arguments(), hasName));
         PlaceholderValues values;
         if (names) values = {
             {"#VideoWidth#", vb::CStr(b.outputWidth)},

@@ -71,7 +71,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
                                                                     s_.TimeStartPoint, s_.TimeEndPoint,
                                                                     grabber->Duration());
         // The cells' frames are decoded side by side, starting before the
-        // sheet is made; they are drawn here in order.
+        // sheet is made; they are drawn below as they come.
         platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, grabber.get());
         auto sheet = draw::DeviceContext::CreateCompatibleBitmap(W, H);
         if (!sheet) return fail(EngineMessage::OutputNotCreated);

@@ -118,10 +118,6 @@ std::string NumberText(detail::Decimal d, bool negative, int plainMaxExponent) {
     return out;
 }
 
-}  // namespace
-
-namespace {
-
 // A whole number that the significant digits hold exactly is its digits:
 // the bit rates, sizes and counts of a command line take no rounding.
 std::optional<std::string> WholeText(double x, double below) {

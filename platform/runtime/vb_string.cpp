@@ -110,7 +110,7 @@ std::int32_t InStr(std::string_view s, std::string_view f, std::int64_t start, C
             if ((s[i] == lower || s[i] == upper) && MatchAt(s, i, f, cmp)) return static_cast<std::int32_t>(i + 1);
         return 0;
     }
-    for (std::int64_t pos = start; i < s.size(); ++pos, i += ascii ? 1 : CharBytes(s, i))
+    for (std::int64_t pos = start; i < s.size(); ++pos, i += CharBytes(s, i))
         if (MatchAt(s, i, f, cmp)) return static_cast<std::int32_t>(pos);
     return 0;
 }
