@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_median.h"
 #include "controls/button/ctl_button.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/gdip/gdip_types.h"
@@ -22,15 +23,12 @@
 
 namespace {
 
+using vyx::bench::Median;
+
 namespace draw = vyx::platform::draw;
 namespace ui = vyx::platform::ui;
 using vyx::controls::ctlButton;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 enum class Look { Gdi15, GdiPlus15, Flat0, Icon27 };
 

@@ -18,11 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_median.h"
 #include "engine/ffmpegx.h"
 #include "platform/process/command_line.h"
 #include "tests/support/test_media.h"
 
 namespace {
+
+using vyx::bench::Median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,11 +46,6 @@ double OwnCpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // A 4x4 thumbnail sheet (cells 320 wide) of a generated 60-second 1280x720
 // clip: the engine's Screenshot against ffmpeg's own select and tile
 // filters making the same sheet. Prints how many times slower or faster
-// the engine is.
+// the engine is: the median of the pairs' ratios.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_median.h"
 #include "engine/ffmpegx.h"
 #include "tests/support/test_media.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kColumns = 4, kRows = 4, kCellWidth = 320;
 constexpr double kSeconds = 60;
 
+using vyx::bench::Median;
 using vyx::testing::RunQuiet;
 
 struct Work {
@@ -48,42 +50,22 @@ Work& TheWork() {
     return w;
 }
 
-double g_engineSeconds = 0, g_ffmpegSeconds = 0;
+// Engine and ffmpeg alternate, which of them goes first too: a busy
+// machine's slow spell then falls on both sides of a pair instead of on
+// one side of the whole run.
+constexpr int kPairs = 11;
+
+double g_engineSeconds = 0, g_ffmpegSeconds = 0, g_ratio = 0;
 
 void PrintRatio() {
-    if (g_engineSeconds > 0 && g_ffmpegSeconds > 0)
-        std::printf("thumbnail sheet: engine %.3f s, ffmpeg select+tile %.3f s\nengine / ffmpeg = %.2f\n",
-                    g_engineSeconds, g_ffmpegSeconds, g_engineSeconds / g_ffmpegSeconds);
+    if (g_ratio > 0)
+        std::printf("thumbnail sheet: engine %.3f s, ffmpeg select+tile %.3f s (medians of %d pairs)\n"
+                    "engine / ffmpeg = %.2f\n",
+                    g_engineSeconds, g_ffmpegSeconds, kPairs, g_ratio);
 }
 
-void BM_EngineSheet(benchmark::State& state) {
-    Work& w = TheWork();
-    if (!w.ok) {
-        state.SkipWithError("could not make the clip with ffmpeg");
-        return;
-    }
-    vyx::engine::FFmpegX engine;
-    int i = 0;
-    double total = 0;
-    for (auto _ : state) {
-        std::string out = w.folder + "/engine" + std::to_string(i++) + ".jpg";
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = engine.Screenshot(out, w.clip, 5, "jpg", 85, kColumns, kRows, 8, kCellWidth);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!ok) state.SkipWithError("Screenshot failed");
-        std::filesystem::remove(out);
-    }
-    if (state.iterations() > 0) g_engineSeconds = total / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_EngineSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_FfmpegSelectTile(benchmark::State& state) {
-    Work& w = TheWork();
-    if (!w.ok) {
-        state.SkipWithError("could not make the clip with ffmpeg");
-        return;
-    }
-    // The same 16 times as the sheet: duration / 17 x i, one frame each.
+// The same 16 times as the sheet: duration / 17 x i, one frame each.
+std::string FfmpegFilters() {
     std::string select = "select='";
     const int cells = kColumns * kRows;
     for (int k = 1; k <= cells; ++k) {
@@ -94,24 +76,67 @@ void BM_FfmpegSelectTile(benchmark::State& state) {
         select += buf;
     }
     select += "'";
-    const std::string filters = select + ",scale=" + std::to_string(kCellWidth) + ":180,tile=" +
-                                std::to_string(kColumns) + "x" + std::to_string(kRows) + ":margin=8:padding=8";
-    int i = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const std::string out = w.folder + "/ffmpeg" + std::to_string(i++) + ".jpg";
+    return select + ",scale=" + std::to_string(kCellWidth) + ":180,tile=" + std::to_string(kColumns) + "x" +
+           std::to_string(kRows) + ":margin=8:padding=8";
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_SheetAgainstFfmpeg(benchmark::State& state) {
+    Work& w = TheWork();
+    if (!w.ok) {
+        state.SkipWithError("could not make the clip with ffmpeg");
+        return;
+    }
+    vyx::engine::FFmpegX engine;
+    const std::string filters = FfmpegFilters();
+    auto engineSheet = [&](int i) {
+        std::string out = w.folder + "/engine" + std::to_string(i) + ".jpg";
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = engine.Screenshot(out, w.clip, 5, "jpg", 85, kColumns, kRows, 8, kCellWidth);
+        const double s = Seconds(t0);
+        std::filesystem::remove(out);
+        return ok ? s : -1;
+    };
+    auto ffmpegSheet = [&](int i) {
+        const std::string out = w.folder + "/ffmpeg" + std::to_string(i) + ".jpg";
         const auto t0 = std::chrono::steady_clock::now();
         const int rc = RunQuiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", w.clip, "-vf", filters,
-                            "-frames:v", "1", "-vsync", "vfr", "-q:v", "3", out});
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (rc != 0 || !std::filesystem::exists(out)) state.SkipWithError("ffmpeg failed");
+                                 "-frames:v", "1", "-vsync", "vfr", "-q:v", "3", out});
+        const double s = Seconds(t0);
+        const bool ok = rc == 0 && std::filesystem::exists(out);
         std::filesystem::remove(out);
+        return ok ? s : -1;
+    };
+    for (auto _ : state) {
+        std::vector<double> engineTimes, ffmpegTimes, ratios;
+        for (int i = 0; i < kPairs; ++i) {
+            double e = 0, f = 0;
+            if (i % 2 == 0) {
+                e = engineSheet(i);
+                f = ffmpegSheet(i);
+            } else {
+                f = ffmpegSheet(i);
+                e = engineSheet(i);
+            }
+            if (e < 0 || f <= 0) {
+                state.SkipWithError(e < 0 ? "Screenshot failed" : "ffmpeg failed");
+                return;
+            }
+            engineTimes.push_back(e);
+            ffmpegTimes.push_back(f);
+            ratios.push_back(e / f);
+        }
+        g_engineSeconds = Median(engineTimes);
+        g_ffmpegSeconds = Median(ffmpegTimes);
+        g_ratio = Median(ratios);
+        state.counters["median_engine_per_ffmpeg"] = g_ratio;
     }
-    if (state.iterations() > 0) g_ffmpegSeconds = total / static_cast<double>(state.iterations());
-    state.counters["engine_per_ffmpeg"] = g_ffmpegSeconds > 0 ? g_engineSeconds / g_ffmpegSeconds : 0;
     static const bool registered = [] { return std::atexit(PrintRatio) == 0; }();
     (void)registered;
 }
-BENCHMARK(BM_FfmpegSelectTile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SheetAgainstFfmpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -14,8 +14,14 @@ std::shared_ptr<Dib> Dib::Create(int width, int height, bool perPixelAlpha) {
     if (width <= 0 || height == 0) return nullptr;
     const long long h = height < 0 ? -static_cast<long long>(height) : height;
     if (width > kMaxSide || h > kMaxSide || static_cast<long long>(width) * h > kMaxPixels) return nullptr;
-    auto* raw = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(h), 4));
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(h) * 4;
+    auto* raw = static_cast<std::uint8_t*>(std::malloc(bytes));
     if (!raw) return nullptr;
+    // Written, not left to calloc (which a plain memset after malloc would
+    // become): drawing reads a pixel before writing it, and a first read of
+    // fresh memory maps the shared zero page, whose first write then flushes
+    // the TLB of every CPU running one of our threads, page by page.
+    explicit_bzero(raw, bytes);
     std::shared_ptr<Dib> dib(new (std::nothrow) Dib());
     if (!dib) {
         std::free(raw);

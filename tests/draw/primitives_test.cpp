@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/draw/device_context.h"
 #include "draw_test_util.h"
@@ -181,6 +186,23 @@ TEST(DeviceContextTest, BottomUpAndTopDownStorage) {
     EXPECT_EQ(upFirst[0] & 0xFFFFFF, 0u);                       // storage row 0 is the bottom row
     EXPECT_EQ(upFirst[8] & 0xFFFFFF, ToPixel(kRed));            // storage row 2 is the top row
     EXPECT_EQ(downFirst[0] & 0xFFFFFF, ToPixel(kRed));
+}
+
+// A large bitmap comes zeroed with its memory already ours: left to the
+// kernel's lazy zero pages, the first fill (which reads each pixel to keep
+// its fourth byte) would fault twice per page and flush every CPU's TLB.
+TEST(DeviceContextTest, LargeNewBitmapsAreZeroAndResident) {
+    auto dib = Dib::Create(1500, -1000);
+    ASSERT_TRUE(dib);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<std::uintptr_t>(dib->Bits());
+    const std::uintptr_t first = (start + static_cast<std::uintptr_t>(page) - 1) & ~static_cast<std::uintptr_t>(page - 1);
+    const std::size_t length = (start + dib->ByteSize() - first) & ~static_cast<std::size_t>(page - 1);
+    std::vector<unsigned char> resident(length / static_cast<std::size_t>(page));
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(first), length, resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }), 0);
+    for (int y = 0; y < 1000; y += 333)
+        EXPECT_TRUE(std::all_of(dib->Row(y), dib->Row(y) + 1500, [](std::uint32_t p) { return p == 0; })) << y;
 }
 
 TEST(DeviceContextTest, BadSizesAreRefused) {
