@@ -1,6 +1,8 @@
 #include "platform/gtk/gtk_host.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/gtk/desktop_locale.h"
 #include "platform/gtk/gtk_keys.h"
@@ -35,6 +37,9 @@ struct GtkHost::Native {
     guint quietTimer = 0;
     std::uint8_t alpha = 255;
     bool shaped = false;
+    // What the window manager was last told of the sizes the window takes.
+    Point minSize{-1, -1}, maxSize{-1, -1};
+    bool deletable = true;
 };
 
 namespace {
@@ -62,6 +67,42 @@ cairo_region_t* ShapeOf(const Region& r) {
         cairo_region_union_rectangle(reg, &run);
     }
     return reg;
+}
+
+// A window whose limits pin its size is not resizable: the window
+// manager offers no border drag and no maximise. Otherwise the limits are
+// its geometry hints, and the drawing area asks for no size of its own, so
+// that the window can also be made smaller.
+bool Fixed(const GtkHost::Native* n) { return n->popup || (n->minSize.x >= 0 && n->minSize == n->maxSize); }
+
+void TellSize(GtkHost::Native* n, const Rect& r) {
+    n->rect = r;
+    if (Fixed(n)) gtk_widget_set_size_request(n->area, r.Width(), r.Height());
+    else gtk_widget_set_size_request(n->area, -1, -1);
+    gtk_window_resize(GTK_WINDOW(n->window), r.Width(), r.Height());
+    gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
+}
+
+void TellLimits(GtkHost::Native* n, const MinMaxInfo& limits, std::uint32_t style) {
+    const Point lo = limits.minTrackSize;
+    const Point hi{std::max(lo.x, limits.maxTrackSize.x), std::max(lo.y, limits.maxTrackSize.y)};
+    const bool deletable = (style & WS_SYSMENU) != 0 || (style & WS_CAPTION) != WS_CAPTION;
+    if (deletable != n->deletable) {
+        n->deletable = deletable;
+        gtk_window_set_deletable(GTK_WINDOW(n->window), deletable ? TRUE : FALSE);
+    }
+    if (lo == n->minSize && hi == n->maxSize) return;
+    n->minSize = lo;
+    n->maxSize = hi;
+    GdkGeometry g{};
+    g.min_width = std::max(1, lo.x);
+    g.min_height = std::max(1, lo.y);
+    g.max_width = std::max(g.min_width, hi.x);
+    g.max_height = std::max(g.min_height, hi.y);
+    gtk_window_set_geometry_hints(GTK_WINDOW(n->window), nullptr, &g,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_set_resizable(GTK_WINDOW(n->window), Fixed(n) ? FALSE : TRUE);
+    if (n->rect.Width() > 0) TellSize(n, n->rect);
 }
 
 }  // namespace
@@ -185,8 +226,21 @@ struct Callbacks {
         n->quietTimer = 0;
         Hwnd h = n->hwnd;
         n->inSizeMove = false;
-        n->host->Later([h] {
-            if (WindowSystem* s = Sys(); s && s->IsWindow(h)) s->SendMessage(h, WM_EXITSIZEMOVE);
+        GtkHost* host = n->host;
+        host->Later([h, host] {
+            WindowSystem* s = Sys();
+            if (!s || !s->IsWindow(h)) return;
+            s->SendMessage(h, WM_EXITSIZEMOVE);
+            // A size the window refused (its limits, which a window manager
+            // may ignore) is given back, so that no part of it stays undrawn.
+            auto it = host->natives_.find(h);
+            if (!s->IsWindow(h) || it == host->natives_.end() || !it->second) return;
+            const Rect ours = s->WindowRect(h);
+            if (ours == it->second->rect || s->State(h) != WindowState::Normal) return;
+            TellSize(it->second, ours);
+            // GTK asked for this size already and would not ask again.
+            if (GdkWindow* gw = gtk_widget_get_window(it->second->window))
+                gdk_window_move_resize(gw, ours.left, ours.top, ours.Width(), ours.Height());
         });
         return G_SOURCE_REMOVE;
     }
@@ -350,13 +404,20 @@ Point GtkHost::ScreenPoint(Hwnd h, double x, double y) const {
 void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, std::uint8_t alpha) {
     WindowSystem* s = Sys();
     if (!s || composed.Empty()) return;
+    std::uint32_t style = s->GetWindowLong(h, GWL_STYLE), ex = s->GetWindowLong(h, GWL_EXSTYLE);
+    const bool popup = (ex & WS_EX_TOOLWINDOW) && !(style & WS_CAPTION);
+    std::optional<MinMaxInfo> limits;
+    if (!popup) {
+        limits = s->SizeLimits(h);
+        if (!s->IsWindow(h)) return;
+        style = s->GetWindowLong(h, GWL_STYLE);
+    }
     Native* n = natives_[h];
     if (!n) {
         n = natives_[h] = new Native;
         n->host = this;
         n->hwnd = h;
-        std::uint32_t style = s->GetWindowLong(h, GWL_STYLE), ex = s->GetWindowLong(h, GWL_EXSTYLE);
-        n->popup = (ex & WS_EX_TOOLWINDOW) && !(style & WS_CAPTION);
+        n->popup = popup;
         n->window = gtk_window_new(n->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
         gtk_window_set_decorated(GTK_WINDOW(n->window), (style & WS_CAPTION) == WS_CAPTION);
         gtk_window_set_resizable(GTK_WINDOW(n->window), TRUE);
@@ -392,12 +453,8 @@ void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, s
     }
     gtk_window_set_title(GTK_WINDOW(n->window), s->GetWindowText(h).c_str());
     ToSurface(n, composed);
-    if (!n->inSizeMove && !(screenRect == n->rect)) {
-        n->rect = screenRect;
-        gtk_widget_set_size_request(n->area, screenRect.Width(), screenRect.Height());
-        gtk_window_resize(GTK_WINDOW(n->window), screenRect.Width(), screenRect.Height());
-        gtk_window_move(GTK_WINDOW(n->window), screenRect.left, screenRect.top);
-    }
+    if (limits) TellLimits(n, *limits, style);
+    if (!n->inSizeMove && !(screenRect == n->rect)) TellSize(n, screenRect);
     if (alpha != n->alpha) {
         n->alpha = alpha;
         gtk_widget_set_opacity(n->window, alpha / 255.0);

@@ -91,6 +91,8 @@ bool WindowSystem::SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, 
     return true;
 }
 
+MinMaxInfo WindowSystem::SizeLimits(Hwnd h) { return impl_->QueryMinMax(h); }
+
 bool WindowSystem::BringWindowToTop(Hwnd h) {
     return SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
