@@ -311,7 +311,8 @@ int MessageBox(Hwnd owner, const std::string& text, const std::string& title, st
         CreateParams cp;
         cp.className = kDialogClass;
         cp.text = title;
-        cp.style = WS_POPUP | WS_CAPTION;
+        // The close box answers as Esc does.
+        cp.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         cp.exStyle = WS_EX_TOPMOST;
         cp.owner = ownerTop;
         cp.width = width;
