@@ -95,6 +95,8 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     PumpFor(sys, 300);
     EXPECT_TRUE(gtk_window_get_resizable(native));
     EXPECT_EQ(ReadNormalHints(native).minWidth, 200);
+    EXPECT_EQ(gdk_window_get_width(gw), 400) << "and the window keeps its size";
+    EXPECT_EQ(gdk_window_get_height(gw), 300);
     sys.DestroyWindow(form);
     PumpFor(sys, 50);
 }
