@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "platform/gtk/desktop_locale.h"
 #include "platform/gtk/gtk_keys.h"
@@ -404,20 +403,13 @@ Point GtkHost::ScreenPoint(Hwnd h, double x, double y) const {
 void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, std::uint8_t alpha) {
     WindowSystem* s = Sys();
     if (!s || composed.Empty()) return;
-    std::uint32_t style = s->GetWindowLong(h, GWL_STYLE), ex = s->GetWindowLong(h, GWL_EXSTYLE);
-    const bool popup = (ex & WS_EX_TOOLWINDOW) && !(style & WS_CAPTION);
-    std::optional<MinMaxInfo> limits;
-    if (!popup) {
-        limits = s->SizeLimits(h);
-        if (!s->IsWindow(h)) return;
-        style = s->GetWindowLong(h, GWL_STYLE);
-    }
     Native* n = natives_[h];
     if (!n) {
         n = natives_[h] = new Native;
         n->host = this;
         n->hwnd = h;
-        n->popup = popup;
+        std::uint32_t style = s->GetWindowLong(h, GWL_STYLE), ex = s->GetWindowLong(h, GWL_EXSTYLE);
+        n->popup = (ex & WS_EX_TOOLWINDOW) && !(style & WS_CAPTION);
         n->window = gtk_window_new(n->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
         gtk_window_set_decorated(GTK_WINDOW(n->window), (style & WS_CAPTION) == WS_CAPTION);
         gtk_window_set_resizable(GTK_WINDOW(n->window), TRUE);
@@ -451,9 +443,14 @@ void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, s
         n->im = gtk_im_multicontext_new();
         g_signal_connect(n->im, "commit", G_CALLBACK(&Callbacks::Commit), n);
     }
+    if (!n->popup) {
+        // Asking may end the window, and WindowDestroyed then takes `n`.
+        const MinMaxInfo limits = s->SizeLimits(h);
+        if (!s->IsWindow(h)) return;
+        TellLimits(n, limits, s->GetWindowLong(h, GWL_STYLE));
+    }
     gtk_window_set_title(GTK_WINDOW(n->window), s->GetWindowText(h).c_str());
     ToSurface(n, composed);
-    if (limits) TellLimits(n, *limits, style);
     if (!n->inSizeMove && !(screenRect == n->rect)) TellSize(n, screenRect);
     if (alpha != n->alpha) {
         n->alpha = alpha;

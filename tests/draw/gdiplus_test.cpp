@@ -308,12 +308,6 @@ TEST(GdiPlusTest, ShapesOnAContextReachAllTheirPixels) {
     EXPECT_GT(inked, 200);
 }
 
-}  // namespace
-}  // namespace vyx::platform::draw::gdip
-
-namespace vyx::platform::draw::gdip {
-namespace {
-
 // The dry run of a drawing paints nothing, and its reach holds every pixel
 // the real drawing then changes: a text path stroked with mitred joins,
 // filled, and its shadow, much of it beyond the box it is laid out in.
