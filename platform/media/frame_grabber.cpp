@@ -23,12 +23,6 @@ namespace {
 constexpr std::int64_t kNoPts = AV_NOPTS_VALUE;
 // A stream that keeps failing is given up instead of being read to its end.
 constexpr int kMaxDecodeErrors = 64;
-// Non-reference frames this many frame durations before a target are
-// skipped: the frame showing at the target is never among them (a longer
-// gap, as in files of variable rate, is decoded again without skipping).
-constexpr double kSkipMarginFrames = 4;
-// The margin of a stream that states no frame rate.
-constexpr double kSkipMarginSeconds = 1.0;
 // Decoding starts on one thread: handing each packet to frame threads costs
 // more than it saves on frames that decode in a millisecond. After this many
 // frames past the keyframe (which costs several later frames and tells
@@ -83,7 +77,16 @@ struct FrameGrabber::Impl {
     bool haveCur = false, haveNext = false;
     bool eof = false;
     std::int64_t lastPts = kNoPts;
-    std::int64_t skipBefore = kNoPts;  // packets showing before this may skip their non-reference frames
+    // A packet is sent once the next one is read: only then is it known
+    // whether a later packet shows closer to the target.
+    AVPacket* held = nullptr;
+    bool haveHeld = false;
+    // While set, a non-reference frame is skipped when another packet shows
+    // after it and still at or before this time: it cannot be the frame
+    // showing there.
+    std::int64_t skipTarget = kNoPts;
+    std::int64_t closest = kNoPts;     // the latest showing time at or before skipTarget of a packet sent unskipped
+    std::int64_t skippedTop = kNoPts;  // the latest of a packet sent skippable
 
     ~Impl() {
         sws_freeContext(sws);
@@ -91,6 +94,7 @@ struct FrameGrabber::Impl {
         av_frame_free(&next);
         av_frame_free(&tmp);
         av_packet_free(&pkt);
+        av_packet_free(&held);
         avcodec_free_context(&dec);
         if (fmt) avformat_close_input(&fmt);
     }
@@ -125,6 +129,32 @@ struct FrameGrabber::Impl {
         haveCur = haveNext = false;
         eof = false;
         lastPts = kNoPts;
+        av_packet_unref(held);
+        haveHeld = false;
+    }
+
+    // Whether the frame held for the target may be older than a skipped one
+    // that shows there: every skippable packet must lie before a frame that
+    // came out.
+    bool MaySkipShowing() const {
+        return skippedTop != kNoPts && (!haveCur || cur->best_effort_timestamp < skippedTop);
+    }
+
+    // Sends the held packet; `after` is the showing time of the packet read
+    // after it (none at the end).
+    int SendHeld(std::int64_t after) {
+        haveHeld = false;
+        bool skippable = false;
+        const std::int64_t p = held->pts;
+        if (skipTarget != kNoPts && p != kNoPts && p <= skipTarget) {
+            skippable = (closest != kNoPts && closest > p) || (after != kNoPts && after > p && after <= skipTarget);
+            if (skippable) skippedTop = skippedTop == kNoPts ? p : std::max(skippedTop, p);
+            else closest = p;
+        }
+        dec->skip_frame = skippable ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        const int s = avcodec_send_packet(dec, held);
+        av_packet_unref(held);
+        return s;
     }
 
     bool OpenDecoder(int threads) {
@@ -216,22 +246,19 @@ struct FrameGrabber::Impl {
             }
             const int rr = av_read_frame(fmt, pkt);
             if (rr < 0) {
+                if (haveHeld) SendHeld(kNoPts);
                 avcodec_send_packet(dec, nullptr);
                 flushing = true;
                 continue;
             }
-            if (pkt->stream_index == stream) {
-                // Frames no other frame refers to are not decoded while they are
-                // well before the target.
-                const bool early = skipBefore != kNoPts && pkt->pts != kNoPts && pkt->pts < skipBefore;
-                dec->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-                const int s = avcodec_send_packet(dec, pkt);
-                if (s < 0 && s != AVERROR(EAGAIN) && ++errors > kMaxDecodeErrors) {
-                    av_packet_unref(pkt);
-                    break;
-                }
+            if (pkt->stream_index != stream) {
+                av_packet_unref(pkt);
+                continue;
             }
-            av_packet_unref(pkt);
+            const int s = haveHeld ? SendHeld(pkt->pts) : 0;
+            av_packet_move_ref(held, pkt);
+            haveHeld = true;
+            if (s < 0 && s != AVERROR(EAGAIN) && ++errors > kMaxDecodeErrors) break;
         }
     }
 };
@@ -312,10 +339,11 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
     m.threaded = m.maxThreads <= 1;
     if (!m.OpenDecoder(1)) return nullptr;
     m.pkt = av_packet_alloc();
+    m.held = av_packet_alloc();
     m.cur = av_frame_alloc();
     m.next = av_frame_alloc();
     m.tmp = av_frame_alloc();
-    if (!m.pkt || !m.cur || !m.next || !m.tmp) return nullptr;
+    if (!m.pkt || !m.held || !m.cur || !m.next || !m.tmp) return nullptr;
 
     const AVRational rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
                                                                                       : st->r_frame_rate;
@@ -346,35 +374,30 @@ void FrameGrabber::Seek(double seconds) {
 
 bool FrameGrabber::DecodeTo(std::int64_t target) {
     Impl& m = *impl_;
-    const double tb = av_q2d(m.St()->time_base);
-    const AVRational rate = m.St()->avg_frame_rate.num > 0 && m.St()->avg_frame_rate.den > 0
-                                ? m.St()->avg_frame_rate
-                                : m.St()->r_frame_rate;
-    double marginSeconds = kSkipMarginSeconds;
-    if (rate.num > 0 && rate.den > 0) marginSeconds = std::min(kSkipMarginSeconds, kSkipMarginFrames / av_q2d(rate));
-    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(marginSeconds / tb));
     // Decodes on to the target; costly frames are decoded again from their
     // keyframe on threads.
     auto advance = [&](bool skip) {
-        m.skipBefore = skip ? target - margin : kNoPts;
+        m.skipTarget = skip ? target : kNoPts;
+        m.closest = m.skippedTop = kNoPts;
         m.Advance(target);
         if (m.wantThreads) {
             m.wantThreads = false;
             m.threaded = true;
             if (m.OpenDecoder(m.maxThreads) || m.OpenDecoder(1)) {
                 m.SeekTo(m.seekTs);
+                m.closest = m.skippedTop = kNoPts;
                 m.Advance(target);
             }
         }
-        m.skipBefore = kNoPts;
+        m.skipTarget = kNoPts;
         return m.dec != nullptr;
     };
     if (!m.dec) return false;
     if (!m.CanContinue(target)) m.SeekTo(target);
     if (!advance(skipNonReference_)) return false;
-    if (m.haveCur && m.cur->best_effort_timestamp < target - margin) {
-        // No frame within the margin before the target: the one showing may
-        // have been skipped. Decode that stretch again, every frame.
+    if (m.MaySkipShowing()) {
+        // A frame that should have come out after a skipped one did not (a
+        // broken frame, or times out of order): decode every frame instead.
         m.SeekTo(target);
         if (!advance(false)) return false;
     }

@@ -50,8 +50,9 @@ public:
     // Grabs of times that share a keyframe are cheapest on one grabber.
     std::optional<double> KeyframeBefore(double seconds) const;
 
-    // Non-reference frames well before a target are not decoded (on by
-    // default); the frames given are the same either way.
+    // Non-reference frames that cannot be the one showing at a target (a
+    // later packet shows closer to it) are not decoded (on by default); the
+    // frames given are the same either way.
     void SetSkipNonReference(bool on) { skipNonReference_ = on; }
 
     // CPU seconds per frame above which decoding moves to threads (see

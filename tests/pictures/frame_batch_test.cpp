@@ -88,6 +88,35 @@ TEST(FrameBatch, GivesTheFramesOfAnEveryFrameGrabber) {
     EXPECT_FALSE(batch.Take(kTimes.size(), std::chrono::milliseconds(0))) << "no frame past the last time";
 }
 
+// Frames of a variable rate: three stretches are cut out, so a frame nothing
+// refers to shows on for up to 1.5 seconds after itself, and targets within a
+// gap are reached both by seeks and by decoding on.
+TEST(FrameBatch, SkippingHoldsAcrossTheGapsOfAVariableRate) {
+    TempDir dir;
+    const std::string clip = dir.file("vfr.mp4");
+    ASSERT_TRUE(vyx::testing::RunQuiet(
+        {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+         "testsrc=size=160x120:rate=25:duration=8", "-vf",
+         "select='not(between(n\\,40\\,52))*not(between(n\\,101\\,103))*not(between(n\\,150\\,187))'", "-vsync",
+         "vfr", "-c:v", "libx264", "-preset", "veryfast", "-g", "250", "-x264-params", "b-adapt=0:bframes=3",
+         "-pix_fmt", "yuv420p", clip}) == 0);
+    auto reference = FrameGrabber::Open(clip, 1);
+    auto skipping = FrameGrabber::Open(clip, 1);
+    ASSERT_TRUE(reference && skipping);
+    reference->SetSkipNonReference(false);
+    std::vector<double> times = {1.9, 1.56, 2.11, 7.3, 6.01, 4.1, 1.6, 5.99, 7.47, 7.49};
+    for (int k = 0; k < 45; ++k) times.push_back(1.3 + 0.03 * k);
+    for (int k = 0; k < 60; ++k) times.push_back(5.8 + 0.03 * k);
+    for (double t : times) {
+        SCOPED_TRACE(t);
+        reference->Seek(t);
+        skipping->Seek(t);
+        auto expected = reference->Grab(80, 60), got = skipping->Grab(80, 60);
+        ASSERT_TRUE(expected && got);
+        EXPECT_TRUE(SamePixels(*expected, *got)) << "skipping non-reference frames changed the picture";
+    }
+}
+
 TEST(FrameBatch, KeyframesBeforeTimesFromTheIndex) {
     TempDir dir;
     const std::string clip = dir.file("gop.mp4");

@@ -145,7 +145,9 @@ TEST(FrameGrabber, TruncatedClipNeverCrashes) {
     if (!g) return;  // refusing the file is as good as a frame
     for (double t : {0.0, 1.0, 3.5, 10.0}) {
         g->Seek(t);
-        if (auto f = g->Grab()) EXPECT_EQ(f->Width(), 160);
+        if (auto f = g->Grab()) {
+            EXPECT_EQ(f->Width(), 160);
+        }
     }
 }
 
