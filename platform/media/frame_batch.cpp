@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/media/frame_grabber.h"
+#include "platform/media/worker_pool.h"
 
 namespace vyx::platform::media {
 
@@ -49,7 +50,8 @@ struct FrameBatch::Shared {
     std::atomic<bool> stop{false};
     std::vector<Task> tasks;
     std::atomic<std::size_t> nextTask{0};
-    std::vector<std::thread> workers;
+    int running = 0;  // workers not finished yet
+    std::condition_variable finished;
 };
 
 FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
@@ -74,8 +76,9 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
     // decoders first.
     const unsigned base = std::max(1u, cores / count), extra = cores > count ? cores % count : 0;
     auto shared = shared_;
+    shared_->running = static_cast<int>(count);
     for (unsigned w = 0; w < count; ++w) {
-        shared_->workers.emplace_back([shared, path, times, width, height, base, extra, model] {
+        WorkerPool::Shared().Run([shared, path, times, width, height, base, extra, model] {
             std::unique_ptr<FrameGrabber> grabber;
             bool opened = false;
             for (;;) {
@@ -99,14 +102,17 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
                     shared->ready.notify_all();
                 }
             }
+            grabber.reset();
+            std::lock_guard<std::mutex> hold(shared->lock);
+            if (--shared->running == 0) shared->finished.notify_all();
         });
     }
 }
 
 FrameBatch::~FrameBatch() {
     Stop();
-    for (std::thread& t : shared_->workers)
-        if (t.joinable()) t.join();
+    std::unique_lock<std::mutex> hold(shared_->lock);
+    shared_->finished.wait(hold, [&] { return shared_->running == 0; });
 }
 
 std::size_t FrameBatch::Count() const { return shared_->frames.size(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The frames of one video at several times, decoded side by side on the
-// machine's cores (each worker with a grabber and a decoder of its own) and
-// taken in order by the caller, who keeps its windows alive meanwhile.
+// machine's cores (each worker with a grabber and a decoder of its own, on
+// threads of the process's WorkerPool) and taken in order by the caller, who
+// keeps its windows alive meanwhile.
 // Every frame is the one FrameGrabber gives at that time.
 #include <chrono>
 #include <cstddef>
@@ -32,7 +33,7 @@ public:
     // and the workers take over its probe of the file.
     FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers = 0,
                const FrameGrabber* plan = nullptr);
-    // Stops the workers and waits for them.
+    // Stops the workers and waits until each has finished.
     ~FrameBatch();
     FrameBatch(const FrameBatch&) = delete;
     FrameBatch& operator=(const FrameBatch&) = delete;
