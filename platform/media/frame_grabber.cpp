@@ -4,6 +4,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -48,10 +52,55 @@ void QuietLibav() {
     (void)once;
 }
 
-bool IsRegularFile(const std::string& path) {
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Nothing for a path that is no regular file.
+std::optional<FileStamp> StampOf(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{path, st.st_dev, st.st_ino, st.st_size,
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
+
+std::atomic<std::size_t> g_probes{0};
+
+// The probes of the files opened last: a file whose stamp is unchanged is
+// not probed again (a screenshot after another of the same video).
+class ModelCache {
+    using StreamModel = FrameGrabber::StreamModel;
+
+public:
+    static ModelCache& Get() {
+        static ModelCache cache;
+        return cache;
+    }
+    std::shared_ptr<const StreamModel> Find(const FileStamp& stamp) {
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const auto& e : entries_)
+            if (e.first == stamp) return e.second;
+        return nullptr;
+    }
+    void Store(const FileStamp& stamp, std::shared_ptr<const StreamModel> model) {
+        if (!model) return;
+        std::lock_guard<std::mutex> hold(lock_);
+        std::erase_if(entries_, [&](const auto& e) { return e.first.path == stamp.path; });
+        entries_.emplace_front(stamp, std::move(model));
+        if (entries_.size() > kEntries) entries_.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kEntries = 8;
+    std::mutex lock_;
+    std::deque<std::pair<FileStamp, std::shared_ptr<const StreamModel>>> entries_;
+};
 
 }  // namespace
 
@@ -289,13 +338,20 @@ std::shared_ptr<const FrameGrabber::StreamModel> FrameGrabber::Model() const {
 }
 
 std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads) {
-    return Open(path, decoderThreads, nullptr);
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp) return nullptr;
+    ModelCache& cache = ModelCache::Get();
+    std::unique_ptr<FrameGrabber> g = Open(path, decoderThreads, cache.Find(*stamp));
+    if (g && g->probed_) cache.Store(*stamp, g->Model());
+    return g;
 }
+
+std::size_t FrameGrabber::Probes() { return g_probes.load(); }
 
 std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads,
                                                  const std::shared_ptr<const StreamModel>& model) {
     QuietLibav();
-    if (path.empty() || !IsRegularFile(path)) return nullptr;
+    if (!StampOf(path)) return nullptr;
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
     g->impl_ = std::make_unique<Impl>();
     Impl& m = *g->impl_;
@@ -318,6 +374,8 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
         }
     }
     if (!modelled) {
+        ++g_probes;
+        g->probed_ = true;
         if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
         // Cover art of sound files is no video.
         for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {

@@ -2,6 +2,7 @@
 // Still frames of a video file through libavformat, libavcodec and
 // libswscale: exact seeking (the frame showing at a time), deterministic
 // pixels, no player involved.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,8 +16,12 @@ class FrameGrabber {
 public:
     // nullptr when the file is missing, no media, or holds no decodable
     // video stream. Decoding runs on the calling thread and moves to at most
-    // decoderThreads threads (0: one per core) only for costly frames.
+    // decoderThreads threads (0: one per core) only for costly frames. A file
+    // opened lately whose device, inode, size and modification time are
+    // unchanged is not probed again: the grabber takes over that probe.
     static std::unique_ptr<FrameGrabber> Open(const std::string& path, int decoderThreads = 0);
+    // Files probed so far by this process.
+    static std::size_t Probes();
 
     // What the probe of this grabber's file found, for further grabbers of
     // the same file: they skip their own probe and give the same frames.
@@ -68,6 +73,7 @@ private:
     double duration_ = 0;
     double position_ = 0;
     bool skipNonReference_ = true;
+    bool probed_ = false;  // opened by its own probe, not a model's
 };
 
 }  // namespace vyx::platform::media

@@ -1,6 +1,7 @@
 // Exact, deterministic frames of real clips.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -131,6 +132,43 @@ TEST(FrameGrabber, ModelledGrabberSkipsTheProbeAndGivesTheSameFrames) {
     auto frame = other->Grab();
     ASSERT_TRUE(frame);
     EXPECT_EQ(Dominant(frame->PixelAt(48, 32)), 'g');
+}
+
+// A file is probed once while it stays as it was; put another in its place
+// and the next grabber probes that one.
+TEST(FrameGrabber, AnUnchangedFileIsProbedOnceAndAReplacedOneAgain) {
+    TempDir dir;
+    const std::string clip = dir.file("clip.mp4");
+    ASSERT_TRUE(MakeColourClip(clip, {"red", "lime", "blue"}, {"-c:v", "libx264", "-bf", "3", "-g", "12"}));
+    const std::size_t before = FrameGrabber::Probes();
+    auto first = FrameGrabber::Open(clip);
+    auto second = FrameGrabber::Open(clip);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(FrameGrabber::Probes(), before + 1);
+    EXPECT_EQ(second->Width(), first->Width());
+    EXPECT_DOUBLE_EQ(second->Duration(), first->Duration());
+    for (double t : {1.5, 0.2, 2.9}) {
+        SCOPED_TRACE(t);
+        first->Seek(t);
+        second->Seek(t);
+        auto a = first->Grab(), b = second->Grab();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(std::memcmp(a->Bits(), b->Bits(), a->ByteSize()), 0);
+    }
+
+    const std::string other = dir.file("other.mkv");
+    ASSERT_TRUE(MakeColourClip(other, {"blue", "red"}, {"-c:v", "mpeg4", "-q:v", "2"}, 96, 64));
+    ASSERT_EQ(std::rename(other.c_str(), clip.c_str()), 0);
+    auto replaced = FrameGrabber::Open(clip);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(FrameGrabber::Probes(), before + 2);
+    EXPECT_EQ(replaced->Width(), 96);
+    EXPECT_NEAR(replaced->Duration(), 2.0, 0.15);
+    replaced->Seek(1.5);
+    auto frame = replaced->Grab();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Dominant(frame->PixelAt(48, 32)), 'r');
+    EXPECT_FALSE(FrameGrabber::Open(dir.file("gone.mp4")));
 }
 
 TEST(FrameGrabber, TruncatedClipNeverCrashes) {
