@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
-#include <cmath>
-#include <limits>
 #include <thread>
 
 extern "C" {
