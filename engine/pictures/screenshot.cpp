@@ -154,9 +154,20 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         };
         // A cell whose frame comes before those of earlier cells is drawn at
         // once when that gives the pixels drawing in cell order gives: every
-        // cell up to it keeps its time text within its own rectangle (a dry
-        // run of the text tells where its drawing is confined to), so no two
-        // cells share a pixel. Otherwise cells wait for their turn.
+        // cell up to it keeps its time text within its own room (a dry run of
+        // the text tells where its drawing is confined to), so no two cells
+        // share a pixel. Otherwise cells wait for their turn. The room is the
+        // cell's rectangle and a few pixels of the spacing right of it and
+        // below it: no other cell draws there (the next cells' frames begin
+        // further out, shadows reach right and down only), and the cell's own
+        // frame is drawn before its text in either order.
+        const int textOverflow = std::max(0, static_cast<int>(layout.spacing) - 4);
+        const auto textRoom = [&](int k) {
+            draw::Rect r = cellRect(k);
+            r.right += textOverflow;
+            r.bottom += textOverflow;
+            return r;
+        };
         std::vector<double> shownAt(static_cast<std::size_t>(cells), -1);
         int measured = 0, containedUpTo = 0;
         draw::DibPtr dryTarget;
@@ -173,7 +184,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
                     dry.RecordCairoReach(&reach);
                     drawTime(dry, timeText(grabber->Position()), cellRect(k).left, cellRect(k).top);
                 }
-                contained = dryTarget && (reach.IsEmpty() || reach.Intersect(cellRect(k)) == reach);
+                contained = dryTarget && (reach.IsEmpty() || reach.Intersect(textRoom(k)) == reach);
             }
             if (contained && containedUpTo == k) containedUpTo = k + 1;
         };

@@ -2,6 +2,8 @@
 // each frame in place gives, also where frames, shadows and pictures meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/common/drawing_routines.h"
 #include "engine/pictures/cell_frames.h"
 #include "platform/draw/brush.h"
@@ -63,5 +65,40 @@ TEST(CellFrames, SamePixelsAsPaintingEachFrame) {
                     ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << direct->PixelAt(x, y) << " vs "
                                   << stamped->PixelAt(x, y);
         EXPECT_EQ(differ, 0);
+    }
+}
+
+// A sheet draws a cell before earlier ones when its time text stays in the
+// cell or reaches at most spacing - 4 pixels right of it and below it. That
+// room stays clear of the next cells' frames only while a frame reaches at
+// most 2 pixels left of its cell and above it; its shadow reaches right and
+// down, by no more than 4 pixels.
+TEST(CellFrames, AFrameReachesAtMostTwoPixelsLeftAndUpAndFourRightAndDown) {
+    const struct {
+        int width, height, x, y;
+        std::uint32_t back;
+    } cases[] = {{320, 180, 20, 20, 0xFFFFFF}, {41, 23, 21, 19, 0x202020}, {24, 14, 20, 21, 0x7090B0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
+        const int w = c.x + c.width + 40, h = c.y + c.height + 40;
+        auto sheet = draw::DeviceContext::CreateCompatibleBitmap(w, h);
+        draw::DeviceContext dc(sheet);
+        dc.FillRect(draw::Rect{0, 0, w, h}, draw::Brush::Solid(c.back));
+        const std::uint32_t plain = sheet->PixelAt(0, 0);
+        vyx::engine::pictures::SheetCellFrames(c.width, c.height, c.back).Draw(*sheet, dc, c.x, c.y);
+        int left = w, top = h, right = -1, bottom = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (sheet->PixelAt(x, y) == plain) continue;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(right, 0) << "no frame drawn";
+        EXPECT_GE(left, c.x - 2);
+        EXPECT_GE(top, c.y - 2);
+        EXPECT_LE(right, c.x + c.width + 3);
+        EXPECT_LE(bottom, c.y + c.height + 3);
     }
 }
