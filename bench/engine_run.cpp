@@ -1,10 +1,10 @@
 // The engine's overhead on a real conversion: the same 20-second clip is
-// converted directly with ffmpeg and through the engine, alternating, fifteen
-// times each: single runs of the tool on a busy machine vary by a fifth either
-// way, which the median of fewer pairs still shows. Reports the median
-// wall-time ratio engine/direct and the engine's own CPU time per second of
-// tool run, beside what a bare spawn and wait of the same tool costs this
-// process.
+// converted directly with ffmpeg and through the engine, in turn and with
+// either first, fifteen times each: single runs of the tool on a busy
+// machine vary by a fifth either way, which the median of fewer pairs still
+// shows. Reports the median wall-time ratio engine/direct and the engine's
+// own CPU time per second of tool run, beside what a bare spawn and wait of
+// the same tool costs this process.
 // Build with -DVYX_BENCH=ON and a Release build type.
 #include <benchmark/benchmark.h>
 
@@ -63,15 +63,22 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
 
     for (auto _ : state) {
         std::vector<double> ratios, runRatios, cpuPerSecond, launcherPerSecond;
-        for (int i = 0; i < kRuns; ++i) {
-            // What starting and reaping the tool costs this process without
-            // any engine: the floor beside the engine's figure.
+        // What starting and reaping the tool costs this process without
+        // any engine: the floor beside the engine's figure.
+        auto runDirect = [&] {
             const double launcher0 = OwnCpuSeconds();
-            auto t0 = Clock::now();
+            const auto t0 = Clock::now();
             vyx::testing::RunQuiet(argv);
             const double direct = Seconds(Clock::now() - t0);
             if (direct > 0) launcherPerSecond.push_back((OwnCpuSeconds() - launcher0) / direct);
-
+            return direct;
+        };
+        // The wall time of the whole job and of the tool run alone, and
+        // the engine's CPU time; a negative time when the job failed.
+        struct EngineRun {
+            double job = -1, toolRun = 0, cpu = 0;
+        };
+        auto runEngine = [&] {
             // The job names the same output: left in place, the engine would
             // take "out(1).avi" as its output, which the command line never
             // writes, and end in an error instead of a finished job.
@@ -94,19 +101,37 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
                 if (status == 2) complete = true;
             });
             const double cpu0 = OwnCpuSeconds();
-            t0 = Clock::now();
+            const auto t0 = Clock::now();
             e.StartProcess();
             const auto t1 = Clock::now();
-            const double engine = Seconds(t1 - t0);
-            if (started != Clock::time_point{} && direct > 0) runRatios.push_back(Seconds(t1 - started) / direct);
-            const double cpu = OwnCpuSeconds() - cpu0;
-            if (!complete) {
+            EngineRun r;
+            r.cpu = OwnCpuSeconds() - cpu0;
+            if (!complete) return r;
+            r.job = Seconds(t1 - t0);
+            if (started != Clock::time_point{}) r.toolRun = Seconds(t1 - started);
+            return r;
+        };
+        for (int i = 0; i < kRuns; ++i) {
+            // Which of the two goes first alternates: a slow spell of the
+            // machine then falls on both sides of the pairs.
+            double direct = 0;
+            EngineRun engine;
+            if (i % 2 == 0) {
+                direct = runDirect();
+                engine = runEngine();
+            } else {
+                engine = runEngine();
+                direct = runDirect();
+            }
+            if (engine.job < 0) {
                 state.SkipWithError("the engine's job did not complete");
                 return;
             }
-
-            if (direct > 0) ratios.push_back(engine / direct);
-            if (engine > 0) cpuPerSecond.push_back(cpu / engine);
+            if (direct > 0) {
+                ratios.push_back(engine.job / direct);
+                if (engine.toolRun > 0) runRatios.push_back(engine.toolRun / direct);
+            }
+            if (engine.job > 0) cpuPerSecond.push_back(engine.cpu / engine.job);
         }
         state.counters["median_ratio_engine_over_direct"] = Median(ratios);
         state.counters["median_ratio_tool_run_only"] = Median(runRatios);
