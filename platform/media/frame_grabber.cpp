@@ -132,7 +132,7 @@ struct FrameGrabber::Impl {
     bool haveHeld = false;
     // While set, a non-reference frame is skipped when another packet shows
     // after it and still at or before this time: it cannot be the frame
-    // showing there.
+    // showing there. The two times after it count from the start of Advance.
     std::int64_t skipTarget = kNoPts;
     std::int64_t closest = kNoPts;     // the latest showing time at or before skipTarget of a packet sent unskipped
     std::int64_t skippedTop = kNoPts;  // the latest of a packet sent skippable
@@ -250,6 +250,7 @@ struct FrameGrabber::Impl {
     // Decodes on until the frame after `target` shows up (kept in `next`)
     // or the stream ends; `cur` is then the frame showing at the target.
     void Advance(std::int64_t target) {
+        closest = skippedTop = kNoPts;
         if (haveNext) {
             if (next->best_effort_timestamp > target) return;
             av_frame_unref(cur);
@@ -341,7 +342,7 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
     const std::optional<FileStamp> stamp = StampOf(path);
     if (!stamp) return nullptr;
     ModelCache& cache = ModelCache::Get();
-    std::unique_ptr<FrameGrabber> g = Open(path, decoderThreads, cache.Find(*stamp));
+    std::unique_ptr<FrameGrabber> g = OpenFile(path, decoderThreads, cache.Find(*stamp));
     if (g && g->probed_) cache.Store(*stamp, g->Model());
     return g;
 }
@@ -350,8 +351,13 @@ std::size_t FrameGrabber::Probes() { return g_probes.load(); }
 
 std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int decoderThreads,
                                                  const std::shared_ptr<const StreamModel>& model) {
-    QuietLibav();
     if (!StampOf(path)) return nullptr;
+    return OpenFile(path, decoderThreads, model);
+}
+
+std::unique_ptr<FrameGrabber> FrameGrabber::OpenFile(const std::string& path, int decoderThreads,
+                                                     const std::shared_ptr<const StreamModel>& model) {
+    QuietLibav();
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
     g->impl_ = std::make_unique<Impl>();
     Impl& m = *g->impl_;
@@ -436,14 +442,12 @@ bool FrameGrabber::DecodeTo(std::int64_t target) {
     // keyframe on threads.
     auto advance = [&](bool skip) {
         m.skipTarget = skip ? target : kNoPts;
-        m.closest = m.skippedTop = kNoPts;
         m.Advance(target);
         if (m.wantThreads) {
             m.wantThreads = false;
             m.threaded = true;
             if (m.OpenDecoder(m.maxThreads) || m.OpenDecoder(1)) {
                 m.SeekTo(m.seekTs);
-                m.closest = m.skippedTop = kNoPts;
                 m.Advance(target);
             }
         }

@@ -66,6 +66,9 @@ public:
 
 private:
     FrameGrabber() = default;
+    // Open of a path already known to be a regular file.
+    static std::unique_ptr<FrameGrabber> OpenFile(const std::string& path, int decoderThreads,
+                                                  const std::shared_ptr<const StreamModel>& model);
     struct Impl;
     bool DecodeTo(std::int64_t target);
     std::unique_ptr<Impl> impl_;
