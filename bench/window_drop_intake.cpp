@@ -16,8 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -42,6 +40,10 @@
 #include "platform/ui/menu_bar.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_drag_source.h"
+
+// Last: Xlib's macros (RootWindow, None, …) would rename the names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 extern char** environ;
 

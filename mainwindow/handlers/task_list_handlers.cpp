@@ -321,18 +321,20 @@ void frmMain::ctlListbox2_IndexChange() {
     const bool video = (i >= 0 && Is(ctlListbox2->PathFromIndex(i), modMain::VideoFileTypes)) ||
                        (open && Is(pl->Filename(), modMain::VideoFileTypes));
     const bool enabled = (p.VariantFeatures.TailoredBuildMode || i >= 0) && video;
+    // Only a change is given: every added or loaded task comes through here.
     Guarded([&] {
-        if (ctlButton1[1]) ctlButton1[1]->SetEnabled(enabled);
+        if (ctlButton1[1] && ctlButton1[1]->Enabled() != enabled) ctlButton1[1]->SetEnabled(enabled);
     });
     Guarded([&] {
-        if (ctlButton1[6] && ctlButton1[1]) ctlButton1[6]->SetEnabled(ctlButton1[1]->Enabled());
+        if (ctlButton1[6] && ctlButton1[1] && ctlButton1[6]->Enabled() != ctlButton1[1]->Enabled())
+            ctlButton1[6]->SetEnabled(ctlButton1[1]->Enabled());
     });
 }
 
 void frmMain::ctlListbox2_ItemChange(int, int Count) {
     for (int b : {3, 4})
         Guarded([&] {
-            if (ctlButton1[b]) ctlButton1[b]->SetEnabled(Count > 0);
+            if (ctlButton1[b] && ctlButton1[b]->Enabled() != (Count > 0)) ctlButton1[b]->SetEnabled(Count > 0);
         });
 }
 

@@ -91,6 +91,7 @@ TEST_F(ListFileTest, RoundTripOfEveryFieldAndHardTexts) {
 
 TEST_F(ListFileTest, TwoThousandTasksComeBackEqualEachWithItsEvent) {
     auto list = MakeList();
+    list->SetRefresh(false);  // quick to fill; the loading list below paints
     for (int i = 0; i < 2000; ++i) {
         const std::string n = std::to_string(i);
         AddItemArgs a{.Text = "视频 " + n + ".mp4", .TextComment = "MP4, " + n + "B, /m", .TextOther = "|||",
