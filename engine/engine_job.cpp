@@ -127,7 +127,8 @@ void FFmpegX::StartProcess() {
         runPass(1);
         if (engine::FileExists(s_.OutputFileName)) ::unlink(s_.OutputFileName.c_str());
         DoEvents();
-        if (!cancelRequested_) runPass(2);
+        // A first pass that failed leaves nothing a second could build on.
+        if (!cancelRequested_ && !toolFailed_) runPass(2);
         engine::DeletePassLogFiles(tempFileBase_);
     }
 

@@ -364,6 +364,8 @@ private:
     std::int32_t fpsSpeed_ = 0;
     std::int32_t passNumber_ = 0;
     bool cancelRequested_ = false;
+    // The last run's tool reported a failure: a second pass does not follow.
+    bool toolFailed_ = false;
     std::string consoleChunk_;
     bool pipeOk_ = false;
     bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator
