@@ -97,6 +97,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
 
     if (builtinCopy) {
         // Copied (or not) already; the verdict below is the tools' one.
+        failure = cancelRequested_ ? ToolFailure::None : copyFailure_;
     } else if (!started) {
         RaiseMessage(Error, EngineMessage::ProcessFailed);
     } else {

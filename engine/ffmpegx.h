@@ -50,6 +50,7 @@ namespace vyx::engine {
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
 class EngineWindow;       // engine/engine_window.h
 class RunningTool;        // engine/running_tool.h
+enum class ToolFailure;  // engine/tool_failure.h
 struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
 struct KaraokeSubtitleSettings;  // likewise
 
@@ -366,6 +367,8 @@ private:
     bool cancelRequested_ = false;
     // The last run's tool reported a failure: a second pass does not follow.
     bool toolFailed_ = false;
+    // Why the last built-in binary copy failed (ToolFailure::None: it did not).
+    ToolFailure copyFailure_{};
     std::string consoleChunk_;
     bool pipeOk_ = false;
     bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator

@@ -1,6 +1,7 @@
 #include "engine/tool_failure.h"
 
 #include <array>
+#include <cerrno>
 
 namespace vyx::engine {
 
@@ -64,6 +65,17 @@ ToolFailure ClassifyToolExit(const std::optional<platform::process::ExitStatus>&
     const std::string_view name = toolPath.substr(toolPath.find_last_of('/') + 1);
     if (status->code == 1 && Has(name, "mkvmerge")) return ToolFailure::None;
     return ToolFailure::ExitCode;
+}
+
+ToolFailure WriteErrorCause(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return ToolFailure::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS: return ToolFailure::FolderNotWritable;
+        default: return ToolFailure::WriteFailed;
+    }
 }
 
 std::string ToolFailureText(ToolFailure cause, const std::optional<platform::process::ExitStatus>& status) {

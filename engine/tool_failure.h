@@ -26,6 +26,9 @@ ToolFailure ClassifyToolLine(std::string_view line, std::string_view source, std
 // "mkvmerge" reports warnings with exit code 1 after a complete file.
 ToolFailure ClassifyToolExit(const std::optional<platform::process::ExitStatus>& status, std::string_view toolPath);
 
+// The cause of a failed write of the program's own (an errno value).
+ToolFailure WriteErrorCause(int error);
+
 // The Chinese line the run's log and info list show for a cause; the exit
 // status is named with ExitCode.
 std::string ToolFailureText(ToolFailure cause, const std::optional<platform::process::ExitStatus>& status = {});

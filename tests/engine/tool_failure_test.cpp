@@ -288,10 +288,17 @@ TEST(ToolFailure, ARealConversionIntoAFullDiskFails) {
         });
         e.StartProcess();
         report << "exists:" << (FileExists(out) ? "yes" : "no") << "\n";
+        // The program's own binary copy into the same disk.
+        const std::string joined = full + "/joined.mp4";
+        e.SetForceOutputFileName(joined);
+        e.SetCommandLine(JoinCommandLine({"copy", "/b", source, "+", source, "+", source, joined}));
+        e.StartProcess();
+        report << "exists:" << (FileExists(joined) ? "yes" : "no") << "\n";
     });
     ASSERT_TRUE(WIFEXITED(run.status));
     if (WEXITSTATUS(run.status) == 77) GTEST_SKIP() << "no mount namespace with a small tmpfs here";
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"Error:" + kDiskFull, "exists:no"}));
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"Error:" + kDiskFull, "exists:no", "Error:" + kDiskFull, "exists:no"}));
     EXPECT_EQ(Read(source), before);
 }
 
