@@ -131,10 +131,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode, bool syncF
             return;
         }
         // Locked until it is renamed or removed: another save's sweep leaves
-        // it alone. A sweep that came between its making and the lock has
-        // unlinked it already; then another is made.
+        // it alone. A sweep that came between its making and the lock holds
+        // it or has unlinked it already; then another is made. (A file system
+        // without locks leaves it unlocked, and no sweep can take it.)
         struct stat st {};
-        if (::flock(fd_, LOCK_EX) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+        const int locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+        if ((locked != 0 && errno == EWOULDBLOCK) || (locked == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0)) {
             ::close(fd_);
             fd_ = -1;
         }
