@@ -198,11 +198,13 @@ TEST(ToolFailure, AFileTheFailedToolNeverTouchedStaysAndAUserLineFailsToo) {
     const utimbuf old{1'000'000'000, 1'000'000'000};
     ASSERT_EQ(::utime(out.c_str(), &old), 0);
     FFmpegX e;
+    e.SetOverwrite(true);
     e.SetForceOutputFileName(out);
     e.SetCommandLine(JoinCommandLine({MakeTool(dir, "ffmpeg", "echo \"$1: Permission denied\"; exit 1"), out}));
     std::vector<std::string> statuses;
     Record(e, statuses);
     e.StartProcess();
+    ASSERT_EQ(e.OutputFileName(), out);
     EXPECT_EQ(Only(statuses, "Error"), std::vector<std::string>{kNotWritable});
     EXPECT_EQ(Read(out), std::string(4096, 'e'));
 
@@ -272,10 +274,10 @@ TEST(ToolFailure, ARealConversionIntoAFullDiskFails) {
     const std::string before = Read(source);
     ASSERT_EQ(::mkdir(full.c_str(), 0755), 0);
     const std::string out = full + "/out.mp4";
-    // A mount namespace of its own, where a disk of 256 KiB is mounted.
+    // A mount namespace of its own, where a disk of 64 KiB is mounted.
     const ChildRun run = InChild([&](std::ostream& report) {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") != 0)
+            ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
             throw 77;
         FFmpegX e;
         e.SetCore("/usr/bin/ffmpeg");
