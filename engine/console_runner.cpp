@@ -66,9 +66,14 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         bar == designArgs.end() ? designArgs : std::vector<std::string>(bar + 1, designArgs.end());
     bool started = false;
     const bool builtinCopy = IsBinaryCopyLine(designArgs);
+    // Killed with the program, the tool goes too, and its unfinished output
+    // as a cancel would remove it.
+    std::optional<proc::EndsWithProgram> endsWithUs;
     if (builtinCopy) {
         started = RunBinaryCopy(designArgs);
     } else {
+        // A stop that comes while the tool starts waits until it is registered.
+        const proc::HoldStopSignals hold;
         try {
             if (bar == designArgs.end()) {
                 started = child.Start(LaunchArguments(designArgs), opt);
@@ -87,6 +92,9 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         } catch (...) {
             started = false;
         }
+        if (started)
+            endsWithUs.emplace(tool->Group(),
+                               !userLine && s_.RemoveFileAfterCanceled ? s_.OutputFileName : std::string());
     }
     pipeOk_ = started;
     toolFailed_ = false;
@@ -102,10 +110,6 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         RaiseMessage(Error, EngineMessage::ProcessFailed);
     } else {
         tool_ = tool;
-        // Killed with the program, the tool goes too, and its unfinished
-        // output as a cancel would remove it.
-        const proc::EndsWithProgram endsWithUs(
-            tool->Group(), !userLine && s_.RemoveFileAfterCanceled ? s_.OutputFileName : std::string());
         ToolFailureWatch watch(toolInputFile_.empty() ? sourceFile_ : toolInputFile_,
                                userLine ? std::string() : s_.OutputFileName);
         EnableProgressTimer(true);

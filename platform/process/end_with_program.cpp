@@ -45,16 +45,18 @@ void EndGroupsAndFiles(int sig) {
         groups[n++] = s.group;
         ::kill(-s.group, SIGTERM);
     }
-    // Up to two seconds for a tool to finish its own way; ours are reaped,
-    // so a group of ended processes is seen as gone.
+    // Up to two seconds for the tools (our children in the groups) to finish
+    // their own way; they are reaped as they end. What they started and left
+    // behind goes with the SIGKILL to the group.
     for (int tries = 0; tries < 100 && n > 0; ++tries) {
-        bool alive = false;
+        bool running = false;
         for (int i = 0; i < n; ++i) {
-            while (::waitpid(-groups[i], nullptr, WNOHANG) > 0) {
+            pid_t r;
+            while ((r = ::waitpid(-groups[i], nullptr, WNOHANG)) > 0) {
             }
-            alive = alive || ::kill(-groups[i], 0) == 0;
+            running = running || r == 0;  // -1: no child of ours left in it
         }
-        if (!alive) break;
+        if (!running) break;
         Pause(20'000'000);
     }
     for (int i = 0; i < n; ++i) ::kill(-groups[i], SIGKILL);
@@ -111,5 +113,14 @@ EndsWithProgram::EndsWithProgram(pid_t group, const std::string& partialFile) {
 EndsWithProgram::~EndsWithProgram() {
     if (slot_ >= 0) g_slots[slot_].state.store(kFree, std::memory_order_release);
 }
+
+HoldStopSignals::HoldStopSignals() {
+    sigset_t stops;
+    ::sigemptyset(&stops);
+    for (int sig : kSignals) ::sigaddset(&stops, sig);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &old_);
+}
+
+HoldStopSignals::~HoldStopSignals() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 }  // namespace vyx::platform::process

@@ -4,6 +4,7 @@
 // files behind looking finished.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 
@@ -29,6 +30,20 @@ public:
 
 private:
     int slot_ = -1;
+};
+
+// Holds SIGTERM, SIGINT and SIGHUP back in this thread from construction to
+// destruction: a stop that comes while a tool starts is handled once the tool
+// is registered, not in between. A started child does not inherit the hold.
+class HoldStopSignals {
+public:
+    HoldStopSignals();
+    ~HoldStopSignals();
+    HoldStopSignals(const HoldStopSignals&) = delete;
+    HoldStopSignals& operator=(const HoldStopSignals&) = delete;
+
+private:
+    sigset_t old_;
 };
 
 }  // namespace vyx::platform::process

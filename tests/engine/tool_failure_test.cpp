@@ -231,7 +231,7 @@ struct ChildRun {
 ChildRun InChild(const std::function<void(std::ostream& report)>& body, pid_t* childPid = nullptr,
                  const std::function<void(pid_t)>& whileRunning = {}) {
     int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
@@ -322,6 +322,9 @@ TEST(ToolFailure, TheToolEndsWithItsProgramAndItsPartialOutputGoes) {
         pid_t toolPid = 0, sleeperPid = 0;
         const ChildRun run = InChild(
             [&](std::ostream&) {
+                // A test started in the background may have SIGINT ignored,
+                // which the handlers keep as it is.
+                for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
                 vyx::platform::process::EndWithProgramOnSignals();
                 FFmpegX e;
                 e.SetForceOutputFileName(out);
