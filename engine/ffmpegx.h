@@ -334,7 +334,7 @@ private:
     bool IsPictureFormat() const;
 
     // runner and timer (console_runner.cpp, progress_timer.cpp)
-    // Runs the tool from the design argument vector (tool first).
+    // Runs the tool from the argument vector as built for the old tools (tool first).
     void RunConsoleProcess(const std::vector<std::string>& designArgs);
     // "Copy /b a + b out": the command interpreter's binary copy, done here.
     static bool IsBinaryCopyLine(const std::vector<std::string>& designArgs);

@@ -1,4 +1,4 @@
-// The engine's designs speak to the old generation of ffmpeg and MEncoder;
+// The engine's command lines speak to the old generation of ffmpeg and MEncoder;
 // the installed ones are reached through the platform's translators.
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
