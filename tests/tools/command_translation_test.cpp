@@ -1,4 +1,4 @@
-// Design command lines (as the builder writes them for the old tool) and the
+// Command lines (as the builder writes them for the old tool) and the
 // argument vectors the installed ffmpeg gets for them.
 #include "platform/tools/ffmpeg_command_translator.h"
 #include "platform/tools/tool_log.h"
@@ -211,7 +211,7 @@ const Row kRows[] = {
     {"probe_line_has_no_output", "\"/usr/bin/ffmpeg\" -i \"/v/a.avi\"", {"/usr/bin/ffmpeg", "-i", "/v/a.avi"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(DesignLines, CommandTranslation, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(BuiltLines, CommandTranslation, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandTranslationLog, ReportsWhatChangedAndNothingForAnUnchangedLine) {

@@ -1,4 +1,4 @@
-// Design lines of representative format rows converted for real by this
+// Built lines of representative format rows converted for real by this
 // machine's ffmpeg through the translated vector, the result probed.
 #include "platform/process/capture.h"
 #include "platform/tools/ffmpeg_command_translator.h"
@@ -19,7 +19,7 @@ using vyx::testing::Probe;
 
 struct Conversion {
     const char* name;
-    const char* options;  // the design line between the input and the output path
+    const char* options;  // the built line between the input and the output path
     const char* extension;
     const char* videoCodec;  // "" for none
     const char* audioCodec;
