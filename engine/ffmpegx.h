@@ -121,6 +121,8 @@ public:
     void BeginCore(const std::string& path);
     // Whether SetCore would find the begun runs finished; never waits.
     bool CoreAnswersReady();
+    // Whether the answers of `path` as it now is are kept: its SetCore runs nothing.
+    bool CoreAnswersKept(const std::string& path) const;
     // The last SetCore found a tool that did not answer within the limit:
     // not recognised (or, when a listing timed out, without its lists).
     bool CoreTimedOut() const override { return coreTimedOut_; }

@@ -44,12 +44,22 @@ std::string FFmpegX::ToolAnswerFolder() const {
     return toolAnswerFolder_ ? *toolAnswerFolder_ : DefaultToolAnswerFolder();
 }
 
+bool FFmpegX::CoreAnswersKept(const std::string& path) const {
+    try {
+        const std::optional<ProbeStamp> stamp = StampOfFile(path);
+        if (!stamp) return false;
+        const std::optional<ToolAnswers> kept = LoadToolAnswers(ToolAnswerFolder(), path, *stamp);
+        return kept && (!NamesFfmpeg(Decoded(kept->banner)) || (kept->formats.answered && kept->codecs.answered));
+    } catch (...) {
+        return false;
+    }
+}
+
 void FFmpegX::BeginCore(const std::string& path) {
     try {
         if (s_.Processing || !engine::FileExists(path)) return;
         if (coreAhead_.Pending() && coreAhead_.Core() == path) return;
-        const std::optional<ProbeStamp> stamp = StampOfFile(path);
-        if (stamp && LoadToolAnswers(ToolAnswerFolder(), path, *stamp)) return;
+        if (CoreAnswersKept(path)) return;
         coreAhead_.Start(path, LooksLikeFfmpeg(path), toolAnswerLimit_);
     } catch (...) {
     }

@@ -69,8 +69,8 @@ public:
     void RecogniseCoreTool(const std::string& ffmpeg);
     // The output-format and parameter value lists from the engine's lists.
     void BuildCoreLists();
-    // After the window shows: waits for the tool's answers with window
-    // messages running, then builds what needs its lists.
+    // After the window shows: starts the tool's runs, waits for their answers
+    // with window messages running, then builds what needs its lists.
     void FinishCoreRecognition(const std::string& ffmpeg);
     void BuildOutputFormatLists();
     void InitMenus();

@@ -77,8 +77,6 @@ void frmMain::LoadMain() {
     try { CreateControls(); } catch (...) {}
     const std::string ffmpeg = p.ToolPaths.FFmpegPath;
     const bool haveCore = !ffmpeg.empty() && modMain::FileExists(ffmpeg);
-    // The tool's runs go on beside the load; the window never waits for them.
-    try { if (haveCore && FFmpegX1) FFmpegX1->BeginCore(ffmpeg); } catch (...) {}
 
     Log("----- Form Load -----");
     Log("锁定窗体");
@@ -140,11 +138,12 @@ void frmMain::LoadMain() {
     } catch (...) {}
 
     Log("FFmpegX1 引擎初始化，核心是否存在？" + B(haveCore));
-    // Kept answers (an unchanged tool) or runs already done are taken now;
-    // otherwise the lists are built again once the tool has answered.
+    // The kept answers of an unchanged tool are taken now. A new tool is run
+    // once the window shows (its runs would take the load's processor time),
+    // and the lists are built again when it has answered.
     bool coreLater = false;
     try {
-        if (haveCore && FFmpegX1->CoreAnswersReady()) RecogniseCoreTool(ffmpeg);
+        if (haveCore && FFmpegX1->CoreAnswersKept(ffmpeg)) RecogniseCoreTool(ffmpeg);
         else coreLater = haveCore;
     } catch (...) {}
 
@@ -251,6 +250,7 @@ void frmMain::BuildCoreLists() {
 
 void frmMain::FinishCoreRecognition(const std::string& ffmpeg) {
     Log("等待 FFmpeg 应答");
+    try { if (FFmpegX1) FFmpegX1->BeginCore(ffmpeg); } catch (...) {}
     auto* sys = ui::CurrentSystem();
     // Window messages run meanwhile; a run started from them may have
     // recognised the tool already.

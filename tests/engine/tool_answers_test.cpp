@@ -3,9 +3,11 @@
 // a tool that answers too late is reported instead of being misrecognised.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +253,7 @@ TEST_F(AnswersTest, AJobOfAToolThatDidNotAnswerSaysSoAndRunsNothing) {
         if (s == 3) errors.push_back(t);
     });
     e.SetFilename(source);
+    std::filesystem::create_directories(dir.file("out"));
     e.SetOutputDir(dir.file("out"));
     const int before = Lines(count);
     e.StartProcess();
