@@ -219,6 +219,29 @@ void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cu
 void SubtitleReader::ReadLrc(std::string_view line, std::vector<std::string>& cues) {
     std::string_view t = TrimBlanks(line);
     if (t.find('[') == std::string_view::npos || t.find(']') == std::string_view::npos) return;
+    if (t.front() == '[') {
+        // The tags are the first bracket pair and the time tags right after
+        // it; brackets after them are the text's own.
+        auto isTime = [](std::string_view tag) {
+            return !tag.empty() && tag.find_first_not_of("0123456789:.,") == std::string_view::npos;
+        };
+        std::vector<std::string_view> tags;
+        std::size_t at = 0;
+        while (at < t.size() && t[at] == '[') {
+            const std::size_t close = t.find(']', at);
+            if (close == std::string_view::npos) break;
+            const std::string_view tag = t.substr(at + 1, close - at - 1);
+            if (!tags.empty() && !isTime(tag)) break;
+            tags.push_back(tag);
+            at = close + 1;
+        }
+        if (!tags.empty()) {
+            const std::size_t textFrom = static_cast<std::size_t>(t.data() - line.data()) + at;
+            const std::string text = StripMarkup(line.substr(textFrom));
+            for (std::string_view tag : tags) AddCue(cues, ReplaceAll(tag, "[", "") + "|" + text);
+            return;
+        }
+    }
     auto pieces = SplitAll(line, "]");
     std::string text = StripMarkup(pieces.back());
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k)

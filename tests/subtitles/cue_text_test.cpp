@@ -118,6 +118,28 @@ TEST(CueText, SamiBreaksSpacesStartsAndEntities) {
     }
 }
 
+TEST(CueText, LrcTagsAreTheLeadingPairsAndBracketsAfterThemText) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> cues;
+    };
+    const std::vector<Case> cases = {
+        {"[00:12.00][00:45.50]words", {"00:12.00|words", "00:45.50|words"}},
+        {"[ti:name]", {"ti:name|"}},
+        {"[00:01.00][door slams] a]b[c", {"00:01.00|[door slams] a]b[c"}},
+        {"  [00:01.00] [x]", {"00:01.00| [x]"}},
+        {"[00:01.00]<i>a</i> &amp; b", {"00:01.00|a & b"}},
+        {"words [x]", {"words x|"}},  // no leading tag: cut at every "]" as before
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> cues;
+        SubtitleReader r;
+        r.BeginFile();
+        r.ReadLine(SubtitleFormatCode::Lrc, c.line, cues);
+        EXPECT_EQ(cues, c.cues) << c.line;
+    }
+}
+
 // A SAMI file as found in the wild: header and style block, quoted times,
 // a cue over several lines, entities and an empty cue closing the one before.
 TEST(CueText, RealWorldShapedSamiFile) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert_helper.h"
+#include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/time_text.h"
 
 namespace vyx::subtitles {
@@ -19,7 +20,7 @@ struct Cue {
     std::string text;
 };
 
-// The cues of a written "stxt" file.
+// The cues of a written "stxt" file, texts as the line format holds them.
 std::vector<Cue> StxtCues(const std::string& stxt) {
     std::vector<Cue> cues;
     std::size_t from = 0;
@@ -31,7 +32,7 @@ std::vector<Cue> StxtCues(const std::string& stxt) {
         const std::size_t bar = line.find('|'), arrow = line.find("->");
         if (bar == std::string::npos || arrow == std::string::npos) continue;
         cues.push_back({TimeToMSecs(line.substr(0, arrow)), TimeToMSecs(line.substr(arrow + 2, bar - arrow - 2)),
-                        line.substr(bar + 1)});
+                        StxtText(line.substr(bar + 1))});
     }
     return cues;
 }
@@ -148,8 +149,8 @@ TEST(RealWorldReaders, TextCharactersSurviveEveryFormat) {
         {"entities in SSA", "in.ass", ass("Tom &amp; Jerry &lt;3"), "Tom & Jerry <3", {}},
         {"entities in SAMI", "in.smi", "<SYNC Start=1000><P>Tom &amp; Jerry\r\n<SYNC Start=2000><P>&nbsp;\r\n",
          "Tom & Jerry", {}},
-        {"brackets", "in.srt", srt("[door slams] a]b[c"), "[door slams] a]b[c", {"lrc", "dks"}},
-        {"brackets in SSA", "in.ass", ass("[music]"), "[music]", {"lrc", "dks"}},
+        {"brackets", "in.srt", srt("[door slams] a]b[c"), "[door slams] a]b[c", {}},
+        {"brackets in SSA", "in.ass", ass("[music]"), "[music]", {}},
         {"hard space", "in.ass", ass("a\\hb"), "a b", {}},
         {"line-break word", "in.srt", srt("x#VYXNewLine#y"), "x#VYXNewLine#y", {}},
         {"line-break word in SSA", "in.ass", ass("x#VYXNewLine#y"), "x#VYXNewLine#y", {}},
