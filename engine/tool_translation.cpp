@@ -39,7 +39,7 @@ std::vector<std::string> FFmpegX::LaunchArguments(const std::vector<std::string>
 
 std::string FFmpegX::CaptureCore(const std::vector<std::string>& designArgs) const {
     ConsoleText text(TranslatesCore(designArgs));
-    const std::string raw = CaptureTool(LaunchArguments(designArgs));
+    const std::string raw = CaptureTool(LaunchArguments(designArgs), toolAnswerLimit_);
     return text.Feed(raw) + text.Flush();
 }
 

@@ -23,6 +23,7 @@ namespace {
 namespace ui = platform::ui;
 
 using vyx::testing::PumpFor;
+using vyx::testing::PumpUntil;
 using vyx::testing::ScreenPixels;
 
 using Rgb = std::array<int, 3>;
@@ -47,13 +48,20 @@ TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
         list.IndexChange.Connect([&] { ++indexChanges; });
         form.Show();
         sys.SetActiveWindow(form.hWnd());
-        PumpFor(sys, 400);
-        ASSERT_TRUE(sys.IsVisible(list.ctlScrollbar1.hWnd())) << "the rows overflow";
+        ASSERT_TRUE(PumpUntil(sys, [&] { return sys.IsVisible(list.ctlScrollbar1.hWnd()); })) << "the rows overflow";
 
         const ui::Rect thumb0 = list.ctlScrollbar1.ThumbRect();
         ASSERT_FALSE(thumb0.IsEmpty());
         const ui::Point oldPlace = sys.ClientToScreen(
             list.ctlScrollbar1.hWnd(), {(thumb0.left + thumb0.right) / 2, (thumb0.top + thumb0.bottom) / 2});
+        // Drawn: the thumb stands out of the track's far end (an undrawn
+        // window is one colour).
+        const ui::Rect bar = sys.ClientRect(list.ctlScrollbar1.hWnd());
+        const ui::Point trackEnd = sys.ClientToScreen(list.ctlScrollbar1.hWnd(), {bar.Width() / 2, bar.Height() - 30});
+        ASSERT_TRUE(PumpUntil(sys, [&] {
+            const Rgb t = ScreenPixels::PointChannels(oldPlace);
+            return t != ScreenPixels::PointChannels(trackEnd) && t[0] >= 0;
+        })) << "the scroll bar is drawn";
         const Rgb thumbColour = ScreenPixels::PointChannels(oldPlace);
 
         // A real wheel notch down over the rows: one page in ItemHeight / 5 ticks.
@@ -62,12 +70,16 @@ TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
         PumpFor(sys, 150);
         testing::FakePointerButton(5, true);
         testing::FakePointerButton(5, false);
-        PumpFor(sys, 400);
+        PumpUntil(sys, [&] { return list.ScrollOffset() == 75; });
         EXPECT_EQ(list.ScrollOffset(), 75);
         const ui::Rect thumb1 = list.ctlScrollbar1.ThumbRect();
         ASSERT_GT(thumb1.top, thumb0.bottom) << "the thumb moved past its old place";
         const ui::Point newPlace = sys.ClientToScreen(
             list.ctlScrollbar1.hWnd(), {(thumb1.left + thumb1.right) / 2, (thumb1.top + thumb1.bottom) / 2});
+        PumpUntil(sys, [&] {
+            return ScreenPixels::PointChannels(newPlace) == thumbColour &&
+                   ScreenPixels::PointChannels(oldPlace) != thumbColour;
+        });
         EXPECT_EQ(ScreenPixels::PointChannels(newPlace), thumbColour) << "the thumb shows at its new place";
         EXPECT_NE(ScreenPixels::PointChannels(oldPlace), thumbColour) << "and the track where it was";
 
@@ -75,7 +87,8 @@ TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
         testing::FakePointerButton(1, true);
         PumpFor(sys, 40);
         testing::FakePointerButton(1, false);
-        PumpFor(sys, 200);
+        PumpUntil(sys, [&] { return indexChanges > 0; });
+        PumpFor(sys, 100);  // a second change would come with the same release
         EXPECT_EQ(list.ListIndex(), 5);
         EXPECT_EQ(indexChanges, 1);
         form.Unload();
