@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/gtk_form.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
@@ -40,12 +41,11 @@ void RealClick(ui::WindowSystem& sys, const ui::Point& screen) {
 
 TEST(GtkListEditors, TextBoxAndDropDownOpenOverTheirRows) {
     VYX_NEED_DISPLAY();
-    platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
+    vyx::testing::GtkForm g("设置", 200, 200, 360, 300);
+    ASSERT_TRUE(g.Ok());
+    ui::WindowSystem& sys = g.sys;
     {
-        ui::Form form;
-        ASSERT_TRUE(form.Create("设置", 200, 200, 360, 300));
-        form.SetScaleMode(ui::ScaleMode::Pixels);
+        ui::Form& form = g.form;
         ctlListbox list;
         ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 10, 10, 260, 240));
         list.Load({});

@@ -10,6 +10,7 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/gtk_form.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
@@ -29,12 +30,11 @@ using Rgb = std::array<int, 3>;
 
 TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
     VYX_NEED_DISPLAY();
-    platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
+    vyx::testing::GtkForm g("列表", 200, 200, 320, 360);
+    ASSERT_TRUE(g.Ok());
+    ui::WindowSystem& sys = g.sys;
     {
-        ui::Form form;
-        ASSERT_TRUE(form.Create("列表", 200, 200, 320, 360));
-        form.SetScaleMode(ui::ScaleMode::Pixels);
+        ui::Form& form = g.form;
         ctlListbox list;
         ASSERT_TRUE(list.Create(form.hWnd(), &form, "ctlListbox1", 10, 10, 200, 300));
         list.Load({});
