@@ -286,6 +286,11 @@ struct Callbacks {
     static void Drop(GtkWidget*, GdkDragContext* ctx, gint x, gint y, GtkSelectionData* data, guint, guint time,
                      gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
+        // A window held off by a modal box tells the source the drop failed.
+        if (WindowSystem* s = Sys(); s && s->IsWindow(n->hwnd) && !s->IsEnabled(n->hwnd)) {
+            gtk_drag_finish(ctx, FALSE, FALSE, time);
+            return;
+        }
         gchar** uris = gtk_selection_data_get_uris(data);
         InputEvent ev;
         ev.kind = InputEvent::Kind::DropFiles;
