@@ -32,6 +32,7 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/main_window_load.h"
+#include "tests/support/main_window_run.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
@@ -55,18 +56,12 @@ public:
     explicit RunHarness(const vyx::testing::TempDir& dir) : program_(dir.file("config"), "VYX_TaskRun_Bench") {
         auto& p = program_.State();
         vyx::testing::UseMainWindowVariant(p);
-        p.ProcessorCount = 4;
-        for (const char* folder : {"tools", "out", "direct"}) std::filesystem::create_directories(dir.file(folder));
-        p.ToolsFolder = dir.file("tools") + "/";
+        for (const char* folder : {"out", "direct"}) std::filesystem::create_directories(dir.file(folder));
+        vyx::testing::PrepareMainWindowRun(program_, dir);
         modMain::LoadToolPaths();
         p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
         p.TaskListCap = 3000;
         modMsgBoxEx::SetPlatformMessageBox([](const std::string&, std::uint32_t, const std::string&) { return 6; });
-        program_.Store("ShowTip", "否");
-        program_.Store("ConvertFinished", "无");
-        // The direct runs have the normal priority; the run's default (idle)
-        // would measure the machine's other load, not the run.
-        program_.Store("ThreadPriority", "2");
         window_ = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
         window_->ctlButton5[0]->SetCaption("00:00:00,000");
         window_->ctlButton5[1]->SetCaption("00:00:00,000");
@@ -95,7 +90,7 @@ public:
         started_.clear();
         outputs_.clear();
         const auto t0 = Clock::now();
-        window_->ctlButton1_Click(0);
+        vyx::testing::ClickStart(*window_);
         return Seconds(Clock::now() - t0);
     }
     // The launched argument vectors of the last run's jobs, in order.
