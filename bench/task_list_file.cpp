@@ -44,6 +44,7 @@ void BM_TaskListFile(benchmark::State& state) {
     std::map<int, std::string> files;
     for (int n : sizes) {
         tasks.Clear();
+        tasks.SetRefresh(false);  // the files are made quickly; the loads below paint
         for (int i = 0; i < n; ++i) {
             const std::string name = "视频 " + std::to_string(i) + ".mp4";
             vyx::controls::AddItemArgs a;
@@ -56,6 +57,7 @@ void BM_TaskListFile(benchmark::State& state) {
             a.Tag2Text = "音频: 自动";
             tasks.AddItem(a);
         }
+        tasks.SetRefresh(true);
         files[n] = dir.file("tasks" + std::to_string(n) + ".lst");
         tasks.SaveListToFile(files[n]);
     }

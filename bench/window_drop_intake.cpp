@@ -39,6 +39,7 @@
 #include "app/build_values.h"
 #include "app/settings/registry.h"
 #include "bench/bench_median.h"
+#include "platform/ui/menu_bar.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_drag_source.h"
 
@@ -336,7 +337,9 @@ double TimeDrop(const vyx::testing::XWindowArea& w, const std::vector<std::strin
     DamageWatch damage(w.window);
     if (!damage.Ok()) return -1;
     const auto t0 = Clock::now();
-    if (!vyx::testing::DropFilesByXdnd(w.window, files, w.x + w.width / 3, w.y + w.height / 2, 60000)) return -1;
+    // On the task list of the main window (250, 380 below the menu bar).
+    const int x = w.x + 250, y = w.y + vyx::platform::ui::MenuBar::kHeight + 380;
+    if (!vyx::testing::DropFilesByXdnd(w.window, files, x, y, 60000)) return -1;
     const auto end = damage.SettleAfter(listed, 300, 600000);
     return end == Clock::time_point{} ? -1 : Seconds(end - t0);
 }

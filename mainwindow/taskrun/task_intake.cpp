@@ -47,6 +47,28 @@ std::string FollowShortcut(const std::string& path) {
     return path;
 }
 
+// The task list's painting held off for a scope and resumed at its end (one
+// redraw): the list scrolls to a new last row in steps, each drawing it, and
+// no pump runs between them, so no step but the last would be seen.
+class PaintOnceAtEnd {
+public:
+    explicit PaintOnceAtEnd(controls::ctlListbox& list) : list_(list), painting_(list.Refresh()) {
+        if (painting_) list_.SetRefresh(false);
+    }
+    ~PaintOnceAtEnd() {
+        try {
+            if (painting_ && !list_.Refresh()) list_.SetRefresh(true);
+        } catch (...) {
+        }
+    }
+    PaintOnceAtEnd(const PaintOnceAtEnd&) = delete;
+    PaintOnceAtEnd& operator=(const PaintOnceAtEnd&) = delete;
+
+private:
+    controls::ctlListbox& list_;
+    bool painting_;
+};
+
 // An existing entry that is not a folder.
 bool IsExistingFile(const std::string& path) { return modMain::FileExists(path) && !modMain::IsFolder(path); }
 
@@ -71,6 +93,7 @@ bool TaskRun::IsAcceptedFile(const std::string& path) {
 }
 
 void TaskRun::SelectLastTask() {
+    PaintOnceAtEnd hold(tasks_);
     try {
         tasks_.SetListIndex(tasks_.ListCount() - 1);
     } catch (...) {
@@ -188,8 +211,11 @@ void TaskRun::TakeSingleFile(std::string path) {
         if (accepted) OpenInPlayer(path);
         return;
     }
-    if (accepted) AddFileAsTask(path);
-    SelectLastTask();
+    {
+        PaintOnceAtEnd hold(tasks_);
+        if (accepted) AddFileAsTask(path);
+        SelectLastTask();
+    }
     Pump();
 }
 

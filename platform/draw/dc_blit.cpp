@@ -165,14 +165,32 @@ bool DeviceContext::AlphaBlend(int x, int y, int w, int h, const DeviceContext& 
     if (s.left < 0 || s.top < 0 || s.right > src.target_->Width() || s.bottom > src.target_->Height()) return false;
     const Rect d{x + origin_.x, y + origin_.y, x + origin_.x + w, y + origin_.y + h};
     if (static_cast<long long>(w) * h > Dib::kMaxPixels) return false;
-    const Sampled smp = Sample(*src.target_, s.left, s.top, sw, sh, w, h, false, false);
     const std::uint32_t sca = blend.sourceConstantAlpha;
     const bool perPixel = blend.alphaFormat & kAcSrcAlpha;
+    // One to one from another bitmap: its rows are read where they are; at a
+    // constant opacity of 255 without per-pixel alpha every byte is the
+    // source's ((s * 255 + 127) / 255 = s), so the spans are copied.
+    const bool direct = sw == w && sh == h && src.target_.get() != target_.get();
+    Sampled smp;
+    if (!direct) smp = Sample(*src.target_, s.left, s.top, sw, sh, w, h, false, false);
+    else cairo_surface_flush(src.target_->Surface());
     cairo_surface_flush(target_->Surface());
     const Region vis = Region::FromRect(d).Intersected(EffectiveClip());
+    if (direct && !perPixel && sca == 255) {
+        for (const Region::Band& b : vis.Bands())
+            for (int yy = b.top; yy < b.bottom; ++yy) {
+                const std::uint32_t* in = src.target_->Row(s.top + yy - d.top) + (s.left - d.left);
+                std::uint32_t* out = target_->Row(yy);
+                for (const Region::Span& sp : b.spans)
+                    std::memcpy(out + sp.x0, in + sp.x0, static_cast<std::size_t>(sp.x1 - sp.x0) * 4);
+            }
+        target_->MarkDirty();
+        return true;
+    }
     ForEachVisiblePixel(*target_, vis, [&](std::uint32_t& px, int xx, int yy) {
         const std::uint32_t sv =
-            smp.px[static_cast<std::size_t>(yy - d.top) * w + static_cast<std::size_t>(xx - d.left)];
+            direct ? src.target_->Row(s.top + yy - d.top)[s.left + xx - d.left]
+                   : smp.px[static_cast<std::size_t>(yy - d.top) * w + static_cast<std::size_t>(xx - d.left)];
         const std::uint32_t dv = px;
         std::uint32_t out = 0;
         if (perPixel) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/draw/device_context.h"
 #include "platform/draw/raster_ops.h"
 #include "draw_test_util.h"
@@ -113,6 +116,53 @@ TEST(BlitTest, AlphaBlendArithmetic) {
         ASSERT_TRUE(dst.dc.AlphaBlend(0, 0, 2, 2, src, 0, 0, 2, 2, bf)) << c.name;
         EXPECT_EQ(dst.At(1, 1), c.expect) << c.name;
         EXPECT_EQ(dst.At(3, 3), c.dst) << c.name;
+    }
+}
+
+TEST(BlitTest, OneToOneAlphaBlendsFromAWindowOfTheSourceUnderAClip) {
+    // Every pixel against the formulas, the fourth byte included: constant
+    // opacity (opaque and partial) and per-pixel alpha.
+    auto pixel = [](int x, int y, int salt) {
+        return (std::uint32_t((x * 37 + y * 11 + salt) & 0xFF) << 24) | (std::uint32_t((x * 5 + salt) & 0xFF) << 16) |
+               (std::uint32_t((y * 13) & 0xFF) << 8) | std::uint32_t((x ^ y) & 0xFF);
+    };
+    auto fill = [&](int w, int h, int salt) {
+        auto dib = Dib::Create(w, -h, true);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) dib->Row(y)[x] = pixel(x, y, salt);
+        dib->MarkDirty();
+        return dib;
+    };
+    for (auto [perPixel, sca] : {std::pair{false, 255}, std::pair{false, 77}, std::pair{true, 255}, std::pair{true, 140}}) {
+        SCOPED_TRACE(std::to_string(perPixel) + " " + std::to_string(sca));
+        auto from = fill(20, 16, 3);
+        DeviceContext src(from);
+        auto to = fill(24, 18, 101);
+        auto before = fill(24, 18, 101);
+        DeviceContext dst(to);
+        dst.IntersectClipRect({4, 3, 19, 14});
+        BlendFunction bf;
+        bf.sourceConstantAlpha = static_cast<std::uint8_t>(sca);
+        bf.alphaFormat = perPixel ? kAcSrcAlpha : 0;
+        ASSERT_TRUE(dst.AlphaBlend(2, 1, 15, 12, src, 5, 3, 15, 12, bf));
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const std::uint32_t dv = before->Row(y)[x];
+                std::uint32_t want = dv;
+                if (x >= 4 && x < 17 && y >= 3 && y < 13) {
+                    const std::uint32_t sv = from->Row(y - 1 + 3)[x - 2 + 5];
+                    want = 0;
+                    const std::uint32_t a = raster::Div255((sv >> 24) * sca);
+                    for (int b = 0; b < 32; b += 8) {
+                        const std::uint32_t sc = (sv >> b) & 0xFF, dc = (dv >> b) & 0xFF;
+                        const std::uint32_t v = perPixel ? std::min<std::uint32_t>(255, raster::Div255(sc * sca) +
+                                                                                            raster::Div255(dc * (255 - a)))
+                                                         : raster::Div255(sc * sca + dc * (255 - sca));
+                        want |= v << b;
+                    }
+                }
+                ASSERT_EQ(to->Row(y)[x], want) << x << "," << y;
+            }
     }
 }
 
