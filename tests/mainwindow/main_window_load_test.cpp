@@ -12,6 +12,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
 #include "tests/mainwindow/main_window_fixture.h"
@@ -136,6 +137,34 @@ TEST_F(MainWindowLoad, MenusFollowTheSettings) {
     EXPECT_TRUE(f->Menus.mnuAbout->visible);
 }
 
+// The priority menu's check mark at load and the class the next job runs at
+// read the stored text alike: the same row of the menu stands for both.
+TEST_F(MainWindowLoad, PriorityCheckMarkAndJobPriorityAgree) {
+    const struct {
+        const char* stored;
+        int item;
+    } rows[] = {
+        {"3", 3},   {"3abc", 3}, {" 3", 3}, {"3 ", 3},  {"\t4\n", 4}, {"1 ", 1},   {"5.0", 5}, {"&H2", 2},
+        {"0", 0},   {"", 0},     {"7", 0},  {"2.5", 0}, {"abc", 0},     {"-1", 0},   {"1 2", 0},
+    };
+    const std::int32_t classes[] = {64, 16384, 32, 32768, 128, 256};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.stored + "\"");
+        modMain::Program().ExitNow = false;
+        modMain::Program().LoadOver = false;
+        Store("ThreadPriority", row.stored);
+        frmMain* f = Load();
+        int checked = -1, marks = 0;
+        for (std::size_t i = 0; i < f->Menus.mnuThreadPriority.size(); ++i)
+            if (f->Menus.mnuThreadPriority[i]->checked) checked = static_cast<int>(i), ++marks;
+        EXPECT_EQ(marks, 1);
+        EXPECT_EQ(checked, row.item);
+        f->Run->TransferEngineSettings({0, "mp4", dir.file("none.mp4"), ""});
+        EXPECT_EQ(f->FFmpegX1->Priority(), classes[row.item]);
+        vyx::testing::ReleaseMainWindow();
+    }
+}
+
 TEST_F(MainWindowLoad, CloseAsksFirstThenStepsBackThenGoesWithExitNow) {
     frmMain* f = Load();
     EXPECT_FALSE(f->Unload(ui::UnloadMode::FormControlMenu));
@@ -172,6 +201,25 @@ TEST_F(MainWindowLoad, ADroppedFileReachesTheTaskList) {
     std::ofstream(clip) << "not really a clip";
     const ui::Rect r = sys.WindowRect(f->hWnd());
     host.DropFiles({clip}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    sys.DoEvents();
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+}
+
+TEST_F(MainWindowLoad, ADropWhileAModalBoxHoldsTheWindowAddsNothing) {
+    frmMain* f = Load();
+    const std::string clip = dir.file("clip.mp4");
+    std::ofstream(clip) << "not really a clip";
+    const ui::Rect r = sys.WindowRect(f->hWnd());
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // Dropped on the window beside the box, twice, while the box waits.
+    host.AtPump(1, [&] { host.DropFiles({clip}, r.left + 20, r.bottom - 20); });
+    host.AtPump(2, [&] { host.DropFiles({clip}, r.right - 20, r.top + 60); });
+    host.AtPump(4, [&] { host.KeyDown(ui::VK_RETURN); });
+    EXPECT_EQ(ui::MessageBox(f->hWnd(), "文本", "VYX", ui::MB_OK), ui::IDOK);
+    sys.DoEvents();
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 0);
+    // Free again, the window takes the next drop.
+    host.DropFiles({clip}, x, y);
     sys.DoEvents();
     EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
 }
