@@ -1,5 +1,7 @@
 // The program's entry: picks the product variant and the host, then hands
 // over to the start routine and runs the message loop.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,16 @@ std::int32_t ChooseVariant(std::vector<std::string>& args, std::int32_t buildVar
     return chosen.value_or(buildVariant);
 }
 
+// A name on the command line that names nothing is said on the console; it
+// is passed on all the same (as a word, as the program always took it).
+void ReportMissingNames(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        struct stat st {};
+        if (a.empty() || a[0] == '-' || ::stat(a.c_str(), &st) == 0) continue;
+        std::fprintf(stderr, "vyx: 找不到文件或文件夹“%s”，它不会加入任务列表。\n", a.c_str());
+    }
+}
+
 modMain::StartHooks WindowHooks() {
     modMain::StartHooks hooks;
     auto painter = modTheme::MakeSplashPainter();
@@ -75,6 +87,7 @@ int RunProgram(vyx::platform::ui::WindowSystem& windows, modMain::BuildValues bu
     frmCreateSubtitle::Release();
     modMain::frmStartUp::CloseSplash();
     vyx::platform::files::RemovePrivateTempFolder();
+    if (code == 0 && modMain::Program().HandOverUnconfirmed) code = 1;
     return code;
 }
 
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         modMain::BuildValues build = modMain::DefaultBuildValues();
         build.ProductVariant = ChooseVariant(args, build.ProductVariant);
+        ReportMissingNames(args);
 
         // "--headless" runs the start sequence without a desktop and ends
         // once the first window is open (for scripted checks).

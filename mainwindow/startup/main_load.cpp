@@ -1,4 +1,5 @@
 // The main window's load: one fixed, logged order of steps.
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -106,6 +107,15 @@ void frmMain::LoadMain() {
         running = cPrevInstance->PrevInstanceCheck();
     } catch (...) {}
     if (running != 0) {
+        try {
+            // The user who started this learns where the files went.
+            const bool received = cPrevInstance->HandOverReceived();
+            const std::string line = vyx::controls::HandOverNotice(
+                p.DisplayName, cPrevInstance->Display(), vyx::controls::CommandTextItems(p.CommandText), received);
+            std::fprintf(received ? stdout : stderr, "%s\n", line.c_str());
+            std::fflush(received ? stdout : stderr);
+            p.HandOverUnconfirmed = !received;
+        } catch (...) {}
         if (p.SplashShown) modMain::frmStartUp::CloseSplash();
         p.ExitNow = true;
         Unload(ui::UnloadMode::FormCode);
