@@ -50,7 +50,9 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     // The window manager's answer: the hints are on the X window.
     PumpUntil(sys, [&] {
         native = host.NativeWindow(form);
-        return native && ReadNormalHints(native).ok && ReadNormalHints(native).hasMin;
+        if (!native) return false;
+        const auto h = ReadNormalHints(native);
+        return h.ok && h.hasMin && h.minWidth == 200 && h.minHeight == 150;
     });
     ASSERT_NE(native, nullptr);
 
@@ -69,7 +71,8 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     sys.InvalidateRect(form);
     PumpUntil(sys, [&] {
         const auto h = ReadNormalHints(native);
-        return h.ok && h.hasMax && h.maxWidth == 400 && !gtk_window_get_resizable(native);
+        return h.ok && h.hasMin && h.hasMax && h.minWidth == 400 && h.maxWidth == 400 && h.minHeight == 300 &&
+               h.maxHeight == 300 && !gtk_window_get_resizable(native) && !gtk_window_get_deletable(native);
     });
     const auto pinned = ReadNormalHints(native);
     ASSERT_TRUE(pinned.ok);
@@ -103,7 +106,10 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     minTrack = Point{200, 150};
     maxTrack = Point{32767, 32767};
     sys.InvalidateRect(form);
-    PumpUntil(sys, [&] { return gtk_window_get_resizable(native) && ReadNormalHints(native).minWidth == 200; });
+    PumpUntil(sys, [&] {
+        const auto h = ReadNormalHints(native);
+        return gtk_window_get_resizable(native) && h.minWidth == 200 && h.minHeight == 150;
+    });
     EXPECT_TRUE(gtk_window_get_resizable(native));
     EXPECT_EQ(ReadNormalHints(native).minWidth, 200);
     EXPECT_EQ(gdk_window_get_width(gw), 400) << "and the window keeps its size";
