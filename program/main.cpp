@@ -15,6 +15,7 @@
 #include "platform/draw/font.h"
 #include "platform/files/temp_files.h"
 #include "platform/gtk/desktop_start.h"
+#include "platform/process/end_with_program.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
@@ -80,6 +81,8 @@ int RunProgram(vyx::platform::ui::WindowSystem& windows, modMain::BuildValues bu
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any tool can start: a stop of the program ends its tools too.
+    vyx::platform::process::EndWithProgramOnSignals();
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         modMain::BuildValues build = modMain::DefaultBuildValues();

@@ -144,6 +144,19 @@ bool ctlListbox::LoadListFromFile(const std::string& Filename, bool ListClear) {
         const auto bytes = platform::files::ReadFileBytes(Filename, kMaxFileBytes);
         if (!bytes) return false;
         const platform::ini::IniDocument doc = platform::ini::IniDocument::Parse(platform::text::DecodeAnsi(*bytes));
+        // Every row raises its item change as it comes; the list is drawn once,
+        // after the last row (unless a handler turned painting on meanwhile).
+        const bool painting = mRefresh;
+        mRefresh = false;
+        auto drawOnce = [&] {
+            if (alive.expired() || mRefresh || !painting) return;
+            mRefresh = true;
+            RedrawList(0, -1, "AddItem", false);
+        };
+        struct DrawAtEnd {
+            decltype(drawOnce)& fn;
+            ~DrawAtEnd() { fn(); }
+        } atEnd{drawOnce};
         for (const std::string& section : doc.SectionNames()) {
             AddItemArgs a;
             // Every field starts empty, 0 or False; a key left out keeps that.

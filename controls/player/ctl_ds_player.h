@@ -12,6 +12,7 @@
 
 #include "controls/common/self_subclasser.h"
 #include "controls/player/paint/face_band_rows.h"
+#include "controls/player/paint/face_layer_memo.h"
 #include "controls/player/metadata/id3_tags.h"
 #include "controls/player/player_state.h"
 #include "platform/ui/timer_control.h"
@@ -431,6 +432,7 @@ private:
     // The face being composed; it lives on while a transition brings it in.
     platform::draw::DibPtr faceBitmap_;
     std::unique_ptr<platform::draw::DeviceContext> faceDC_;
+    paint::FaceLayerMemo coverMemo_;  // the cover as last drawn over the face
     bool opening_ = false;  // an open waits for the backend
     bool terminated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

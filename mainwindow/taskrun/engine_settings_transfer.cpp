@@ -125,7 +125,8 @@ const Row kRows[] = {
     ROW(nullptr, "", {
         if (modMain::MatchesFileFilter(c.task.CurrentTaskPath, modMain::ImageFileTypes)) return;
         const std::string& ffmpeg = Program().ToolPaths.FFmpegPath;
-        if (c.e.Core() != ffmpeg) c.e.SetCore(ffmpeg);
+        // A tool that did not answer before is asked again.
+        if (c.e.Core() != ffmpeg || c.e.CoreTimedOut()) c.e.SetCore(ffmpeg);
     }),
     ROW(nullptr, "", c.e.SetOnlyUseExtCommandLine(false)),
     ROW(nullptr, "", {

@@ -297,6 +297,13 @@ void WindowSystem::Impl::ProcessInput(const InputEvent& e) {
             t = w->parent;
         }
         if (!t || e.files.empty()) return;
+        // A window held off by a modal box (or any disabled window above
+        // the taker) refuses the drop, as it refuses clicks.
+        for (Hwnd h = t; h;) {
+            const Window* w = Get(h);
+            if (!w || (w->style & WS_DISABLED)) return;
+            h = w->parent;
+        }
         WParam drop = nextDrop++;
         drops[drop] = {e.files, self->ScreenToClient(t, e.pt)};
         self->SendMessage(t, WM_DROPFILES, drop, 0);

@@ -89,6 +89,39 @@ TEST_F(ListFileTest, RoundTripOfEveryFieldAndHardTexts) {
     EXPECT_EQ(Read(again), expected);
 }
 
+TEST_F(ListFileTest, TwoThousandTasksComeBackEqualEachWithItsEvent) {
+    auto list = MakeList();
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = std::to_string(i);
+        AddItemArgs a{.Text = "视频 " + n + ".mp4", .TextComment = "MP4, " + n + "B, /m", .TextOther = "|||",
+                      .TextPath = "/m/视频 " + n + ".mp4", .ShowTextComment = true, .Title = "MP4"};
+        a.ItemChecked = i % 3 == 0;
+        a.ForeColor = i % 7 == 0 ? 0x102030 + i : -1;
+        if (i % 5 == 0) a.Tag2Text = "音频: 自动";
+        if (i % 11 == 0) a.Tag1Comment = "0:" + n;
+        list->AddItem(a);
+    }
+    const std::string p = dir.file("many.lst");
+    ASSERT_TRUE(list->SaveListToFile(p));
+
+    auto back = MakeList();
+    int events = 0, lastCount = 0;
+    back->ItemChange.Connect([&](std::int32_t&, std::int32_t& count) {
+        ++events;
+        lastCount = count;
+    });
+    ASSERT_TRUE(back->LoadListFromFile(p));
+    ASSERT_EQ(back->ListCount(), 2000);
+    EXPECT_EQ(events, 2000) << "every row raises its item change";
+    EXPECT_EQ(lastCount, 2000);
+    EXPECT_TRUE(back->Refresh());
+    EXPECT_EQ(back->PathFromIndex(1999), "/m/视频 1999.mp4");
+    EXPECT_EQ(back->Tag1Comment(1991), "0:1991");
+    const std::string again = dir.file("again.lst");
+    ASSERT_TRUE(back->SaveListToFile(again));
+    EXPECT_EQ(Read(again), Read(p));
+}
+
 TEST_F(ListFileTest, ReaderRulesAndHostileFiles) {
     struct Case {
         const char* name;

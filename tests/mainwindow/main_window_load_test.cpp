@@ -12,6 +12,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_system.h"
 #include "tests/mainwindow/main_window_fixture.h"
@@ -200,6 +201,25 @@ TEST_F(MainWindowLoad, ADroppedFileReachesTheTaskList) {
     std::ofstream(clip) << "not really a clip";
     const ui::Rect r = sys.WindowRect(f->hWnd());
     host.DropFiles({clip}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    sys.DoEvents();
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+}
+
+TEST_F(MainWindowLoad, ADropWhileAModalBoxHoldsTheWindowAddsNothing) {
+    frmMain* f = Load();
+    const std::string clip = dir.file("clip.mp4");
+    std::ofstream(clip) << "not really a clip";
+    const ui::Rect r = sys.WindowRect(f->hWnd());
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // Dropped on the window beside the box, twice, while the box waits.
+    host.AtPump(1, [&] { host.DropFiles({clip}, r.left + 20, r.bottom - 20); });
+    host.AtPump(2, [&] { host.DropFiles({clip}, r.right - 20, r.top + 60); });
+    host.AtPump(4, [&] { host.KeyDown(ui::VK_RETURN); });
+    EXPECT_EQ(ui::MessageBox(f->hWnd(), "文本", "VYX", ui::MB_OK), ui::IDOK);
+    sys.DoEvents();
+    EXPECT_EQ(f->ctlListbox2->ListCount(), 0);
+    // Free again, the window takes the next drop.
+    host.DropFiles({clip}, x, y);
     sys.DoEvents();
     EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "controls/common/drawing_routines.h"
 #include "platform/draw/dib.h"
@@ -349,6 +352,26 @@ TEST_F(Face, TransitionStartRulesAndRandomModes) {
     EXPECT_EQ(p->Face(), nullptr);
 }
 
+// The label list names the values -2 to 20 in order, one name per value.
+TEST_F(Face, ImageEffectsLabelsTheEffectValuesInOrder) {
+    auto p = Make();
+    std::vector<std::string> names;
+    std::string rest = p->ImageEffects();
+    for (std::size_t bar; (bar = rest.find('|')) != std::string::npos; rest.erase(0, bar + 1))
+        names.push_back(rest.substr(0, bar));
+    names.push_back(rest);
+    ASSERT_EQ(names.size(), 23u);
+    const auto nameOf = [&](int value) { return names[static_cast<std::size_t>(value + 2)]; };
+    EXPECT_EQ(nameOf(-2), "RandomizePush");
+    EXPECT_EQ(nameOf(-1), "RandomizeEffect");
+    EXPECT_EQ(nameOf(0), "None");
+    EXPECT_EQ(nameOf(1), "Alpha");
+    EXPECT_EQ(nameOf(9), "AlphaWipeImageToTop");
+    EXPECT_EQ(nameOf(17), "PushImageToRightTop");
+    EXPECT_EQ(nameOf(20), "OpenImagePage");
+    for (const auto& n : names) EXPECT_FALSE(n.empty());
+}
+
 TEST_F(Face, OverlayWaitsForTheTransitionAndRepaintsAtItsEnd) {
     auto p = Make(200, 150, true);
     p->SetRefresh(true);
@@ -409,6 +432,66 @@ TEST_F(Face, AudioArtComesFromTheTagThenTheCoverThenTheTitle) {
         else EXPECT_FALSE(Near(centre, 0x1414DC, 40) || Near(centre, 0xDC1414, 40)) << Hex(centre);
         p->CloseFile();
     }
+}
+
+TEST_F(Face, ACoverRepaintedOverAnUnchangedFaceKeepsItsPixelsAndAChangedCoverIsDrawnAnew) {
+    namespace gdip = vyx::platform::draw::gdip;
+    vyx::testing::TempDir dir;
+    const std::string song = dir.file("song.mp3"), cover = dir.file("song.png");
+    std::ofstream(song) << "x";
+    script.push_back({song, {60.0, 0, 0, 0}});
+    // A pattern that resampling changes, so that a stale cover would show.
+    auto picture = [&](int size, int shift) {
+        auto bmp = gdip::Bitmap::Create(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                bmp->SetPixel(x, y, gdip::MakeArgb(255, std::uint8_t((x * 7 + shift) & 0xFF),
+                                                   std::uint8_t((y * 5) & 0xFF), std::uint8_t(((x ^ y) + shift) & 0xFF)));
+        ASSERT_EQ(bmp->Save(cover, "image/png"), gdip::Status::Ok);
+    };
+    auto pixels = [](ctlDSPlayer& p) {
+        std::vector<ui::Pixel> out;
+        for (int y = 0; y < p.Canvas()->Height(); ++y)
+            for (int x = 0; x < p.Canvas()->Width(); ++x) out.push_back(p.Canvas()->At(x, y));
+        return out;
+    };
+    auto fresh = [&] {
+        auto q = Make(220, 180);
+        q->SetStyle(0);
+        Redraw(*q);
+        EXPECT_TRUE(q->OpenFile(song));
+        auto out = pixels(*q);
+        q->CloseFile();
+        return out;
+    };
+    picture(301, 0);
+    auto p = Make(220, 180);
+    p->SetStyle(0);
+    Redraw(*p);
+    ASSERT_TRUE(p->OpenFile(song));
+    ASSERT_EQ(p->State().ArtSource, cover);
+    const auto first = pixels(*p);
+    p->SetBorderColor(0x404041);  // repaints the face
+    p->SetBorderColor(0x404042);
+    EXPECT_TRUE(pixels(*p) == first) << "a repaint of the same face";
+    EXPECT_TRUE(fresh() == first) << "a player drawing it for the first time";
+
+    picture(257, 90);  // another picture under the same name
+    p->SetBorderColor(0x404043);
+    const auto second = pixels(*p);
+    EXPECT_FALSE(second == first) << "the old cover stayed";
+    EXPECT_TRUE(fresh() == second);
+    p->SetBackColor(0x605040);  // another face under the same cover
+    EXPECT_TRUE(pixels(*p) != second);
+    const auto third = pixels(*p);
+    auto q = Make(220, 180);
+    q->SetStyle(0);
+    q->SetBackColor(0x605040);
+    Redraw(*q);
+    ASSERT_TRUE(q->OpenFile(song));
+    EXPECT_TRUE(pixels(*q) == third);
+    q->CloseFile();
+    p->CloseFile();
 }
 
 TEST(FaceText, AudioInformationLine) {

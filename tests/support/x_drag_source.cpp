@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -118,7 +119,42 @@ void ClickAt(int rootX, int rootY) {
     XSync(c.d, False);
 }
 
+namespace {
+
+// A path as a file URI: bytes outside the unreserved set and "/" escaped.
+std::string FileUri(const std::string& path) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char ch : path) {
+        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
+bool DropUriList(unsigned long target, const std::string& data, int rootX, int rootY, int timeoutMs);
+
+}  // namespace
+
 bool DropFileByXdnd(unsigned long target, const std::string& path, int rootX, int rootY, int timeoutMs) {
+    return DropUriList(target, "file://" + path + "\r\n", rootX, rootY, timeoutMs);
+}
+
+bool DropFilesByXdnd(unsigned long target, const std::vector<std::string>& paths, int rootX, int rootY,
+                     int timeoutMs) {
+    std::string data;
+    for (const std::string& p : paths) data += FileUri(p) + "\r\n";
+    return DropUriList(target, data, rootX, rootY, timeoutMs);
+}
+
+namespace {
+
+bool DropUriList(unsigned long target, const std::string& data, int rootX, int rootY, int timeoutMs) {
     Connection c;
     Display* d = c.d;
     if (!d || target == 0) return false;
@@ -148,7 +184,6 @@ bool DropFileByXdnd(unsigned long target, const std::string& path, int rootX, in
         },
         [](XEvent&) {});
     XSetSelectionOwner(d, selection, src, stamp);
-    const std::string data = "file://" + path + "\r\n";
 
     auto send = [&](Atom type, long l1, long l2, long l3, long l4) {
         XEvent e;
@@ -211,5 +246,7 @@ bool DropFileByXdnd(unsigned long target, const std::string& path, int rootX, in
     XFlush(d);
     return done;
 }
+
+}  // namespace
 
 }  // namespace vyx::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vyx::testing {
 
@@ -27,5 +28,8 @@ void ClickAt(int rootX, int rootY);
 // selection handed over as text/uri-list, until the target reports it has
 // finished. False when the target never accepted or finished in time.
 bool DropFileByXdnd(unsigned long window, const std::string& path, int rootX, int rootY, int timeoutMs);
+// The same with several paths in one drop, each as a file URI (escaped).
+bool DropFilesByXdnd(unsigned long window, const std::vector<std::string>& paths, int rootX, int rootY,
+                     int timeoutMs);
 
 }  // namespace vyx::testing

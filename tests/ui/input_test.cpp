@@ -252,6 +252,16 @@ TEST_F(InputTest, DroppedFilesGoToTheAcceptingAncestor) {
     EXPECT_EQ(sys->DragQueryPoint(drop), (Point{20, 20}));
     sys->DragFinish(drop);
     EXPECT_EQ(sys->DragQueryFileCount(drop), 0u);
+    // Held off (as by a modal box), the taker refuses drops as it refuses clicks.
+    sys->EnableWindow(form, false);
+    host.DropFiles({"/tmp/a.mp4"}, 120, 120);
+    sys->DoEvents();
+    EXPECT_EQ(Count(form, WM_DROPFILES), 1);
+    sys->EnableWindow(form, true);
+    sys->EnableWindow(left, false);  // a disabled child under the pointer passes it on
+    host.DropFiles({"/tmp/a.mp4"}, 120, 120);
+    sys->DoEvents();
+    EXPECT_EQ(Count(form, WM_DROPFILES), 2);
 }
 
 TEST_F(InputTest, CaptionDragRunsTheMoveLoop) {

@@ -10,6 +10,7 @@
 #include "controls/common/parent_blend.h"
 #include "controls/player/ctl_ds_player.h"
 #include "controls/player/paint/face_band_rows.h"
+#include "controls/player/paint/face_layer_memo.h"
 #include "platform/draw/visual_styles.h"
 #include "platform/runtime/vb.h"
 #include "platform/runtime/vb_random.h"
@@ -261,7 +262,9 @@ bool ctlDSPlayer::PaintAlbumArt(draw::DeviceContext& dc, int W, int H) {
         const std::string wall = WallpaperPath();
         if (!wall.empty() && FileExists(wall)) ImageFilter(*faceBitmap_, *faceBitmap_, W, H, -1, -1, -1, -1, 2);
     };
-    auto draw = [&](const PictureValue& picture, const std::string& file, std::int32_t shadowLevel) {
+    // `source` names the picture's file for the memo ("" draws without it).
+    auto draw = [&](const PictureValue& picture, const std::string& file, std::int32_t shadowLevel,
+                    const std::string& source) {
         ShowImageOptions o;
         o.src_StdPicture = picture;
         o.out_Width = W;
@@ -271,20 +274,35 @@ bool ctlDSPlayer::PaintAlbumArt(draw::DeviceContext& dc, int W, int H) {
         o.ShadowRange = s_.ShowShadowValue;
         o.ShadowColor = 0;
         o.AlphaShadowColor = static_cast<std::uint8_t>(shadowLevel);
-        ShowImage(0, file, o);
+        auto paintCover = [&] { ShowImage(0, file, o); };
+        const auto& bitmap = dc.Bitmap();
+        if (!bitmap || source.empty()) {
+            coverMemo_.Clear();
+            paintCover();
+            return;
+        }
+        const auto clip = dc.ClipBox();
+        std::string key = source;
+        for (double v : {double(W), double(H), double(artBar), double(s_.ShowShadowValue), double(shadowLevel),
+                         double(o.QualityMode), double(clip.left), double(clip.top), double(clip.right),
+                         double(clip.bottom)})
+            key += '|' + std::to_string(v);
+        coverMemo_.Draw(*bitmap, key, paintCover);
     };
     PictureValue art;
     std::int32_t type = 0;
     if (ReadAlbumArt(s_.Filename, 1, art, type) && art) {
         s_.ArtSource = "Album Art";
         dimWallpaper();
-        draw(art, "", 230);
+        const std::string media = paint::FileKey(s_.Filename);
+        draw(art, "", 230, media.empty() ? media : "tag\n" + media);
         return true;
     }
     s_.ArtSource = CheckAblumImage(s_.Filename);
     if (!s_.ArtSource.empty() && FileExists(s_.ArtSource)) {
         dimWallpaper();
-        draw(nullptr, s_.ArtSource, 150);
+        const std::string cover = paint::FileKey(s_.ArtSource);
+        draw(nullptr, s_.ArtSource, 150, cover.empty() ? cover : "file\n" + cover);
         return true;
     }
     return false;
