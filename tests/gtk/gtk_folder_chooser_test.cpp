@@ -68,6 +68,8 @@ int DarkestInk(const Row& r) {
     const int width = gtk_widget_get_allocated_width(w), height = gtk_widget_get_allocated_height(w);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);  // what the list leaves undrawn reads white
+    cairo_paint(cr);
     gtk_widget_draw(w, cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
