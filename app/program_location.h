@@ -23,7 +23,7 @@ void SetProgramLocation(std::string folder, std::string baseName);
 
 namespace modMain {
 
-// Where the program keeps a folder that the design puts beside it and
+// Where the program keeps a folder that it would put beside itself and
 // writes into: "<program folder>/<name>/" when the program folder can be
 // written, else "$XDG_DATA_HOME/vyx/<name>/" (~/.local/share/vyx/<name>/).
 // Nothing is created. An empty name gives the folder itself.

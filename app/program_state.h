@@ -97,6 +97,9 @@ struct ProgramState {
     // placement is stored only once LoadOver; StartUpTime is the load's ms.
     bool ExitNow = false;
     bool LoadOver = false;
+    // A second start whose hand-over the running instance did not confirm:
+    // the process ends with a failure.
+    bool HandOverUnconfirmed = false;
     // The program's command line as one text of quoted words ("a" "b"), as
     // the single-instance object parses and hands it over.
     std::string CommandText;

@@ -26,6 +26,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/runtime/vb_random.h"
 #include "platform/system/system_info.h"
+#include "platform/ui/single_instance.h"
 #include "platform/ui/window_system.h"
 
 namespace modMain {
@@ -173,8 +174,12 @@ BuiltInProfiles ParseBuiltInProfiles(const std::string& text) {
 StartOutcome Main(const BuildValues& build, const std::vector<std::string>& arguments, const StartHooks& hooks) {
     ProgramState& p = Program();
     bool newBuild = false;
-    p.CommandText.clear();
-    for (const std::string& a : arguments) p.CommandText += (p.CommandText.empty() ? "\"" : " \"") + a + "\"";
+    // Names are made absolute here: a running instance that takes them over
+    // works in another folder.
+    {
+        char cwd[4096];
+        p.CommandText = vyx::platform::ui::CommandTextFromArgs(arguments, ::getcwd(cwd, sizeof cwd) ? cwd : "");
+    }
 
     // Environment and texts.
     Step("LoadTime", [&] {

@@ -1,4 +1,4 @@
-// Finding the outside tools. A tool name of the design ("ffmpeg.exe") is
+// Finding the outside tools. A Windows tool name ("ffmpeg.exe") is
 // looked for in the tools folder with and without ".exe", then on PATH
 // without it; on a 64-bit build its "_x64" twin is preferred where present.
 #pragma once

@@ -38,28 +38,16 @@ void PrintAtExit() {
 }
 
 struct Work {
-    std::string folder, clip;
+    vyx::testing::ConfigHomeDir dir;
+    std::string folder = dir.path(), clip = dir.file("clip.mp4");
     std::vector<std::string> small;
     bool ok = false;
     Work() {
-        const char* base = getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-playerpics-XXXXXX";
-        if (char* made = mkdtemp(tmpl.data())) folder = made;
-        if (folder.empty()) return;
-        setenv("VYX_CONFIG_HOME", folder.c_str(), 1);
-        clip = folder + "/clip.mp4";
-        ok = RunQuiet({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25:duration=60",
-                  "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", clip}) == 0;
+        ok = vyx::testing::MakeClip(clip, vyx::testing::VideoOnlyClip(60, 1280, 720));
         for (int i = 0; ok && i < 20; ++i) {
-            small.push_back(folder + "/small" + std::to_string(i) + ".mp4");
-            ok = RunQuiet({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
-                      "testsrc=size=640x360:rate=25:duration=10", "-c:v", "libx264", "-preset", "veryfast",
-                      "-pix_fmt", "yuv420p", small.back()}) == 0;
+            small.push_back(dir.file("small" + std::to_string(i) + ".mp4"));
+            ok = vyx::testing::MakeClip(small.back(), vyx::testing::VideoOnlyClip(10, 640, 360));
         }
-    }
-    ~Work() {
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
 };
 Work& TheWork() {

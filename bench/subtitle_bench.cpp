@@ -16,6 +16,7 @@
 
 #include "engine/subtitles/subtitle_converter.h"
 #include "engine/subtitles/time_text.h"
+#include "tests/support/test_media.h"
 
 namespace {
 
@@ -26,22 +27,9 @@ using vyx::subtitles::SubtitleOptions;
 constexpr int kCues = 100000;
 
 // The work folder, removed when the program ends.
-struct WorkFolder {
-    std::string path;
-    ~WorkFolder() {
-        std::error_code ec;
-        if (path != "/tmp") std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::string& Folder() {
-    static WorkFolder folder{[] {
-        const char* base = getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-subbench-XXXXXX";
-        char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp");
-    }()};
-    return folder.path;
+    static vyx::testing::TempDir folder;
+    return folder.path();
 }
 
 const std::string& Source() {

@@ -1,9 +1,10 @@
 // What the task run adds to the conversions it drives: a list of generated
-// clips converted to mp4 through RunTaskList on the headless host, against
-// the same ffmpeg runs started directly, in one run. The direct runs take
-// the very argument vectors the engine started (captured at each job's
-// Starting status), half before the list run and half after it, so a drift
-// of the machine's load falls on both sides. The last line printed is the
+// clips converted to mp4 by the real main window (loaded on the headless
+// host, its Start button clicked), against the same ffmpeg runs started
+// directly at the same priority, in one run. The direct runs take the very
+// argument vectors the engine started (captured at each job's Starting
+// status), half before the list run and half after it, so a drift of the
+// machine's load falls on both sides. The last line printed is the
 // wall-time ratio run / direct.
 // Build with -DVYX_BENCH=ON and a Release build type.
 //   VYX_BENCH_CLIPS          number of clips (default 50)
@@ -20,25 +21,24 @@
 #include <vector>
 
 #include "app/msgbox_ex.h"
-#include "app/product_variant.h"
-#include "app/program_state.h"
-#include "app/settings/registry.h"
+#include "app/tool_locator.h"
 #include "controls/list/ctl_listbox.h"
 #include "engine/ffmpegx.h"
+#include "mainwindow/frm_main.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/tools/ffmpeg_capabilities.h"
 #include "platform/tools/ffmpeg_command_translator.h"
-#include "platform/ui/form.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
-#include "bench/quiet_task_run_window.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/main_window_run.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
 namespace {
 
 namespace ui = vyx::platform::ui;
-namespace tr = vyx::taskrun;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -50,68 +50,47 @@ double EnvNumber(const char* name, double fallback) {
     return d > 0 ? d : fallback;
 }
 
-void Put(const std::string& name, const std::string& value) {
-    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modMain::Program().SettingsKeyPath, name, value);
-}
-
-// The run on its host: the main window's two lists, the real engine.
+// The main window with the real engine, its lists and its task run.
 class RunHarness {
 public:
-    explicit RunHarness(const vyx::testing::TempDir& dir) {
-        ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
-        auto& p = modMain::Program();
-        p.SettingsKeyPath = modRegistry::BuildSettingsKeyPath("VYX_TaskRun_Bench");
-        p.ProductVariant = modMain::MainVariant;
-        p.VariantFeatures = modMain::FindVariantRow(modMain::MainVariant)->Features;
-        p.DisplayName = "VYX";
-        p.bSearchFileCanceled = true;
-        p.ProcessorCount = 4;
+    explicit RunHarness(const vyx::testing::TempDir& dir) : program_(dir.file("config"), "VYX_TaskRun_Bench") {
+        auto& p = program_.State();
+        vyx::testing::UseMainWindowVariant(p);
+        for (const char* folder : {"out", "direct"}) std::filesystem::create_directories(dir.file(folder));
+        vyx::testing::PrepareMainWindowRun(program_, dir);
+        modMain::LoadToolPaths();
         p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
-        for (const char* folder : {"tools", "out", "direct"}) std::filesystem::create_directories(dir.file(folder));
-        p.ToolsFolder = dir.file("tools") + "/";
         p.TaskListCap = 3000;
         modMsgBoxEx::SetPlatformMessageBox([](const std::string&, std::uint32_t, const std::string&) { return 6; });
-        Put("ConvertFinished", "无");
-        Put("OutputFolder", dir.file("out") + "/");
-        // The direct runs have the normal priority; the run's default (idle)
-        // would measure the machine's other load, not the run.
-        Put("ThreadPriority", "2");
-        window_.fields[0] = window_.fields[1] = "00:00:00,000";
-        window_.fields[2] = "1";
-        window_.fields[3] = dir.file("out") + "/";
-        window_.fields[4] = "MP4";
-        window_.bounds = {0, 0, 800, 600};
-
-        form_->Create("主窗口", 0, 0, 800, 600);
-        form_->SetScaleMode(ui::ScaleMode::Pixels);
-        form_->Show();
-        window_.handle = form_->hWnd();
-        info_ = MakeList("ctlListbox1", 10);
-        tasks_ = MakeList("ctlListbox2", 300);
-        run_ = std::make_unique<tr::TaskRun>(window_, *info_, *tasks_, engine_);
-        run_->CpuLoad = [] { return -1; };
-        run_->CaptionRandom = [] { return std::string("0.5"); };
-        engine_.StatusChange.Connect([this](std::int32_t status, const std::string& text) {
+        window_ = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+        window_->ctlButton5[0]->SetCaption("00:00:00,000");
+        window_->ctlButton5[1]->SetCaption("00:00:00,000");
+        window_->ctlButton5[2]->SetCaption("1");
+        window_->ctlButton5[3]->SetCaption(dir.file("out") + "/");
+        window_->ctlButton5[4]->SetCaption("MP4");
+        auto& engine = *window_->FFmpegX1;
+        engine.StatusChange.Connect([this, &engine](std::int32_t status, const std::string& text) {
             if (status == 0) {
                 started_.push_back(vyx::platform::tools::TranslateFfmpegArguments(
-                    engine_.CommandLineArguments(), vyx::platform::tools::FfmpegCapabilitiesOf(engine_.Core())));
+                    engine.CommandLineArguments(), vyx::platform::tools::FfmpegCapabilitiesOf(engine.Core())));
             }
             if (status == 2) outputs_.push_back(text);
         });
     }
     ~RunHarness() {
-        run_.reset();
+        vyx::testing::ReleaseMainWindow();
         modMsgBoxEx::SetPlatformMessageBox({});
     }
 
-    // Runs the list of `clips` and returns its wall time.
+    // Runs the list of `clips` from the Start button and returns its wall time.
     double Run(const std::vector<std::string>& clips) {
-        tasks_->Clear();
-        for (const std::string& c : clips) tasks_->AddItem({.ListKey = "", .Text = c, .TextOther = "", .TextPath = c});
+        window_->ctlListbox2->Clear();
+        for (const std::string& c : clips)
+            window_->ctlListbox2->AddItem({.ListKey = "", .Text = c, .TextOther = "", .TextPath = c});
         started_.clear();
         outputs_.clear();
         const auto t0 = Clock::now();
-        run_->RunTaskList("mp4");
+        vyx::testing::ClickStart(*window_);
         return Seconds(Clock::now() - t0);
     }
     // The launched argument vectors of the last run's jobs, in order.
@@ -119,23 +98,12 @@ public:
     const std::vector<std::string>& Outputs() const { return outputs_; }
 
 private:
-    std::unique_ptr<vyx::controls::ctlListbox> MakeList(const char* name, int x) {
-        auto l = std::make_unique<vyx::controls::ctlListbox>();
-        l->Ambient().UserMode = true;
-        l->Create(form_->hWnd(), form_.get(), name, static_cast<float>(x), 10, 250, 400);
-        l->Load({});
-        return l;
-    }
-
     ui::HeadlessHost host_;
     ui::WindowSystem sys_{host_};
     ui::HeadlessDesktop desktop_;
     ui::ScopedDesktop scopedDesktop_{desktop_};
-    std::unique_ptr<ui::Form> form_ = std::make_unique<ui::Form>();
-    std::unique_ptr<vyx::controls::ctlListbox> info_, tasks_;
-    vyx::bench::QuietWindow window_;
-    vyx::engine::FFmpegX engine_;
-    std::unique_ptr<tr::TaskRun> run_;
+    vyx::testing::ProgramStateScope program_;
+    frmMain* window_ = nullptr;
     std::vector<std::vector<std::string>> started_;
     std::vector<std::string> outputs_;
 };

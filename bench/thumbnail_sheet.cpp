@@ -4,7 +4,6 @@
 // the engine is: the median of the pairs' ratios.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,23 +25,9 @@ using vyx::bench::Median;
 using vyx::testing::RunQuiet;
 
 struct Work {
-    std::string folder, clip;
-    bool ok = false;
-    Work() {
-        const char* base = getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vyx-sheetbench-XXXXXX";
-        if (char* made = mkdtemp(tmpl.data())) folder = made;
-        if (folder.empty()) return;
-        setenv("VYX_CONFIG_HOME", folder.c_str(), 1);
-        clip = folder + "/clip.mp4";
-        ok = RunQuiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                  "testsrc=size=1280x720:rate=25:duration=60", "-c:v", "libx264", "-preset", "veryfast",
-                  "-pix_fmt", "yuv420p", clip}) == 0;
-    }
-    ~Work() {
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-    }
+    vyx::testing::ConfigHomeDir dir;
+    std::string folder = dir.path(), clip = dir.file("clip.mp4");
+    bool ok = vyx::testing::MakeClip(clip, vyx::testing::VideoOnlyClip(kSeconds, 1280, 720));
 };
 
 Work& TheWork() {

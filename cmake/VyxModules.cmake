@@ -1,3 +1,7 @@
+# The standard headers nearly every test includes, parsed once into the test
+# programs' precompiled header.
+set(VYX_STD_PCH <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+
 # vyx_library(name DIRS d1 d2 ... [EXCLUDE f1 ...] [EXCLUDE_DIRS d ...] [DEPS t1 ...])
 # Collects the .cpp files below each folder (less EXCLUDE_DIRS, which belong to
 # other libraries) into one static library.

@@ -15,7 +15,9 @@
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
 #include "engine/running_tool.h"
+#include "engine/tool_failure.h"
 #include "platform/process/child_process.h"
+#include "platform/process/end_with_program.h"
 #include "platform/tools/mencoder_arguments_translator.h"
 #include "platform/process/priority.h"
 
@@ -64,9 +66,14 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         bar == designArgs.end() ? designArgs : std::vector<std::string>(bar + 1, designArgs.end());
     bool started = false;
     const bool builtinCopy = IsBinaryCopyLine(designArgs);
+    // Killed with the program, the tool goes too, and its unfinished output
+    // as a cancel would remove it.
+    std::optional<proc::EndsWithProgram> endsWithUs;
     if (builtinCopy) {
         started = RunBinaryCopy(designArgs);
     } else {
+        // A stop that comes while the tool starts waits until it is registered.
+        const proc::HoldStopSignals hold;
         try {
             if (bar == designArgs.end()) {
                 started = child.Start(LaunchArguments(designArgs), opt);
@@ -85,15 +92,26 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         } catch (...) {
             started = false;
         }
+        if (started)
+            endsWithUs.emplace(tool->Group(),
+                               !userLine && s_.RemoveFileAfterCanceled ? s_.OutputFileName : std::string());
     }
     pipeOk_ = started;
+    toolFailed_ = false;
+    // What the tool's lines and its exit say went wrong; the output file alone
+    // does not show a write that stopped halfway.
+    ToolFailure failure = ToolFailure::None;
+    std::optional<proc::ExitStatus> exit;
 
     if (builtinCopy) {
         // Copied (or not) already; the verdict below is the tools' one.
+        failure = cancelRequested_ ? ToolFailure::None : copyFailure_;
     } else if (!started) {
         RaiseMessage(Error, EngineMessage::ProcessFailed);
     } else {
         tool_ = tool;
+        ToolFailureWatch watch(toolInputFile_.empty() ? sourceFile_ : toolInputFile_,
+                               userLine ? std::string() : s_.OutputFileName);
         EnableProgressTimer(true);
         ConsoleText console(TranslatesCore(consoleArgs));
         // One chunk of console text: to the host, the log, the parser.
@@ -107,6 +125,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 WriteText(line + "\r\n", modMain::ToolsWriteFolder() + GetFileString(s_.Core, ".", 0) + ".log",
                           true);
             }
+            watch.Feed(consoleChunk_);
             ParseConsoleOutput(consoleChunk_);
         };
         // Set once the tool has ended: a reaped tool's process id may name
@@ -182,8 +201,11 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 Raise(Canceled, sourceFile_);
         } else {
             tool->Wait(std::chrono::milliseconds(5000));
+            watch.Flush();
+            exit = tool->Exit();
+            failure = Weightier(watch.Cause(), ClassifyToolExit(exit, consoleArgs.empty() ? "" : consoleArgs[0]));
             const std::string& out = s_.OutputFileName;
-            if (s_.Vistrel && !s_.DisableVideo && !out.empty() && engine::FileExists(out) &&
+            if (failure == ToolFailure::None && s_.Vistrel && !s_.DisableVideo && !out.empty() && engine::FileExists(out) &&
                 GetFileSizeBytes(out) > 0) {
                 try {
                     std::string sheet = out + ".Thumb.jpg";
@@ -204,10 +226,21 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
 
     const std::string& out = s_.OutputFileName;
     if (userLine) {
-        // Only a tool that ran and was not stopped has completed.
-        if (started && !cancelRequested_) Raise(Complete, "");
+        // Only a tool that ran, was not stopped and did not fail has completed.
+        if (started && !cancelRequested_) {
+            if (failure == ToolFailure::None) Raise(Complete, "");
+            else Raise(Error, ToolFailureText(failure, exit));
+        }
     } else if (cancelRequested_) {
         if (!out.empty() && engine::FileExists(out) && s_.RemoveFileAfterCanceled) ::unlink(out.c_str());
+    } else if (failure != ToolFailure::None) {
+        // Nothing that looks finished stays: the output and the numbered
+        // parts this run wrote go; a file it never touched is not its own.
+        toolFailed_ = true;
+        const std::string stem = GetFileString(out, ".", 2), ext = GetFileString(out, ".", 1);
+        for (const std::string& f : {out, stem + "-001." + ext, stem + "-002." + ext, stem + "-003." + ext})
+            if (!out.empty() && ModifiedAt(f) >= runStart - 1) ::unlink(f.c_str());
+        Raise(Error, ToolFailureText(failure, exit));
     } else {
         if (s_.SourceSuffix == "mkv" || s_.SourceSuffix == "webm") {
             const std::string stem = GetFileString(out, ".", 2);

@@ -47,6 +47,9 @@ public:
 #undef VYX_PROP
 #undef VYX_SAVED
 
+    // The last Core set did not answer its recognition in time; a host asks it again.
+    virtual bool CoreTimedOut() const { return false; }
+
     // Job.
     virtual void StartProcess() = 0;
     virtual void CancelProcess() = 0;

@@ -77,6 +77,13 @@ void FFmpegX::StartProcess() {
         s_.Processing = false;
         return;
     }
+    // A tool that did not answer its recognition is not run with a guessed
+    // dialect: the job says so instead of failing on a wrong command line.
+    if (!s_.OnlyUseExtCommandLine && coreTimedOut_ && s_.CoreStatus == 0) {
+        Raise(Error, CoreNoAnswerText(s_.Core, toolAnswerLimit_));
+        s_.Processing = false;
+        return;
+    }
 
     if (s_.AVSEnabled) {
         if (!engine::FileExists(WindowsSystemDirectory() + "avisynth.dll")) {
@@ -127,7 +134,8 @@ void FFmpegX::StartProcess() {
         runPass(1);
         if (engine::FileExists(s_.OutputFileName)) ::unlink(s_.OutputFileName.c_str());
         DoEvents();
-        if (!cancelRequested_) runPass(2);
+        // A first pass that failed leaves nothing a second could build on.
+        if (!cancelRequested_ && !toolFailed_) runPass(2);
         engine::DeletePassLogFiles(tempFileBase_);
     }
 

@@ -20,6 +20,7 @@
 #include "engine/probe_ahead.h"
 #include "engine/parsed_probe.h"
 #include "engine/probe_cache.h"
+#include "engine/tool_answers.h"
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
 #include "engine/subtitles/subtitle_options.h"
@@ -50,6 +51,7 @@ namespace vyx::engine {
 struct CommandLineBuild;  // engine/commandline/command_line_build.h
 class EngineWindow;       // engine/engine_window.h
 class RunningTool;        // engine/running_tool.h
+enum class ToolFailure;  // engine/tool_failure.h
 struct KaraokeScriptArgs;        // engine/commandline/karaoke_video_script.h
 struct KaraokeSubtitleSettings;  // likewise
 
@@ -114,6 +116,20 @@ public:
     // ---- tool recognition and probe
     std::string RunCoreAndCapture(std::string_view arguments);
     void LoadCoreCapabilities(std::string_view separator);
+    // Starts the recognition runs of `path` without waiting for them (none
+    // when its answers are kept); the SetCore of that path then takes them.
+    void BeginCore(const std::string& path);
+    // Whether SetCore would find the begun runs finished; never waits.
+    bool CoreAnswersReady();
+    // Whether the answers of `path` as it now is are kept: its SetCore runs nothing.
+    bool CoreAnswersKept(const std::string& path) const;
+    // The last SetCore found a tool that did not answer within the limit:
+    // not recognised (or, when a listing timed out, without its lists).
+    bool CoreTimedOut() const override { return coreTimedOut_; }
+    std::chrono::milliseconds ToolAnswerLimit() const { return toolAnswerLimit_; }
+    void SetToolAnswerLimit(std::chrono::milliseconds limit) { toolAnswerLimit_ = limit; }
+    // Where the answers of unchanged tools are kept (default: DefaultToolAnswerFolder).
+    void SetToolAnswerFolder(std::string folder) { toolAnswerFolder_ = std::move(folder); }
     std::string ProbeMediaFile(std::string_view path);
     void StartProbeAhead(const std::string& path) override;
 
@@ -320,7 +336,7 @@ private:
     bool IsPictureFormat() const;
 
     // runner and timer (console_runner.cpp, progress_timer.cpp)
-    // Runs the tool from the design argument vector (tool first).
+    // Runs the tool from the argument vector as built for the old tools (tool first).
     void RunConsoleProcess(const std::vector<std::string>& designArgs);
     // "Copy /b a + b out": the command interpreter's binary copy, done here.
     static bool IsBinaryCopyLine(const std::vector<std::string>& designArgs);
@@ -351,6 +367,11 @@ private:
                         platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
     // Hooks the engine's own window for the progress timer.
     void HookOwnWindow();
+    // tool recognition (tool_recognition.cpp)
+    std::string ToolAnswerFolder() const;
+    // The answers of `path`: kept ones, or those of runs begun or started now.
+    ToolAnswers CoreAnswers(const std::string& path);
+    void ApplyCoreListings(const ToolAnswers& answers, std::string_view separator);
     // parser (console_parser.cpp)
     void ParseConsoleOutput(std::string& chunk);
 
@@ -359,11 +380,19 @@ private:
     ProbeCache probeCache_;  // engine/media_probe.cpp
     std::optional<ParsedProbe> lastProbe_;
     engine::ProbeAhead probeAhead_;
+    ToolAnswerGather coreAhead_;
+    std::optional<std::string> toolAnswerFolder_;
+    std::chrono::milliseconds toolAnswerLimit_{std::chrono::seconds(15)};
+    bool coreTimedOut_ = false;
     std::string sourceFile_;
     std::string toolInputFile_;
     std::int32_t fpsSpeed_ = 0;
     std::int32_t passNumber_ = 0;
     bool cancelRequested_ = false;
+    // The last run's tool reported a failure: a second pass does not follow.
+    bool toolFailed_ = false;
+    // Why the last built-in binary copy failed (ToolFailure::None: it did not).
+    ToolFailure copyFailure_{};
     std::string consoleChunk_;
     bool pipeOk_ = false;
     bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator

@@ -158,7 +158,7 @@ void FFmpegX::Terminate() {
         engine::DeletePassLogFiles(tempFileBase_);
         if (!tempFileBase_.empty() && engine::FileExists(tempFileBase_)) ::unlink(tempFileBase_.c_str());
         EnableProgressTimer(false);
-        // In the designer as at run time: a hook left behind would call an engine that is gone.
+        // In a form designer as at run time: a hook left behind would call an engine that is gone.
         DetachAllSubclasses();
     } catch (...) {
     }

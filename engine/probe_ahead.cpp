@@ -29,8 +29,8 @@ void ProbeAhead::Start(const std::string& core, const std::string& path, const s
     try {
         auto child = std::make_unique<proc::ChildProcess>();
         proc::SpawnOptions opt;
-        // As the setter's own probe: the idle class, no input.
-        opt.nice = proc::NiceForPriority(proc::PriorityClass::Idle);
+        // As the setter's own probe: the normal class (the run waits on it), no input.
+        opt.nice = proc::NiceForPriority(proc::PriorityClass::Normal);
         opt.stdinPipe = false;
         if (!child->Start(launch, opt)) return;
         child_ = std::move(child);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "platform/process/child_process.h"
@@ -24,6 +25,10 @@ public:
     virtual void Kill() = 0;
     virtual bool Running() = 0;
     virtual pid_t Pid() const = 0;
+    // The process group that holds the tool and whatever it starts.
+    virtual pid_t Group() const = 0;
+    // How it ended, once reaped; no value while it runs.
+    virtual std::optional<platform::process::ExitStatus> Exit() = 0;
     // The tool's own way to stop: the key on its input, or for a pipe SIGINT
     // to the second and SIGTERM to the first.
     virtual void AskToStop(std::string_view key) = 0;
@@ -40,6 +45,8 @@ public:
     void Kill() override { c_.Kill(); }
     bool Running() override { return c_.Running(); }
     pid_t Pid() const override { return c_.Pid(); }
+    pid_t Group() const override { return c_.Pid(); }
+    std::optional<platform::process::ExitStatus> Exit() override { return c_.TryWait(); }
     void AskToStop(std::string_view key) override { c_.WriteInput(key); }
     void SetNice(int nice) override { platform::process::SetProcessNice(c_.Pid(), nice); }
 
@@ -57,6 +64,8 @@ public:
     void Kill() override { p_.Kill(); }
     bool Running() override { return p_.Running(); }
     pid_t Pid() const override { return p_.Pid(); }
+    pid_t Group() const override { return p_.FirstPid(); }
+    std::optional<platform::process::ExitStatus> Exit() override { return p_.TryWait(); }
     void AskToStop(std::string_view) override { p_.Stop(); }
     void SetNice(int nice) override {
         platform::process::SetProcessNice(p_.FirstPid(), nice);

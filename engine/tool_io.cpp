@@ -39,12 +39,14 @@ std::string ConsoleText::Flush() {
     }
 }
 
-std::string CaptureTool(const std::vector<std::string>& args) {
+std::string CaptureTool(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
     if (args.empty() || args[0].empty()) return {};
     try {
         platform::process::CaptureOptions opt;
-        opt.spawn.nice = platform::process::NiceForPriority(platform::process::PriorityClass::Idle);
+        // The user waits on these short runs: the normal class, not the jobs' one.
+        opt.spawn.nice = platform::process::NiceForPriority(platform::process::PriorityClass::Normal);
         opt.spawn.stdinPipe = false;
+        opt.timeout = limit;
         const auto r = platform::process::CaptureOutput(args, opt);
         if (!r.started) return {};
         return r.output;

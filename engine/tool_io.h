@@ -3,6 +3,7 @@
 // time-out for the short runs (banner, lists, probe).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,10 @@ private:
     bool lastWasCR_ = false;
 };
 
-// Runs the tool at idle priority and returns all it printed as undecoded
-// bytes; "" when it cannot be started. Killed after 15 s.
-std::string CaptureTool(const std::vector<std::string>& args);
+// Runs the tool at normal priority (the user waits on it; a job keeps its own
+// class) and returns all it printed as undecoded bytes; "" when it cannot be
+// started. Killed after `limit`.
+std::string CaptureTool(const std::vector<std::string>& args,
+                        std::chrono::milliseconds limit = std::chrono::seconds(15));
 
 }  // namespace vyx::engine

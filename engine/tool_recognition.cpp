@@ -1,7 +1,10 @@
 // Recognising the console tool from its banner, and its format and codec lists.
+#include <algorithm>
+
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/text_cuts.h"
+#include "engine/tool_answers.h"
 #include "engine/tool_io.h"
 #include "platform/text/codec.h"
 #include "platform/tools/ffmpeg_listing_translator.h"
@@ -13,7 +16,80 @@ namespace {
 
 bool Begins(const std::string& s, std::string_view t) { return s.rfind(t, 0) == 0; }
 
+bool NamesFfmpeg(const std::string& banner) {
+    return vb::InStr(banner, "FFmpeg version", 1, vb::Compare::Text) > 0;
+}
+
+// A tool called ffmpeg has its listings asked beside its banner.
+bool LooksLikeFfmpeg(const std::string& path) {
+    std::string name = vb::LCase(path.substr(path.rfind('/') + 1));
+    return name.find("ffmpeg") != std::string::npos;
+}
+
+// The console text of a recognition run, as the engine reads it.
+std::string Decoded(const ToolAnswer& a) {
+    if (!a.answered || a.output.empty()) return {};
+    ConsoleText text(false);
+    return text.Feed(a.output) + text.Flush();
+}
+
 }  // namespace
+
+std::string CoreNoAnswerText(const std::string& core, std::chrono::milliseconds limit) {
+    const auto seconds = std::max<long long>(1, (limit.count() + 999) / 1000);
+    return "转换核心程序在 " + std::to_string(seconds) + " 秒内没有应答，未能识别: " + core;
+}
+
+std::string FFmpegX::ToolAnswerFolder() const {
+    return toolAnswerFolder_ ? *toolAnswerFolder_ : DefaultToolAnswerFolder();
+}
+
+bool FFmpegX::CoreAnswersKept(const std::string& path) const {
+    try {
+        const std::optional<ProbeStamp> stamp = StampOfFile(path);
+        if (!stamp) return false;
+        const std::optional<ToolAnswers> kept = LoadToolAnswers(ToolAnswerFolder(), path, *stamp);
+        return kept && (!NamesFfmpeg(Decoded(kept->banner)) || (kept->formats.answered && kept->codecs.answered));
+    } catch (...) {
+        return false;
+    }
+}
+
+void FFmpegX::BeginCore(const std::string& path) {
+    try {
+        if (s_.Processing || !engine::FileExists(path)) return;
+        if (coreAhead_.Pending() && coreAhead_.Core() == path) return;
+        if (CoreAnswersKept(path)) return;
+        coreAhead_.Start(path, LooksLikeFfmpeg(path), toolAnswerLimit_);
+    } catch (...) {
+    }
+}
+
+bool FFmpegX::CoreAnswersReady() { return !coreAhead_.Pending() || coreAhead_.Ready(); }
+
+ToolAnswers FFmpegX::CoreAnswers(const std::string& path) {
+    const std::optional<ProbeStamp> stamp = StampOfFile(path);
+    const std::string folder = ToolAnswerFolder();
+    if (stamp) {
+        if (std::optional<ToolAnswers> kept = LoadToolAnswers(folder, path, *stamp)) {
+            if (coreAhead_.Core() == path) coreAhead_.Drop();
+            if (!NamesFfmpeg(Decoded(kept->banner)) || (kept->formats.answered && kept->codecs.answered))
+                return *kept;
+        }
+    }
+    if (!coreAhead_.Pending() || coreAhead_.Core() != path) coreAhead_.Start(path, LooksLikeFfmpeg(path), toolAnswerLimit_);
+    const bool listed = coreAhead_.HasListings();
+    ToolAnswers a = coreAhead_.Take();
+    if (!listed && NamesFfmpeg(Decoded(a.banner))) {
+        coreAhead_.StartListings(path, toolAnswerLimit_);
+        ToolAnswers listings = coreAhead_.Take();
+        a.formats = std::move(listings.formats);
+        a.codecs = std::move(listings.codecs);
+    }
+    // Only what describes the tool as it still is is kept.
+    if (stamp && StampOfFile(path) == stamp) StoreToolAnswers(folder, path, *stamp, a);
+    return a;
+}
 
 void FFmpegX::SetCore(prop::Text v) {
     if (!engine::FileExists(v)) {
@@ -24,10 +100,16 @@ void FFmpegX::SetCore(prop::Text v) {
     }
     s_.Core = v;
     modernFfmpeg_ = false;
-    std::string banner = RunCoreAndCapture("");
+    coreTimedOut_ = false;
+    // A busy engine runs no tool: kind 0.
+    const ToolAnswers answers = s_.Processing ? ToolAnswers{} : CoreAnswers(v);
+    std::string banner = Decoded(answers.banner);
     std::int32_t kind = 0;
     std::string name, version;
-    if (vb::InStr(banner, "FFmpeg version", 1, vb::Compare::Text) > 0) {
+    if (answers.banner.timedOut) {
+        // A tool that did not answer is not taken for any kind.
+        coreTimedOut_ = true;
+    } else if (NamesFfmpeg(banner)) {
         // A modern ffmpeg is read through the translator from now on.
         if (platform::tools::IsModernFfmpegBanner(banner)) {
             modernFfmpeg_ = true;
@@ -55,7 +137,7 @@ void FFmpegX::SetCore(prop::Text v) {
     s_.CoreStatus = kind;
     s_.CoreName = name;
     s_.CoreVersion = version;
-    if (kind == 1) LoadCoreCapabilities("|");
+    if (kind == 1) ApplyCoreListings(answers, "|");
 }
 
 std::string FFmpegX::RunCoreAndCapture(std::string_view arguments) {
@@ -67,20 +149,25 @@ std::string FFmpegX::RunCoreAndCapture(std::string_view arguments) {
 
 void FFmpegX::LoadCoreCapabilities(std::string_view sep) {
     if (s_.Processing) return;
+    ApplyCoreListings(CoreAnswers(s_.Core), sep);
+}
+
+void FFmpegX::ApplyCoreListings(const ToolAnswers& answers, std::string_view sep) {
+    if (s_.Processing) return;
     const std::string d(sep);
     s_.CoreFormats.clear();
     s_.CoreVideoCodec = "COPY" + d;
     s_.CoreAudioCodec = "COPY" + d;
     s_.CoreSubtitleCodec = "COPY" + d;
+    if (answers.formats.timedOut || answers.codecs.timedOut) coreTimedOut_ = true;
     // A modern ffmpeg's listings are turned into the old layout first.
-    const auto listing = [this](const char* option, platform::tools::FfmpegListingKind kind) {
-        const std::vector<std::string> design{s_.Core, option};
-        if (!TranslatesCore(design)) return CaptureCore(design);
-        const std::string raw = CaptureTool(LaunchArguments(design));
-        return raw.empty() ? raw : platform::tools::TranslateFfmpegListing(kind, platform::text::SanitizeUtf8(raw));
+    const auto listing = [this](const ToolAnswer& a, platform::tools::FfmpegListingKind kind) {
+        if (!modernFfmpeg_) return Decoded(a);
+        if (!a.answered || a.output.empty()) return std::string();
+        return platform::tools::TranslateFfmpegListing(kind, platform::text::SanitizeUtf8(a.output));
     };
-    const std::string formats = listing("-formats", platform::tools::FfmpegListingKind::Formats);
-    const std::string codecs = listing("-codecs", platform::tools::FfmpegListingKind::Codecs);
+    const std::string formats = listing(answers.formats, platform::tools::FfmpegListingKind::Formats);
+    const std::string codecs = listing(answers.codecs, platform::tools::FfmpegListingKind::Codecs);
     if (formats.empty() || codecs.empty()) return;
     const std::string text = formats + codecs;
     if (text.find("\r\n") == std::string::npos) return;

@@ -1,4 +1,4 @@
-// The engine's designs speak to the old generation of ffmpeg and MEncoder;
+// The engine's command lines speak to the old generation of ffmpeg and MEncoder;
 // the installed ones are reached through the platform's translators.
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
@@ -39,7 +39,7 @@ std::vector<std::string> FFmpegX::LaunchArguments(const std::vector<std::string>
 
 std::string FFmpegX::CaptureCore(const std::vector<std::string>& designArgs) const {
     ConsoleText text(TranslatesCore(designArgs));
-    const std::string raw = CaptureTool(LaunchArguments(designArgs));
+    const std::string raw = CaptureTool(LaunchArguments(designArgs), toolAnswerLimit_);
     return text.Feed(raw) + text.Flush();
 }
 

@@ -1,4 +1,4 @@
-// The ffmpeg command translator on any designed command line, with and
+// The ffmpeg command translator on any command line for the old tool, with and
 // without a known encoder list.
 #include <cstdint>
 #include <string>

@@ -64,6 +64,14 @@ public:
     static std::string cPath(const std::string& path);
 
     // ---- set-up steps of the load
+    // Recognises the ffmpeg of the tools (its runs begun earlier) and logs a
+    // tool that did not answer in time.
+    void RecogniseCoreTool(const std::string& ffmpeg);
+    // The output-format and parameter value lists from the engine's lists.
+    void BuildCoreLists();
+    // After the window shows: starts the tool's runs, waits for their answers
+    // with window messages running, then builds what needs its lists.
+    void FinishCoreRecognition(const std::string& ffmpeg);
     void BuildOutputFormatLists();
     void InitMenus();
     void InitLists();

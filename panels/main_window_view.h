@@ -10,9 +10,9 @@
 
 #include "app/parameter_value_lists.h"
 #include "controls/list/list_item.h"
-#include "mainwindow/taskrun/task_run_window.h"
 #include "panels/info/panel_player.h"
 #include "panels/info/panel_records.h"
+#include "panels/status_and_player_views.h"
 
 namespace vyx::controls {
 class ctlListbox;
@@ -76,7 +76,7 @@ public:
     // The settings page's AviSynth switch (ctlButton10(0)).
     virtual void SetAviSynthButtonCaption(const std::string& v) = 0;
     // The status-bar button ctlButton6(0).
-    virtual taskrun::StatusBarView& StatusBar() = 0;
+    virtual StatusBarView& StatusBar() = 0;
 
     // ---- lists: 1 run log, 2 task list, 3 side list, 4 and 5 the panel's
     // lists (5 the settings list); nullptr when the window has none.
@@ -86,7 +86,7 @@ public:
 
     // ---- players 1 to 3 (nullptr when absent) and the main one's pictures
     virtual PreviewPlayerSettings* Player(int number) = 0;
-    virtual taskrun::PlayerView& MainPlayer() = 0;
+    virtual PlayerView& MainPlayer() = 0;
 
     // ---- the task engine
     // The core tool's codec lists (the format defaults choose by them).

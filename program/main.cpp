@@ -1,5 +1,7 @@
 // The program's entry: picks the product variant and the host, then hands
 // over to the start routine and runs the message loop.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "platform/draw/font.h"
 #include "platform/files/temp_files.h"
 #include "platform/gtk/desktop_start.h"
+#include "platform/process/end_with_program.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
@@ -43,6 +46,16 @@ std::int32_t ChooseVariant(std::vector<std::string>& args, std::int32_t buildVar
         }
     }
     return chosen.value_or(buildVariant);
+}
+
+// A name on the command line that names nothing is said on the console; it
+// is passed on all the same (as a word, as the program always took it).
+void ReportMissingNames(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        struct stat st {};
+        if (a.empty() || a[0] == '-' || ::stat(a.c_str(), &st) == 0) continue;
+        std::fprintf(stderr, "vyx: 找不到文件或文件夹“%s”，它不会加入任务列表。\n", a.c_str());
+    }
 }
 
 modMain::StartHooks WindowHooks() {
@@ -74,16 +87,20 @@ int RunProgram(vyx::platform::ui::WindowSystem& windows, modMain::BuildValues bu
     frmCreateSubtitle::Release();
     modMain::frmStartUp::CloseSplash();
     vyx::platform::files::RemovePrivateTempFolder();
+    if (code == 0 && modMain::Program().HandOverUnconfirmed) code = 1;
     return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any tool can start: a stop of the program ends its tools too.
+    vyx::platform::process::EndWithProgramOnSignals();
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         modMain::BuildValues build = modMain::DefaultBuildValues();
         build.ProductVariant = ChooseVariant(args, build.ProductVariant);
+        ReportMissingNames(args);
 
         // "--headless" runs the start sequence without a desktop and ends
         // once the first window is open (for scripted checks).

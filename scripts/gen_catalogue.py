@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
-"""Generates the UI text catalogue tables from the design's text lists.
+"""Generates the UI text catalogue tables from a Markdown file of text lists.
 
 Regenerate with:
-    python3 scripts/gen_catalogue.py <design document holding "UI text catalogue"> app/catalogue
+    python3 scripts/gen_catalogue.py <Markdown file with a "…: UI text catalogue" heading> app/catalogue
 
-Texts that the catalogue section lacks but the design quotes elsewhere are
-listed in QUOTED_TEXTS; the script finds each of them quoted in one of the
-documents beside the first one and appends them as a last group, so the ids
-of the catalogue section never move.
+Texts that the lists lack but other Markdown files of the same folder quote
+are listed in QUOTED_TEXTS; the script finds each of them quoted in one of
+those files and appends them as a last group, so the ids of the listed texts
+never move.
 
-The texts are taken from the design document exactly as they stand (a text of
+The texts are taken from the lists exactly as they stand (a text of
 several pieces is joined with CR LF for "line break" and CR LF CR LF for "an
 empty line"); only the entry names below are written here. The script stops
 when the number of texts of a group and the number of names differ, so a
-change of the document cannot silently shift names onto other texts.
+change of the lists cannot silently shift names onto other texts.
 """
 import re
 import sys
@@ -122,8 +122,8 @@ NAMES = [
 ]
 
 
-# Texts the design quotes outside the catalogue: (name, text). The script
-# stops when a text stands quoted in none of the documents.
+# Texts quoted in the Markdown files outside the lists: (name, text). The
+# script stops when a text stands quoted in none of the files.
 QUOTED_TEXTS = [
     ("OverwriteExistingFileAsk", "是否覆盖已经存在的文件？"),
     ("QuickWizardTitle", "快速使用向导"),
@@ -158,7 +158,7 @@ QUOTED_TEXTS = [
     ("SponsorProgram", "赞助软件促进软件发展"),
 ]
 
-# Texts of this program's own that the design does not quote: the neutral donation
+# Texts of this program's own that no file quotes: the neutral donation
 # question and the reports of commands that count their failures ("{0}" is
 # the number).
 OWN_TEXTS = [
@@ -169,7 +169,7 @@ OWN_TEXTS = [
 ]
 
 
-# Texts this program words differently from the document: it has no author
+# Texts this program words differently from the lists: it has no author
 # site, only a home page the user may set.
 OVERRIDES = {
     "TroubleHelpText": "阅读软件目录下的帮助文件，或访问软件主页的最新信息会有很大帮助。",
@@ -183,17 +183,17 @@ def read_quoted_texts(folder):
     texts = []
     for name, text in QUOTED_TEXTS:
         if not any(f'"{text}"' in doc for doc in docs):
-            sys.exit(f"text of {name} is quoted in no document")
+            sys.exit(f"text of {name} is quoted in no file")
         texts.append((name, text))
     return texts
 
 
 def read_groups(path):
     src = open(path, encoding="utf-8").read()
-    # The catalogue section runs from its heading to the next top-level heading.
+    # The lists run from the catalogue heading to the next top-level heading.
     head = re.search(r"^# [^\n]*: UI text catalogue$", src, re.M)
     if not head:
-        sys.exit("no \"UI text catalogue\" section in the document")
+        sys.exit("no \"UI text catalogue\" heading in the file")
     end = re.compile(r"^# ", re.M).search(src, head.end())
     part = src[head.start():end.start() if end else len(src)]
     body = part[part.index("Start-up and splash window"):part.index("Entries that the code also stores")]
@@ -236,11 +236,11 @@ def c_literal(text):
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: gen_catalogue.py DOCUMENT [OUTDIR]")
+        sys.exit("usage: gen_catalogue.py TEXT_LISTS.md [OUTDIR]")
     outdir = sys.argv[2] if len(sys.argv) > 2 else "app/catalogue"
     groups = read_groups(sys.argv[1])
     if len(groups) != len(NAMES):
-        sys.exit(f"{len(groups)} groups in the document, {len(NAMES)} name groups here")
+        sys.exit(f"{len(groups)} groups in the lists, {len(NAMES)} name groups here")
     ids, rows, seen = [], [], set()
     for (title, texts), names in zip(groups, NAMES):
         names = names.split()
@@ -256,7 +256,7 @@ def main():
             ids.append(f"    {name},  // {shown}")
             rows.append(f"    {c_literal(text)},")
     import os
-    ids.append("    // Texts the design quotes outside the catalogue")
+    ids.append("    // Further texts: the quick wizard, a prompt, lists and menu items")
     for name, text in read_quoted_texts(os.path.dirname(os.path.abspath(sys.argv[1]))):
         if name in seen:
             sys.exit(f"name {name} used twice")

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""Generates the row table of the settings list from the design's row tables.
+"""Generates the row table of the settings list from Markdown tables of rows.
 
 Regenerate with:
-    python3 scripts/gen_settings_rows.py <design document holding the "Settings rows" sections> \
+    python3 scripts/gen_settings_rows.py <Markdown file with "…: Settings rows: …" headings> \
         [app/catalogue] [panels/settings]
 
 Keys, captions, editors, defaults, literal value lists and units are taken
-from the document's tables and notes exactly as they stand; a caption or list
+from the tables and their notes exactly as they stand; a caption or list
 word that the UI text catalogue holds is written as its catalogue entry. Only
 what the tables describe in words is named here: the conditions, the value
 lists and file filters that the program builds, and the computed defaults. The
-script stops on anything it cannot place, so a change of the document cannot
+script stops on anything it cannot place, so a change of the tables cannot
 slip past it.
 """
 import re
@@ -107,7 +107,7 @@ FILTERS = {
     "AVSAudioReplaceFileName": "Audio",
 }
 # Defaults the program computes; a literal here replaces a default that the
-# document leaves to the program (no contact address is shipped).
+# table leaves to the program (no contact address is shipped).
 COMPUTED_DEFAULTS = {
     "VistrelCommentString": "FooterText",
     "InfoCopyright": "DisplayName",
@@ -141,10 +141,11 @@ def read_catalogue(folder):
     return found
 
 
-def sections(src):
+def row_blocks(src):
+    """The text below each "Settings rows" heading, up to the next top-level heading."""
     heads = list(re.finditer(r"^# [^\n]*: Settings rows: [^\n]*$", src, re.M))
     if not heads:
-        sys.exit('no "Settings rows" sections in the document')
+        sys.exit('no "Settings rows" heading in the file')
     out = []
     for h in heads:
         end = re.compile(r"^# ", re.M).search(src, h.end())
@@ -169,9 +170,9 @@ def split_cells(line):
     return cells
 
 
-def tables(section):
+def tables(block):
     """(group number, rows as column dicts, text after the table) for each row table."""
-    lines = section.split("\n")
+    lines = block.split("\n")
     out, group = [], None
     i = 0
     while i < len(lines):
@@ -255,7 +256,7 @@ class Emitter:
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: gen_settings_rows.py DOCUMENT [CATALOGUE_DIR] [OUTDIR]")
+        sys.exit("usage: gen_settings_rows.py ROWS.md [CATALOGUE_DIR] [OUTDIR]")
     catdir = sys.argv[2] if len(sys.argv) > 2 else "app/catalogue"
     outdir = sys.argv[3] if len(sys.argv) > 3 else "panels/settings"
     src = open(sys.argv[1], encoding="utf-8").read()
@@ -263,8 +264,8 @@ def main():
     used = {"NAMED_LISTS": set(), "NOTE_LISTS": set(), "FILTERS": set(), "COMPUTED_DEFAULTS": set(),
             "KEY_CONDITIONS": set()}
     rows, groups = [], []
-    for section in sections(src):
-        for group, table, after in tables(section):
+    for block in row_blocks(src):
+        for group, table, after in tables(block):
             groups.append(group)
             for r in table:
                 key_cell = r["Key"]

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libgif-dev libjpeg62-turbo-dev

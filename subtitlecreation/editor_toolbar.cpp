@@ -40,7 +40,7 @@ std::vector<std::string> Patterns(std::string_view list) {
     return out;
 }
 
-// The folder of a chosen path; the home folder stands for the designed "C:\".
+// The folder of a chosen path; the home folder stands for the default "C:\".
 std::string StartFolder(const std::string& stored) {
     if (!stored.empty() && stored != "C:\\") return stored;
     const char* home = std::getenv("HOME");

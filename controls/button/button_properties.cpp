@@ -44,8 +44,12 @@ void ctlButton::Redraw(std::string reason, bool fadeIn, bool rerender) {
 
 // ---- setters with steps of their own
 void ctlButton::SetEnabled(bool v) {
+    const bool same = v == Enabled_ && Status_ == 0;
     Enabled_ = v;
     Mark(ButtonProp::Enabled);
+    // The look it has already: a list that reports every added row sets the
+    // same state again and again, and each redraw would render four pictures.
+    if (same) return;
     Status_ = 0;
     Redraw("Enabled", false, true);
 }

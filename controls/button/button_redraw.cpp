@@ -61,18 +61,38 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
 }
 
 void ctlButton::RenderStatePictures() {
-    const int W = ScaleWidth(), H = ScaleHeight();
     for (int k = 0; k < 4; ++k) {
-        statePictures_[k].reset();
-        // A fresh bitmap is zero-filled: what no layer paints is black.
-        draw::DibPtr bmp = draw::DeviceContext::CreateCompatibleBitmap(W, H);
-        if (!bmp) continue;  // a size of 0 has no picture
-        auto dc = std::make_unique<draw::DeviceContext>(std::move(bmp));
-        try {
-            DrawButton(*dc, Checked_ ? 2 : k);
-        } catch (...) {
+        if (shownStateOnly_ && k != Status_) {
+            staleStates_ |= 1u << k;
+            continue;
         }
-        statePictures_[k] = std::move(dc);
+        RenderStatePicture(k);
+    }
+}
+
+void ctlButton::RenderStatePicture(int k) {
+    staleStates_ &= ~(1u << k);
+    statePictures_[k].reset();
+    const int W = ScaleWidth(), H = ScaleHeight();
+    // A fresh bitmap is zero-filled: what no layer paints is black.
+    draw::DibPtr bmp = draw::DeviceContext::CreateCompatibleBitmap(W, H);
+    if (!bmp) return;  // a size of 0 has no picture
+    auto dc = std::make_unique<draw::DeviceContext>(std::move(bmp));
+    try {
+        DrawButton(*dc, Checked_ ? 2 : k);
+    } catch (...) {
+    }
+    statePictures_[k] = std::move(dc);
+}
+
+void ctlButton::RenderIfStale(int k) {
+    if (k < 0 || k > 3 || !(staleStates_ & (1u << k))) return;
+    const bool started = UseGDIPlus_ && !gdipStarted_ && draw::gdip::Startup(gdipToken_) == draw::gdip::Status::Ok;
+    if (started) gdipStarted_ = true;
+    RenderStatePicture(k);
+    if (started) {
+        draw::gdip::Shutdown(gdipToken_);
+        gdipStarted_ = false;
     }
 }
 
@@ -112,6 +132,7 @@ void ctlButton::FadeStep() {
         fadeAlpha_ += Status_ != 0 ? 15 : vb::CLng(fadeAlpha_ / 255.0 * 5 + 2);
         fadeAlpha_ = std::min(fadeAlpha_, 255);
     }
+    RenderIfStale(Status_);
     if (Status_ >= 0 && Status_ <= 3 && backBuffer_ && statePictures_[Status_]) {
         draw::BlendFunction bf;
         bf.sourceConstantAlpha = static_cast<std::uint8_t>(fadeAlpha_);
@@ -185,10 +206,14 @@ void ctlButton::SetValue(double v) {
     if (v != Value_) {
         const std::int32_t d = vb::CLng(v - Value_);
         if (d > 1) {
+            // Each step shows the picture of the current state; the last
+            // re-render below brings all four up to date.
             for (int i = 0; i < 10 && Value_ < v; ++i) {
                 Value_ += (d - 1) / 10.0;
+                shownStateOnly_ = true;
                 RefreshButton("Value_For...Next", Status_, false, 1, true);
                 if (!*alive) return;
+                shownStateOnly_ = false;
                 Pause(5);
             }
         }

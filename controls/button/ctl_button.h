@@ -386,6 +386,9 @@ private:
 
     // Redraw (button_redraw.cpp).
     void RenderStatePictures();
+    void RenderStatePicture(int k);
+    // Renders picture k now when a step of a Value animation left it for later.
+    void RenderIfStale(int k);
     void SetButtonRegion();
     void FadeStep();
     // The host's clock moves on by ms (headless: at once).
@@ -448,6 +451,10 @@ private:
     std::vector<RedrawRequest> redraws_;
     // The four state pictures, the fade's back buffer and its alpha.
     std::array<std::unique_ptr<platform::draw::DeviceContext>, 4> statePictures_;
+    // The steps of a Value animation render only the picture shown; the
+    // others (bits 0-3) wait for the animation's last re-render or for a use.
+    bool shownStateOnly_ = false;
+    unsigned staleStates_ = 0;
     std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
     std::int32_t fadeAlpha_ = 255;
     std::vector<FadeBlend> blends_;

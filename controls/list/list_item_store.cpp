@@ -6,56 +6,26 @@ namespace vyx::controls {
 
 ListItem MakeListItem(const AddItemArgs& a) {
     ListItem r;
-    r.Key = a.ListKey;
-    r.Text = a.Text;
-    r.Comment = a.TextComment;
-    r.Other = a.TextOther;
-    r.Path = a.TextPath;
-    r.Value = 0;
-    r.ValueStartPoint = a.PBStartPoint;
-    r.ValueEndPoint = a.PBEndPoint;
-    r.ValueMax = a.PBMax;
-    r.Image = a.Image;
-    r.ShowProgressBar = a.ProgressBar;
-    r.ShowProgressBarPoint = a.ProgressBarPoint;
-    r.ShowComment = a.ShowTextComment;
-    r.ThumbPictureType = a.SelectThumbPictureType;
-    r.Checked = a.ItemChecked;
-    r.TitleText = a.Title;
-    r.TitleComment = a.TitleComment;
-    r.ComboBoxItems = a.ComboBoxItems;
-    r.ItemEnabled = a.Enable;
-    r.ItemExpanded = a.ItemExpand;
-    r.ItemMode = a.ModeStyle;
-    r.FileFilter = a.SelectFileFilter;
-    r.FileClear = a.SelectFileClear;
-    r.ForeColor = a.ForeColor;
-    r.BackColor = a.BackColor;
-    r.AddString = a.AddString;
-    r.Tag1Text = a.Tag1Text;
-    r.Tag1Comment = a.Tag1Comment;
-    r.Tag1Color = a.Tag1Color;
-    r.Tag2Text = a.Tag2Text;
-    r.Tag2Comment = a.Tag2Comment;
-    r.Tag2Color = a.Tag2Color;
-    r.Tag3Text = a.Tag3Text;
-    r.Tag3Comment = a.Tag3Comment;
-    r.Tag3Color = a.Tag3Color;
+#define VYX_ITEM_FIELD(type, row, arg, init) r.row = a.arg;
+#define VYX_ITEM_IMAGE(type, row, arg) r.row = a.arg;
+#define VYX_ITEM_ARG(type, arg, init)
+#include "controls/list/list_item_fields.inc"
+#undef VYX_ITEM_FIELD
+#undef VYX_ITEM_IMAGE
+#undef VYX_ITEM_ARG
     return r;
 }
 
 bool SameAsNewRecord(const ListItem& e, const ListItem& n) {
-    return e.Key == n.Key && e.Text == n.Text && e.Comment == n.Comment && e.Other == n.Other && e.Path == n.Path &&
-           e.Value == 0 && e.ShowProgressBar == n.ShowProgressBar && e.ShowProgressBarPoint == n.ShowProgressBarPoint &&
-           e.ShowComment == n.ShowComment && e.ThumbPictureType == n.ThumbPictureType && e.Checked == n.Checked &&
-           e.ValueStartPoint == n.ValueStartPoint && e.ValueEndPoint == n.ValueEndPoint && e.ValueMax == n.ValueMax &&
-           e.TitleText == n.TitleText && e.TitleComment == n.TitleComment && e.ComboBoxItems == n.ComboBoxItems &&
-           e.ItemEnabled == n.ItemEnabled && e.ItemExpanded == n.ItemExpanded && e.ItemMode == n.ItemMode &&
-           e.FileFilter == n.FileFilter && e.FileClear == n.FileClear && e.ForeColor == n.ForeColor &&
-           e.BackColor == n.BackColor && e.AddString == n.AddString && e.Tag1Text == n.Tag1Text &&
-           e.Tag1Comment == n.Tag1Comment && e.Tag1Color == n.Tag1Color && e.Tag2Text == n.Tag2Text &&
-           e.Tag2Comment == n.Tag2Comment && e.Tag2Color == n.Tag2Color && e.Tag3Text == n.Tag3Text &&
-           e.Tag3Comment == n.Tag3Comment && e.Tag3Color == n.Tag3Color;
+    return e.Value == 0
+#define VYX_ITEM_FIELD(type, row, arg, init) && e.row == n.row
+#define VYX_ITEM_IMAGE(type, row, arg)
+#define VYX_ITEM_ARG(type, arg, init)
+#include "controls/list/list_item_fields.inc"
+#undef VYX_ITEM_FIELD
+#undef VYX_ITEM_IMAGE
+#undef VYX_ITEM_ARG
+        ;
 }
 
 ListItem* ctlListbox::Row(std::int32_t index) {

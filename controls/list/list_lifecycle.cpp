@@ -192,7 +192,10 @@ bool ctlListbox::Create(Hwnd container, ui::Form* form, std::string name, float 
 }
 
 void ctlListbox::InitProperties() {
-    // A new control keeps its construction defaults.
+    // A new control keeps its construction defaults; placed on a running
+    // form it hooks its window as a read one does (the wheel, the pointer
+    // entering and leaving).
+    if (Ambient().UserMode) StartHooks();
 }
 
 void ctlListbox::ReadProperties(ui::PropertyBag& bag) {

@@ -84,6 +84,7 @@ ui::Hwnd clsPrevInstance::PrevInstanceCheck(const std::string& sAppID, const std
     if (foundWindow_ != 0) {
         if (!text.empty()) sys->SetWindowText(foundWindow_, text);
         sys->PostMessage(foundWindow_, instanceMessage_, 0, 0);
+        handOverReceived_ = true;  // the window's text is set before this returns
         return foundWindow_;
     }
 
@@ -93,10 +94,14 @@ ui::Hwnd clsPrevInstance::PrevInstanceCheck(const std::string& sAppID, const std
                                            : std::make_unique<ui::SingleInstance>(instanceId_, socketFolder_);
     }
     switch (transport_->Claim(text)) {
-    case ui::SingleInstance::Role::Second: return -1;
+    case ui::SingleInstance::Role::Second: handOverReceived_ = transport_->Received(); return -1;
     case ui::SingleInstance::Role::First: transport_->Attach(*sys, instanceWindow_); return 0;
     default: return 0;
     }
+}
+
+std::string clsPrevInstance::Display() const {
+    return transport_ ? transport_->Display() : ui::SessionDisplay();
 }
 
 std::intptr_t clsPrevInstance::FindInstanceWindow(ui::Hwnd hWnd, std::intptr_t) {
@@ -182,6 +187,24 @@ void clsPrevInstance::ShowForm(ui::Hwnd frmClient) {
     if (sys->IsIconic(frmClient)) sys->ShowWindow(frmClient, ui::SW_RESTORE);
     sys->ShowWindow(frmClient, ui::SW_SHOWNORMAL);
     sys->SetForegroundWindow(frmClient);
+}
+
+std::size_t CommandTextItems(const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& raw : vb::Split(text, "\" \""))
+        if (!vb::Trim(RemoveQuotes(raw)).empty()) ++n;
+    return n;
+}
+
+std::string HandOverNotice(const std::string& programName, const std::string& display, std::size_t items,
+                           bool received) {
+    const std::string name = programName.empty() ? "VYX" : programName;
+    const std::string where = display.empty() ? "本会话" : "显示 " + display + " ";
+    const std::string count = std::to_string(items);
+    if (!received)
+        return where + "上运行的 " + name + " 没有应答：本次启动的 " + count + " 项未能确认交给它。";
+    if (items == 0) return name + " 已在" + where + "上运行：已请它显示窗口。";
+    return name + " 已在" + where + "上运行：本次启动的 " + count + " 项已交给它。";
 }
 
 }  // namespace vyx::controls

@@ -49,6 +49,12 @@ public:
     // then the major and the minor version.
     static std::string DefaultId();
 
+    // After a non-zero PrevInstanceCheck: whether the running instance
+    // confirmed that it took the command text.
+    bool HandOverReceived() const { return handOverReceived_; }
+    // The display this object's instance belongs to.
+    std::string Display() const;
+
     ui::Hwnd InstanceWindow() const { return instanceWindow_; }
     ui::MessageId InstanceMessage() const { return instanceMessage_; }
     const std::string& InstanceId() const { return instanceId_; }
@@ -70,6 +76,7 @@ private:
     ui::MessageId instanceMessage_ = 0;
     std::string instanceId_;
     ui::Hwnd foundWindow_ = 0;
+    bool handOverReceived_ = false;
     bool ready_ = false;
     List pending_;
     StubOwner routines_;
@@ -77,5 +84,14 @@ private:
     std::unique_ptr<ui::SingleInstance> transport_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// The non-empty arguments of a command text (its pieces between
+// quote-blank-quote).
+std::size_t CommandTextItems(const std::string& text);
+// The console line of a start that handed its command text to the instance
+// running on `display`: that it did and how many items went over, or that
+// the instance did not confirm them.
+std::string HandOverNotice(const std::string& programName, const std::string& display, std::size_t items,
+                           bool received);
 
 }  // namespace vyx::controls

@@ -24,7 +24,6 @@ std::optional<std::int32_t> Whole(double v) {
     return static_cast<std::int32_t>(r);
 }
 
-// The platform's mouse flags as the design's Button and Shift arguments.
 }  // namespace
 
 ctlSlider::ctlSlider() : UserControl("VyxSlider") {

@@ -1,4 +1,4 @@
-// The engine's drawing services under their design names: the shared
+// The engine's drawing services under their old control names: the shared
 // drawing routines, and the clock text of the picture captions.
 #include <cmath>
 #include <cstdio>

@@ -56,13 +56,14 @@ std::string KaraokeText(const std::string& tag, std::string_view text,
     return k;
 }
 
-// The event text in one pass: without "[" and "]" unless the cue holds
-// syllables, line breaks as "\N", hard spaces as "\h". The markers are one
-// character each, so dropping a bracket never makes one.
-void AppendEventText(std::string& out, std::string_view text, bool syllables) {
+// The event text in one pass: line breaks as "\N", hard spaces as "\h", and
+// without "[" and "]" when they are a karaoke script's marks rather than
+// text. The markers are one character each, so dropping a bracket never
+// makes one.
+void AppendEventText(std::string& out, std::string_view text, bool dropBrackets) {
     static_assert(kNewLineMarker.size() == 1 && kHardSpaceMarker.size() == 1);
-    auto special = [syllables](char ch) {
-        return ch == kNewLineMarker[0] || ch == kHardSpaceMarker[0] || (!syllables && (ch == '[' || ch == ']'));
+    auto special = [dropBrackets](char ch) {
+        return ch == kNewLineMarker[0] || ch == kHardSpaceMarker[0] || (dropBrackets && (ch == '[' || ch == ']'));
     };
     // Runs of plain characters in one append each.
     std::size_t from = 0;
@@ -77,16 +78,16 @@ void AppendEventText(std::string& out, std::string_view text, bool syllables) {
     out.append(text.substr(from));
 }
 
-std::string EventText(std::string_view text, bool syllables) {
+std::string EventText(std::string_view text, bool dropBrackets) {
     std::string out;
     out.reserve(text.size() + 8);
-    AppendEventText(out, text, syllables);
+    AppendEventText(out, text, dropBrackets);
     return out;
 }
 
 // Whether the event text of a cue is empty.
-bool NoEventText(std::string_view text, bool syllables) {
-    if (syllables) return text.empty();
+bool NoEventText(std::string_view text, bool dropBrackets) {
+    if (!dropBrackets) return text.empty();
     return text.find_first_not_of("[]") == std::string_view::npos;
 }
 
@@ -163,8 +164,10 @@ void WriteSsa(const WriterContext& c, std::string& out) {
 
         const bool fromScript = c.lastInputFormat == SubtitleFormatCode::KaraokeScript;
         const bool syllables = fromScript && TrimBlanks(f.text).find("][") != std::string_view::npos;
+        // A karaoke script marks its lines with brackets; elsewhere they are text.
+        const bool dropBrackets = fromScript && !syllables;
         if (!karaoke) {
-            if (!NoEventText(f.text, syllables)) {
+            if (!NoEventText(f.text, dropBrackets)) {
                 out += "Dialogue: Marked=0,";
                 AppendMSecsToTime(out, s + off, 1);
                 out += ',';
@@ -173,11 +176,11 @@ void WriteSsa(const WriterContext& c, std::string& out) {
                 out += font;
                 out += align;
                 out += leadIn;
-                AppendEventText(out, f.text, syllables);
+                AppendEventText(out, f.text, dropBrackets);
                 out += "\r\n";
             }
         } else if (!tag.empty()) {
-            const std::string T = EventText(f.text, syllables);
+            const std::string T = EventText(f.text, dropBrackets);
             double share = std::nan("");
             std::int32_t L = Utf16Length(T);
             if (!fromScript && L > 0 && o.s_EffectSpeed != 0) share = (N - P - g) / L / 10 / o.s_EffectSpeed;

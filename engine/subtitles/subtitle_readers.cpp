@@ -37,6 +37,26 @@ double SamiStart(std::string_view line) {
     return vb::Val(TextAfterNth(line, "=", 1));
 }
 
+// White space as HTML shows it: a run of blanks, tabs and form feeds is one
+// blank, and none stays beside a line break.
+std::string CollapsedWhiteSpace(std::string_view text) {
+    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (!white(text[i])) {
+            if (text[i] == kNewLineMarker[0] && !out.empty() && out.back() == ' ') out.pop_back();
+            out += text[i++];
+            continue;
+        }
+        while (i < text.size() && white(text[i])) ++i;
+        const bool besideBreak = (!out.empty() && out.back() == kNewLineMarker[0]) ||
+                                 (i < text.size() && text[i] == kNewLineMarker[0]);
+        if (!besideBreak) out += ' ';
+    }
+    return out;
+}
+
 // A SAMI text: "<br>" (also "<br/>", "<BR />") is a line break, the rest of
 // the markup goes.
 std::string SamiText(std::string_view text) {
@@ -54,7 +74,7 @@ std::string SamiText(std::string_view text) {
         }
         broken += text[i++];
     }
-    return StripMarkup(broken);
+    return CollapsedWhiteSpace(StripMarkup(broken));
 }
 
 // The first field of an SSA line without the line's word ("Format:",
@@ -199,6 +219,29 @@ void SubtitleReader::ReadSsa(std::string_view line, std::vector<std::string>& cu
 void SubtitleReader::ReadLrc(std::string_view line, std::vector<std::string>& cues) {
     std::string_view t = TrimBlanks(line);
     if (t.find('[') == std::string_view::npos || t.find(']') == std::string_view::npos) return;
+    if (t.front() == '[') {
+        // The tags are the first bracket pair and the time tags right after
+        // it; brackets after them are the text's own.
+        auto isTime = [](std::string_view tag) {
+            return !tag.empty() && tag.find_first_not_of("0123456789:.,") == std::string_view::npos;
+        };
+        std::vector<std::string_view> tags;
+        std::size_t at = 0;
+        while (at < t.size() && t[at] == '[') {
+            const std::size_t close = t.find(']', at);
+            if (close == std::string_view::npos) break;
+            const std::string_view tag = t.substr(at + 1, close - at - 1);
+            if (!tags.empty() && !isTime(tag)) break;
+            tags.push_back(tag);
+            at = close + 1;
+        }
+        if (!tags.empty()) {
+            const std::size_t textFrom = static_cast<std::size_t>(t.data() - line.data()) + at;
+            const std::string text = StripMarkup(line.substr(textFrom));
+            for (std::string_view tag : tags) AddCue(cues, ReplaceAll(tag, "[", "") + "|" + text);
+            return;
+        }
+    }
     auto pieces = SplitAll(line, "]");
     std::string text = StripMarkup(pieces.back());
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k)
@@ -224,16 +267,22 @@ void SubtitleReader::ReadXmlLyric(std::string_view line, std::vector<std::string
 void SubtitleReader::ReadSami(std::string_view line, std::vector<std::string>& cues) {
     if (ContainsNoCase(line, "<sync")) {
         std::string text = SamiText(TextAfterNth(line, ">", 1));
-        if (IsEmptyLine(text)) text.clear();  // "&nbsp;" alone ends the cue before
+        if (!text.empty() && text.front() == ' ') text.erase(0, 1);  // "&nbsp;" alone ends the cue before
         AddCue(cues, MSecsToTime(SamiStart(line), 0) + "|" + text);
     } else if (!IsEmptyLine(line)) {
         if (std::string* last = LastCue(cues)) {
-            const std::string text = SamiText(line);
-            if (text.empty()) return;
-            // A line end inside a cue is a blank, as in HTML.
-            auto joins = [](char c) { return c == ' ' || kNewLineMarker.find(c) != std::string_view::npos; };
+            const std::string cleaned = SamiText(line);
+            std::string_view text = cleaned;
+            // A line end inside a cue is white space, as in HTML: one blank
+            // between the lines' texts, none at the cue's start or beside a
+            // line break.
             const bool hasText = last->find('|') + 1 != last->size();
-            if (hasText && !joins(last->back()) && !joins(text.front())) last->push_back(' ');
+            const char end = hasText ? last->back() : kNewLineMarker[0];
+            if (!text.empty() && text.front() == ' ' && (end == ' ' || end == kNewLineMarker[0])) text.remove_prefix(1);
+            if (text.empty()) return;
+            if (end == ' ' && text.front() == kNewLineMarker[0]) last->pop_back();
+            else if (end != ' ' && end != kNewLineMarker[0] && text.front() != ' ' && text.front() != kNewLineMarker[0])
+                last->push_back(' ');
             last->append(text);
         }
     }
@@ -284,7 +333,50 @@ void SubtitleReader::ReadDks(std::string_view line, std::vector<std::string>& cu
 }
 
 void SubtitleReader::ReadStxt(std::string_view line, std::vector<std::string>& cues) {
-    if (line.find('|') != std::string_view::npos) AddCue(cues, ReplaceAll(line, kStxtNewLine, kNewLineMarker));
+    if (line.find('|') != std::string_view::npos) AddCue(cues, StxtText(line));
+}
+
+namespace {
+// Calls piece(text) for what is no line-break word and word(hashes) for every
+// run of "#" that stands before "VYXNewLine#" (the run and the word consumed).
+template <typename Piece, typename Word>
+void EachStxtWord(std::string_view s, Piece piece, Word word) {
+    constexpr std::string_view tail = kStxtNewLine.substr(1);  // "VYXNewLine#"
+    std::size_t from = 0;
+    for (std::size_t at = s.find(tail, 1); at != std::string_view::npos; at = s.find(tail, at + 1)) {
+        std::size_t run = at;
+        while (run > from && s[run - 1] == '#') --run;
+        if (run == at) continue;
+        piece(s.substr(from, run - from));
+        word(at - run);
+        from = at + tail.size();
+        at = from - 1;
+    }
+    piece(s.substr(from));
+}
+}  // namespace
+
+std::string StxtText(std::string_view line) {
+    if (line.find(kStxtNewLine) == std::string_view::npos) return std::string(line);
+    std::string out;
+    out.reserve(line.size());
+    EachStxtWord(
+        line, [&](std::string_view p) { out.append(p); },
+        [&](std::size_t hashes) {
+            if (hashes == 1) out.append(kNewLineMarker);
+            else out.append(hashes - 1, '#').append(kStxtNewLine.substr(1));
+        });
+    return out;
+}
+
+std::string StxtEscaped(std::string_view text) {
+    if (text.find(kStxtNewLine) == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 4);
+    EachStxtWord(
+        text, [&](std::string_view p) { out.append(p); },
+        [&](std::size_t hashes) { out.append(hashes + 1, '#').append(kStxtNewLine.substr(1)); });
+    return out;
 }
 
 void SubtitleReader::ReadPlainText(std::string_view line, std::vector<std::string>& cues) {

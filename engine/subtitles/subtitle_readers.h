@@ -22,6 +22,11 @@ inline constexpr std::string_view kDurationsMarker = "\r";
 inline constexpr std::string_view kHardSpaceMarker = "\xFF";
 // How the editor's line format ("stxt") writes a line break in its files.
 inline constexpr std::string_view kStxtNewLine = "#VYXNewLine#";
+// The word as text in that format: a run of k "#" before "VYXNewLine#" is
+// written with k + 1, so one "#" is a break and more are the text with one
+// fewer. StxtText reads a line so; StxtEscaped writes a text so.
+std::string StxtText(std::string_view line);
+std::string StxtEscaped(std::string_view text);
 
 // Reader state lives for a whole conversion run, across its input files.
 class SubtitleReader {

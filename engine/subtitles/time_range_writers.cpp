@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/subtitle_writers.h"
 #include "engine/subtitles/time_text.h"
 
@@ -74,7 +75,7 @@ void WriteDks(const WriterContext& c, std::string& out) {
 
 void WriteStxt(const WriterContext& c, std::string& out) {
     EachTimedCue(c, [&](const Timed& t) {
-        WriteLine(out, MSecsToTime(t.start, 0) + "->" + MSecsToTime(t.end, 0) + "|" + t.text);
+        WriteLine(out, MSecsToTime(t.start, 0) + "->" + MSecsToTime(t.end, 0) + "|" + StxtEscaped(t.text));
     });
 }
 

@@ -382,7 +382,7 @@ std::string FindTextBetween(std::string_view InString, std::string_view FindTAG1
         if (p2 < start) return {};
         return std::string(InString.substr(start, p2 - start));
     }
-    // No hit: the text is taken from the tag's length on, as the design counts it.
+    // No hit: the text is taken from the tag's length on, counted in characters.
     std::int64_t len1 = vb::Len(FindTAG1);
     std::int64_t p2Char = vb::Len(InString.substr(0, p2)) + 1;
     std::int64_t length = p2Char - len1;

@@ -48,6 +48,24 @@ std::string Field(const std::string& text, int n) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The task file whose preview is opening, for the span of the open: a double
+// click taken while it loads (the second press, after the first press's
+// click opened it) leaves that open alone.
+class PreviewOpening {
+public:
+    explicit PreviewOpening(const std::string& path) : before_(Path()) { Path() = path; }
+    ~PreviewOpening() { Path() = before_; }
+    PreviewOpening(const PreviewOpening&) = delete;
+    PreviewOpening& operator=(const PreviewOpening&) = delete;
+    static std::string& Path() {
+        static std::string path;
+        return path;
+    }
+
+private:
+    std::string before_;
+};
+
 }  // namespace
 
 bool frmMain::ConfirmClosePlayer() {
@@ -90,7 +108,7 @@ void frmMain::ctlListbox2_DblClick() {
         return;
     }
     if (!Is(path, modMain::VideoFileTypes) && !Is(path, modMain::AudioFileTypes)) return;
-    if (!pl->Visible()) return;
+    if (!pl->Visible() || PreviewOpening::Path() == path) return;
     if (pl->Status() != 0 && pl->Filename() == path && !p.VariantFeatures.TailoredBuildMode) return;
     const std::string split = ctlListbox2->ListOther(i);
     if (!ConfirmClosePlayer()) return;
@@ -122,11 +140,15 @@ void frmMain::ctlListbox2_DblClick() {
 // removal of its embedded pictures one by one, each saved beside it first.
 void frmMain::TaskPreviewOpen(const std::string& path) {
     vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
+    const PreviewOpening opening(path);
     for (int round = 0;; ++round) {
         if (!ctlDSPlayer1) return;
         bool opened = false;
         Guarded([&] { opened = pl->OpenFile(path); });
         if (opened) break;
+        // A medium open now was opened by a handler run inside this open;
+        // the box is for a file that does not play.
+        if (!ctlDSPlayer1 || pl->Status() != 0) return;
         const auto noCodec = [] { mw::Ask(NoCodecText(), ui::MB_OK | ui::MB_ICONERROR); };
         if (!modMain::MatchesFileFilter(path, "*.mp3")) return noCodec();
         std::int32_t n = 0;

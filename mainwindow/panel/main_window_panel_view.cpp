@@ -254,7 +254,7 @@ void MainWindowPanelView::SetAviSynthButtonCaption(const std::string& v) {
     panel_->Button(0).Caption = v;
     panel_->SyncButton(0);
 }
-taskrun::StatusBarView& MainWindowPanelView::StatusBar() { return f_.Views.StatusBar(); }
+panels::StatusBarView& MainWindowPanelView::StatusBar() { return f_.Views.StatusBar(); }
 
 // ---- lists and players
 
@@ -276,7 +276,7 @@ panels::PreviewPlayerSettings* MainWindowPanelView::Player(int number) {
     ctlDSPlayer* p = number == 1 ? f_.ctlDSPlayer1.get() : PanelPlayer(number);
     return p ? &players_[number - 1] : nullptr;
 }
-taskrun::PlayerView& MainWindowPanelView::MainPlayer() { return f_.Views.Player(); }
+panels::PlayerView& MainWindowPanelView::MainPlayer() { return f_.Views.Player(); }
 
 // ---- the task engine
 

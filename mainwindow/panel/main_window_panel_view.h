@@ -74,13 +74,13 @@ public:
     void SetOutputFormatCaption(const std::string& v) override;
     void SetCutFieldTitles(const std::string& start, const std::string& end) override;
     void SetAviSynthButtonCaption(const std::string& v) override;
-    taskrun::StatusBarView& StatusBar() override;
+    panels::StatusBarView& StatusBar() override;
 
     // ---- lists and players
     controls::ctlListbox* Listbox(int number) override;
     void SetSettingsListHandCursor() override;
     panels::PreviewPlayerSettings* Player(int number) override;
-    taskrun::PlayerView& MainPlayer() override;
+    panels::PlayerView& MainPlayer() override;
 
     // ---- the task engine
     const modMain::CoreCodecSource& EngineCodecs() const override;

@@ -19,7 +19,7 @@ void frmMain::CreatePanelControls() {
     const double tx = sys->TwipsPerPixelX(), ty = sys->TwipsPerPixelY();
     const ui::Hwnd info = picInfo->hWnd();
 
-    // Design: multi-line, locked, hidden until a page shows them.
+    // Multi-line, locked, hidden until a page shows them.
     struct Box {
         std::unique_ptr<ui::EditBox>& box;
         int top;

@@ -1,4 +1,5 @@
 // The main window's load: one fixed, logged order of steps.
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -75,6 +76,8 @@ void frmMain::LoadMain() {
                ui::WS_CLIPCHILDREN,
            0);
     try { CreateControls(); } catch (...) {}
+    const std::string ffmpeg = p.ToolPaths.FFmpegPath;
+    const bool haveCore = !ffmpeg.empty() && modMain::FileExists(ffmpeg);
 
     Log("----- Form Load -----");
     Log("锁定窗体");
@@ -104,6 +107,15 @@ void frmMain::LoadMain() {
         running = cPrevInstance->PrevInstanceCheck();
     } catch (...) {}
     if (running != 0) {
+        try {
+            // The user who started this learns where the files went.
+            const bool received = cPrevInstance->HandOverReceived();
+            const std::string line = vyx::controls::HandOverNotice(
+                p.DisplayName, cPrevInstance->Display(), vyx::controls::CommandTextItems(p.CommandText), received);
+            std::fprintf(received ? stdout : stderr, "%s\n", line.c_str());
+            std::fflush(received ? stdout : stderr);
+            p.HandOverUnconfirmed = !received;
+        } catch (...) {}
         if (p.SplashShown) modMain::frmStartUp::CloseSplash();
         p.ExitNow = true;
         Unload(ui::UnloadMode::FormCode);
@@ -135,21 +147,20 @@ void frmMain::LoadMain() {
         }
     } catch (...) {}
 
-    const std::string ffmpeg = p.ToolPaths.FFmpegPath;
-    const bool haveCore = !ffmpeg.empty() && modMain::FileExists(ffmpeg);
     Log("FFmpegX1 引擎初始化，核心是否存在？" + B(haveCore));
-    try { if (haveCore) FFmpegX1->SetCore(ffmpeg); } catch (...) {}
+    // The kept answers of an unchanged tool are taken now. A new tool is run
+    // once the window shows (its runs would take the load's processor time),
+    // and the lists are built again when it has answered.
+    bool coreLater = false;
+    try {
+        if (haveCore && FFmpegX1->CoreAnswersKept(ffmpeg)) RecogniseCoreTool(ffmpeg);
+        else coreLater = haveCore;
+    } catch (...) {}
 
     // Tool versions are logged by the information panel's version reader,
     // which comes with the panel; without it no tool is run here.
 
-    Log("输出格式 初始化");
-    try { BuildOutputFormatLists(); } catch (...) {}
-    Log("默认设置 初始化");
-    try {
-        EngineCodecs codecs(*FFmpegX1);
-        modMain::InitParameterLists(codecs);
-    } catch (...) {}
+    BuildCoreLists();
     StopFlag = true;
     Log("文件拖放 初始化");
     try { sys->DragAcceptFiles(hWnd(), true); } catch (...) {}
@@ -212,6 +223,7 @@ void frmMain::LoadMain() {
     Pump();
     Log("界面主题 初始化 - 再次刷新");
     themeFrame();
+    if (coreLater) FinishCoreRecognition(ffmpeg);
     Log("LoadOver, Reset LoadTime, Set StartUpTime");
     p.StartUpTime = Now() - p.LoadTime;
     p.LoadOver = true;
@@ -228,6 +240,38 @@ void frmMain::LoadMain() {
     p.LoadTime = Now();
 }
 
+void frmMain::RecogniseCoreTool(const std::string& ffmpeg) {
+    if (!FFmpegX1) return;
+    try { FFmpegX1->SetCore(ffmpeg); } catch (...) {}
+    if (FFmpegX1->CoreTimedOut()) Log(vyx::engine::CoreNoAnswerText(ffmpeg, FFmpegX1->ToolAnswerLimit()));
+}
+
+void frmMain::BuildCoreLists() {
+    Log("输出格式 初始化");
+    try { BuildOutputFormatLists(); } catch (...) {}
+    Log("默认设置 初始化");
+    try {
+        if (FFmpegX1) {
+            EngineCodecs codecs(*FFmpegX1);
+            modMain::InitParameterLists(codecs);
+        }
+    } catch (...) {}
+}
+
+void frmMain::FinishCoreRecognition(const std::string& ffmpeg) {
+    Log("等待 FFmpeg 应答");
+    try { if (FFmpegX1) FFmpegX1->BeginCore(ffmpeg); } catch (...) {}
+    auto* sys = ui::CurrentSystem();
+    // Window messages run meanwhile; a run started from them may have
+    // recognised the tool already.
+    while (sys && FFmpegX1 && !modMain::Program().ExitNow && !FFmpegX1->CoreAnswersReady()) sys->RunFor(20);
+    if (!FFmpegX1 || modMain::Program().ExitNow) return;
+    if (FFmpegX1->Core() != ffmpeg || FFmpegX1->CoreStatus() == 0) RecogniseCoreTool(ffmpeg);
+    BuildCoreLists();
+    try { if (PanelView) modCore::BuildQuickPanel(*PanelView); } catch (...) {}
+    try { ShowStartupInfo(); } catch (...) {}
+}
+
 void frmMain::ShowStartupInfo() {
     modMain::ProgramState& p = modMain::Program();
     if (FFmpegX1 && FFmpegX1->Processing()) return;
@@ -237,7 +281,10 @@ void frmMain::ShowStartupInfo() {
     AddInfo(p.DisplayName, sub + "init " + modMain::FormatElapsedTime(Now() - p.LoadTime), -1, "", false);
     const bool engineVariant = p.ProductVariant == modMain::MainVariant || p.ProductVariant == modMain::TailoredVariant ||
                                p.ProductVariant == modMain::CompactVariant;
-    if (engineVariant && modMain::FileExists(p.ToolPaths.FFmpegPath) && !FFmpegX1->CoreName().empty() &&
+    if (engineVariant && FFmpegX1->CoreTimedOut()) {
+        AddInfo("FFmpeg", vyx::engine::CoreNoAnswerText(FFmpegX1->Core(), FFmpegX1->ToolAnswerLimit()),
+                modMain::AdjustBrightness(0xFF, -0.25f), "FFmpegNoAnswer", false);
+    } else if (engineVariant && modMain::FileExists(p.ToolPaths.FFmpegPath) && !FFmpegX1->CoreName().empty() &&
         !FFmpegX1->CoreVersion().empty()) {
         if (!FFmpegX1->CoreFormats().empty() && !FFmpegX1->CoreVideoCodec().empty() &&
             !FFmpegX1->CoreAudioCodec().empty()) {

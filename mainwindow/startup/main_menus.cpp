@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "controls/player/ctl_ds_player.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/taskrun/priority_choice.h"
 #include "platform/runtime/vb.h"
 #include "subtitlecreation/frm_create_subtitle.h"
 
@@ -127,10 +128,7 @@ void frmMain::InitMenus() {
     m.mnuThreadPriorityBase = ui::Menu::Create();
     m.mnuThreadPriority = Group(*m.mnuThreadPriorityBase,
                                 {"低(&I)", "低于标准(&B)", "标准(&N)", "高于标准(&A)", "高(&H)", "实时(&R)"});
-    const std::string prio = RunSetting("ThreadPriority", "0");
-    int pr = 0;
-    if (prio.size() == 1 && prio[0] >= '1' && prio[0] <= '5') pr = prio[0] - '0';
-    m.mnuThreadPriority[pr]->checked = true;
+    m.mnuThreadPriority[vyx::taskrun::PriorityChoice(RunSetting("ThreadPriority", "0"))]->checked = true;
     ui::MenuItem& prioEntry = bar.AppendSubmenu("优先级(&P)", m.mnuThreadPriorityBase);
     prioEntry.visible = playerMenus;
     m.bar.push_back(&prioEntry);

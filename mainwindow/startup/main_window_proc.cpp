@@ -56,9 +56,12 @@ ui::LResult frmMain::MainWindowProc(ui::Hwnd h, ui::MessageId m, ui::WParam w, u
                 } catch (...) {}
                 break;
             case ui::WM_SYSCOMMAND:
-                // The About page belongs to the information panel.
-                if (w == 0) return 0;
-                break;
+                // wParam 0 is the About item, also before the load is over.
+                if (w != 0) break;
+                try {
+                    Views.ShowInfo(1, -1, true, 1);
+                } catch (...) {}
+                return 0;
             case ui::WM_EXITSIZEMOVE: {
                 if (!p.LoadOver) return 0;
                 auto* sys = ui::CurrentSystem();

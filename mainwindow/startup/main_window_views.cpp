@@ -8,6 +8,8 @@
 #include "mainwindow/startup/main_theme_view.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/dib.h"
+#include "platform/draw/update_lock.h"
+#include "platform/runtime/vb.h"
 
 namespace vyx::mainwindow {
 
@@ -147,6 +149,71 @@ int MainWindowViews::ScreenWidth() const {
 int MainWindowViews::ScreenHeight() const {
     auto* sys = ui::CurrentSystem();
     return sys ? static_cast<int>(sys->ScreenSize().cy * sys->TwipsPerPixelY()) : 0;
+}
+
+void MainWindowViews::SetStartButtonFace(const std::string& caption, const std::string& iconText,
+                                         const std::string& tooltip) {
+    frmMain::Button* b = form_.ctlButton1[0];
+    if (!b) return;
+    // One rendering of the new face, when Refresh is set again.
+    b->SetRefresh(false);
+    b->SetCaption(caption);
+    b->SetIconText(iconText);
+    b->SetTooltip(tooltip);
+    b->SetRefresh(true);
+}
+
+void MainWindowViews::SetStartButtonEnabled(bool enabled) {
+    if (frmMain::Button* b = form_.ctlButton1[0]) b->SetEnabled(enabled);
+}
+
+void MainWindowViews::SetControlEnabled(const std::string& name, int index, bool enabled) {
+    struct Array {
+        const char* name;
+        platform::ui::ControlArray<frmMain::Button> frmMain::*member;
+    };
+    static constexpr Array arrays[] = {{"ctlButton1", &frmMain::ctlButton1}, {"ctlButton2", &frmMain::ctlButton2},
+                                       {"ctlButton3", &frmMain::ctlButton3}, {"ctlButton4", &frmMain::ctlButton4},
+                                       {"ctlButton5", &frmMain::ctlButton5}, {"ctlButton6", &frmMain::ctlButton6}};
+    for (const Array& a : arrays)
+        if (name == a.name) {
+            if (frmMain::Button* b = (form_.*a.member)[index]) b->SetEnabled(enabled);
+            return;
+        }
+    controls::ctlListbox* list = name == "ctlListbox1"   ? form_.ctlListbox1.get()
+                                 : name == "ctlListbox2" ? form_.ctlListbox2.get()
+                                 : name == "ctlListbox3" ? form_.ctlListbox3.get()
+                                                         : nullptr;
+    if (list) list->SetEnabled(enabled);
+}
+
+void MainWindowViews::FreezeDrawing(bool frozen) {
+    if (frozen) platform::draw::LockWindowUpdate(static_cast<platform::draw::WindowId>(form_.hWnd()));
+    else platform::draw::LockWindowUpdate(0);
+}
+
+std::string MainWindowViews::Caption() const { return form_.Caption(); }
+void MainWindowViews::SetCaption(const std::string& value) { form_.SetCaption(value); }
+
+void MainWindowViews::SetTaskbarProgressState(int state) {
+    if (form_.cTaskBar) form_.cTaskBar->SetProgressState(form_.hWnd(), state);
+}
+void MainWindowViews::SetTaskbarProgressValue(double completed, double total) {
+    if (form_.cTaskBar) form_.cTaskBar->SetProgressValue(form_.hWnd(), vb::CLng(completed), vb::CLng(total));
+}
+
+void MainWindowViews::SetTrayTooltip(const std::string& value) {
+    if (form_.ctlSysTrayBalloon1) form_.ctlSysTrayBalloon1->SetTooltip(value);
+}
+void MainWindowViews::BalloonTipShow(const std::string& message, const std::string& title, int style,
+                                     int timeoutMs) {
+    if (form_.ctlSysTrayBalloon1) form_.ctlSysTrayBalloon1->BalloonTipShow(message, title, style, timeoutMs);
+}
+
+void MainWindowViews::CheckPriorityMenu(int index) {
+    auto& items = form_.Menus.mnuThreadPriority;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i]) items[i]->checked = static_cast<int>(i) == index;
 }
 
 }  // namespace vyx::mainwindow

@@ -104,6 +104,20 @@ public:
     int ScreenWidth() const override;
     int ScreenHeight() const override;
 
+    // What a run shows on the window while it runs.
+    void SetStartButtonFace(const std::string& caption, const std::string& iconText,
+                            const std::string& tooltip) override;
+    void SetStartButtonEnabled(bool enabled) override;
+    void SetControlEnabled(const std::string& name, int index, bool enabled) override;
+    void FreezeDrawing(bool frozen) override;
+    std::string Caption() const override;
+    void SetCaption(const std::string& value) override;
+    void SetTaskbarProgressState(int state) override;
+    void SetTaskbarProgressValue(double completed, double total) override;
+    void SetTrayTooltip(const std::string& value) override;
+    void BalloonTipShow(const std::string& message, const std::string& title, int style, int timeoutMs) override;
+    void CheckPriorityMenu(int index) override;
+
 private:
     frmMain& form_;
     StatusBarAdapter status_;

@@ -14,6 +14,7 @@
 #include "app/settings/registry.h"
 #include "app/time_routines.h"
 #include "engine/engine_status.h"
+#include "mainwindow/taskrun/priority_choice.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/files/file_info.h"
 #include "platform/runtime/vb.h"
@@ -33,18 +34,6 @@ constexpr std::int32_t kConsoleListLimit = 1000;
 void Log(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
 
 std::string Percent(double value, double max) { return vb::Format(value / max * 100.0, "#0.00"); }
-
-// Windows priority class -> the stored menu index.
-int PriorityIndex(std::int32_t cls) {
-    switch (cls) {
-        case 0x4000: return 1;
-        case 0x20: return 2;
-        case 0x8000: return 3;
-        case 0x80: return 4;
-        case 0x100: return 5;
-        default: return 0;
-    }
-}
 
 bool IsConsoleLine(const std::string& line) {
     const std::string head = vb::LCase(line.substr(0, 6));
@@ -109,7 +98,7 @@ void TaskRun::FFmpegX1_PipeChange(const std::string& StatusText) {
 }
 
 void TaskRun::FFmpegX1_PriorityChanged(std::int32_t nPriority) {
-    const int index = PriorityIndex(nPriority);
+    const int index = PriorityChoiceOfClass(nPriority);
     GuardedStep([&] {
         modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, Program().SettingsKeyPath, "ThreadPriority",
                                  std::to_string(index));

@@ -10,6 +10,7 @@
 #include "app/product_variant.h"
 #include "app/tool_locator.h"
 #include "engine/commandline/disc_source.h"
+#include "mainwindow/taskrun/priority_choice.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/runtime/vb.h"
 
@@ -82,12 +83,7 @@ std::int32_t QualityValue(const std::string& text, std::string_view marker) {
 }
 
 // The stored priority choice as the engine's priority class.
-std::int32_t PriorityClass() {
-    static constexpr std::int32_t classes[] = {16384, 32, 32768, 128, 256};
-    for (int k = 1; k <= 5; ++k)
-        if (vb::Val(RunSetting("ThreadPriority", "0")) == k) return classes[k - 1];
-    return 64;
-}
+std::int32_t PriorityClass() { return PriorityClassOfChoice(PriorityChoice(RunSetting("ThreadPriority", "0"))); }
 
 std::int32_t TextEncodingCode(const std::string& v) {
     if (v == "UTF8") return 1;
@@ -129,7 +125,8 @@ const Row kRows[] = {
     ROW(nullptr, "", {
         if (modMain::MatchesFileFilter(c.task.CurrentTaskPath, modMain::ImageFileTypes)) return;
         const std::string& ffmpeg = Program().ToolPaths.FFmpegPath;
-        if (c.e.Core() != ffmpeg) c.e.SetCore(ffmpeg);
+        // A tool that did not answer before is asked again.
+        if (c.e.Core() != ffmpeg || c.e.CoreTimedOut()) c.e.SetCore(ffmpeg);
     }),
     ROW(nullptr, "", c.e.SetOnlyUseExtCommandLine(false)),
     ROW(nullptr, "", {

@@ -64,7 +64,7 @@ void TaskRun::RunEngineJob(EngineJob job) {
 
 void TaskRun::MEncoderTask() {
     const std::string& mencoder = Program().ToolPaths.MEncoderPath;
-    if (engine_.Core() != mencoder) engine_.SetCore(mencoder);
+    if (engine_.Core() != mencoder || engine_.CoreTimedOut()) engine_.SetCore(mencoder);
     engine_.SetFileNameAddStringAfter(PartSuffix(Plan, PartIndex));
     engine_.SetTimeStartPoint(PartStartPoint(Plan, PartIndex));
     engine_.SetTimeEndPoint(PartEndPoint(Plan, PartIndex));

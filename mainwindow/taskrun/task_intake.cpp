@@ -224,7 +224,17 @@ void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool b
                                          const std::vector<std::string>& Folders,
                                          const std::vector<std::string>& /*Parameters: not used*/) {
     try {
-        if (engine_.Processing() || !bReady) return;
+        if (!bReady) return;
+        if (engine_.Processing() || TaskLoopStop == 0) {
+            // The intake is closed while a run goes on; what a later start
+            // sent waits for the run's end instead of being lost.
+            const std::size_t n = Folders.size() + Files.size();
+            if (n == 0) return;
+            HandedOverDuringRun.insert(HandedOverDuringRun.end(), Folders.begin(), Folders.end());
+            HandedOverDuringRun.insert(HandedOverDuringRun.end(), Files.begin(), Files.end());
+            AddInfo("注意 | 正在转换，传入的 " + std::to_string(n) + " 项将在本次运行结束后加入任务列表");
+            return;
+        }
         if (window_.WindowState() != 0) {
             window_.SetWindowState(0);
             const WindowRect r = window_.WindowBounds();
@@ -245,6 +255,18 @@ void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool b
     const std::vector<std::string> files = Files;
     for (const auto& f : folders) DropFile(0, f);
     for (const auto& f : files) DropFile(0, f);
+}
+
+void TaskRun::TakeHandedOverDuringRun() {
+    if (HandedOverDuringRun.empty() || engine_.Processing()) return;
+    // Taken first: the intake pumps, and a start meanwhile comes in directly.
+    const std::vector<std::string> paths = std::move(HandedOverDuringRun);
+    HandedOverDuringRun.clear();
+    try {
+        AddInfo("注意 | 运行结束，加入运行期间传入的 " + std::to_string(paths.size()) + " 项");
+    } catch (...) {
+    }
+    for (const auto& p : paths) DropFile(0, p);
 }
 
 void TaskRun::OpenInPlayer(const std::string& path) {

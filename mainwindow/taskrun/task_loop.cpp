@@ -115,6 +115,7 @@ void TaskRun::RunTaskList(const std::string& modeText) {
         else FinishAndRestoreState();
     });
     TaskLoopStop = -1;
+    step([&] { TakeHandedOverDuringRun(); });
     step([&] {
         if (Override.afterRun) Override.afterRun(*this);
         else AfterRunStep();

@@ -62,6 +62,10 @@ public:
     void cPrevInstance_PrevInstance(const std::string& sCommand, bool bReady, const std::vector<std::string>& Files,
                                     const std::vector<std::string>& Folders,
                                     const std::vector<std::string>& Parameters);
+    // Folders and files handed over while a run goes on, oldest first: the
+    // intake takes them when the run ends.
+    std::vector<std::string> HandedOverDuringRun;
+    void TakeHandedOverDuringRun();
     void OpenInPlayer(const std::string& path);
     void AddFilesDialog();
 

@@ -1,5 +1,5 @@
-// The folder browse dialog: the desktop's folder chooser with a title and
-// the initial folder selected.
+// The folder browse dialog: the desktop's folder chooser with a title, the
+// initial folder selected and a path field under the folders.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,10 @@
 
 namespace modSelectFolder {
 
-// The chosen folder, or "" when the user cancels. The desktop's chooser has
-// no files-in-folder mode and no mirrored edit box: showFiles and newStyle
-// are kept for the callers.
+// The chosen folder, or "" when the user cancels. showFiles lists each
+// folder's files (greyed, not choosable). With an initial folder the path
+// field is read-only and mirrors the selection; without one it is editable.
+// The desktop's chooser has one style: newStyle is kept for the callers.
 std::string BrowseForFolder(std::intptr_t ownerHwnd, const std::string& title, const std::string& initialPath,
                             bool showFiles, bool newStyle);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Colour references as the design uses them: 0x00BBGGRR, with the high bit
+// Windows colour references are 0x00BBGGRR, with the high bit
 // marking an index into the system colour table.
 #include <cstdint>
 

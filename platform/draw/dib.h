@@ -53,7 +53,7 @@ public:
     // Call after writing pixels directly, before drawing with Cairo again.
     void MarkDirty() const;
 
-    // A non-zero number naming this bitmap (the design's bitmap handle).
+    // A non-zero number naming this bitmap (what Windows calls its bitmap handle).
     std::uintptr_t Handle() const { return handle_; }
 
 private:

@@ -33,6 +33,12 @@ struct Rect {
         if (r.IsEmpty()) return Rect{};
         return r;
     }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& o) const {
+        if (o.IsEmpty()) return IsEmpty() ? Rect{} : *this;
+        if (IsEmpty()) return o;
+        return Rect{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    }
     Rect Offset(int dx, int dy) const { return Rect{left + dx, top + dy, right + dx, bottom + dy}; }
     Rect Inflate(int dx, int dy) const { return Rect{left - dx, top - dy, right + dx, bottom + dy}; }
     friend bool operator==(const Rect&, const Rect&) = default;

@@ -1,5 +1,5 @@
 #pragma once
-// Picture objects (the design's StdPicture): a bitmap or an icon with a
+// Picture objects (StdPicture): a bitmap or an icon with a
 // handle and a size in HIMETRIC units and in pixels.
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // Copies one file in chunks, reporting progress and honouring a cancel flag,
-// as the copy-with-progress function of the design does.
+// as the Windows copy-with-progress function does.
 #pragma once
 
 #include <atomic>

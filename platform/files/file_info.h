@@ -1,5 +1,5 @@
 // What the file system says about one path: kind, size, times and the
-// Windows-style attribute bits the design tests.
+// Windows-style attribute bits the callers test.
 #pragma once
 
 #include <cstdint>

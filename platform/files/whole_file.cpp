@@ -5,7 +5,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,42 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
 
 namespace {
 bool BadPath(const std::string& p) { return p.empty() || p.find('\0') != std::string::npos; }
+
+// The six characters mkstemp puts in place of "XXXXXX".
+constexpr std::size_t kTempSuffix = 6;
+
+bool TempSuffix(std::string_view s) {
+    if (s.size() != kTempSuffix) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the temp files of `name` that a save killed midway left in the
+// folder. A writer holds its temp file locked while it writes it, so a temp
+// file that can be locked has no live writer; it is unlinked while the lock
+// is held, which a writer that has only just made it notices (see below).
+void RemoveStaleTemps(const std::string& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName(entry->d_name);
+        if (entryName.size() != prefix.size() + kTempSuffix || entryName.compare(0, prefix.size(), prefix) != 0 ||
+            !TempSuffix(entryName.substr(prefix.size())))
+            continue;
+        const int fd = ::openat(dfd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dfd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
@@ -82,8 +121,26 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode, bool syncF
     folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
     std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     if (name.empty()) return;
-    temp_ = (folder_ == "/" ? "" : folder_) + "/." + name + ".XXXXXX";
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    RemoveStaleTemps(folder_, name);
+    const std::string pattern = (folder_ == "/" ? "" : folder_) + "/." + name + ".XXXXXX";
+    for (int tries = 0; tries < 8 && fd_ < 0; ++tries) {
+        temp_ = pattern;
+        fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            temp_.clear();
+            return;
+        }
+        // Locked until it is renamed or removed: another save's sweep leaves
+        // it alone. A sweep that came between its making and the lock holds
+        // it or has unlinked it already; then another is made. (A file system
+        // without locks leaves it unlocked, and no sweep can take it.)
+        struct stat st {};
+        const int locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+        if ((locked != 0 && errno == EWOULDBLOCK) || (locked == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
     if (fd_ < 0) {
         temp_.clear();
         return;
@@ -128,14 +185,16 @@ bool AtomicFileWriter::Append(std::string_view bytes) {
 
 bool AtomicFileWriter::Commit() {
     if (fd_ < 0) return false;
-    bool ok = ::fchmod(fd_, static_cast<mode_t>(bits_)) == 0 && ::fsync(fd_) == 0;
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    // Renamed while still open and locked, so no sweep takes it between; the
+    // bytes are on disk by then, and a failed close after fsync loses none.
+    const bool ok = ::fchmod(fd_, static_cast<mode_t>(bits_)) == 0 && ::fsync(fd_) == 0 &&
+                    ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) {
         Abandon();
         return false;
     }
+    ::close(fd_);
+    fd_ = -1;
     temp_.clear();
     if (!syncFolder_) return true;
     int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

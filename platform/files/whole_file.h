@@ -33,7 +33,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mo
 // started at once, so the one fsync at the end has little left to wait for);
 // Commit puts the file in place. Until then, and when anything fails, the
 // old file stays as it was; a writer that is not committed removes its temp
-// file.
+// file. The temp file is locked while it is written; a writer of the same
+// target removes the unlocked ones, which a save killed midway left behind.
 class AtomicFileWriter {
 public:
     // syncFolder false leaves out the folder's fsync after the rename: the

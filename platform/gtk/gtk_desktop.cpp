@@ -100,6 +100,65 @@ GtkFileFilter* MakeFileFilter(const FileFilter& f) {
     return ff;
 }
 
+namespace {
+
+gboolean NoFiles(const GtkFileFilterInfo*, gpointer) { return FALSE; }
+
+// The read-only path field follows the chooser's folder.
+void MirrorSelection(GtkFileChooser* fc, gpointer entry) {
+    if (gchar* path = gtk_file_chooser_get_filename(fc)) {
+        gtk_entry_set_text(GTK_ENTRY(entry), path);
+        g_free(path);
+    }
+}
+
+}  // namespace
+
+GtkWidget* MakeFolderChooser(GtkHost& host, const FolderDialogRequest& r) {
+    GtkWidget* d = gtk_file_chooser_dialog_new(r.prompt.empty() ? "选择文件夹" : r.prompt.c_str(), Parent(host, r.owner),
+                                               GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "取消", GTK_RESPONSE_CANCEL, "打开",
+                                               GTK_RESPONSE_ACCEPT, nullptr);
+    auto* fc = GTK_FILE_CHOOSER(d);
+    if (!r.initialFolder.empty()) gtk_file_chooser_set_current_folder(fc, r.initialFolder.c_str());
+    // The folder chooser lists files greyed; a filter that takes none hides
+    // them and leaves the folders.
+    if (!r.showFiles) {
+        GtkFileFilter* none = gtk_file_filter_new();
+        gtk_file_filter_add_custom(none, GTK_FILE_FILTER_FILENAME, NoFiles, nullptr, nullptr);
+        gtk_file_chooser_set_filter(fc, none);
+    }
+    if (r.pathField == FolderPathField::None) return d;
+    GtkWidget* field = gtk_entry_new();
+    gtk_widget_set_hexpand(field, TRUE);
+    if (r.pathField == FolderPathField::Mirror) {
+        gtk_entry_set_text(GTK_ENTRY(field), r.initialFolder.c_str());
+        gtk_editable_set_editable(GTK_EDITABLE(field), FALSE);
+        gtk_widget_set_can_focus(field, FALSE);
+        g_signal_connect(fc, "selection-changed", G_CALLBACK(MirrorSelection), field);
+    }
+    gtk_widget_show(field);
+    gtk_file_chooser_set_extra_widget(fc, field);
+    return d;
+}
+
+std::optional<std::string> FolderChooserAnswer(GtkWidget* chooser, int response) {
+    if (response != GTK_RESPONSE_ACCEPT) return std::nullopt;
+    auto* fc = GTK_FILE_CHOOSER(chooser);
+    std::string selected;
+    if (gchar* path = gtk_file_chooser_get_filename(fc)) {
+        selected = path;
+        g_free(path);
+    }
+    GtkWidget* field = gtk_file_chooser_get_extra_widget(fc);
+    if (field && GTK_IS_ENTRY(field) && gtk_editable_get_editable(GTK_EDITABLE(field))) {
+        const std::string typed = TypedFolderPath(gtk_entry_get_text(GTK_ENTRY(field)), selected);
+        struct stat st{};
+        if (!typed.empty() && ::stat(typed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return typed;
+    }
+    if (selected.empty()) return std::nullopt;
+    return selected;
+}
+
 GtkDesktop::GtkDesktop(GtkHost& host, std::string desktopFile) : host_(host), desktopFile_(std::move(desktopFile)) {}
 
 GtkDesktop::~GtkDesktop() {
@@ -116,13 +175,11 @@ std::optional<FileDialogResult> GtkDesktop::SaveFile(const FileDialogRequest& r)
 }
 
 std::optional<std::string> GtkDesktop::BrowseFolder(const FolderDialogRequest& r) {
-    FileDialogRequest fr;
-    fr.owner = r.owner;
-    fr.title = r.prompt.empty() ? "选择文件夹" : r.prompt;
-    fr.initialFolder = r.initialFolder;
-    auto res = RunChooser(host_, fr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
-    if (!res) return std::nullopt;
-    return res->files[0];
+    GtkWidget* d = MakeFolderChooser(host_, r);
+    const int response = gtk_dialog_run(GTK_DIALOG(d));
+    std::optional<std::string> out = FolderChooserAnswer(d, response);
+    gtk_widget_destroy(d);
+    return out;
 }
 
 std::optional<std::uint32_t> GtkDesktop::ChooseColor(const ColorDialogRequest& r, CustomColors& custom) {

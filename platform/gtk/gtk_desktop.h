@@ -13,6 +13,7 @@
 typedef struct _GtkStatusIcon GtkStatusIcon;
 typedef struct _GtkFileFilter GtkFileFilter;
 typedef struct _GDBusConnection GDBusConnection;
+typedef struct _GtkWidget GtkWidget;
 
 namespace vyx::platform::gtk {
 
@@ -22,6 +23,11 @@ class GtkHost;
 // shows every file, dots or not, and patterns ignore case. Floating
 // reference, as gtk_file_filter_new gives it.
 GtkFileFilter* MakeFileFilter(const ui::FileFilter& f);
+
+// The folder dialog of a request, built but not run (its path field is the
+// chooser's extra widget), and its answer for a dialog response.
+GtkWidget* MakeFolderChooser(GtkHost& host, const ui::FolderDialogRequest& r);
+std::optional<std::string> FolderChooserAnswer(GtkWidget* chooser, int response);
 
 class GtkDesktop : public ui::DesktopServices {
 public:

@@ -35,28 +35,45 @@ struct GtkHost::Native {
     bool inSizeMove = false;  // a window-manager move or resize is going on
     guint quietTimer = 0;
     std::uint8_t alpha = 255;
-    bool shaped = false;
+    std::optional<Region> shape;  // the shape the window was last given
     // What the window manager was last told of the sizes the window takes.
     Point minSize{-1, -1}, maxSize{-1, -1};
     bool deletable = true;
+    std::string title;  // what the window manager was last given
 };
 
 namespace {
 
 WindowSystem* Sys() { return WindowSystem::Current(); }
 
-void ToSurface(GtkHost::Native* n, const Surface& s) {
-    if (n->image && (cairo_image_surface_get_width(n->image) != s.Width() ||
-                     cairo_image_surface_get_height(n->image) != s.Height())) {
+// The window's image at `size`; a new size starts a new image, which the
+// window system then fills whole.
+void SizeImage(GtkHost::Native* n, Size size) {
+    if (n->image && (cairo_image_surface_get_width(n->image) != size.cx ||
+                     cairo_image_surface_get_height(n->image) != size.cy)) {
         cairo_surface_destroy(n->image);
         n->image = nullptr;
     }
-    if (!n->image) n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.Width(), s.Height());
+    if (!n->image && size.cx > 0 && size.cy > 0)
+        n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
+}
+
+// Copies the changed parts into the image and asks GTK to redraw just them.
+void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
+    if (!n->image) return;
     cairo_surface_flush(n->image);
     unsigned char* data = cairo_image_surface_get_data(n->image);
-    int stride = cairo_image_surface_get_stride(n->image);
-    for (int y = 0; y < s.Height(); ++y) std::memcpy(data + y * stride, s.Row(y), static_cast<std::size_t>(s.Stride()));
-    cairo_surface_mark_dirty(n->image);
+    const int stride = cairo_image_surface_get_stride(n->image);
+    const Rect bounds{0, 0, cairo_image_surface_get_width(n->image), cairo_image_surface_get_height(n->image)};
+    for (const PresentedPart& p : parts) {
+        const Rect a = p.area.Intersect(bounds);
+        if (a.IsEmpty() || p.pixels.Width() != p.area.Width() || p.pixels.Height() != p.area.Height()) continue;
+        for (int y = a.top; y < a.bottom; ++y)
+            std::memcpy(data + y * stride + a.left * 4, p.pixels.Row(y - p.area.top) + (a.left - p.area.left),
+                        static_cast<std::size_t>(a.Width()) * 4);
+        cairo_surface_mark_dirty_rectangle(n->image, a.left, a.top, a.Width(), a.Height());
+        if (n->shown) gtk_widget_queue_draw_area(n->area, a.left, a.top, a.Width(), a.Height());
+    }
 }
 
 cairo_region_t* ShapeOf(const Region& r) {
@@ -405,10 +422,14 @@ Point GtkHost::ScreenPoint(Hwnd h, double x, double y) const {
     return {r.left + static_cast<int>(x), r.top + static_cast<int>(y)};
 }
 
-void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, std::uint8_t alpha) {
+void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rect& screenRect,
+                      std::uint8_t alpha) {
     WindowSystem* s = Sys();
-    if (!s || composed.Empty()) return;
-    Native* n = natives_[h];
+    if (!s) return;
+    auto found = natives_.find(h);
+    Native* n = found == natives_.end() ? nullptr : found->second;
+    // A window shows once it has pixels.
+    if (!n && (parts.empty() || screenRect.IsEmpty())) return;
     if (!n) {
         n = natives_[h] = new Native;
         n->host = this;
@@ -454,19 +475,25 @@ void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, s
         if (!s->IsWindow(h)) return;
         TellLimits(n, limits, s->GetWindowLong(h, GWL_STYLE));
     }
-    gtk_window_set_title(GTK_WINDOW(n->window), s->GetWindowText(h).c_str());
-    ToSurface(n, composed);
+    const std::string title = s->GetWindowText(h);
+    if (title.c_str() != n->title) {
+        n->title = title.c_str();  // the text up to a NUL
+        gtk_window_set_title(GTK_WINDOW(n->window), n->title.c_str());
+    }
+    SizeImage(n, {screenRect.Width(), screenRect.Height()});
+    ToImage(n, parts);
     if (!n->inSizeMove && !(screenRect == n->rect)) TellSize(n, screenRect);
     if (alpha != n->alpha) {
         n->alpha = alpha;
         gtk_widget_set_opacity(n->window, alpha / 255.0);
     }
+    // The shape only when it changed: the X server redoes the window's shape.
     const Region* region = s->WindowRegion(h);
-    if (region || n->shaped) {
+    if (region ? !n->shape || !(*n->shape == *region) : n->shape.has_value()) {
         cairo_region_t* shape = region ? ShapeOf(*region) : nullptr;
         gtk_widget_shape_combine_region(n->window, shape);
         if (shape) cairo_region_destroy(shape);
-        n->shaped = region != nullptr;
+        n->shape = region ? std::optional<Region>(*region) : std::nullopt;
     }
     if (!n->shown) {
         n->shown = true;
@@ -474,8 +501,8 @@ void GtkHost::Present(Hwnd h, const Surface& composed, const Rect& screenRect, s
         if (!n->popup) gtk_widget_grab_focus(n->area);
         gtk_im_context_set_client_window(n->im, gtk_widget_get_window(n->area));
         CursorChanged(cursor_);
+        gtk_widget_queue_draw(n->area);
     }
-    gtk_widget_queue_draw(n->area);
 }
 
 void GtkHost::WindowHidden(Hwnd h) {

@@ -43,7 +43,8 @@ public:
     void Wake() override;
 
     bool WantsPresentation() override { return true; }
-    void Present(ui::Hwnd h, const ui::Surface& composed, const ui::Rect& screenRect, std::uint8_t alpha) override;
+    void Present(ui::Hwnd h, const std::vector<ui::PresentedPart>& parts, const ui::Rect& screenRect,
+                 std::uint8_t alpha) override;
     void WindowHidden(ui::Hwnd h) override;
     void WindowDestroyed(ui::Hwnd h) override;
     void CursorChanged(int cursorId) override;

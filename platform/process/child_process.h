@@ -31,7 +31,7 @@ struct ExitStatus {
     int code = 0;
     bool signaled = false;  // killed by a signal; signal is valid
     int signal = 0;
-    // The number the design's callers see: the code, or 128 + signal.
+    // The number callers see: the code, or 128 + signal, as a shell reports it.
     int Number() const { return signaled ? 128 + signal : code; }
 };
 

@@ -8,7 +8,7 @@
 
 namespace vyx::platform::process {
 
-// The Windows class numbers, as the design stores and compares them.
+// The Windows class numbers, as the settings store them and callers compare them.
 enum class PriorityClass : std::uint32_t {
     Idle = 0x40,
     BelowNormal = 0x4000,

@@ -30,7 +30,7 @@ bool SystemPowerController::Request(PowerAction action) {
     opt.stdinPipe = false;
     opt.outputPipe = false;
     if (!child.Start(*cmd, opt)) return false;
-    // returns at once, as the design's request does; the system reaps it
+    // returns at once, as a Windows shutdown request does; the system reaps it
     // when we are gone, and waiting briefly reaps it when it ends quickly
     if (!child.Wait(std::chrono::milliseconds(2000))) child.Detach();
     return true;

@@ -12,7 +12,7 @@ int ProcessorCount();
 // The word size of this build: a 64-bit build answers true.
 bool Is64BitBuild();
 
-// The design asks Windows for its version to switch on features of
+// Callers ask Windows for its version to switch on features of
 // "Windows 7 and later"; we answer one fixed modern version so they are on.
 struct WindowsVersionInfo {
     std::uint32_t major = 10;
@@ -27,7 +27,7 @@ std::string ProgramFilePath();
 // Its folder, without trailing "/"; empty on failure.
 std::string ProgramFolder();
 
-// The folder of the system's shared libraries, where the design looks for
+// The folder of the system's shared libraries, where callers look for
 // system DLLs; without trailing "/".
 std::string SystemLibraryFolder();
 

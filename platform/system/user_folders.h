@@ -1,5 +1,5 @@
 // The user's special folders: XDG user folders (~/.config/user-dirs.dirs),
-// XDG base folders, and the Windows special-folder numbers the design asks for.
+// XDG base folders, and the Windows special-folder numbers callers ask for.
 #pragma once
 
 #include <map>

@@ -6,6 +6,7 @@
 #include "platform/tools/tool_log.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace vyx::platform::tools {
 namespace {
@@ -130,6 +131,27 @@ char KindLetter(StreamKind kind) {
     return kind == StreamKind::Video ? 'v' : kind == StreamKind::Audio ? 'a' : 's';
 }
 
+// Whether the segment's options already choose the encoder of a stream kind:
+// also by a form the rules do not know ("-c copy", "-codec:v:0 x", "-c:1 x").
+bool ChoosesEncoder(const Segment& seg, StreamKind kind) {
+    const char letter = kind == StreamKind::Video ? 'v' : 'a';
+    for (const auto& option : seg.options) {
+        std::string_view name(option.name);
+        if (name == "-vcodec" || name == "-acodec") {
+            if (name[1] == letter) return true;
+            continue;
+        }
+        if (name.rfind("-codec", 0) == 0) name.remove_prefix(6);
+        else if (name.rfind("-c", 0) == 0) name.remove_prefix(2);
+        else continue;
+        // "" or ":" then a stream letter, an index or a kind-less specifier
+        if (name.empty() || (name[0] == ':' && (name.size() == 1 || name[1] == letter ||
+                                               std::isdigit(static_cast<unsigned char>(name[1])))))
+            return true;
+    }
+    return false;
+}
+
 // The options of one segment in their final form.
 void EmitSegment(const Segment& seg, Translation& t, std::vector<std::string>& out) {
     bool realFilter = seg.deinterlace;
@@ -168,6 +190,24 @@ void EmitSegment(const Segment& seg, Translation& t, std::vector<std::string>& o
 
 void EmitOutput(Output& o, Translation& t, std::vector<std::string>& out) {
     const std::string format = o.main.format.empty() ? Extension(o.path) : o.main.format;
+    // Only a format the line forces: one taken from the name keeps the
+    // default, as the H.264 row ("h264", written as .mp4) relies on.
+    const struct {
+        StreamKind kind;
+        const char* option;
+        std::string& codec;
+        bool off;
+    } streams[] = {{StreamKind::Video, "-c:v", o.main.videoCodec, o.main.noVideo},
+                   {StreamKind::Audio, "-c:a", o.main.audioCodec, o.main.noAudio}};
+    for (const auto& stream : streams) {
+        if (!stream.codec.empty() || stream.off || ChoosesEncoder(o.main, stream.kind)) continue;
+        if (const auto encoder = detail::DescribedEncoder(o.main.format, stream.kind, *t.caps)) {
+            o.main.options.push_back({stream.option, *encoder, stream.kind});
+            stream.codec = *encoder;
+            t.Note(std::string("added ") + stream.option + " " + *encoder + " (the encoder the " + o.main.format +
+                   " format is described with; the tool's default differs)");
+        }
+    }
     if (o.main.audioCodec.empty() && !o.main.noAudio) {
         if (const auto standIn = detail::StandInForDefaultAudio(format, *t.caps)) {
             o.main.options.push_back({"-c:a", *standIn, StreamKind::Audio});

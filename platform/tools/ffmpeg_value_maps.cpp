@@ -65,6 +65,21 @@ const DefaultAudioRule kDefaultAudioRules[] = {
     {"3g2", "libopencore_amrnb", "aac"},
 };
 
+struct DescribedCodecRule {
+    const char* format;  // the value of "-f"
+    StreamKind kind;
+    const char* encoder;
+};
+
+// Containers whose default encoder in ffmpeg 5 is not the one their format's
+// description names (and the old lines, which name none, were written for):
+// MP4 and MOV wrote MPEG-4 video, Matroska is described with AAC audio.
+const DescribedCodecRule kDescribedCodecRules[] = {
+    {"mp4", StreamKind::Video, "mpeg4"},
+    {"mov", StreamKind::Video, "mpeg4"},
+    {"matroska", StreamKind::Audio, "aac"},
+};
+
 struct FlagRule {
     const char* oldFlag;
     const char* newFlag;    // stays a flag under this name, or
@@ -170,6 +185,14 @@ std::optional<std::string> StandInForDefaultAudio(const std::string& format, con
     for (const auto& rule : kDefaultAudioRules)
         if (lower == rule.format && caps.known && !caps.HasEncoder(rule.encoder) && caps.HasEncoder(rule.standIn))
             return std::string(rule.standIn);
+    return std::nullopt;
+}
+
+std::optional<std::string> DescribedEncoder(const std::string& format, StreamKind kind, const FfmpegCapabilities& caps) {
+    const std::string lower = Lower(format);
+    for (const auto& rule : kDescribedCodecRules)
+        if (lower == rule.format && kind == rule.kind && (!caps.known || caps.HasEncoder(rule.encoder)))
+            return std::string(rule.encoder);
     return std::nullopt;
 }
 

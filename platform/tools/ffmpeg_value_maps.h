@@ -22,6 +22,11 @@ CodecChoice ChooseEncoder(const std::string& name, StreamKind kind, const Ffmpeg
 // ("3gp" defaults to AMR, which many builds lack).
 std::optional<std::string> StandInForDefaultAudio(const std::string& format, const FfmpegCapabilities& caps);
 
+// The encoder a stream of an output forced to `format` gets when the line
+// names none: the one the format's description names, where the installed
+// tool's own default differs ("mp4" defaults to H.264 now, not MPEG-4).
+std::optional<std::string> DescribedEncoder(const std::string& format, StreamKind kind, const FfmpegCapabilities& caps);
+
 // "crop=x:y:w:h" (the old argument order) becomes "crop=w:h:x:y".
 std::string ModernFilterChain(const std::string& chain);
 

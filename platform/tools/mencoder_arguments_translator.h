@@ -1,6 +1,6 @@
-// The designed MEncoder lines were written for an older MEncoder. The one
+// The built MEncoder lines are written for an older MEncoder. The one
 // Debian installs (1.5) moved some libavcodec option words under
-// "o=mpv_flags=…"; this turns a designed argument vector into the one it
+// "o=mpv_flags=…"; this turns such an argument vector into the one it
 // takes. Everything else passes unchanged.
 #pragma once
 

@@ -145,6 +145,15 @@ std::optional<FileDialogResult> ShowSaveDialog(const FileDialogRequest& r) {
     }
 }
 
+std::string TypedFolderPath(const std::string& typed, const std::string& selected) {
+    std::size_t a = typed.find_first_not_of(" \t"), b = typed.find_last_not_of(" \t");
+    if (a == std::string::npos) return {};
+    const std::string t = typed.substr(a, b - a + 1);
+    if (t[0] == '/') return t;
+    if (selected.empty()) return {};
+    return selected + (selected.back() == '/' ? "" : "/") + t;
+}
+
 std::optional<std::string> ShowFolderDialog(const FolderDialogRequest& r) {
     try {
         auto a = Desktop().BrowseFolder(r);

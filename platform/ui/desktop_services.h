@@ -52,11 +52,24 @@ struct FileDialogResult {
     int filterIndex = 1;
 };
 
+// The folder dialog's path field under its folders: none; editable, a
+// folder typed there (absolute, or below the selected folder) being the
+// answer; or read-only, starting with the initial folder and showing each
+// selected folder's path.
+enum class FolderPathField { None, Editable, Mirror };
+
 struct FolderDialogRequest {
     Hwnd owner = 0;
     std::string prompt;
     std::string initialFolder;
+    bool showFiles = false;  // a folder's files listed, greyed, beside its folders
+    FolderPathField pathField = FolderPathField::None;
 };
+
+// The folder the editable path field names: `typed` as it stands when
+// absolute, else below `selected`; "" when the field is empty or a relative
+// name has no selected folder.
+std::string TypedFolderPath(const std::string& typed, const std::string& selected);
 
 // Colour references are 0x00BBGGRR.
 using CustomColors = std::array<std::uint32_t, 16>;

@@ -91,6 +91,24 @@ void HeadlessHost::OnPump() {
     for (auto& fn : run) fn();
 }
 
+void HeadlessHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rect& screenRect, std::uint8_t) {
+    PresentRecord rec{h, {}, screenRect};
+    Surface& shown = shown_[h];
+    if (shown.Width() != screenRect.Width() || shown.Height() != screenRect.Height())
+        shown = Surface(screenRect.Width(), screenRect.Height(), 0);
+    for (const PresentedPart& p : parts) {
+        rec.parts.push_back(p.area);
+        shown.Blit(p.pixels, p.area.left, p.area.top);
+    }
+    presented_.push_back(std::move(rec));
+}
+
+const Surface& HeadlessHost::Shown(Hwnd h) const {
+    static const Surface none;
+    auto it = shown_.find(h);
+    return it == shown_.end() ? none : it->second;
+}
+
 void HeadlessHost::AtPump(int n, std::function<void()> fn) {
     if (n < 1 || !fn) return;
     atPump_.emplace(pumps_ + n, std::move(fn));

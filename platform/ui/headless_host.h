@@ -57,8 +57,28 @@ public:
     // Run `fn` at the start of the n-th pump from now on (1 = the next pump).
     void AtPump(int n, std::function<void()> fn);
 
+    // ---- presentation: off unless a test records it. Each present is kept
+    // (the window, its changed parts in window pixels), and the host's own
+    // picture of each window is updated from the parts as a screen would be.
+    struct PresentRecord {
+        Hwnd window = 0;
+        std::vector<Rect> parts;
+        Rect screenRect;
+    };
+    void RecordPresentation(bool on) { recording_ = on; }
+    bool WantsPresentation() override { return recording_; }
+    void Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rect& screenRect,
+                 std::uint8_t alpha) override;
+    const std::vector<PresentRecord>& Presented() const { return presented_; }
+    void ClearPresented() { presented_.clear(); }
+    // What the screen shows of a top-level window (empty before its first present).
+    const Surface& Shown(Hwnd h) const;
+
     // ---- what the layer told the host
-    void WindowDestroyed(Hwnd h) override { destroyed_.push_back(h); }
+    void WindowDestroyed(Hwnd h) override {
+        destroyed_.push_back(h);
+        shown_.erase(h);
+    }
     void CursorChanged(int id) override { cursor_ = id; }
     const std::vector<Hwnd>& DestroyedWindows() const { return destroyed_; }
     int Cursor() const { return cursor_; }
@@ -76,6 +96,9 @@ private:
     std::multimap<int, std::function<void()>> atPump_;
     std::vector<Hwnd> destroyed_;
     int cursor_ = 0;
+    bool recording_ = false;
+    std::vector<PresentRecord> presented_;
+    std::map<Hwnd, Surface> shown_;
 };
 
 }  // namespace vyx::platform::ui

@@ -28,6 +28,13 @@ struct InputEvent {
     std::vector<std::string> files;    // DropFiles
 };
 
+// A changed part of a top-level window: where it lies (window pixels) and
+// its composed pixels, `area`'s size.
+struct PresentedPart {
+    Rect area;
+    Surface pixels;
+};
+
 struct Monitor {
     Rect bounds;
     Rect workArea;
@@ -69,8 +76,11 @@ public:
     virtual void Wake() {}
 
     // Top-level windows: shown, hidden, destroyed, and their composed pixels.
+    // A present hands over only the parts that changed since the last one
+    // (the whole window when it is new or has a new size); no parts: only
+    // its text, place or alpha changed.
     virtual bool WantsPresentation() { return false; }
-    virtual void Present(Hwnd, const Surface& /*composed*/, const Rect& /*screenRect*/,
+    virtual void Present(Hwnd, const std::vector<PresentedPart>& /*parts*/, const Rect& /*screenRect*/,
                          std::uint8_t /*alpha*/) {}
     virtual void WindowHidden(Hwnd) {}
     virtual void WindowDestroyed(Hwnd) {}

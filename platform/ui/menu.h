@@ -40,7 +40,7 @@ struct MenuItem {
     bool visible = true;
     bool isDefault = false;  // drawn bold
     MenuPtr submenu;
-    std::string name;        // the design's menu name (mnuFile), free for callers
+    std::string name;        // the menu's form name (mnuFile), free for callers
     int index = -1;          // index in a control-array group
     Event<> Click;           // raised after the menu closed with this item chosen
 

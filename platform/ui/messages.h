@@ -1,5 +1,5 @@
 // Message numbers, flags and codes of the window layer, with the values the
-// platform uses, so the design's numbers can be used as they stand.
+// platform uses, so Windows message numbers can be used as they stand.
 #pragma once
 
 #include <cstdint>

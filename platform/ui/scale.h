@@ -13,7 +13,7 @@ inline constexpr const char* kScaleModeProp = "VyxScaleMode";
 float TwipsPerPixelX();
 float TwipsPerPixelY();
 
-// Container units <-> pixels. Units are floats as in the design (Single).
+// Container units <-> pixels. Units are floats (Single).
 float PixelsToUnitsX(float px, ScaleMode mode);
 float PixelsToUnitsY(float px, ScaleMode mode);
 // To whole pixels, halves to the even neighbour.

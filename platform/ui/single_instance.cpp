@@ -8,8 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -21,12 +23,9 @@ namespace {
 constexpr std::uintptr_t kPollTimer = 0x51A7;
 constexpr std::uint32_t kPollMs = 50;
 constexpr int kIoTimeoutMs = 3000;
-constexpr std::uint32_t kMaxHandOver = 1u << 20;  // a command line, not a file
+// A busy instance takes hand-overs from its message loop's timer only.
+constexpr int kReceiptTimeoutMs = 10000;
 
-bool IsDir(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 bool Exists(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
@@ -113,9 +112,13 @@ std::string DefaultInstanceId(const std::string& programName, int major, int min
 std::string CommandTextFromArgs(const std::vector<std::string>& args, const std::string& cwd) {
     std::string out;
     for (auto a : args) {
+        // Every name is resolved here: the receiving instance works in a
+        // folder of its own. Options stay words.
         if (!a.empty() && a[0] != '/' && !cwd.empty()) {
-            std::string full = cwd + (cwd.back() == '/' ? "" : "/") + a;
-            if (Exists(full)) a = full;
+            std::string rel = a;
+            while (rel.size() > 2 && rel.compare(0, 2, "./") == 0) rel.erase(0, 2);
+            std::string full = cwd + (cwd.back() == '/' ? "" : "/") + rel;
+            if (Exists(full) || a[0] != '-') a = full;
         }
         if (!out.empty()) out += ' ';
         out += '"' + a + '"';
@@ -123,21 +126,105 @@ std::string CommandTextFromArgs(const std::vector<std::string>& args, const std:
     return out;
 }
 
+std::vector<std::string> HandOverParts(const std::string& text, std::size_t limit) {
+    if (limit == 0) limit = 1;
+    if (text.size() <= limit) return {text};
+    static const std::string sep = "\" \"";
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0;;) {
+        std::size_t next = text.find(sep, at);
+        if (next == std::string::npos) {
+            pieces.push_back(text.substr(at));
+            break;
+        }
+        pieces.push_back(text.substr(at, next - at));
+        at = next + sep.size();
+    }
+    // Each part in quotation marks of its own, as a whole command text.
+    auto quoted = [](std::string p) {
+        if (p.empty() || p.front() != '"') p.insert(p.begin(), '"');
+        if (p.size() < 2 || p.back() != '"') p.push_back('"');
+        return p;
+    };
+    std::vector<std::string> parts;
+    std::string part;
+    auto flush = [&] {
+        if (!part.empty()) parts.push_back(quoted(std::move(part)));
+        part.clear();
+    };
+    for (std::string& piece : pieces) {
+        // A piece longer than a part on its own (no file name is) is cut.
+        while (piece.size() + 2 > limit && limit > 2) {
+            flush();
+            part = piece.substr(0, limit - 2);
+            flush();
+            piece.erase(0, limit - 2);
+        }
+        if (!part.empty() && part.size() + sep.size() + piece.size() + 2 > limit) flush();
+        if (!part.empty()) part += sep;
+        part += piece;
+    }
+    flush();
+    return parts;
+}
+
+std::string SessionDisplay() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return "";
+}
+
+std::string DisplayFileTag(const std::string& display) {
+    std::string d = display;
+    // ":1.0" and ":1" are the same X server.
+    if (auto colon = d.rfind(':'); colon != std::string::npos) {
+        auto dot = d.find('.', colon);
+        if (dot != std::string::npos && dot + 1 < d.size() &&
+            d.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+            d.erase(dot);
+    }
+    std::string tag;
+    for (unsigned char c : d) tag += std::isalnum(c) || c == '.' || c == '-' ? static_cast<char>(c) : '_';
+    constexpr std::size_t kMaxTag = 40;  // the socket path has room for 107 bytes
+    if (tag.size() > kMaxTag) {
+        std::uint32_t h = 2166136261u;  // FNV-1a of the whole name keeps long names apart
+        for (unsigned char c : display) h = (h ^ c) * 16777619u;
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08x", h);
+        tag = tag.substr(tag.size() - (kMaxTag - 9)) + "-" + hex;
+    }
+    return tag;
+}
+
+namespace {
+
+// A folder of this user's own that nobody else can open; with `followLink`
+// false the name itself must be the folder, not a link to one.
+bool PrivateFolder(const std::string& dir, bool followLink) {
+    struct stat st {};
+    int r = followLink ? ::stat(dir.c_str(), &st) : ::lstat(dir.c_str(), &st);
+    return r == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
+}
+
+}  // namespace
+
 std::string InstanceRuntimeFolder() {
-    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x && IsDir(x)) return x;
+    // The session's runtime folder is the user's own by definition; a value
+    // that is not is ignored.
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x && PrivateFolder(x, true)) return x;
     std::string dir = "/tmp/vyx-" + std::to_string(::getuid());
     ::mkdir(dir.c_str(), 0700);
     struct stat st {};
-    // Only a folder of our own that nobody else can write into.
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 0077) != 0)
-        return "";
-    return dir;
+    if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) != 0)
+        ::chmod(dir.c_str(), 0700);  // ours, but left open by someone: closed again
+    return PrivateFolder(dir, false) ? dir : "";
 }
 
-SingleInstance::SingleInstance(std::string instanceId, std::string folder)
-    : id_(std::move(instanceId)), folder_(std::move(folder)) {
-    if (!folder_.empty() && !id_.empty()) path_ = folder_ + "/" + id_ + ".instance";
+SingleInstance::SingleInstance(std::string instanceId, std::string folder, std::string display)
+    : id_(std::move(instanceId)), folder_(std::move(folder)), display_(std::move(display)) {
+    if (folder_.empty() || id_.empty()) return;
+    const std::string tag = DisplayFileTag(display_);
+    path_ = folder_ + "/" + id_ + (tag.empty() ? "" : "-" + tag) + ".instance";
 }
 
 SingleInstance::~SingleInstance() {
@@ -185,12 +272,20 @@ SingleInstance::Role SingleInstance::Claim(const std::string& commandText) {
     }
     if (fd >= 0) {
         unlock();
-        std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(commandText.size(), kMaxHandOver));
-        unsigned char head[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
-        char ack = 0;
-        if (WriteAll(fd, reinterpret_cast<char*>(head), 4) && WriteAll(fd, commandText.data(), n))
-            ReadAll(fd, &ack, 1);
+        // One frame per part, each answered by a receipt: a text too long
+        // for one frame goes over whole, in parts cut between arguments.
+        received_ = true;
+        for (const std::string& part : HandOverParts(commandText, kMaxHandOver)) {
+            const auto n = static_cast<std::uint32_t>(part.size());
+            unsigned char head[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                     static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+            char ack = 0;
+            if (!WriteAll(fd, reinterpret_cast<char*>(head), 4) || !WriteAll(fd, part.data(), n) ||
+                !WaitFd(fd, POLLIN, kReceiptTimeoutMs) || !ReadAll(fd, &ack, 1) || ack != 'K') {
+                received_ = false;
+                break;
+            }
+        }
         ::close(fd);
         return role_ = Role::Second;
     }
@@ -244,15 +339,18 @@ bool SingleInstance::Attach(WindowSystem& sys, Hwnd hidden) {
 }
 
 void SingleInstance::ReadConnection(int fd) {
-    unsigned char head[4];
-    if (!ReadAll(fd, reinterpret_cast<char*>(head), 4)) return;
-    std::uint32_t n = head[0] | (head[1] << 8) | (head[2] << 16) | (static_cast<std::uint32_t>(head[3]) << 24);
-    if (n > kMaxHandOver) return;
-    std::string text(n, '\0');
-    if (n && !ReadAll(fd, text.data(), n)) return;
-    queue_.push_back(std::move(text));
-    char ack = 'K';
-    WriteAll(fd, &ack, 1);
+    // Frames until the sender closes; each one read whole is kept and answered.
+    for (;;) {
+        unsigned char head[4];
+        if (!ReadAll(fd, reinterpret_cast<char*>(head), 4)) return;
+        std::uint32_t n = head[0] | (head[1] << 8) | (head[2] << 16) | (static_cast<std::uint32_t>(head[3]) << 24);
+        if (n > kMaxHandOver) return;
+        std::string text(n, '\0');
+        if (n && !ReadAll(fd, text.data(), n)) return;
+        queue_.push_back(std::move(text));
+        char ack = 'K';
+        if (!WriteAll(fd, &ack, 1)) return;
+    }
 }
 
 void SingleInstance::Poll() {

@@ -1,6 +1,8 @@
-// One running instance per program version and user: a Unix socket named
-// after the instance id (program name, major and minor version) in
-// $XDG_RUNTIME_DIR (else a private folder under /tmp). The first start
+// One running instance per program version, user and display: a Unix socket
+// named after the instance id (program name, major and minor version) and
+// the session's display, in $XDG_RUNTIME_DIR (else a private folder under
+// /tmp). A start on another display of the same user is an instance of its
+// own. The first start
 // listens; a later start hands its command text over and ends. The
 // listener reads every hand-over whole and queues it; each one in turn
 // becomes the text of the program's hidden window, followed by the
@@ -16,15 +18,31 @@
 
 namespace vyx::platform::ui {
 
+// The most one frame of a hand-over carries.
+inline constexpr std::size_t kMaxHandOver = std::size_t{1} << 20;
+
 // "vyx" + 1 + 0 -> "vyx10"
 std::string DefaultInstanceId(const std::string& programName, int major, int minor);
 // The command text of an argument list: every argument in quotation marks,
-// joined by blanks, so the receiver can split at quote-blank-quote. An
-// argument naming an existing file or folder relative to `cwd` is made
-// absolute first. No arguments give "".
+// joined by blanks, so the receiver can split at quote-blank-quote. A
+// relative argument is made absolute against `cwd` (the receiver works in a
+// folder of its own) unless it starts with "-" and names nothing there, as
+// options do. No arguments give "".
 std::string CommandTextFromArgs(const std::vector<std::string>& args, const std::string& cwd);
-// The folder for the socket: $XDG_RUNTIME_DIR, else /tmp/vyx-<uid> made
-// private; "" when neither is usable.
+// A command text cut into texts of at most `limit` bytes, between its
+// quoted arguments, each part again a command text; a text that fits is
+// its own only part.
+std::vector<std::string> HandOverParts(const std::string& text, std::size_t limit);
+// The display this session's windows go to: $WAYLAND_DISPLAY, else
+// $DISPLAY; "" without either.
+std::string SessionDisplay();
+// A display name as a piece of a file name: the X screen number dropped,
+// every byte but letters, digits, "." and "-" made "_", a long name
+// shortened with a hash of the whole. "" stays "".
+std::string DisplayFileTag(const std::string& display);
+// The folder for the socket: $XDG_RUNTIME_DIR when it is the user's own
+// and closed to others, else /tmp/vyx-<uid>, made 0700 and checked to be
+// the user's own folder and not a link; "" when neither is usable.
 std::string InstanceRuntimeFolder();
 
 class SingleInstance {
@@ -36,7 +54,8 @@ public:
         Alone,   // no socket could be made: run as an instance of its own
     };
 
-    explicit SingleInstance(std::string instanceId, std::string folder = InstanceRuntimeFolder());
+    explicit SingleInstance(std::string instanceId, std::string folder = InstanceRuntimeFolder(),
+                            std::string display = SessionDisplay());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -46,7 +65,11 @@ public:
     // instance that crashed is taken over.
     Role Claim(const std::string& commandText);
     Role GetRole() const { return role_; }
+    // As Second: whether the running instance confirmed every part of the
+    // hand-over.
+    bool Received() const { return received_; }
     const std::string& SocketPath() const { return path_; }
+    const std::string& Display() const { return display_; }
 
     // The first instance: hand-overs go to `hidden` from now on (queued ones
     // first). Polls the socket from a timer of the window.
@@ -63,7 +86,9 @@ private:
 
     std::string id_;
     std::string folder_;
+    std::string display_;
     std::string path_;
+    bool received_ = false;
     Role role_ = Role::Undecided;
     int listenFd_ = -1;
     WindowSystem* sys_ = nullptr;

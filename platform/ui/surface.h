@@ -14,7 +14,7 @@ namespace vyx::platform::ui {
 
 using Pixel = std::uint32_t;
 
-// A colour reference of the design (0x00BBGGRR) as an opaque pixel.
+// A Windows colour reference (0x00BBGGRR) as an opaque pixel.
 inline Pixel PixelFromColorRef(std::uint32_t bgr) {
     return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
 }

@@ -56,7 +56,7 @@ inline int HiWord(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF
 // Signed halves, for coordinates and the wheel delta.
 inline int LoSigned(std::uintptr_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
 inline int HiSigned(std::uintptr_t v) { return static_cast<std::int16_t>((v >> 16) & 0xFFFF); }
-// A parameter read as the design's signed 32-bit value.
+// A parameter read as a Windows signed 32-bit value.
 inline std::int32_t AsInt32(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 }  // namespace vyx::platform::ui

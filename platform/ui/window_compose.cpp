@@ -12,21 +12,27 @@ inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
     return (s * a + d * (255 - a) + 127) / 255;
 }
 
-// Draws `src` (a composed window) at (x, y) into `dst`, honouring the
-// window's region (in its own coordinates) and its layered attributes.
-void Place(Surface& dst, const Surface& src, int x, int y, const Window& w) {
+// Draws `src` (a composed part of window `w` whose top-left pixel is (ox, oy)
+// of the window) at (x, y) into `dst`, honouring the window's region (in its
+// own coordinates) and its layered attributes.
+void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int ox, int oy) {
     bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
     std::uint32_t alpha = layered ? w.alpha : 255;
     bool perPixel = layered && w.perPixelAlpha;
     bool colorKey = layered && (w.layeredFlags & LWA_COLORKEY);
     Pixel key = PixelFromColorRef(w.colorKey) & 0xFFFFFFu;
     Rect c = Rect::FromSize(x, y, src.Width(), src.Height()).Intersect({0, 0, dst.Width(), dst.Height()});
+    const bool plain = !w.region && !colorKey && !perPixel && alpha == 255;
     for (int dy = c.top; dy < c.bottom; ++dy) {
         const Pixel* s = src.Row(dy - y);
         Pixel* d = dst.Row(dy);
+        if (plain) {
+            std::copy_n(s + (c.left - x), c.Width(), d + c.left);
+            continue;
+        }
         for (int dx = c.left; dx < c.right; ++dx) {
             int sx = dx - x;
-            if (w.region && !w.region->Contains(sx, dy - y)) continue;
+            if (w.region && !w.region->Contains(sx + ox, dy - y + oy)) continue;
             Pixel sp = s[sx];
             if (colorKey && (sp & 0xFFFFFFu) == key) continue;
             if (!perPixel && alpha == 255) {
@@ -52,15 +58,27 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w) {
     }
 }
 
-Surface ComposeTree(const WindowSystem::Impl& I, const Window& w) {
-    Surface out = w.surface;
+// The pixels of `area` (client pixels of `w`) of the window with its visible
+// children over it; what lies outside its surface is 0.
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
+    Surface out(area.Width(), area.Height(), 0);
+    const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
+    for (int y = own.top; y < own.bottom; ++y)
+        std::copy_n(w.surface.Row(y) + own.left, own.Width(), out.Row(y - area.top) + (own.left - area.left));
     for (Hwnd ch : w.children) {
         const Window* c = I.Get(ch);
         if (!c || !(c->style & WS_VISIBLE) || c->rect.IsEmpty()) continue;
-        Surface cs = ComposeTree(I, *c);
-        Place(out, cs, c->rect.left, c->rect.top, *c);
+        const Rect part = c->rect.Intersect(area);
+        if (part.IsEmpty()) continue;
+        const Rect inChild = part.Offset(-c->rect.left, -c->rect.top);
+        Surface cs = ComposeArea(I, *c, inChild);
+        Place(out, cs, part.left - area.left, part.top - area.top, *c, inChild.left, inChild.top);
     }
     return out;
+}
+
+Surface ComposeTree(const WindowSystem::Impl& I, const Window& w) {
+    return ComposeArea(I, w, {0, 0, w.surface.Width(), w.surface.Height()});
 }
 
 }  // namespace
@@ -68,11 +86,16 @@ Surface ComposeTree(const WindowSystem::Impl& I, const Window& w) {
 Surface WindowSystem::Compose(Hwnd h) const {
     const Window* w = impl_->Get(h);
     if (!w) return {};
-    Surface out = ComposeTree(*impl_, *w);
-    if (w->region) {
+    return impl_->ComposePart(*w, {0, 0, w->surface.Width(), w->surface.Height()});
+}
+
+Surface WindowSystem::Impl::ComposePart(const Window& w, const Rect& area) const {
+    if (area.IsEmpty()) return {};
+    Surface out = ComposeArea(*this, w, area);
+    if (w.region) {
         for (int y = 0; y < out.Height(); ++y)
             for (int x = 0; x < out.Width(); ++x)
-                if (!w->region->Contains(x, y)) out.Set(x, y, 0);
+                if (!w.region->Contains(x + area.left, y + area.top)) out.Set(x, y, 0);
     }
     return out;
 }
@@ -83,7 +106,7 @@ Surface WindowSystem::ComposeScreen(Pixel desktop) const {
     for (Hwnd t : impl_->topLevels) {
         const Window* w = impl_->Get(t);
         if (!w || !(w->style & WS_VISIBLE) || w->state == WindowState::Minimized) continue;
-        Place(screen, ComposeTree(*impl_, *w), w->rect.left, w->rect.top, *w);
+        Place(screen, ComposeTree(*impl_, *w), w->rect.left, w->rect.top, *w, 0, 0);
     }
     return screen;
 }

@@ -46,6 +46,12 @@ struct Window {
     Point maxPos{-1, -1};
     Surface surface;
     bool dirty = false;
+    // Top-level windows: the parts (window pixels) changed since the host
+    // last got them, whether anything (pixels or attributes) is due, and the
+    // size the host last got (another size sends the whole window).
+    std::vector<Rect> toPresent;
+    bool presentDue = false;
+    Size presentedSize{-1, -1};
     bool acceptFiles = false;
     bool destroying = false;
     KeyPreview keyPreview;  // top-level windows: sees key messages before the focus
@@ -78,6 +84,13 @@ struct WindowSystem::Impl {
     WindowSystem* previousCurrent = nullptr;
 
     std::map<Hwnd, std::shared_ptr<Window>> windows;
+    // The windows waiting for WM_PAINT: a pump looks at these, not at all.
+    std::set<Hwnd> dirtyWindows;
+    void SetDirty(Window& w, bool on) {
+        w.dirty = on;
+        if (on) dirtyWindows.insert(w.handle);
+        else dirtyWindows.erase(w.handle);
+    }
     Hwnd nextHandle = 0x10010;
     std::vector<Hwnd> topLevels;  // bottom of the z-order first
     std::map<std::string, WindowClass> classes;       // lower-case names
@@ -156,7 +169,17 @@ struct WindowSystem::Impl {
     bool PaintPending();
     bool HeldByUpdateLock(Hwnd h) const;
     bool HeldByUpdateLockInside(Hwnd top, Hwnd locked) const;
+    // `r` (client pixels of h; nullptr: its whole client area) shows changed
+    // pixels: the part of it inside its ancestors joins the parts its
+    // top-level window presents next.
+    void MarkChanged(Hwnd h, const Rect* r = nullptr);
+    // The window's own rectangle within its parent changed on the screen.
+    void MarkRect(const Window& w);
+    // Only the top-level window's attributes (text, place, alpha) changed.
+    void MarkAttributes(Hwnd h);
     void Present();
+    // `area` (client pixels of top-level `w`) composed, clipped to its region.
+    Surface ComposePart(const Window& w, const Rect& area) const;
     void DestroyTree(Hwnd h);
     void SendDestroy(Hwnd h);
     void SendNcDestroy(Hwnd h);

@@ -180,7 +180,7 @@ LResult WindowSystem::DefWindowProc(Hwnd h, MessageId m, WParam wp, LParam lp) {
         return 0;
     case WM_SETTEXT:
         w->text = lp ? reinterpret_cast<const char*>(lp) : "";
-        impl_->screenDirty = true;
+        if (!w->parent) impl_->MarkAttributes(h);
         return 1;
     case WM_GETTEXTLENGTH:
         return static_cast<LResult>(w->text.size());
@@ -291,6 +291,7 @@ void WindowSystem::Impl::DestroyTree(Hwnd h) {
     if (active == h) active = 0;
     if (lastDownWindow == h) lastDownValid = false;
     windows.erase(h);
+    dirtyWindows.erase(h);
     host.WindowDestroyed(h);
 }
 
@@ -305,6 +306,7 @@ bool WindowSystem::DestroyWindow(Hwnd h) {
         if (const Window* tw = I.Get(t); tw && tw->owner == h) owned.push_back(t);
     for (Hwnd o : owned) DestroyWindow(o);
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    if (wasVisible && w->parent) I.MarkRect(*w);
     w->style &= ~WS_VISIBLE;
     if (I.capture == h || IsChild(h, I.capture)) ReleaseCapture();
     if (I.focus == h || IsChild(h, I.focus)) {
@@ -317,7 +319,6 @@ bool WindowSystem::DestroyWindow(Hwnd h) {
     I.SendDestroy(h);
     I.SendNcDestroy(h);
     I.DestroyTree(h);
-    I.screenDirty = true;
     I.FlushDeferredIfIdle();
     return true;
 }

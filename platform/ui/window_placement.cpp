@@ -28,13 +28,19 @@ void WindowSystem::Impl::ApplyRect(Window& w, const Rect& r, std::uint32_t swpFl
     if (!moved && !sized) return;
     Hwnd h = w.handle;
     auto hold = Hold(h);
+    const Rect old = w.rect;
     w.rect = r;
     if (sized) {
         w.surface.Resize(r.Width(), r.Height(), w.background);
-        w.dirty = true;
+        SetDirty(w, true);
     }
     if (w.state == WindowState::Normal) w.normalRect = r;
-    screenDirty = true;
+    if (w.parent) {
+        MarkChanged(w.parent, &old);
+        MarkChanged(w.parent, &r);
+    } else {
+        MarkAttributes(h);  // a new size sends the whole window
+    }
     WindowPos pos{h, 0, r.left, r.top, r.Width(), r.Height(), swpFlags};
     if (!moved) pos.flags |= SWP_NOMOVE;
     if (!sized) pos.flags |= SWP_NOSIZE;
@@ -70,7 +76,8 @@ bool WindowSystem::SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, 
             pos = (it == sib.end()) ? sib.end() : it;  // just below insertAfter
         }
         sib.insert(pos, h);
-        I.screenDirty = true;
+        if (w->parent) I.MarkRect(*w);
+        else I.MarkAttributes(h);
     }
     Rect r = w->rect;
     if (!(flags & SWP_NOMOVE)) r = Rect::FromSize(x, y, r.Width(), r.Height());
@@ -165,8 +172,8 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
         } else {
             w->style &= ~WS_VISIBLE;
         }
-        I.screenDirty = true;
-        w->dirty = true;
+        I.MarkRect(*w);
+        I.SetDirty(*w, true);
         SendMessage(h, WM_SHOWWINDOW, v ? 1 : 0, 0);
         if (!v && top) I.host.WindowHidden(h);
     };

@@ -109,8 +109,8 @@ bool WindowSystem::Impl::HeldByUpdateLock(Hwnd h) const {
 
 bool WindowSystem::Impl::PaintPending() {
     std::vector<Hwnd> dirty;
-    for (auto& [h, w] : windows)
-        if (w->dirty && self->IsVisible(h) && !HeldByUpdateLock(h)) dirty.push_back(h);
+    for (Hwnd h : dirtyWindows)
+        if (self->IsVisible(h) && !HeldByUpdateLock(h)) dirty.push_back(h);
     for (Hwnd h : dirty) self->UpdateWindow(h);
     return !dirty.empty();
 }
@@ -124,21 +124,6 @@ bool WindowSystem::Impl::HeldByUpdateLockInside(Hwnd top, Hwnd locked) const {
         at = w->parent;
     }
     return false;
-}
-
-void WindowSystem::Impl::Present() {
-    if (!screenDirty || !host.WantsPresentation()) return;
-    screenDirty = false;
-    for (Hwnd t : topLevels) {
-        const Window* w = Get(t);
-        if (!w || !(w->style & WS_VISIBLE)) continue;
-        const auto locked = static_cast<Hwnd>(draw::LockedWindow());
-        if (locked != 0 && (HeldByUpdateLock(t) || HeldByUpdateLockInside(t, locked))) {
-            screenDirty = true;  // presented once the lock goes
-            continue;
-        }
-        host.Present(t, self->Compose(t), self->WindowRect(t), w->alpha);
-    }
 }
 
 std::uint32_t WindowSystem::AddPumpTask(std::function<void()> task) {

@@ -90,9 +90,9 @@ Hwnd WindowSystem::CreateWindow(const CreateParams& p) {
     w->acceptFiles = (p.exStyle & WS_EX_ACCEPTFILES) != 0;
     w->text = p.text;
     w->surface = Surface(w->rect.Width(), w->rect.Height(), w->background);
-    w->dirty = true;
     Hwnd h = w->handle;
     I.windows[h] = w;
+    I.SetDirty(*w, true);
     if (child) {
         I.Get(p.parent)->children.push_back(h);
     } else if (p.exStyle & WS_EX_TOPMOST) {
@@ -153,6 +153,7 @@ Hwnd WindowSystem::SetParent(Hwnd child, Hwnd parent) {
     Window* w = I.Get(child);
     if (!w || (parent && !I.Get(parent)) || child == parent || (parent && IsChild(child, parent))) return 0;
     Hwnd old = w->parent;
+    I.MarkRect(*w);
     auto& sib = I.Siblings(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
     w->parent = parent;
@@ -162,8 +163,9 @@ Hwnd WindowSystem::SetParent(Hwnd child, Hwnd parent) {
     } else {
         w->style &= ~WS_CHILD;
         I.topLevels.push_back(child);
+        w->presentedSize = {-1, -1};
     }
-    I.screenDirty = true;
+    I.MarkRect(*w);
     return old;
 }
 
@@ -305,7 +307,7 @@ std::uint32_t WindowSystem::SetWindowLong(Hwnd h, int index, std::uint32_t value
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
-    impl_->screenDirty = true;
+    impl_->MarkRect(*w);
     return old;
 }
 
@@ -315,7 +317,9 @@ bool WindowSystem::SetLayeredAttributes(Hwnd h, std::uint32_t colorKey, std::uin
     w->colorKey = colorKey & 0xFFFFFFu;
     w->alpha = (flags & LWA_ALPHA) ? alpha : 255;
     w->layeredFlags = flags;
-    impl_->screenDirty = true;
+    // A top-level window's alpha is the host's to apply.
+    if (w->parent) impl_->MarkRect(*w);
+    else impl_->MarkAttributes(h);
     return true;
 }
 bool WindowSystem::GetLayeredAttributes(Hwnd h, std::uint32_t* colorKey, std::uint8_t* alpha,
@@ -331,14 +335,15 @@ bool WindowSystem::SetPerPixelAlpha(Hwnd h, bool on) {
     Window* w = impl_->Get(h);
     if (!w) return false;
     w->perPixelAlpha = on;
-    impl_->screenDirty = true;
+    if (w->parent) impl_->MarkRect(*w);
+    else impl_->MarkAttributes(h);
     return true;
 }
 bool WindowSystem::SetWindowRegion(Hwnd h, std::optional<Region> region, bool redraw) {
     Window* w = impl_->Get(h);
     if (!w) return false;
     w->region = std::move(region);
-    impl_->screenDirty = true;
+    impl_->MarkRect(*w);
     if (redraw) InvalidateRect(h);
     return true;
 }
@@ -351,14 +356,14 @@ Surface* WindowSystem::WindowSurface(Hwnd h) {
     Window* w = impl_->Get(h);
     return w ? &w->surface : nullptr;
 }
-void WindowSystem::InvalidateRect(Hwnd h, const Rect*) {
+void WindowSystem::InvalidateRect(Hwnd h, const Rect* r) {
     Window* w = impl_->Get(h);
     if (!w) return;
-    w->dirty = true;
-    impl_->screenDirty = true;
+    impl_->SetDirty(*w, true);
+    impl_->MarkChanged(h, r);
 }
 void WindowSystem::ValidateRect(Hwnd h) {
-    if (Window* w = impl_->Get(h)) w->dirty = false;
+    if (Window* w = impl_->Get(h)) impl_->SetDirty(*w, false);
 }
 bool WindowSystem::NeedsPaint(Hwnd h) const {
     const Window* w = impl_->Get(h);
@@ -368,7 +373,7 @@ bool WindowSystem::UpdateWindow(Hwnd h) {
     Window* w = impl_->Get(h);
     if (!w) return false;
     if (w->dirty && IsVisible(h)) {
-        w->dirty = false;
+        impl_->SetDirty(*w, false);
         SendMessage(h, WM_PAINT, 0, 0);
     }
     return true;
@@ -376,8 +381,8 @@ bool WindowSystem::UpdateWindow(Hwnd h) {
 PaintContext WindowSystem::BeginPaint(Hwnd h) {
     Window* w = impl_->Get(h);
     if (!w) return {};
-    w->dirty = false;
-    impl_->screenDirty = true;
+    impl_->SetDirty(*w, false);
+    impl_->MarkChanged(h);
     return {&w->surface, {0, 0, w->rect.Width(), w->rect.Height()}};
 }
 void WindowSystem::EndPaint(Hwnd) {}

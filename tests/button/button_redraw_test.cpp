@@ -70,6 +70,45 @@ TEST_F(ButtonRedrawTest, FadeTowardsHoverAndBackFollowsItsAlphaSequences) {
     EXPECT_EQ(b.Canvas()->At(40, 15) & 0xFFFFFF, b.StatePicture(0)->PixelAt(40, 15) & 0xFFFFFF);
 }
 
+TEST_F(ButtonRedrawTest, EachFadeStepPresentsOnlyItsButton) {
+    host.RecordPresentation(true);
+    ctlButton& b = Add(20, 20, 80, 30);
+    ctlButton& other = Add(200, 150, 80, 30);
+    b.SetShowEffect(true);
+    ShowForm();
+    const ui::Hwnd top = sys->RootWindow(b.hWnd());
+    const ui::Point origin = sys->ScreenToClient(top, sys->ClientToScreen(b.hWnd(), {0, 0}));
+    const ui::Rect own = ui::Rect::FromSize(origin.x, origin.y, 80, 30);
+    host.ClearPresented();
+    b.ClearFadeBlends();
+
+    MoveTo(At(b));
+    sys->RunFor(400);
+    int presents = 0;
+    for (const auto& rec : host.Presented()) {
+        if (rec.window != top) continue;
+        ++presents;
+        for (const ui::Rect& part : rec.parts) EXPECT_EQ(part.Intersect(own), part) << part.left << "," << part.top;
+    }
+    // Each blend reached the screen on its own.
+    EXPECT_GE(presents, static_cast<int>(b.FadeBlends().size()) - 1);
+    const ui::Surface whole = sys->Compose(top);
+    const ui::Surface& shown = host.Shown(top);
+    ASSERT_EQ(shown.Width(), whole.Width());
+    for (int y = 0; y < whole.Height(); y += 3)
+        for (int x = 0; x < whole.Width(); x += 3) ASSERT_EQ(shown.At(x, y), whole.At(x, y)) << x << "," << y;
+
+    // Setting the state a button has already presents nothing.
+    host.ClearPresented();
+    other.ClearRedrawRequests();
+    other.SetEnabled(true);
+    sys->DoEvents();
+    EXPECT_TRUE(other.RedrawRequests().empty());
+    EXPECT_TRUE(host.Presented().empty());
+    other.SetEnabled(false);
+    EXPECT_EQ(other.RedrawRequests().size(), 1u);
+}
+
 TEST_F(ButtonRedrawTest, WithoutTheEffectOrDisabledThePictureShowsAtOnce) {
     for (bool effectOn : {false, true}) {
         SCOPED_TRACE(effectOn);

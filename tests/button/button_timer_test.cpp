@@ -186,23 +186,30 @@ TEST_F(ButtonTooltipTest, MadeByStateAndHiddenByAPress) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Params().style, 0x03u);
     EXPECT_EQ(first->Params().toolFlags, 0x11u);
+    // A tip is known by its window handle: handles are never given out twice,
+    // while a new tip may well be allocated where the destroyed one was.
+    const auto handle = [&b] { return b.TooltipWindow() ? b.TooltipWindow()->hWnd() : ui::Hwnd{}; };
+    const ui::Hwnd firstTip = first->hWnd();
+    ASSERT_NE(firstTip, ui::Hwnd{});
     // In state 1 a move keeps it.
     MoveTo(At(b, 6, 6));
-    EXPECT_EQ(b.TooltipWindow(), first);
+    EXPECT_EQ(handle(), firstTip);
     sys->RunFor(sys->DoubleClickTime() + 10);
     EXPECT_TRUE(b.TooltipWindow()->Shown());
     Press();
     EXPECT_FALSE(b.TooltipWindow()->Shown());
     // Pressed: no new one; released (state 3): a new one on every move.
     MoveTo(At(b, 7, 7));
-    EXPECT_EQ(b.TooltipWindow(), first);
+    EXPECT_EQ(handle(), firstTip);
     Release();
     ASSERT_EQ(b.Status(), 3);
     MoveTo(At(b, 8, 8));
-    const ui::TooltipWindow* second = b.TooltipWindow();
-    EXPECT_NE(second, first);
+    const ui::Hwnd secondTip = handle();
+    ASSERT_NE(secondTip, ui::Hwnd{});
+    EXPECT_NE(secondTip, firstTip);
     MoveTo(At(b, 9, 9));
-    EXPECT_NE(b.TooltipWindow(), second);
+    EXPECT_NE(handle(), secondTip);
+    EXPECT_NE(handle(), ui::Hwnd{});
 }
 
 TEST_F(ButtonTooltipTest, LongTextsWrapAtTheMaximumWidthAndKeepLineBreaks) {

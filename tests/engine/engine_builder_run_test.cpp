@@ -72,7 +72,7 @@ bool Ready() { return vyx::testing::HaveTool("ffmpeg"); }
 
 }  // namespace
 
-TEST(BuiltJob, FormatRowsConvertForRealWithTheDesignedEventOrder) {
+TEST(BuiltJob, FormatRowsConvertForRealWithTheEventsInOrder) {
     if (!Ready()) GTEST_SKIP() << "ffmpeg not installed";
     TempDir dir;
     const std::string in = dir.file("src.avi");

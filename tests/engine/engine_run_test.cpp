@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -285,9 +286,10 @@ TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
     // in the pipe until the job's long look two seconds on. The tool goes on
     // only once the line has come, so neither case waits for a clock of its
     // own. The line comes after the job's first look, which takes what is
-    // there before any sleep.
+    // there before any sleep. The tool notes when it printed the line: on a
+    // loaded machine its start alone may take longer than the long look.
     TempDir dir;
-    const std::string gate = dir.file("gate");
+    const std::string gate = dir.file("gate"), printed = dir.file("printed");
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     // Should no one read the line, the guard opens the gate late: the test
     // fails instead of hanging. It goes with the tool.
@@ -295,17 +297,20 @@ TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
                                       "(sleep 8; echo late > \"$1\") >/dev/null 2>&1 &\n"
                                       "guard=$!\n"
                                       "trap 'kill $guard 2>/dev/null' EXIT\n"
-                                      "sleep 0.5; echo first; read go < \"$1\"; echo second");
+                                      "sleep 0.5; date +%s%N > \"$2\"; echo first; read go < \"$1\"; echo second");
     for (const bool listening : {true, false}) {
+        std::remove(printed.c_str());
         FFmpegX e;
         e.SetOnlyUseExtCommandLine(true);
         e.SetStatusRefreshInterval(100);
         if (listening) e.ProgressChange.Connect([](int, int, int, const std::string&, const std::string&, bool) {});
         const auto t0 = std::chrono::steady_clock::now();
         std::chrono::steady_clock::duration firstAt{};
+        std::chrono::system_clock::time_point readAt{};
         e.StatusChange.Connect([&](int status, const std::string& text) {
             if (status != InfoString || text.rfind("first", 0) != 0 || firstAt.count() != 0) return;
             firstAt = std::chrono::steady_clock::now() - t0;
+            readAt = std::chrono::system_clock::now();
             // Lets the tool go on: it is waiting to read the gate, or about to.
             for (int tries = 0; tries < 500; ++tries) {
                 const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);
@@ -317,11 +322,15 @@ TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
                 ::usleep(10'000);
             }
         });
-        e.SetCommandLine(vyx::platform::process::JoinCommandLine({tool, gate}));
+        e.SetCommandLine(vyx::platform::process::JoinCommandLine({tool, gate, printed}));
         e.StartProcess();
         ASSERT_GT(firstAt.count(), 0) << "the line came as no status";
+        long long printedNs = 0;
+        std::ifstream(printed) >> printedNs;
+        ASSERT_GT(printedNs, 0) << "the tool noted no time";
+        const auto waited = readAt - std::chrono::system_clock::time_point(std::chrono::nanoseconds(printedNs));
         if (listening)
-            EXPECT_LT(firstAt, std::chrono::milliseconds(1800)) << "the report's look did not read the line";
+            EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "the report's look did not read the line";
         else
             EXPECT_GE(firstAt, std::chrono::milliseconds(1900)) << "the job woke while no one listened";
     }

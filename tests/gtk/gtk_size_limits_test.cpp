@@ -18,6 +18,7 @@ namespace {
 
 using namespace vyx::platform::ui;
 using vyx::testing::PumpFor;
+using vyx::testing::PumpUntil;
 using vyx::testing::ReadNormalHints;
 
 TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
@@ -45,8 +46,14 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     Hwnd form = sys.CreateWindow(fp);
     ASSERT_NE(form, 0);
     sys.ShowWindow(form, SW_SHOW);
-    PumpFor(sys, 400);
-    GtkWindow* native = host.NativeWindow(form);
+    GtkWindow* native = nullptr;
+    // The window manager's answer: the hints are on the X window.
+    PumpUntil(sys, [&] {
+        native = host.NativeWindow(form);
+        if (!native) return false;
+        const auto h = ReadNormalHints(native);
+        return h.ok && h.hasMin && h.minWidth == 200 && h.minHeight == 150;
+    });
     ASSERT_NE(native, nullptr);
 
     const auto free = ReadNormalHints(native);
@@ -62,7 +69,11 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     minTrack = maxTrack = Point{400, 300};
     sys.SetWindowLong(form, GWL_STYLE, sys.GetWindowLong(form, GWL_STYLE) & ~(WS_SYSMENU | WS_MAXIMIZEBOX));
     sys.InvalidateRect(form);
-    PumpFor(sys, 300);
+    PumpUntil(sys, [&] {
+        const auto h = ReadNormalHints(native);
+        return h.ok && h.hasMin && h.hasMax && h.minWidth == 400 && h.maxWidth == 400 && h.minHeight == 300 &&
+               h.maxHeight == 300 && !gtk_window_get_resizable(native) && !gtk_window_get_deletable(native);
+    });
     const auto pinned = ReadNormalHints(native);
     ASSERT_TRUE(pinned.ok);
     ASSERT_TRUE(pinned.hasMin && pinned.hasMax);
@@ -81,9 +92,12 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     PumpFor(sys, 200);
     EXPECT_EQ(sys.WindowRect(form).Width(), 400);
     PumpFor(sys, static_cast<int>(GtkHost::kSizeMoveQuietMs) + 500);
+    PumpUntil(sys, [&] { return gdk_window_get_width(gw) == 400 && gdk_window_get_height(gw) == 300; });
     EXPECT_EQ(gdk_window_get_width(gw), 400);
     EXPECT_EQ(gdk_window_get_height(gw), 300);
-    const vyx::testing::ScreenPixels shot(sys, form);
+    const vyx::testing::ScreenPixels shot = vyx::testing::SettleScreen(
+        sys, form, -1, -1, [](const vyx::testing::ScreenPixels& s) { return s.Rgb(390, 290) == 0x3366CCu; },
+        30000);
     ASSERT_TRUE(shot.Ok());
     EXPECT_EQ(shot.Rgb(390, 290), 0x3366CCu) << "the form's background reaches its corner";
     shot.SaveIfFailed("gtk-size-limits");
@@ -92,7 +106,10 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     minTrack = Point{200, 150};
     maxTrack = Point{32767, 32767};
     sys.InvalidateRect(form);
-    PumpFor(sys, 300);
+    PumpUntil(sys, [&] {
+        const auto h = ReadNormalHints(native);
+        return gtk_window_get_resizable(native) && h.minWidth == 200 && h.minHeight == 150;
+    });
     EXPECT_TRUE(gtk_window_get_resizable(native));
     EXPECT_EQ(ReadNormalHints(native).minWidth, 200);
     EXPECT_EQ(gdk_window_get_width(gw), 400) << "and the window keeps its size";

@@ -13,6 +13,7 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/main_window_screen.h"
 #include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/real_time_pump.h"
@@ -28,16 +29,14 @@ using vyx::testing::PumpFor;
 
 TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
     VYX_NEED_DISPLAY();
-    vyx::testing::TempDir dir;
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_Handlers_Gtk_Test");
+    vyx::testing::MainWindowProgram program("VYX_Handlers_Gtk_Test");
+    const vyx::testing::TempDir& dir = program.dir;
     auto& p = program.State();
-    vyx::testing::UseMainWindowVariant(p);
     p.PlayerStyle = 2;
-    program.Store("ShowTip", "否");
     modMsgBoxEx::UseWindowLayerMessageBox();
     {
-        vyx::platform::gtk::GtkHost host;
-        ui::WindowSystem sys(host);
+        vyx::testing::GtkScreen screen;
+        auto& sys = screen.sys;
         ui::HeadlessDesktop desktop;  // scripted menu answers on the real screen
         ui::ScopedDesktop scoped(desktop);
         frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());

@@ -140,6 +140,69 @@ TEST_F(TaskListHandlers, DecliningToCloseThePlayerKeepsItButStillProbes) {
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
+// The decoder box is for a file the player cannot open. A click opens a
+// medium at once; the double click's second press comes while it loads and
+// leaves that open alone; an open that another one inside it replaced is no
+// failure either.
+TEST_F(TaskListHandlers, TheDecoderBoxIsForFilesThatDoNotPlay) {
+    namespace media = vyx::platform::media;
+    const std::string clip = dir.file("clip.mp4"), broken = dir.file("broken.mp4");
+    Write(clip, "x");
+    Write(broken, "x");
+    script.push_back({clip, media::FakeMedia{10, 640, 360, 0.04, media::OpenOutcome::Loaded, 6}});
+    script.push_back({dir.file("other.mp4"), media::FakeMedia{}});
+    frmMain* f = Open();
+    AddTask(f, clip);
+    auto backend = [&] { return static_cast<media::FakeMediaPlayer*>(f->ctlDSPlayer1->Backend()); };
+    auto opens = [&](const std::string& path) {
+        int n = 0;
+        if (backend())
+            for (const std::string& c : backend()->Calls()) n += c == "Open " + path ? 1 : 0;
+        return n;
+    };
+    // Inside the backend's wait for the clip: Open recorded, not yet loaded.
+    // (A poll still waiting when the test ends does nothing.)
+    struct Live {
+        std::shared_ptr<bool> on = std::make_shared<bool>(true);
+        ~Live() { *on = false; }
+    } live;
+    std::function<void()> whileLoading;
+    std::function<void()> poll = [&, on = live.on] {
+        if (!*on) return;
+        if (backend() && opens(clip) == 1 && !backend()->Loaded()) return whileLoading();
+        host.AtPump(1, poll);
+    };
+
+    whileLoading = [&] { f->ctlListbox2_DblClick(); };
+    host.AtPump(1, poll);
+    f->ctlListbox2_MouseUp(1, 0, 5, 5, 0);
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    EXPECT_EQ(f->ctlDSPlayer1->Status(), 1);
+    EXPECT_EQ(f->ctlDSPlayer1->Filename(), clip);
+    EXPECT_EQ(opens(clip), 1) << "the second press waits for the open under way";
+
+    // A handler opens another medium while the clip loads: that one plays, no box.
+    const std::string other = dir.file("other.mp4");
+    Write(other, "x");
+    f->ctlDSPlayer1->CloseFile();
+    backend()->ClearCalls();
+    whileLoading = [&] { f->ctlDSPlayer1->OpenFile(other); };
+    host.AtPump(1, poll);
+    f->ctlListbox2_DblClick();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(f->ctlDSPlayer1->Filename(), other);
+    EXPECT_NE(f->ctlDSPlayer1->Status(), 0);
+
+    // A file the player cannot open: the box, once.
+    f->ctlDSPlayer1->CloseFile();
+    AddTask(f, broken);
+    desktop.AnswerMessageBox(ui::IDOK);
+    f->ctlListbox2_DblClick();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("没有可用的系统解码器来支持这个文件播放", 0), 0u);
+    EXPECT_EQ(f->ctlDSPlayer1->Status(), 0);
+}
+
 // An MP3 file with a JPEG and a PNG picture that the player cannot open,
 // beside the user's own cover of the same name.
 TEST_F(TaskListHandlers, AlbumArtRetryKeepsEveryPictureAndTheUsersCover) {

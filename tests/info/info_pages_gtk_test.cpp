@@ -10,7 +10,6 @@
 #include "panels/info/info_pages.h"
 #include "panels/info/info_panel.h"
 #include "panels/info/panel_surface.h"
-#include "platform/gtk/gtk_host.h"
 #include "tests/info/panel_form_on_screen.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
@@ -23,18 +22,13 @@ namespace info = vyx::panels::info;
 
 using info_test::SurfaceView;
 
-class InfoPagesGtkTest : public settings_test::SettingsTest {};
+class InfoPagesGtkTest : public info_test::PanelScreenTest {};
 
 TEST_F(InfoPagesGtkTest, PagesOnScreen) {
     VYX_NEED_DISPLAY();
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    const modMain::ProgramState saved = modMain::Program();
-    modMain::Program() = state_;
-    auto& p = modMain::Program();
-    info_test::UsePanelTestTheme(p);
+    auto& p = OnScreen();
+    ui::WindowSystem& sys = Sys();
     p.MoreFormatList = "MP4|MKV|AVI";
-    Store("ShowSystemEffect", "否");
     Store("HomePageAddress", "https://example.invalid/");
 
     ui::Form form;
@@ -43,7 +37,7 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
     ASSERT_TRUE(info_test::MakePanelForm(form, surface, view));
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    auto settle = [&] { vyx::testing::PumpFor(sys, 300); };
+    auto settle = [&] { Settle(300); };
     settle();
 
     info::InfoPanel panel(view);
@@ -97,7 +91,6 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
     EXPECT_FALSE(surface.Panel().Visible());
     view.lists.clear();
     form.Unload();
-    modMain::Program() = saved;
 }
 
 }  // namespace

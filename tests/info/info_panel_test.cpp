@@ -229,7 +229,7 @@ TEST_F(InfoTest, BackgroundByThemeStyle) {
     }
 }
 
-TEST_F(InfoTest, TitleDesigns) {
+TEST_F(InfoTest, TitleDrawings) {
     const info::PageFacts facts{"关于", "About", 17};
     auto ops = info::TitleDrawings(facts, 1, 27, 0x111111, 0xEEEEEE, 0x00FF00, 700, 540, "Trebuchet MS");
     ASSERT_EQ(ops.size(), 3u);

@@ -455,10 +455,19 @@ TEST_F(PageCommandsTest, FolderPickerReturnsTheChosenFolderOrNothing) {
     ASSERT_EQ(desktop.folderRequests.size(), 1u);
     EXPECT_EQ(desktop.folderRequests[0].prompt, "输出目录");
     EXPECT_EQ(desktop.folderRequests[0].initialFolder, home_.path() + "/");
+    EXPECT_FALSE(desktop.folderRequests[0].showFiles);
+    EXPECT_EQ(desktop.folderRequests[0].pathField, vyx::platform::ui::FolderPathField::Mirror)
+        << "an initial folder: the path field mirrors the selection";
     desktop.AnswerFolder(std::nullopt);
     EXPECT_EQ(modSelectFolder::BrowseForFolder(0, "输出目录", "", false, true), "");
     desktop.AnswerFolder(home_.file("not-there"));
     EXPECT_EQ(modSelectFolder::BrowseForFolder(0, "输出目录", "", false, true), "") << "no folder: cancelled";
+    desktop.AnswerFolder(home_.path());
+    EXPECT_EQ(modSelectFolder::BrowseForFolder(0, "输出目录", "", true, true), home_.path());
+    ASSERT_EQ(desktop.folderRequests.size(), 4u);
+    EXPECT_TRUE(desktop.folderRequests[3].showFiles);
+    EXPECT_EQ(desktop.folderRequests[3].pathField, vyx::platform::ui::FolderPathField::Editable)
+        << "no initial folder: an editable field";
 }
 
 TEST_F(PageCommandsTest, ThanksRowsForTheToolsFoundAndNoneAfterLeaving) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program_state.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 #include "tests/settings/recording_view.h"
+#include "tests/support/gtk_form.h"
 
 namespace info_test {
 
@@ -87,5 +89,32 @@ inline void UsePanelTestTheme(modMain::ProgramState& p) {
     p.ThemeColors.ThemeTextColor = 0x000000;
     p.ThemeColors.ThemeTagColor = 0x2080FF;
 }
+
+// The pages' screenshot tests: after VYX_NEED_DISPLAY, OnScreen() brings up
+// the real screen and makes the fixture's state the program's, in the panel
+// theme and without system effects; the state before is back after the test.
+class PanelScreenTest : public settings_test::SettingsTest {
+protected:
+    modMain::ProgramState& OnScreen() {
+        screen_.emplace();
+        saved_ = modMain::Program();
+        restore_ = true;
+        modMain::Program() = state_;
+        UsePanelTestTheme(modMain::Program());
+        Store("ShowSystemEffect", "否");
+        return modMain::Program();
+    }
+    ui::WindowSystem& Sys() { return screen_->sys; }
+    void Settle(int ms) { screen_->Settle(ms); }
+    void TearDown() override {
+        if (restore_) modMain::Program() = saved_;
+        SettingsTest::TearDown();
+    }
+
+private:
+    std::optional<vyx::testing::GtkScreen> screen_;
+    modMain::ProgramState saved_;
+    bool restore_ = false;
+};
 
 }  // namespace info_test

@@ -17,7 +17,6 @@
 #include "panels/info/info_pages.h"
 #include "panels/info/info_panel.h"
 #include "panels/info/panel_surface.h"
-#include "platform/gtk/gtk_host.h"
 #include "tests/info/panel_form_on_screen.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
@@ -61,21 +60,16 @@ public:
     void StartCropPlayer() override { info::StartCropPlayer(*adapter[0], "", 0); }
 };
 
-class PlayerPagesGtkTest : public settings_test::SettingsTest {};
+class PlayerPagesGtkTest : public info_test::PanelScreenTest {};
 
 TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.mp4");
     ASSERT_TRUE(vyx::testing::MakeClip(clip, {3.0, 160, 120, 25, true, 0}));
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    const modMain::ProgramState saved = modMain::Program();
-    modMain::Program() = state_;
-    auto& p = modMain::Program();
-    info_test::UsePanelTestTheme(p);
+    auto& p = OnScreen();
+    ui::WindowSystem& sys = Sys();
     p.DisplayName = "VYX";
-    Store("ShowSystemEffect", "否");
     Store("VideoCropLeft", "16");
     Store("VideoCropTop", "16");
     Store("VideoCropRight", "16");
@@ -114,7 +108,7 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
 
     form.Show();
     sys.SetActiveWindow(form.hWnd());
-    auto settle = [&](int ms) { vyx::testing::PumpFor(sys, ms); };
+    auto settle = [&](int ms) { Settle(ms); };
     settle(300);
 
     info::InfoPanel panel(view);
@@ -182,7 +176,6 @@ TEST_F(PlayerPagesGtkTest, ProfilesCompareAndCropOnScreen) {
     }
     view.lists.clear();
     form.Unload();
-    modMain::Program() = saved;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(MainLayout, WorkedExampleFullStyle) {
     EXPECT_DOUBLE_EQ(r.transport[7]->left, r.transport[2]->Right() + 2);
     EXPECT_DOUBLE_EQ(r.transport[3]->left, r.transport[7]->Right() + 2);
     EXPECT_DOUBLE_EQ(r.transport[6]->left, r.transport[5]->Right() + 2);
-    // Tool bar buttons in twips: 120 from the top at the design height.
+    // Tool bar buttons in twips: 120 from the top at the form's own height.
     EXPECT_EQ(*r.toolBarButtons[0], (LayoutRect{225, 120, 1200, 630}));
     EXPECT_DOUBLE_EQ(r.toolBarButtons[7]->Right(), 750 * 15 - 225);
     EXPECT_DOUBLE_EQ(r.formatField->Right(), r.toolBarButtons[7]->left - 45);

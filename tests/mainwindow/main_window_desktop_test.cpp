@@ -4,6 +4,8 @@
 // command line over and ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,16 +39,24 @@ const char* const kProgram = VYX_PROGRAM;
 const char* const kProgram = "";
 #endif
 
-// The program started from a folder of its own, beside which its
-// diagnostics log is switched on, with private settings and runtime folders.
+// Where and how one start of the program runs; empty members: the test's own.
+struct StartOptions {
+    std::string display;     // DISPLAY of the start (WAYLAND_DISPLAY is cleared)
+    std::string folder;      // its working folder
+    std::string outputFile;  // its standard output and error go here
+};
+
+// The program started from a folder of its own (`bin` below the test's
+// folder), beside which its diagnostics log is switched on, with private
+// settings and runtime folders shared by every start of the test.
 class ProgramOnDesktop {
 public:
-    explicit ProgramOnDesktop(const vyx::testing::TempDir& dir) : dir_(dir) {
-        fs::create_directories(dir.file("bin"));
+    explicit ProgramOnDesktop(const vyx::testing::TempDir& dir, const std::string& bin = "bin") : dir_(dir) {
+        fs::create_directories(dir.file(bin));
         fs::create_directories(dir.file("config"));
         fs::create_directories(dir.file("run"));
         fs::permissions(dir.file("run"), fs::perms::owner_all, fs::perm_options::replace);
-        program_ = dir.file("bin/vyx");
+        program_ = dir.file(bin + "/vyx");
         std::error_code ec;
         fs::create_hard_link(kProgram, program_, ec);
         if (ec) fs::copy_file(kProgram, program_, ec);
@@ -60,7 +70,7 @@ public:
             ::waitpid(pid, &st, 0);
         }
     }
-    std::string Log() const { return dir_.file("bin/vyx.Diagnostics.log"); }
+    std::string Log() const { return program_ + ".Diagnostics.log"; }
     std::string LogText() const {
         std::ifstream in(Log());
         std::stringstream s;
@@ -75,15 +85,17 @@ public:
         }
         return false;
     }
-    pid_t Start(const std::vector<std::string>& args) {
+    pid_t Start(const std::vector<std::string>& args, const StartOptions& o = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
             if (v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("VYX_CONFIG_HOME=", 0) == 0 ||
                 v.rfind("ASAN_OPTIONS=", 0) == 0)
                 continue;
+            if (!o.display.empty() && (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
             env.push_back(v);
         }
+        if (!o.display.empty()) env.push_back("DISPLAY=" + o.display);
         env.push_back("XDG_RUNTIME_DIR=" + dir_.file("run"));
         env.push_back("VYX_CONFIG_HOME=" + dir_.file("config"));
         // GTK's own allocations at exit are not this test's business.
@@ -95,8 +107,17 @@ public:
         a.push_back(nullptr);
         for (auto& s : env) e.push_back(s.data());
         e.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!o.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, o.folder.c_str());
+        if (!o.outputFile.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 1, o.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
         pid_t pid = 0;
-        if (::posix_spawn(&pid, program_.c_str(), nullptr, nullptr, a.data(), e.data()) != 0) return -1;
+        const int rc = ::posix_spawn(&pid, program_.c_str(), &actions, nullptr, a.data(), e.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
         pids_.push_back(pid);
         return pid;
     }
@@ -119,6 +140,64 @@ private:
     std::string program_;
     std::vector<pid_t> pids_;
 };
+
+// An X server of the test's own; Xvfb picks a free display number and says
+// which. Display() is "" when it could not start.
+class OwnXServer {
+public:
+    OwnXServer() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // dup2 clears close-on-exec
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> a;
+        for (auto& s : args) a.push_back(s.data());
+        a.push_back(nullptr);
+        if (::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, a.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (pid_ > 0 && Clock::now() < until && number.find('\n') == std::string::npos) {
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char buf[16];
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fds[0]);
+        if (const auto nl = number.find('\n'); nl != std::string::npos && nl > 0) display_ = ":" + number.substr(0, nl);
+    }
+    ~OwnXServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int st = 0;
+        ::waitpid(pid_, &st, 0);
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The program's window on `display`, looked up from this test's side.
+vyx::testing::XWindowArea WindowOn(const std::string& display, pid_t pid) {
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old ? old : "";
+    ::setenv("DISPLAY", display.c_str(), 1);
+    const vyx::testing::XWindowArea w = vyx::testing::FindWindowOfProcess(pid, 20000);
+    if (old) ::setenv("DISPLAY", saved.c_str(), 1);
+    else ::unsetenv("DISPLAY");
+    return w;
+}
 
 void Store(const char* key, const std::string& value) {
     modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modRegistry::BuildSettingsKeyPath("VYX"), key, value);
@@ -194,6 +273,47 @@ TEST(MainWindowDesktop, DroppedClipConvertsWhenStartIsClicked) {
     const pid_t two = program.Start({second});
     EXPECT_EQ(program.WaitForExit(two, 30000), 0);
     EXPECT_TRUE(program.WaitForLog("传入命令行后任务数: 2", 10000)) << program.LogText();
+}
+
+TEST(MainWindowDesktop, EachDisplayHasItsOwnInstanceAndALaterStartHandsOverToItsOwn) {
+    if (!*kProgram || !fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
+    OwnXServer xa, xb;
+    if (xa.Display().empty() || xb.Display().empty()) GTEST_SKIP() << "Xvfb cannot start";
+    vyx::testing::TempDir dir;
+    // Two program folders, so each instance writes a log of its own; one
+    // user, one runtime folder and one settings store for all starts.
+    ProgramOnDesktop onA(dir, "binA"), onB(dir, "binB");
+    Store("Build", std::to_string(modMain::kRevision));
+    Store("ShowTip", "否");
+
+    const pid_t first = onA.Start({}, {.display = xa.Display(), .folder = "", .outputFile = dir.file("first.txt")});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(onA.WaitForLog("程序载入全部结束", 60000)) << onA.LogText();
+    const pid_t other = onB.Start({}, {.display = xb.Display(), .folder = "", .outputFile = dir.file("other.txt")});
+    ASSERT_GT(other, 0);
+    ASSERT_TRUE(onB.WaitForLog("程序载入全部结束", 60000)) << "a start on another display is an instance of its own\n"
+                                                         << onB.LogText();
+    EXPECT_NE(WindowOn(xa.Display(), first).window, 0u);
+    EXPECT_NE(WindowOn(xb.Display(), other).window, 0u);
+
+    // A later start on the first display, from another folder, with a
+    // relative name: the running instance there takes the file.
+    const std::string elsewhere = dir.file("elsewhere");
+    fs::create_directories(elsewhere);
+    ASSERT_TRUE(vyx::testing::MakeClip(elsewhere + "/clip 1.avi", {.seconds = 0.5}));
+    const std::string console = dir.file("again.txt");
+    const pid_t again = onA.Start({"clip 1.avi"}, {.display = xa.Display(), .folder = elsewhere, .outputFile = console});
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(onA.WaitForExit(again, 60000), 0);
+    EXPECT_TRUE(onA.WaitForLog("传入命令行后任务数: 1", 10000)) << onA.LogText();
+    std::ifstream in(console);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("已在显示 " + xa.Display() + " 上运行：本次启动的 1 项已交给它。"), std::string::npos)
+        << said.str();
+    EXPECT_EQ(onB.LogText().find("传入命令行后任务数"), std::string::npos) << "the other display's instance got nothing";
+    int st = 0;
+    EXPECT_EQ(::waitpid(other, &st, WNOHANG), 0) << "the other instance still runs";
 }
 
 }  // namespace

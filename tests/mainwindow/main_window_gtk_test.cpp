@@ -15,6 +15,7 @@
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/main_window_screen.h"
 #include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/screen_pixels.h"
@@ -35,17 +36,14 @@ class MainWindowGtk : public ::testing::TestWithParam<int> {};
 
 TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     VYX_NEED_DISPLAY();
-    vyx::testing::TempDir dir;
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindow_Gtk_Test");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
+    vyx::testing::MainWindowOnScreen screen("VYX_MainWindow_Gtk_Test");
+    auto& sys = screen.sys;
+    const vyx::testing::TempDir& dir = screen.dir;
     ui::HeadlessDesktop desktop;  // dialogs answered, tray recorded
     ui::ScopedDesktop scoped(desktop);
-    auto& p = program.State();
-    vyx::testing::UseMainWindowVariant(p);
+    auto& p = screen.State();
     p.HasDwmAbove6 = true;
     p.PlayerStyle = GetParam();
-    program.Store("ShowTip", "否");
 
     frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
     // The themed lists are see-through: a task row makes the task list show.

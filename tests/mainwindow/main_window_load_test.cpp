@@ -137,6 +137,34 @@ TEST_F(MainWindowLoad, MenusFollowTheSettings) {
     EXPECT_TRUE(f->Menus.mnuAbout->visible);
 }
 
+// The priority menu's check mark at load and the class the next job runs at
+// read the stored text alike: the same row of the menu stands for both.
+TEST_F(MainWindowLoad, PriorityCheckMarkAndJobPriorityAgree) {
+    const struct {
+        const char* stored;
+        int item;
+    } rows[] = {
+        {"3", 3},   {"3abc", 3}, {" 3", 3}, {"3 ", 3},  {"\t4\n", 4}, {"1 ", 1},   {"5.0", 5}, {"&H2", 2},
+        {"0", 0},   {"", 0},     {"7", 0},  {"2.5", 0}, {"abc", 0},     {"-1", 0},   {"1 2", 0},
+    };
+    const std::int32_t classes[] = {64, 16384, 32, 32768, 128, 256};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.stored + "\"");
+        modMain::Program().ExitNow = false;
+        modMain::Program().LoadOver = false;
+        Store("ThreadPriority", row.stored);
+        frmMain* f = Load();
+        int checked = -1, marks = 0;
+        for (std::size_t i = 0; i < f->Menus.mnuThreadPriority.size(); ++i)
+            if (f->Menus.mnuThreadPriority[i]->checked) checked = static_cast<int>(i), ++marks;
+        EXPECT_EQ(marks, 1);
+        EXPECT_EQ(checked, row.item);
+        f->Run->TransferEngineSettings({0, "mp4", dir.file("none.mp4"), ""});
+        EXPECT_EQ(f->FFmpegX1->Priority(), classes[row.item]);
+        vyx::testing::ReleaseMainWindow();
+    }
+}
+
 TEST_F(MainWindowLoad, CloseAsksFirstThenStepsBackThenGoesWithExitNow) {
     frmMain* f = Load();
     EXPECT_FALSE(f->Unload(ui::UnloadMode::FormControlMenu));

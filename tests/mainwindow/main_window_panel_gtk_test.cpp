@@ -14,6 +14,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/main_window_screen.h"
 #include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/real_time_pump.h"
@@ -27,30 +28,25 @@ namespace ui = vyx::platform::ui;
 
 TEST(MainWindowPanelGtk, SettingsPageShowsItsTextsListsAndButtons) {
     VYX_NEED_DISPLAY();
-    vyx::testing::TempDir dir;
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindow_Gtk_Test");
-    auto& p = program.State();
-    vyx::testing::UseMainWindowVariant(p);
+    vyx::testing::MainWindowOnScreen screen("VYX_MainWindow_Gtk_Test");
+    auto& sys = screen.sys;
+    auto& p = screen.State();
     p.VariantFeatures.AboutMenuItem = true;
     p.VariantFeatures.ThemeColorSetting = true;
     p.HasDwmAbove6 = true;
     p.UiFontName = "Trebuchet MS";
     p.UiFontSize = 9;
     p.ThemeStyle = 10;
-    program.Store("ShowTip", "否");
-    program.Store("ShowSystemEffect", "否");
-
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
+    screen.program.Store("ShowSystemEffect", "否");
     modMsgBoxEx::UseWindowLayerMessageBox();
-    frmMain* f = vyx::testing::LoadMainWindow(dir.path());
+    frmMain* f = vyx::testing::LoadMainWindow(screen.dir.path());
     ASSERT_TRUE(f->Loaded());
     // The load's theme pass made its own colours; the page reads these.
     p.ThemeColors.ThemeBaseColor = 0x804020;  // dark blue lists and buttons
     p.ThemeColors.ThemeBackColor = 0xF0F0F0;  // under a light veil
     p.ThemeColors.ThemeTextColor = 0x000000;
     p.ThemeColors.ThemeTagColor = 0x2080FF;
-    auto settle = [&] { vyx::testing::PumpFor(sys, 400); };
+    auto settle = [&] { screen.Settle(400); };
     settle();
 
     f->ctlButton1_Click(5);  // the settings button

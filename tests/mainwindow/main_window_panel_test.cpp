@@ -138,6 +138,25 @@ TEST_F(MainWindowPanel, PagesOpenThroughShowInfoAndTheHideGivesTheWindowBack) {
     }
 }
 
+// The About item of the window menu is WM_SYSCOMMAND with wParam 0: it opens
+// the About page; every other system command passes on and opens none.
+TEST_F(MainWindowPanel, SystemCommandZeroOpensTheAboutPage) {
+    frmMain* f = Open();
+    sys.SendMessage(f->hWnd(), ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
+    EXPECT_FALSE(f->picInfo->Visible());
+    EXPECT_EQ(sys.SendMessage(f->hWnd(), ui::WM_SYSCOMMAND, 0, 0), 0);
+    ASSERT_TRUE(f->picInfo->Visible());
+    EXPECT_EQ(f->InfoPage(), 1);
+    f->Views.ShowInfo(0, -1, true, 1);
+
+    // The stand-in for the window menu: the tool bar's right-click menu.
+    desktop.AnswerMenuCaption("关于");
+    frmMain::Button* bar = f->ctlButton6[1];
+    bar->MouseUp(2, 0, 5, 5);
+    ASSERT_FALSE(desktop.menusShown.empty());
+    EXPECT_EQ(f->InfoPage(), 1);
+}
+
 TEST_F(MainWindowPanel, PageButtonsStandAtTheirPlacesAndSwitchWithoutAHide) {
     Store("ShowSystemEffect", "否");
     frmMain* f = Open();

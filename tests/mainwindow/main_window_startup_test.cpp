@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "app/diagnostics_log.h"
+#include "app/parameter_value_lists.h"
 #include "app/program_location.h"
 #include "app/tool_locator.h"
 #include "mainwindow/startup/quick_select.h"
@@ -357,6 +358,86 @@ TEST_F(StartupLines, TheEngineLineWithTheInstalledCore) {
     p.VariantFeatures.AboutMenuItem = false;
     f = Load();
     EXPECT_EQ(f->ctlListbox1->ListComment(0).rfind("init ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class StartupToolAnswers : public MainWindowStartup {
+protected:
+    std::string count = dir.file("runs");
+    // A stand-in ffmpeg in the tools folder that notes each of its runs.
+    std::string PutTool(const std::string& bannerDelay = "0") {
+        auto& p = modMain::Program();
+        std::filesystem::create_directories(p.ToolsFolder);
+        const std::string tool = p.ToolsFolder + "/ffmpeg";
+        std::ofstream(tool) << "#!/bin/sh\necho \"${1:-banner}\" >> '" << count << "'\n"
+                            << "case \"$1\" in\n"
+                            << "-formats) printf 'File formats:\\n DE avi   AVI\\n  E mp4   MP4\\n';;\n"
+                            << "-codecs) printf 'Codecs:\\n DEVSDT libx264   H.264\\n DEA    aac    AAC\\n';;\n"
+                            << "*) sleep " << bannerDelay << "; echo 'FFmpeg version 0.8, Copyright';;\nesac\n";
+        ::chmod(tool.c_str(), 0755);
+        modMain::LoadToolPaths();
+        return tool;
+    }
+    int Runs() {
+        std::ifstream in(count);
+        int n = 0;
+        for (std::string l; std::getline(in, l);) ++n;
+        return n;
+    }
+    void Reload() {
+        auto& p = modMain::Program();
+        modMain::Program().ExitNow = true;
+        frmMain::Release();
+        p.ExitNow = p.LoadOver = false;
+    }
+};
+
+TEST_F(StartupToolAnswers, ASecondStartWithTheSameToolRunsItNotAgain) {
+    const std::string tool = PutTool();
+    frmMain* f = Load();
+    EXPECT_EQ(Runs(), 3);
+    EXPECT_EQ(f->FFmpegX1->CoreStatus(), 1);
+    EXPECT_EQ(f->ctlListbox1->List(1), "FFmpeg");
+    EXPECT_EQ(f->ctlListbox1->ListComment(1), "0.8 Initialized");
+    const std::string videoList = modMain::ParameterLists().VideoCodecList;
+
+    Reload();
+    f = Load();
+    EXPECT_EQ(Runs(), 3) << "the kept answers stand for the unchanged tool";
+    EXPECT_EQ(f->FFmpegX1->CoreFormats(), "AVI|MP4");
+    EXPECT_EQ(modMain::ParameterLists().VideoCodecList, videoList);
+    EXPECT_EQ(f->ctlListbox1->ListComment(1), "0.8 Initialized");
+}
+
+// The window is shown before a slow tool answers; the lists come after it.
+TEST_F(StartupToolAnswers, TheWindowDoesNotWaitForTheTool) {
+    PutTool("1");
+    LogOn();
+    frmMain* f = Load();
+    std::vector<std::string> texts;
+    for (const std::string& l : LogLines()) texts.push_back(TextOf(l));
+    const auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
+    EXPECT_LT(at("----- Me Show -----"), at("等待 FFmpeg 应答")) << ::testing::PrintToString(texts);
+    EXPECT_EQ(f->FFmpegX1->CoreFormats(), "AVI|MP4");
+    EXPECT_NE(modMain::ParameterLists().VideoCodecList.find("LIBX264"), std::string::npos) << modMain::ParameterLists().VideoCodecList;
+    EXPECT_EQ(f->ctlListbox1->ListComment(1), "0.8 Initialized");
+}
+
+TEST_F(StartupToolAnswers, AToolThatDidNotAnswerIsNamedInTheInfoList) {
+    const std::string tool = PutTool();
+    frmMain* f = Load();
+    PutTool("30");
+    f->FFmpegX1->SetToolAnswerLimit(std::chrono::milliseconds(500));
+    f->FFmpegX1->SetCore(tool);
+    f->ShowStartupInfo();
+    ASSERT_GE(f->ctlListbox1->ListCount(), 2);
+    EXPECT_EQ(f->ctlListbox1->List(1), "FFmpeg");
+    EXPECT_EQ(f->ctlListbox1->ListComment(1),
+              vyx::engine::CoreNoAnswerText(tool, std::chrono::milliseconds(500)));
+    EXPECT_EQ(f->ctlListbox1->ListKey(1), "FFmpegNoAnswer");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
     std::string measuredText;
 };
 
-TEST_F(CaptionFileTest, BannerAsDesigned) {
+TEST_F(CaptionFileTest, BannerFileBytes) {
     Banner("Hello");
     const std::string path = dir.file("3.ssa");
     engine.WriteCaptionSubtitle(path);

@@ -13,7 +13,7 @@ namespace {
 
 bool Has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
 
-TEST_F(MencoderLineTest, SinglePassMp4AsDesigned) {
+TEST_F(MencoderLineTest, SinglePassMp4Line) {
     StandardSettings(engine);
     engine.SetFrameRate(25);
     engine.SetAudioBitRate(128);

@@ -2,6 +2,7 @@
 // write it: the JPEG taken straight from the rows has the same bytes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/pictures/picture_files.h"
@@ -53,6 +54,32 @@ TEST(SaveDibPicture, SameBytesAsTheBitmapOfTheDib) {
         const std::string bytes = Written(mine);
         EXPECT_GT(bytes.size(), 20u);
         EXPECT_EQ(bytes, Written(theirs));
+    }
+}
+
+// Rows of a width whose pixels do not fill four-byte groups are padded with
+// zeros, not with whatever the encoder's buffer held.
+TEST(SaveDibPicture, BmpRowPaddingIsZero) {
+    testing::TempDir dir;
+    for (int w : {1, 2, 19}) {
+        const auto dib = Pattern(w, -5);
+        const std::string path = dir.file("pad" + std::to_string(w) + ".bmp");
+        ASSERT_TRUE(SaveDibPicture(*dib, path, ScreenshotEncoder("bmp", 0)));
+        const std::string b = Written(path);
+        ASSERT_GT(b.size(), 54u);
+        auto le32 = [&](std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+        };
+        const std::size_t offset = le32(10), bits = static_cast<unsigned char>(b[28]);
+        ASSERT_EQ(bits, 24u) << w;
+        const std::size_t used = static_cast<std::size_t>(w) * 3, stride = (used + 3) & ~std::size_t{3};
+        ASSERT_GE(b.size(), offset + 5 * stride) << w;
+        for (std::size_t r = 0; r < 5; ++r)
+            for (std::size_t i = used; i < stride; ++i)
+                EXPECT_EQ(b[offset + r * stride + i], '\0') << "width " << w << " row " << r << " byte " << i;
     }
 }
 

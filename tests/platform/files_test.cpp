@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vyx::platform::files;
@@ -199,6 +202,67 @@ TEST(WholeFile, AtomicWriterPutsThePiecesInPlaceOnlyAtCommit) {
     EXPECT_FALSE(nowhere.Ok());
     EXPECT_FALSE(nowhere.Append("x"));
     EXPECT_FALSE(nowhere.Commit());
+}
+
+namespace {
+// The hidden names in a folder, sorted.
+std::vector<std::string> HiddenNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] == '.' && std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST(WholeFile, ASaveKilledMidwayLeavesNoTempFileAfterTheNextSave) {
+    TempDir dir;
+    const std::string p = dir.file("settings.ini");
+    ASSERT_TRUE(WriteFileBytes(p, "old"));
+    // Names that only look alike stay: another target's, other suffixes, a folder.
+    for (const char* other : {".other.ini.AbC123", ".settings.ini.bak", ".settings.ini.AbC1234"})
+        ASSERT_TRUE(WriteFileBytes(dir.file(other), "x"));
+    ASSERT_EQ(::mkdir(dir.file(".settings.ini.Folder").c_str(), 0700), 0);
+    const std::vector<std::string> others = HiddenNames(dir.path());
+
+    // A child writes half a save and waits; it is killed before it commits.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFileWriter w(p);
+        w.Append("half of the new");
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(HiddenNames(dir.path()).size(), others.size() + 1);
+
+    // While its writer lives, another save leaves the temp file alone.
+    EXPECT_TRUE(WriteFileAtomically(p, "meanwhile"));
+    EXPECT_EQ(HiddenNames(dir.path()).size(), others.size() + 1);
+
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(ReadFileBytes(p), "meanwhile");
+    EXPECT_EQ(HiddenNames(dir.path()).size(), others.size() + 1);  // the dead writer's stays until a save
+
+    AtomicFileWriter next(p);
+    ASSERT_TRUE(next.Ok());
+    EXPECT_TRUE(next.Append("new"));
+    EXPECT_EQ(HiddenNames(dir.path()).size(), others.size() + 1);  // only this writer's own
+    EXPECT_TRUE(next.Commit());
+    EXPECT_EQ(HiddenNames(dir.path()), others);
+    EXPECT_EQ(ReadFileBytes(p), "new");
 }
 
 TEST(WholeFile, ReadWriteAndAtomicReplace) {

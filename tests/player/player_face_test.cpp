@@ -7,6 +7,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "controls/common/drawing_routines.h"
 #include "platform/draw/dib.h"
@@ -348,6 +350,26 @@ TEST_F(Face, TransitionStartRulesAndRandomModes) {
     }
     EXPECT_EQ(ticks, 26);
     EXPECT_EQ(p->Face(), nullptr);
+}
+
+// The label list names the values -2 to 20 in order, one name per value.
+TEST_F(Face, ImageEffectsLabelsTheEffectValuesInOrder) {
+    auto p = Make();
+    std::vector<std::string> names;
+    std::string rest = p->ImageEffects();
+    for (std::size_t bar; (bar = rest.find('|')) != std::string::npos; rest.erase(0, bar + 1))
+        names.push_back(rest.substr(0, bar));
+    names.push_back(rest);
+    ASSERT_EQ(names.size(), 23u);
+    const auto nameOf = [&](int value) { return names[static_cast<std::size_t>(value + 2)]; };
+    EXPECT_EQ(nameOf(-2), "RandomizePush");
+    EXPECT_EQ(nameOf(-1), "RandomizeEffect");
+    EXPECT_EQ(nameOf(0), "None");
+    EXPECT_EQ(nameOf(1), "Alpha");
+    EXPECT_EQ(nameOf(9), "AlphaWipeImageToTop");
+    EXPECT_EQ(nameOf(17), "PushImageToRightTop");
+    EXPECT_EQ(nameOf(20), "OpenImagePage");
+    for (const auto& n : names) EXPECT_FALSE(n.empty());
 }
 
 TEST_F(Face, OverlayWaitsForTheTransitionAndRepaintsAtItsEnd) {

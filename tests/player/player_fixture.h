@@ -15,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/test_media.h"
 
 namespace player_test {
 
@@ -90,6 +91,24 @@ protected:
         host.SetTick(*due);
         sys->DoEvents();
     }
+};
+
+// Clips made once for a suite: two seconds red then two seconds blue
+// (640 x 360) and a one-second tone.
+class RedBlueClips : public PlayerFixture {
+protected:
+    static inline vyx::testing::TempDir* dir = nullptr;
+    static void SetUpTestSuite() {
+        dir = new vyx::testing::TempDir;
+        vyx::testing::MakeColourClip(dir->file("redblue.mp4"), {{"red", "blue"}, 2, 640, 360});
+        vyx::testing::MakeToneMp3(dir->file("tone.mp3"), 1);
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static bool Reddish(std::uint32_t px) { return ((px >> 16) & 0xFF) > 200 && (px & 0xFF) < 60; }
+    static bool Bluish(std::uint32_t px) { return (px & 0xFF) > 200 && ((px >> 16) & 0xFF) < 60; }
 };
 
 }  // namespace player_test

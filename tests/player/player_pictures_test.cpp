@@ -147,22 +147,12 @@ TEST(PlayerFilter, RowDarkeningByRowsAndSelectedPixels) {
     EXPECT_EQ(src->PixelAt(0, 1), 0xFF08F374u);
 }
 
-class FrameGrab : public PlayerFixture {
+class FrameGrab : public RedBlueClips {
 protected:
-    static inline TempDir* dir = nullptr;
     static void SetUpTestSuite() {
-        dir = new TempDir;
-        // Two seconds red, then two seconds blue.
-        vyx::testing::MakeColourClip(dir->file("redblue.mp4"), {{"red", "blue"}, 2, 640, 360});
-        vyx::testing::MakeToneMp3(dir->file("tone.mp3"), 1);
+        RedBlueClips::SetUpTestSuite();
         std::ofstream(dir->file("text.mp4")) << "not a video";
     }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    static bool Reddish(std::uint32_t px) { return ((px >> 16) & 0xFF) > 200 && (px & 0xFF) < 60; }
-    static bool Bluish(std::uint32_t px) { return (px & 0xFF) > 200 && ((px >> 16) & 0xFF) < 60; }
 };
 
 TEST_F(FrameGrab, ColourAtATimeSizesAndPositions) {

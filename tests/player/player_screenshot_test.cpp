@@ -18,21 +18,8 @@ using Options = ctlDSPlayer::ScreenshotOptions;
 
 namespace {
 
-class Screenshots : public PlayerFixture {
+class Screenshots : public RedBlueClips {
 protected:
-    static inline TempDir* dir = nullptr;
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        // Two seconds red, then two seconds blue.
-        vyx::testing::MakeColourClip(dir->file("redblue.mp4"), {{"red", "blue"}, 2, 640, 360});
-        vyx::testing::MakeToneMp3(dir->file("tone.mp3"), 1);
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    static bool Reddish(std::uint32_t px) { return ((px >> 16) & 0xFF) > 200 && (px & 0xFF) < 60; }
-    static bool Bluish(std::uint32_t px) { return (px & 0xFF) > 200 && ((px >> 16) & 0xFF) < 60; }
 
     std::vector<std::string> progress;
     void Record(ctlDSPlayer& p) {

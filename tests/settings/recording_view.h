@@ -11,7 +11,6 @@
 
 #include "app/msgbox_ex.h"
 #include "app/program_location.h"
-#include "mainwindow/taskrun/task_run_window.h"
 #include "panels/settings/settings_edits.h"
 #include "controls/list/ctl_listbox.h"
 #include "panels/main_window_view.h"
@@ -63,7 +62,7 @@ public:
     void CorrectAspect() override { ++correctAspects; }
 };
 
-class RecordingStatusBar : public vyx::taskrun::StatusBarView {
+class RecordingStatusBar : public vyx::panels::StatusBarView {
 public:
     std::string caption;
     double max = 100, value = 0;
@@ -82,7 +81,7 @@ public:
 
 // The preview player as the thumbnails use it: records the picture calls,
 // does nothing else.
-class RecordingPictures : public vyx::taskrun::PlayerView {
+class RecordingPictures : public vyx::panels::PlayerView {
 public:
     std::vector<std::string> calls;
     std::string image, text;
@@ -147,7 +146,7 @@ public:
         calls.push_back("CutTitles " + a + " " + b);
     }
     void SetAviSynthButtonCaption(const std::string& v) override { calls.push_back("AvsButton " + v); }
-    vyx::taskrun::StatusBarView& StatusBar() override { return status; }
+    vyx::panels::StatusBarView& StatusBar() override { return status; }
     ctlListbox* Listbox(int n) override {
         return n >= 1 && n <= static_cast<int>(lists.size()) ? lists[static_cast<std::size_t>(n - 1)].get() : nullptr;
     }
@@ -155,7 +154,7 @@ public:
     vyx::panels::PreviewPlayerSettings* Player(int n) override {
         return havePlayers && n >= 1 && n <= 3 ? &players[n - 1] : nullptr;
     }
-    vyx::taskrun::PlayerView& MainPlayer() override { return pictures; }
+    vyx::panels::PlayerView& MainPlayer() override { return pictures; }
     const modMain::CoreCodecSource& EngineCodecs() const override { return codecs; }
     void SetEngineLog(bool v) override { calls.push_back(std::string("EngineLog ") + (v ? "1" : "0")); }
     void SetEngineStatusRefreshInterval(std::int32_t ms) override {

@@ -1,5 +1,5 @@
 // The rows of every group in every product variant: keys, editors and units
-// in order, against the group tables as the settings pages are designed.
+// in order, against the group tables of the settings pages.
 #include <map>
 #include <set>
 #include <sstream>

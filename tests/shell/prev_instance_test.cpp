@@ -90,6 +90,24 @@ TEST_F(PrevInstanceTest, CommandTextsSplitIntoFilesFoldersAndWords) {
     EXPECT_TRUE(seen[0].command.empty() && seen[0].files.empty() && seen[0].parameters.empty());
 }
 
+TEST(HandOverNotice, SaysWhereTheItemsWentOrThatTheyDidNot) {
+    EXPECT_EQ(CommandTextItems(""), 0u);
+    EXPECT_EQ(CommandTextItems("\"/a/b c.mp4\" \"\" \"-x\""), 2u);
+    const struct {
+        std::string display;
+        std::size_t items;
+        bool received;
+        std::string line;
+    } table[] = {
+        {":1", 2, true, "VYX 已在显示 :1 上运行：本次启动的 2 项已交给它。"},
+        {"wayland-0", 0, true, "VYX 已在显示 wayland-0 上运行：已请它显示窗口。"},
+        {":1", 3, false, "显示 :1 上运行的 VYX 没有应答：本次启动的 3 项未能确认交给它。"},
+        {"", 1, true, "VYX 已在本会话上运行：本次启动的 1 项已交给它。"},
+    };
+    for (const auto& row : table) EXPECT_EQ(HandOverNotice("VYX", row.display, row.items, row.received), row.line);
+    EXPECT_EQ(HandOverNotice("", ":1", 0, true), "VYX 已在显示 :1 上运行：已请它显示窗口。");
+}
+
 TEST_F(PrevInstanceTest, BadBytesAndHugeTextsAreWords) {
     clsPrevInstance p;
     Watch(p);

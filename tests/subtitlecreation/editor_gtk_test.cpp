@@ -16,10 +16,13 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/media/media_player.h"
 #include "platform/ui/headless_desktop.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/window_system.h"
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "subtitlecreation/line_edits.h"
 #include "subtitlecreation/subtitle_handover.h"
+#include "mainwindow/frm_main.h"
+#include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
@@ -30,6 +33,63 @@ namespace {
 
 namespace ui = vyx::platform::ui;
 namespace se = vyx::subtitleedit;
+
+// GTK's own warnings and failed assertions while the editor opens from the
+// main window's menu, shows and settles, until it is closed: the host hands
+// GTK only objects it has.
+TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Warnings");
+    auto& p = program.State();
+    vyx::testing::UseMainWindowVariant(p);
+    p.HasDwmAbove6 = true;
+    p.VariantFeatures.SubtitleCreationMenu = true;
+    program.Store("ShowTip", "否");
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmMain* main = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+
+    std::vector<std::string> warnings;
+    const char* const domains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib"};
+    const GLogLevelFlags levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
+    auto record = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer out) {
+        static_cast<std::vector<std::string>*>(out)->push_back(std::string(domain ? domain : "") + ": " + message);
+    };
+    std::vector<guint> handlers;
+    for (const char* domain : domains) handlers.push_back(g_log_set_handler(domain, levels, record, &warnings));
+
+    // Inside the editor's modal loop: once its list shows, a second of its
+    // life, then the close box.
+    struct Watch {
+        ui::WindowSystem* sys;
+        int shownTicks = 0;
+        bool sawEditor = false;
+    } watch{&sys};
+    const guint timer = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* w = static_cast<Watch*>(data);
+            frmCreateSubtitle* e = frmCreateSubtitle::Current();
+            if (!e || !e->ctlListbox1 || !w->sys->IsVisible(e->ctlListbox1->hWnd())) return G_SOURCE_CONTINUE;
+            w->sawEditor = true;
+            if (++w->shownTicks == 20) w->sys->PostMessage(e->hWnd(), ui::WM_CLOSE);
+            return G_SOURCE_CONTINUE;
+        },
+        &watch);
+    desktop.AnswerMessageBox(ui::IDYES);  // the close's question
+    main->Menus.mnuSubtitleEdit->Click();
+    g_source_remove(timer);
+    for (std::size_t i = 0; i < handlers.size(); ++i) g_log_remove_handler(domains[i], handlers[i]);
+    EXPECT_TRUE(watch.sawEditor);
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
+    frmCreateSubtitle::Release();
+    vyx::testing::ReleaseMainWindow();
+    modMsgBoxEx::SetPlatformMessageBox({});
+}
 
 TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
     VYX_NEED_DISPLAY();

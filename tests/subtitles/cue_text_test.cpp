@@ -48,6 +48,20 @@ TEST(CueText, BarsAndTheLineBreakWordStayText) {
 namespace vyx::subtitles {
 namespace {
 
+// The editor's line format keeps the line-break word apart from text that
+// happens to hold it.
+TEST(CueText, LineFormatTellsTheBreakWordFromTheSameText) {
+    EXPECT_EQ(StxtText("a#VYXNewLine#b"), "a\nb");
+    EXPECT_EQ(StxtText("a##VYXNewLine#b"), "a#VYXNewLine#b");
+    for (std::string t : {"#VYXNewLine#", "##VYXNewLine#", "x#VYXNewLine#VYXNewLine#y", "#VYXNewLine##VYXNewLine#",
+                          "VYXNewLine#", "#VYXNewLine", "# #VYXNewLine#", "a#b##c", ""}) {
+        EXPECT_EQ(StxtText(StxtEscaped(t)), t) << t;
+        EXPECT_EQ(StxtEscaped(t).find('\n'), std::string::npos) << t;
+    }
+    EXPECT_EQ(Convert("in.srt", Srt("x#VYXNewLine#y"), "out.stxt"), "00:00:01,000->00:00:02,000|x##VYXNewLine#y\r\n");
+    EXPECT_EQ(Convert("in.stxt", "00:00:01,000->00:00:02,000|x##VYXNewLine#y\r\n", "out.srt"), Srt("x#VYXNewLine#y"));
+}
+
 TEST(CueText, OnlyMarkupIsStripped) {
     struct Case {
         std::string in, out;
@@ -86,6 +100,12 @@ TEST(CueText, SamiBreaksSpacesStartsAndEntities) {
         {"attribute before start", {"<SYNC Class=\"a\" Start=3000>y"}, {"00:00:03,000|y"}},
         {"continued lines", {"<SYNC Start=1><P>one", "two", " three", "<br>four"}, {"00:00:00,001|one two three\nfour"}},
         {"text on the next line", {"<SYNC Start=1><P>", "alone"}, {"00:00:00,001|alone"}},
+        // HTML white space: runs of blanks and tabs and the line ends are one blank.
+        {"indented lines", {"<SYNC Start=1><P>one", "        two", "\tthree  \t four   "},
+         {"00:00:00,001|one two three four "}},
+        {"blanks on both sides of a line end", {"<SYNC Start=1><P>  x ", " y"}, {"00:00:00,001|x y"}},
+        {"no blank beside a break", {"<SYNC Start=1><P>a <br> b ", "<br>", "  c", "d"},
+         {"00:00:00,001|a\nb\nc d"}},
         {"entity only", {"<SYNC Start=1><P>&nbsp;"}, {"00:00:00,001|"}},
         {"entities", {"<SYNC Start=1><P>Tom &amp; Jerry &lt;3"}, {"00:00:00,001|Tom & Jerry <3"}},
     };
@@ -95,6 +115,28 @@ TEST(CueText, SamiBreaksSpacesStartsAndEntities) {
         r.BeginFile();
         for (const auto& l : c.lines) r.ReadLine(SubtitleFormatCode::Sami, l, cues);
         EXPECT_EQ(cues, c.cues) << c.what;
+    }
+}
+
+TEST(CueText, LrcTagsAreTheLeadingPairsAndBracketsAfterThemText) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> cues;
+    };
+    const std::vector<Case> cases = {
+        {"[00:12.00][00:45.50]words", {"00:12.00|words", "00:45.50|words"}},
+        {"[ti:name]", {"ti:name|"}},
+        {"[00:01.00][door slams] a]b[c", {"00:01.00|[door slams] a]b[c"}},
+        {"  [00:01.00] [x]", {"00:01.00| [x]"}},
+        {"[00:01.00]<i>a</i> &amp; b", {"00:01.00|a & b"}},
+        {"words [x]", {"words x|"}},  // no leading tag: cut at every "]" as before
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> cues;
+        SubtitleReader r;
+        r.BeginFile();
+        r.ReadLine(SubtitleFormatCode::Lrc, c.line, cues);
+        EXPECT_EQ(cues, c.cues) << c.line;
     }
 }
 

@@ -3,11 +3,13 @@
 // can hold it and read back: starts, ends and texts arrive unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "convert_helper.h"
+#include "engine/subtitles/subtitle_readers.h"
 #include "engine/subtitles/time_text.h"
 
 namespace vyx::subtitles {
@@ -18,7 +20,7 @@ struct Cue {
     std::string text;
 };
 
-// The cues of a written "stxt" file.
+// The cues of a written "stxt" file, texts as the line format holds them.
 std::vector<Cue> StxtCues(const std::string& stxt) {
     std::vector<Cue> cues;
     std::size_t from = 0;
@@ -30,7 +32,7 @@ std::vector<Cue> StxtCues(const std::string& stxt) {
         const std::size_t bar = line.find('|'), arrow = line.find("->");
         if (bar == std::string::npos || arrow == std::string::npos) continue;
         cues.push_back({TimeToMSecs(line.substr(0, arrow)), TimeToMSecs(line.substr(arrow + 2, bar - arrow - 2)),
-                        line.substr(bar + 1)});
+                        StxtText(line.substr(bar + 1))});
     }
     return cues;
 }
@@ -124,6 +126,42 @@ TEST(RealWorldReaders, MarkupLikeTextsAndLongTimesRoundTrip) {
     // "<br>" is markup to most readers; these formats hold it as text.
     ExpectEverywhere("a break tag as text", "in.stxt", "00:01:00,000->00:01:02,000|one<br>two\r\n",
                      {{60000, 62000, "one<br>two"}}, {"stxt", "krc", "smi", "qly", "ksc"});
+}
+
+// Characters that are markup or notation somewhere: entities of the input
+// arrive as their characters, brackets, hard spaces and the line-break word as
+// the text they are, in every format that can hold them.
+TEST(RealWorldReaders, TextCharactersSurviveEveryFormat) {
+    const std::string events = "[Events]\r\nFormat: Layer, Start, End, Style, Text\r\n";
+    auto srt = [](const std::string& text) { return "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + text + "\r\n\r\n"; };
+    auto ass = [&](const std::string& text) { return events + "Dialogue: 0,0:00:01.00,0:00:02.00,Default," + text + "\r\n"; };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string input;
+        std::string text;
+        std::vector<std::string> cannotHold;  // formats whose notation the text breaks
+    };
+    const std::vector<Case> cases = {
+        {"ampersand entity", "in.srt", srt("Tom &amp; Jerry"), "Tom & Jerry", {}},
+        {"numeric apostrophe", "in.srt", srt("it&#039;s"), "it's", {"ksc"}},  // ksc quotes with "'"
+        {"quote, less, greater", "in.srt", srt("&quot;a&quot; &lt;3 &gt; 2"), "\"a\" <3 > 2", {}},
+        {"entities in SSA", "in.ass", ass("Tom &amp; Jerry &lt;3"), "Tom & Jerry <3", {}},
+        {"entities in SAMI", "in.smi", "<SYNC Start=1000><P>Tom &amp; Jerry\r\n<SYNC Start=2000><P>&nbsp;\r\n",
+         "Tom & Jerry", {}},
+        {"brackets", "in.srt", srt("[door slams] a]b[c"), "[door slams] a]b[c", {}},
+        {"brackets in SSA", "in.ass", ass("[music]"), "[music]", {}},
+        {"hard space", "in.ass", ass("a\\hb"), "a b", {}},
+        {"line-break word", "in.srt", srt("x#VYXNewLine#y"), "x#VYXNewLine#y", {}},
+        {"line-break word in SSA", "in.ass", ass("x#VYXNewLine#y"), "x#VYXNewLine#y", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> formats;
+        for (const Format& f : kFormats)
+            if (std::find(c.cannotHold.begin(), c.cannotHold.end(), f.ext) == c.cannotHold.end())
+                formats.push_back(f.ext);
+        ExpectEverywhere(c.what, c.name, c.input, {{1000, 2000, c.text}}, formats);
+    }
 }
 
 }  // namespace

@@ -139,8 +139,12 @@ TEST(SsaWriter, PlainHeaderStylesAndEvents) {
     EXPECT_NE(s.find("Style: Default3,Arial,38.4,&HFFFFFF,&HFFFFFF,&H0,&H0,1,0,1,2,1,10,35,35,0,0,134\r\n\r\n[Events]"),
               std::string::npos);
     EXPECT_EQ(s.find("Default1"), std::string::npos);
-    EXPECT_NE(s.find("Dialogue: Marked=0,0:00:01.00,0:00:03.50,Default0,,0000,0000,0000,,{\\fnVerdana}{\\an2}{\\k300}xy\r\n"),
+    // Brackets are text unless a karaoke script wrote them.
+    EXPECT_NE(s.find("Dialogue: Marked=0,0:00:01.00,0:00:03.50,Default0,,0000,0000,0000,,{\\fnVerdana}{\\an2}{\\k300}[x]y\r\n"),
               std::string::npos);
+    const std::string fromScript = Write(2, {"00:00:01,000->00:00:03,500|[x]y", "00:00:04,000->00:00:06,000|[]"}, o, 4);
+    EXPECT_NE(fromScript.find("{\\k300}xy\r\n"), std::string::npos);
+    EXPECT_EQ(fromScript.find("0:00:04.00,0:00:06.00"), std::string::npos) << "brackets alone are no text";
     EXPECT_NE(s.find("Dialogue: Marked=0,0:00:04.00,0:00:06.00,Default0,,0000,0000,0000,,{\\fnVerdana}{\\an2}{\\k300}z\r\n"),
               std::string::npos);
     EXPECT_NE(s.find("Default2,,0000,0000,0000,Banner;30;0,{\\fad(5000,80)}{\\fn黑体}B\r\n"), std::string::npos);

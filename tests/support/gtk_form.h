@@ -1,5 +1,5 @@
 // A form in pixels on the real GTK host, with the host and window system it
-// lives on, for the screenshot tests. Make it after VYX_NEED_DISPLAY(): the
+// lives on (GtkScreen, the screen alone), for the screenshot tests. Make it after VYX_NEED_DISPLAY(): the
 // host opens the display.
 //
 //   VYX_NEED_DISPLAY();
@@ -14,12 +14,19 @@
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/real_time_pump.h"
 
 namespace vyx::testing {
 
-struct GtkForm {
+// The real screen alone: the host and its window system.
+struct GtkScreen {
     platform::gtk::GtkHost host;
     platform::ui::WindowSystem sys{host};
+    // Lets the windows draw for `ms` milliseconds of real time.
+    void Settle(int ms) { PumpFor(sys, ms); }
+};
+
+struct GtkForm : GtkScreen {
     platform::ui::Form form;
 
     GtkForm(const std::string& caption, int x, int y, int w, int h) : ok_(form.Create(caption, x, y, w, h)) {

@@ -137,12 +137,12 @@ private:
     platform::ui::Point origin_{0, 0};
 };
 
-// Grabs until `ready(shot)` holds or `timeoutMs` passed, pumping `sys` 20 ms
-// before each grab (windows map and paint late on a loaded machine); returns
-// the last grab.
+// Grabs until `ready(shot)` holds or `timeoutMs` passed (a ceiling that only
+// ends a hang), pumping `sys` 20 ms before each grab (windows map and paint
+// late on a loaded machine); returns the last grab.
 template <typename Ready>
 ScreenPixels SettleScreen(platform::ui::WindowSystem& sys, platform::ui::Hwnd window, int w, int h, Ready ready,
-                          int timeoutMs = 5000) {
+                          int timeoutMs = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         sys.RunFor(20);

@@ -27,6 +27,10 @@ TempDir::~TempDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
+ConfigHomeDir::ConfigHomeDir() {
+    if (!path().empty()) setenv("VYX_CONFIG_HOME", path().c_str(), 1);
+}
+
 int RunQuiet(const std::vector<std::string>& argv) {
     if (argv.empty()) return -1;
     std::vector<char*> args;
@@ -62,6 +66,7 @@ bool MakeClip(const std::string& path, const ClipSpec& s) {
     if (s.video) a.insert(a.end(), {"-map", std::to_string(input++) + ":v"});
     for (int i = 0; i < s.audioStreams; ++i) a.insert(a.end(), {"-map", std::to_string(input++) + ":a"});
     if (s.audioStreams > 0) a.insert(a.end(), {"-ac", std::to_string(s.audioChannels)});
+    if (s.video && !s.x264Preset.empty()) a.insert(a.end(), {"-c:v", "libx264", "-preset", s.x264Preset});
     if (s.video) a.insert(a.end(), {"-pix_fmt", "yuv420p"});
     a.push_back(path);
     return RunQuiet(a) == 0 && std::filesystem::exists(path);

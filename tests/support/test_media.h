@@ -20,6 +20,12 @@ private:
     std::string path_;
 };
 
+// A TempDir that is also the settings home (VYX_CONFIG_HOME) of the process.
+class ConfigHomeDir : public TempDir {
+public:
+    ConfigHomeDir();
+};
+
 // Runs a program from an argument vector (no shell), output discarded; returns its exit code.
 int RunQuiet(const std::vector<std::string>& argv);
 
@@ -31,7 +37,20 @@ struct ClipSpec {
     bool video = true;
     int audioStreams = 1;   // 0 for none
     int audioChannels = 2;  // 1 gives mono
+    std::string x264Preset;  // "veryfast": H.264 made quickly; "" ffmpeg's default encoder
 };
+
+// A video-only clip of testsrc, H.264 made with the veryfast preset: the
+// benchmarks' long clips.
+inline ClipSpec VideoOnlyClip(double seconds, int width, int height) {
+    ClipSpec c;
+    c.seconds = seconds;
+    c.width = width;
+    c.height = height;
+    c.audioStreams = 0;
+    c.x264Preset = "veryfast";
+    return c;
+}
 
 // Writes a clip of testsrc video and sine audio with the installed ffmpeg.
 // The container follows the extension of `path`. Returns false when ffmpeg failed.

@@ -242,14 +242,22 @@ TEST_F(Intake, AHandOverRestoresAnOffScreenWindowAndTakesFoldersFirst) {
     EXPECT_EQ(TaskPaths(), (std::vector<std::string>{inFolder, file}));
 }
 
-TEST_F(Intake, AHandOverBeforeTheWindowIsReadyOrDuringARunDoesNothing) {
+TEST_F(Intake, AHandOverBeforeTheWindowIsReadyDoesNothingAndOneDuringARunWaits) {
     const std::string file = MakeFile("one.mp4");
     window.state = 1;
     run->cPrevInstance_PrevInstance("", false, {file}, {}, {});
+    EXPECT_TRUE(run->HandedOverDuringRun.empty()) << "the object replays it once ready";
     fake.state.Processing = true;
     run->cPrevInstance_PrevInstance("", true, {file}, {}, {});
+    run->cPrevInstance_PrevInstance("", true, {}, {}, {"-x"});
     EXPECT_EQ(window.state, 1);
     EXPECT_EQ(taskList->ListCount(), 0);
+    EXPECT_EQ(run->HandedOverDuringRun, std::vector<std::string>{file});
+    run->TakeHandedOverDuringRun();
+    EXPECT_EQ(taskList->ListCount(), 0) << "still converting";
+    fake.state.Processing = false;
+    run->TakeHandedOverDuringRun();
+    EXPECT_EQ(TaskPaths(), std::vector<std::string>{file});
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(MediaRun, ThreeTasksMakeThreeMp4s) {
     EXPECT_EQ(run->RunOutputList, (std::vector<std::string>{"", done[0], done[1], done[2]}));
     for (const auto& out : done) {
         const Probe p = ProbeFile(out);
-        EXPECT_EQ(p.codec, "h264") << out;
+        EXPECT_EQ(p.codec, "mpeg4") << out;  // the video the MP4 format is described with
         EXPECT_NEAR(p.duration, 1.0, 0.2) << out;
     }
     EXPECT_EQ(window.startFace, "开始|4|开始");
@@ -273,7 +273,7 @@ TEST_F(MediaRun, ADiscFolderConvertsThroughTheMEncoderPipe) {
     const auto done = DoneLines();
     ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
     const Probe p = ProbeFile(done[0]);
-    EXPECT_EQ(p.codec, "h264");
+    EXPECT_EQ(p.codec, "mpeg4");
     EXPECT_NEAR(p.duration, 2.0, 0.3);
 }
 

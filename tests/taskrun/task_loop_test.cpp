@@ -144,6 +144,42 @@ TEST_F(TaskLoop, TasksAddedDuringTheRunAreNotRun) {
     EXPECT_EQ(taskList->ListCount(), 4);
 }
 
+TEST_F(TaskLoop, PathsHandedOverDuringTheRunAreAddedWhenItEnds) {
+    const std::string first = MakeFile("in/first.mp4");
+    const std::string inFolder = MakeFile("fold/two.mp3");
+    const std::string last = MakeFile("in/last.mkv");
+    AddTasks({"/v/a.mp4", "/v/b.mp4"});
+    window.state = 1;
+    int starts = 0;
+    fake.onStart = [&](vyx::engine::FakeEngine&) {
+        // One start while the first job converts, one while the second does.
+        if (starts++ == 0) run->cPrevInstance_PrevInstance("x", true, {first}, {dir.file("fold") + "/"}, {});
+        else run->cPrevInstance_PrevInstance("y", true, {last}, {}, {"-p"});
+        EXPECT_EQ(taskList->ListCount(), 2) << "nothing joins the list while the run goes on";
+    };
+    run->Override.afterRun = [this](TaskRun&) {
+        steps.push_back("after " + std::to_string(taskList->ListCount()));
+    };
+    run->RunTaskList("mp4");
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"/v/a.mp4", "/v/b.mp4"}));
+    EXPECT_EQ(TaskPaths(), (std::vector<std::string>{"/v/a.mp4", "/v/b.mp4", inFolder, first, last}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"join", "finish", "after 5"})) << "taken before the after-run action";
+    EXPECT_TRUE(run->HandedOverDuringRun.empty());
+    const auto info = InfoTexts();
+    EXPECT_EQ(std::count_if(info.begin(), info.end(),
+                            [](const std::string& l) { return l.find("本次运行结束后加入任务列表") != std::string::npos; }),
+              2);
+    EXPECT_NE(std::find_if(info.begin(), info.end(),
+                           [](const std::string& l) { return l.find("运行期间传入的 3 项") != std::string::npos; }),
+              info.end());
+    EXPECT_EQ(window.state, 1) << "the window is left alone during the run";
+
+    // The next run starts with nothing kept.
+    fake.onStart = nullptr;
+    run->RunTaskList("mp4");
+    EXPECT_EQ(taskList->ListCount(), 5);
+}
+
 TEST_F(TaskLoop, ACancelAtTaskTwoOfFiveEndsTheRunWithoutTheJoinAll) {
     AddTasks({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4", "/v/4.mp4", "/v/5.mp4"});
     fake.onStart = [this](vyx::engine::FakeEngine& e) {

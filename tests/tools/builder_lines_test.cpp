@@ -3,6 +3,7 @@
 #include "platform/process/capture.h"
 #include "platform/tools/ffmpeg_command_translator.h"
 #include "tests/commandline/builder_fixture.h"
+#include "tests/tools/stream_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,14 @@
 
 namespace {
 
-class BuilderLines : public ::testing::TestWithParam<const char*> {};
+struct Row {
+    const char* format;
+    // What the format's description names, where the test checks it ("" skips).
+    const char* videoCodec = "";
+    const char* audioCodec = "";
+};
+
+class BuilderLines : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BuilderLines, RunOnTheInstalledTool) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
@@ -33,7 +41,8 @@ TEST_P(BuilderLines, RunOnTheInstalledTool) {
     f.s().FrameRate = 25;  // MPEG-1 takes only the standard rates
     f.s().VideoBitRate = 200;
     f.s().AudioSampleRate = 22050;
-    f.s().ForceFormat = GetParam();
+    const Row& row = GetParam();
+    f.s().ForceFormat = row.format;
     const std::string line = f.Build(0);
     ASSERT_FALSE(line.empty());
     const auto args = vyx::platform::tools::TranslateFfmpegCommandLine(line);
@@ -45,9 +54,20 @@ TEST_P(BuilderLines, RunOnTheInstalledTool) {
     const std::string output = args.back();
     std::error_code ec;
     EXPECT_GT(std::filesystem::file_size(output, ec), 1024u) << line;
+    if (!vyx::testing::HaveTool("ffprobe")) return;
+    const vyx::testing::Probe p = vyx::testing::ProbeFile(output);
+    if (*row.videoCodec) {
+        EXPECT_EQ(p.video, row.videoCodec) << line;
+    }
+    if (*row.audioCodec) {
+        EXPECT_EQ(p.audio, row.audioCodec) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BuilderLines,
-                         ::testing::Values("mp4", "avi", "flv", "3gp", "mkv", "mp3", "wav", "wmv", "mpeg", "xvid"));
+                         ::testing::Values(Row{"mp4", "mpeg4", "aac"}, Row{"avi"}, Row{"flv"}, Row{"3gp"},
+                                           Row{"mkv", "h264", "aac"}, Row{"mov", "mpeg4", "aac"}, Row{"mp3"},
+                                           Row{"wav"}, Row{"wmv"}, Row{"mpeg"}, Row{"xvid"}),
+                         [](const auto& info) { return std::string(info.param.format); });
 
 }  // namespace

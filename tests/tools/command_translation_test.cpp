@@ -1,4 +1,4 @@
-// Design command lines (as the builder writes them for the old tool) and the
+// Command lines (as the builder writes them for the old tool) and the
 // argument vectors the installed ffmpeg gets for them.
 #include "platform/tools/ffmpeg_command_translator.h"
 #include "platform/tools/tool_log.h"
@@ -35,6 +35,11 @@ const FfmpegCapabilities& NoXvid() {
     return caps;
 }
 
+const FfmpegCapabilities& NoMpeg4() {
+    static const FfmpegCapabilities caps = Caps({"aac", "libx264"});
+    return caps;
+}
+
 using Args = std::vector<std::string>;
 
 Args Head(Args rest) {
@@ -63,7 +68,7 @@ const Row kRows[] = {
     {"worked_example_mp4",
      kHead + " -ss 10 -t 60 -b 800K -bt 800K -s 640x480 -r 25 -ab 128K -ar 44100 -ac 2 -threads 2 -f mp4 \"/o/a.mp4\"",
      Head({"-ss", "10", "-t", "60", "-b:v", "800K", "-bt", "800K", "-s", "640x480", "-r", "25", "-b:a", "128K", "-ar",
-           "44100", "-ac", "2", "-threads", "2", "-f", "mp4", "/o/a.mp4"})},
+           "44100", "-ac", "2", "-threads", "2", "-f", "mp4", "-c:v", "mpeg4", "/o/a.mp4"})},
     {"frame_rate_word_alone_after_the_input_is_dropped",
      kHead + " -b 800K -bt 800K -re -ab 128K -f flv \"/o/a.flv\"",
      Head({"-b:v", "800K", "-bt", "800K", "-b:a", "128K", "-f", "flv", "/o/a.flv"})},
@@ -105,7 +110,7 @@ const Row kRows[] = {
            "avi", "/o/a.avi"})},
     {"deinterlace_goes_first_in_the_chain",
      kHead + " -s 320x240 -r 25 -deinterlace -f mp4 \"/o/a.mp4\"",
-     Head({"-r", "25", "-filter:v", "yadif,scale=320:240", "-f", "mp4", "/o/a.mp4"})},
+     Head({"-r", "25", "-filter:v", "yadif,scale=320:240", "-f", "mp4", "-c:v", "mpeg4", "/o/a.mp4"})},
     {"animated_gif",
      kHead + " -s 160x120 -r 10 -an -pix_fmt rgb24 -loop_output 0 -f gif \"/o/a.gif\"",
      Head({"-s", "160x120", "-r", "10", "-an", "-pix_fmt", "rgb24", "-loop", "0", "-f", "gif", "/o/a.gif"})},
@@ -135,7 +140,7 @@ const Row kRows[] = {
     {"subtitle_group",
      kHead + " -scodec mov_text -slang chi -stag tx3g -sbsf mov2textsub -f mp4 \"/o/a.mp4\"",
      Head({"-c:s", "mov_text", "-metadata:s:s:0", "language=chi", "-tag:s", "tx3g", "-bsf:s", "mov2textsub", "-f", "mp4",
-           "/o/a.mp4"})},
+           "-c:v", "mpeg4", "/o/a.mp4"})},
     {"two_extra_audio_tracks",
      kHead + " -acodec libmp3lame -ab 128K -f avi \"/o/a.avi\" -newaudio -acodec libmp3lame -ab 128K -ar 44100 "
              "-newaudio -acodec libmp3lame -ab 96K",
@@ -146,7 +151,7 @@ const Row kRows[] = {
      kHead + " -vcodec mpeg4 -s 320x240 -r 25 -scodec copy -f matroska \"/o/a.mkv\" -newvideo -vcodec mpeg4 -s 320x240 "
              "-r 25 -newsubtitle -scodec copy",
      Head({"-map", "0:v:0?", "-map", "0:a:0?", "-map", "0:s:0?", "-map", "0:v:1?", "-map", "0:s:1?", "-c:v", "mpeg4",
-           "-s", "320x240", "-r", "25", "-c:s", "copy", "-f", "matroska", "-c:v:1", "mpeg4", "-s:v:1", "320x240",
+           "-s", "320x240", "-r", "25", "-c:s", "copy", "-f", "matroska", "-c:a", "aac", "-c:v:1", "mpeg4", "-s:v:1", "320x240",
            "-r:v:1", "25", "-c:s:1", "copy", "/o/a.mkv"})},
     {"first_pass_leaves_the_extra_audio_out",
      kHead + " -vcodec libx264 -an -sn -f mp4 -pass 1 \"/o/a.mp4\" -newaudio -acodec aac",
@@ -158,7 +163,7 @@ const Row kRows[] = {
      kHead + " -threads 2 -timestamp 12:30:00 -metadata comment=\"c\" -metadata title=\"a (HD)\" -metadata author=\"me\" "
              "-vol 384 -copyts -f mp4 \"/o/a.mp4\"",
      Head({"-threads", "2", "-timestamp", "12:30:00", "-metadata", "comment=c", "-metadata", "title=a (HD)", "-metadata",
-           "author=me", "-vol", "384", "-copyts", "-f", "mp4", "/o/a.mp4"})},
+           "author=me", "-vol", "384", "-copyts", "-f", "mp4", "-c:v", "mpeg4", "/o/a.mp4"})},
     {"old_metadata_options", kHead + " -title T -author A \"/o/a.mp4\"",
      Head({"-metadata", "title=T", "-metadata", "author=A", "/o/a.mp4"})},
     {"ogg_takes_the_library_vorbis", kHead + " -vn -acodec vorbis -ab 128K -ac 2 -f ogg \"/o/a.ogg\"",
@@ -172,7 +177,29 @@ const Row kRows[] = {
     {"user_options_we_do_not_know_pass_unchanged", kHead + " -foo bar -shortest \"/o/a.mp4\"",
      Head({"-foo", "bar", "-shortest", "/o/a.mp4"})},
     {"options_after_the_output_without_a_track_do_nothing", kHead + " -f mp4 \"/o/a.mp4\" -ab 64K",
-     Head({"-f", "mp4", "/o/a.mp4"})},
+     Head({"-f", "mp4", "-c:v", "mpeg4", "/o/a.mp4"})},
+    // A forced format whose installed default encoder is not the described one
+    // gets the described encoder; a line that names its codec, or leaves the
+    // stream out, or whose tool lacks the encoder, stays as it is.
+    {"mp4_row_names_mpeg4_video", kHead + " -b 800K -bt 800K -r 25 -ab 128K -f mp4 \"/o/a.mp4\"",
+     Head({"-b:v", "800K", "-bt", "800K", "-r", "25", "-b:a", "128K", "-f", "mp4", "-c:v", "mpeg4", "/o/a.mp4"})},
+    {"mov_row_names_mpeg4_video", kHead + " -r 25 -f mov \"/o/a.mov\"",
+     Head({"-r", "25", "-f", "mov", "-c:v", "mpeg4", "/o/a.mov"})},
+    {"mkv_row_names_aac_audio", kHead + " -b 800K -bt 800K -r 25 -ab 128K -f matroska \"/o/a.mkv\"",
+     Head({"-b:v", "800K", "-bt", "800K", "-r", "25", "-b:a", "128K", "-f", "matroska", "-c:a", "aac", "/o/a.mkv"})},
+    {"format_taken_from_the_name_keeps_the_default", kHead + " -r 25 \"/o/a.mp4\"", Head({"-r", "25", "/o/a.mp4"})},
+    {"named_codecs_stay", kHead + " -vcodec libx264 -f mp4 \"/o/a.mp4\"",
+     Head({"-c:v", "libx264", "-f", "mp4", "/o/a.mp4"})},
+    {"stream_copy_in_a_form_the_rules_do_not_know_stays", kHead + " -c copy -f matroska \"/o/a.mkv\"",
+     Head({"-c", "copy", "-f", "matroska", "/o/a.mkv"})},
+    {"stream_specifier_forms_stay", kHead + " -codec:v:0 libx264 -c:1 mp2 -f mp4 \"/o/a.mp4\"",
+     Head({"-codec:v:0", "libx264", "-c:1", "mp2", "-f", "mp4", "/o/a.mp4"})},
+    {"audio_only_mp4_names_no_video", kHead + " -vn -ab 128K -f mp4 \"/o/a.m4a\"",
+     Head({"-vn", "-b:a", "128K", "-f", "mp4", "/o/a.m4a"})},
+    {"mkv_without_audio_names_no_audio", kHead + " -vcodec libx264 -an -f matroska \"/o/a.mkv\"",
+     Head({"-c:v", "libx264", "-an", "-f", "matroska", "/o/a.mkv"})},
+    {"missing_described_encoder_leaves_the_default", kHead + " -f mp4 \"/o/a.mp4\"", Head({"-f", "mp4", "/o/a.mp4"}),
+     &NoMpeg4()},
     {"direct_split_line",
      "\"/usr/bin/ffmpeg\" -y -ss 12 -t 30 -i \"/v/a b.mpg\" -vcodec copy -acodec copy -f mpeg \"/o/a b_1.mpg\"",
      {"/usr/bin/ffmpeg", "-y", "-ss", "12", "-t", "30", "-i", "/v/a b.mpg", "-c:v", "copy", "-c:a", "copy", "-f", "mpeg",
@@ -184,7 +211,7 @@ const Row kRows[] = {
     {"probe_line_has_no_output", "\"/usr/bin/ffmpeg\" -i \"/v/a.avi\"", {"/usr/bin/ffmpeg", "-i", "/v/a.avi"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(DesignLines, CommandTranslation, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(BuiltLines, CommandTranslation, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandTranslationLog, ReportsWhatChangedAndNothingForAnUnchangedLine) {
@@ -195,8 +222,11 @@ TEST(CommandTranslationLog, ReportsWhatChangedAndNothingForAnUnchangedLine) {
     EXPECT_NE(messages[0].find("libfaac"), std::string::npos);
     EXPECT_NE(messages[0].find("-re"), std::string::npos);
     messages.clear();
-    TranslateFfmpegCommandLine("\"/usr/bin/ffmpeg\" -y -i \"/v/a.avi\" -f mp4 \"/o/a.mp4\"", Debian());
+    TranslateFfmpegCommandLine("\"/usr/bin/ffmpeg\" -y -i \"/v/a.avi\" -f avi \"/o/a.avi\"", Debian());
     EXPECT_TRUE(messages.empty());
+    TranslateFfmpegCommandLine("\"/usr/bin/ffmpeg\" -y -i \"/v/a.avi\" -f mp4 \"/o/a.mp4\"", Debian());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("-c:v mpeg4"), std::string::npos) << messages[0];
     vyx::platform::tools::SetToolLogger(nullptr);
 }
 

@@ -1,7 +1,8 @@
-// Design lines of representative format rows converted for real by this
+// Built lines of representative format rows converted for real by this
 // machine's ffmpeg through the translated vector, the result probed.
 #include "platform/process/capture.h"
 #include "platform/tools/ffmpeg_command_translator.h"
+#include "tests/tools/stream_probe.h"
 #include "tests/support/test_media.h"
 
 #include <gtest/gtest.h>
@@ -13,53 +14,17 @@ namespace {
 
 using vyx::platform::process::CaptureOutput;
 using vyx::platform::process::CaptureOptions;
+using vyx::testing::ProbeFile;
+using vyx::testing::Probe;
 
 struct Conversion {
     const char* name;
-    const char* options;  // the design line between the input and the output path
+    const char* options;  // the built line between the input and the output path
     const char* extension;
     const char* videoCodec;  // "" for none
     const char* audioCodec;
     int width, height;
 };
-
-struct Probe {
-    std::string video, audio;
-    int width = 0, height = 0;
-    double duration = 0;
-};
-
-std::string Value(const std::string& text, const std::string& key) {
-    const auto at = text.find(key + "=");
-    if (at == std::string::npos) return {};
-    const auto end = text.find('\n', at);
-    return text.substr(at + key.size() + 1, end == std::string::npos ? std::string::npos : end - at - key.size() - 1);
-}
-
-Probe ProbeFile(const std::string& path) {
-    Probe p;
-    CaptureOptions options;
-    options.spawn.stdinPipe = false;
-    const auto streams = [&](const char* kind) {
-        return CaptureOutput({"ffprobe", "-v", "error", "-select_streams", kind, "-show_entries",
-                              "stream=codec_name,width,height,duration", "-of", "default=nw=1", path},
-                             options)
-            .output;
-    };
-    const std::string v = streams("v:0"), a = streams("a:0");
-    p.video = Value(v, "codec_name");
-    p.audio = Value(a, "codec_name");
-    p.width = std::atoi(Value(v, "width").c_str());
-    p.height = std::atoi(Value(v, "height").c_str());
-    const std::string f =
-        CaptureOutput({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1", path}, options)
-            .output;
-    // the video's own length where there is video: AAC at 8 kHz pads the
-    // audio (and the container) by up to two 128 ms frames
-    const std::string own = Value(v, "duration");
-    p.duration = std::atof((p.video.empty() || own.empty() || own == "N/A" ? Value(f, "duration") : own).c_str());
-    return p;
-}
 
 class RealConversion : public ::testing::TestWithParam<Conversion> {
 protected:

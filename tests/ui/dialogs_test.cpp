@@ -111,6 +111,23 @@ TEST_F(DialogTest, SaveAnswersGetTheDefaultExtensionAndNeedTheirFolder) {
     EXPECT_FALSE(ShowSaveDialog(r));
 }
 
+// The folder dialog's editable path field: what it names, against the
+// folder selected when the dialog is confirmed.
+TEST(FolderPathField, TypedTextNamesAFolder) {
+    const struct {
+        const char* typed;
+        const char* selected;
+        const char* folder;
+    } rows[] = {
+        {"", "/home/u", ""},           {"  ", "/home/u", ""},
+        {"/srv/out", "/home/u", "/srv/out"}, {" /srv/out ", "", "/srv/out"},
+        {"视频", "/home/u", "/home/u/视频"}, {"a/b", "/", "/a/b"},
+        {"视频", "", ""},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(TypedFolderPath(r.typed, r.selected), r.folder) << "'" << r.typed << "' in '" << r.selected << "'";
+}
+
 TEST_F(DialogTest, FolderColourAndFont) {
     desktop.AnswerFolder(dir.path());
     EXPECT_EQ(ShowFolderDialog({0, "选择目录", ""}), dir.path());

@@ -4,6 +4,7 @@
 // are rows of one table: where the new face lands and at which alpha.
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "controls/player/ctl_ds_player.h"
 #include "platform/runtime/vb.h"
@@ -55,6 +56,15 @@ std::optional<Step> StepOf(std::int32_t mode, double W, double H, double a) {
 }
 
 }  // namespace
+
+// The labels of the ImageTransEffects values -2, -1, 0, 1, ... 20, in that order.
+std::string ctlDSPlayer::ImageEffects() const {
+    return "RandomizePush|RandomizeEffect|None|Alpha|ImageToRight|ImageToDown|ImageToLeft|ImageToTop|"
+           "AlphaWipeImageToRight|AlphaWipeImageToDown|AlphaWipeImageToLeft|AlphaWipeImageToTop|"
+           "AlphaWipePushImageToRight|AlphaWipePushImageToDown|AlphaWipePushImageToLeft|AlphaWipePushImageToTop|"
+           "PushImageToRightDown|PushImageToLeftDown|PushImageToLeftTop|PushImageToRightTop|ZoomZoom|ZoomIn|"
+           "OpenImagePage";
+}
 
 void ctlDSPlayer::FinishTransition(int W, int H) {
     auto alive = alive_;

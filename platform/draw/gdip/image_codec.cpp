@@ -198,7 +198,10 @@ bool Encode(std::string_view mime, int width, int height, const std::vector<std:
     }
     out.assign(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
     g_free(buffer);
-    if (mime == "image/bmp" && o.dpi) meta::PatchBmpResolution(out, o.dpi->first, o.dpi->second);
+    if (mime == "image/bmp") {
+        meta::ZeroBmpRowPadding(out);
+        if (o.dpi) meta::PatchBmpResolution(out, o.dpi->first, o.dpi->second);
+    }
     return true;
 }
 

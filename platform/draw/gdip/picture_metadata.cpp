@@ -1,6 +1,7 @@
 #include "platform/draw/gdip/picture_metadata.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace vyx::platform::draw::meta {
@@ -162,6 +163,24 @@ bool PatchBmpResolution(std::vector<std::uint8_t>& bmp, float dpiX, float dpiY) 
     if (bmp.size() < 46 || bmp[0] != 'B' || bmp[1] != 'M') return false;
     PutLe32(&bmp[38], static_cast<std::uint32_t>(std::lround(dpiX / kMetersPerInch)));
     PutLe32(&bmp[42], static_cast<std::uint32_t>(std::lround(dpiY / kMetersPerInch)));
+    return true;
+}
+
+bool ZeroBmpRowPadding(std::vector<std::uint8_t>& bmp) {
+    if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M' || Le32(&bmp[30]) != 0) return false;
+    const std::uint64_t offset = Le32(&bmp[10]);
+    const std::int64_t width = static_cast<std::int32_t>(Le32(&bmp[18]));
+    const std::int64_t height = static_cast<std::int32_t>(Le32(&bmp[22]));
+    const std::uint64_t bits = static_cast<std::uint64_t>(bmp[28]) | (static_cast<std::uint64_t>(bmp[29]) << 8);
+    if (width <= 0 || height == 0 || bits == 0) return false;
+    const std::uint64_t used = (static_cast<std::uint64_t>(width) * bits + 7) / 8;
+    const std::uint64_t stride = (used + 3) & ~std::uint64_t{3};
+    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+    for (std::uint64_t r = 0; r < rows && used < stride; ++r) {
+        const std::uint64_t from = offset + r * stride + used, to = offset + (r + 1) * stride;
+        if (to > bmp.size()) break;
+        std::fill(bmp.begin() + static_cast<long>(from), bmp.begin() + static_cast<long>(to), std::uint8_t{0});
+    }
     return true;
 }
 

@@ -17,5 +17,8 @@ std::vector<std::uint8_t> ExtractExifSegment(std::span<const std::uint8_t> jpeg)
 bool InsertExifSegment(std::vector<std::uint8_t>& jpeg, std::span<const std::uint8_t> segment);
 // BMP: biXPelsPerMeter and biYPelsPerMeter.
 bool PatchBmpResolution(std::vector<std::uint8_t>& bmp, float dpiX, float dpiY);
+// BMP without compression: the bytes that pad every pixel row to four bytes
+// become 0 (an encoder may leave them as its buffer held them).
+bool ZeroBmpRowPadding(std::vector<std::uint8_t>& bmp);
 
 }  // namespace vyx::platform::draw::meta

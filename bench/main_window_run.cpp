@@ -1,0 +1,211 @@
+// The program's own CPU time while the real main window converts a long clip
+// on the GTK host, per second of tool run, beside the engine alone running
+// the same command line in the same process (the window loaded and idle).
+// The two take turns, either first. The CPU time is this process's (all its
+// threads, not the tool it starts), from the job's Starting status to its end.
+// Without a display the program runs itself again under xvfb-run.
+// Build with -DVYX_BENCH=ON and a Release build type.
+//   VYX_BENCH_CLIP_SECONDS   length of the generated clip (default 40)
+//   VYX_BENCH_ROUNDS         runs of each side (default 4)
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/bench_median.h"
+#include "engine/ffmpegx.h"
+#include "mainwindow/frm_main.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/process/command_line.h"
+#include "platform/tools/ffmpeg_capabilities.h"
+#include "platform/tools/ffmpeg_command_translator.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/main_window_load.h"
+#include "tests/support/main_window_run.h"
+#include "tests/support/program_state_scope.h"
+#include "tests/support/test_media.h"
+
+namespace {
+
+namespace ui = vyx::platform::ui;
+using Clock = std::chrono::steady_clock;
+using vyx::bench::Median;
+
+double g_window = -1, g_engine = -1;
+
+void PrintFigures() {
+    if (g_window < 0) return;
+    std::printf("main window run: %.2f ms CPU per second of tool run; engine alone (window idle): %.2f ms\n", g_window,
+                g_engine);
+    std::printf("main window / engine alone = %.2f\n", g_engine > 0 ? g_window / g_engine : 0.0);
+}
+
+double EnvNumber(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    const double d = v && *v ? std::atof(v) : 0;
+    return d > 0 ? d : fallback;
+}
+
+double OwnCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// This program again under xvfb-run with its own arguments.
+[[noreturn]] void RerunUnderXvfb() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/proc/self/exe"};
+    for (std::size_t at = all.find('\0') + 1; at < all.size();) {
+        const std::size_t end = all.find('\0', at);
+        args.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // /proc/self/exe is resolved by the new program's own kernel lookup: give
+    // it the real path instead.
+    static std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    argv[4] = self.data();
+    ::execvp("xvfb-run", argv.data());
+    std::perror("xvfb-run");
+    std::_Exit(2);
+}
+
+// CPU seconds and wall seconds of one tool run (from Starting to the end).
+struct Span {
+    double cpu = 0, wall = 0;
+    bool ok = false;
+    double PerSecondMs() const { return wall > 0 ? cpu / wall * 1000 : -1; }
+};
+
+void BM_MainWindowRunCpu(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) RerunUnderXvfb();
+    if (!vyx::platform::gtk::DisplayAvailable()) {
+        state.SkipWithError("the display cannot be opened");
+        return;
+    }
+    vyx::testing::TempDir dir;
+    const std::string clip = dir.file("clip.avi");
+    vyx::testing::ClipSpec spec;
+    spec.seconds = EnvNumber("VYX_BENCH_CLIP_SECONDS", 40);
+    spec.width = 320;
+    spec.height = 240;
+    if (!vyx::testing::MakeClip(clip, spec)) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
+
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindowRun_Bench");
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;  // message boxes answered, tray recorded
+    ui::ScopedDesktop scoped(desktop);
+    vyx::testing::UseMainWindowVariant(program.State());
+    vyx::testing::PrepareMainWindowRun(program, dir);
+    frmMain* f = vyx::testing::LoadMainWindow(dir.path());
+    sys.RunFor(500);
+    const std::string out = dir.file("out");
+
+    std::vector<std::string> launched;
+    Span window;
+    Clock::time_point t0;
+    double cpu0 = 0;
+    f->FFmpegX1->StatusChange.Connect([&](std::int32_t status, const std::string&) {
+        if (status == vyx::engine::Starting) {
+            launched = vyx::platform::tools::TranslateFfmpegArguments(
+                f->FFmpegX1->CommandLineArguments(),
+                vyx::platform::tools::FfmpegCapabilitiesOf(f->FFmpegX1->Core()));
+            t0 = Clock::now();
+            cpu0 = OwnCpuSeconds();
+        } else if (status == vyx::engine::Complete) {
+            window.cpu = OwnCpuSeconds() - cpu0;
+            window.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+            window.ok = true;
+        }
+    });
+    auto runWindow = [&] {
+        std::filesystem::remove_all(out);
+        window = {};
+        if (f->ctlListbox2->ListCount() == 0 || !std::filesystem::exists(out)) vyx::testing::AddRunTask(*f, clip, out);
+        vyx::testing::ClickStart(*f);
+        return window;
+    };
+    auto runEngine = [&] {
+        Span s;
+        if (launched.size() < 2) return s;
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        vyx::engine::FFmpegX e;
+        e.SetCore(launched.front());
+        e.SetFilename(clip);
+        e.SetOutputDir(out);
+        e.SetForceOutputFileName(launched.back());
+        e.SetCommandLine(vyx::platform::process::JoinCommandLine(launched));
+        e.SetPriority(32);
+        Clock::time_point started{};
+        double cpuStart = 0;
+        e.StatusChange.Connect([&](std::int32_t status, const std::string&) {
+            if (status == vyx::engine::Starting) {
+                started = Clock::now();
+                cpuStart = OwnCpuSeconds();
+            }
+            if (status == vyx::engine::Complete) s.ok = true;
+        });
+        e.StartProcess();
+        s.cpu = OwnCpuSeconds() - cpuStart;
+        s.wall = std::chrono::duration<double>(Clock::now() - started).count();
+        return s;
+    };
+
+    for (auto _ : state) {
+        std::vector<double> windowMs, engineMs;
+        // The window's first run gives the command line the engine then runs.
+        if (!runWindow().ok) {
+            state.SkipWithError("the main window's run did not complete");
+            return;
+        }
+        for (int i = 0; i < rounds; ++i) {
+            Span w, e;
+            if (i % 2 == 0) {
+                w = runWindow();
+                e = runEngine();
+            } else {
+                e = runEngine();
+                w = runWindow();
+            }
+            if (!w.ok || !e.ok) {
+                state.SkipWithError("a run did not complete");
+                return;
+            }
+            windowMs.push_back(w.PerSecondMs());
+            engineMs.push_back(e.PerSecondMs());
+        }
+        g_window = Median(windowMs);
+        g_engine = Median(engineMs);
+        state.counters["window_cpu_ms_per_tool_s"] = g_window;
+        state.counters["engine_cpu_ms_per_tool_s"] = g_engine;
+        static const bool registered = [] { return std::atexit(PrintFigures) == 0; }();
+        (void)registered;
+    }
+    vyx::testing::ReleaseMainWindow();
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainWindowRunCpu)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,0 +1,143 @@
+// The recognition runs of a tool started side by side and read later: the
+// user waits for the slowest of them, not for their sum.
+#include <algorithm>
+
+#include "engine/tool_answers.h"
+#include "platform/process/child_process.h"
+#include "platform/process/priority.h"
+
+namespace vyx::engine {
+
+namespace proc = platform::process;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kBanner = 0, kFormats = 1, kCodecs = 2;
+// Enough for ffmpeg's listings to be written whole while nobody reads yet.
+constexpr std::size_t kPipeBytes = 1u << 20;
+constexpr std::size_t kMaxOutput = 16u << 20;
+
+}  // namespace
+
+struct ToolAnswerGather::Run {
+    int slot = kBanner;
+    proc::ChildProcess child;
+    Clock::time_point deadline;
+    ToolAnswer answer;
+    bool done = false;
+
+    // Reads what is there (waiting at most `wait`); done at the end of the
+    // output or of the time.
+    void Pump(std::chrono::milliseconds wait) {
+        while (!done) {
+            const auto now = Clock::now();
+            if (now >= deadline) {
+                child.Kill();
+                child.Wait();
+                answer.timedOut = true;
+                answer.answered = false;
+                done = true;
+                return;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+            const proc::ReadResult r = child.Read(64 * 1024, std::min(left, wait));
+            if (r.state == proc::ReadState::Data) {
+                if (answer.output.size() < kMaxOutput) answer.output += r.bytes;
+                continue;
+            }
+            if (r.state == proc::ReadState::Timeout) {
+                if (wait.count() == 0) return;
+                continue;
+            }
+            // Output closed: the tool normally ends with it.
+            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::max(deadline - Clock::now(), Clock::duration::zero()));
+            if (!child.Wait(rest)) {
+                child.Kill();
+                child.Wait();
+            }
+            answer.answered = true;
+            done = true;
+        }
+    }
+};
+
+ToolAnswerGather::ToolAnswerGather() = default;
+ToolAnswerGather::~ToolAnswerGather() { Drop(); }
+
+void ToolAnswerGather::Drop() {
+    try {
+        runs_.clear();  // each child still running is killed and reaped
+    } catch (...) {
+    }
+    core_.clear();
+}
+
+void ToolAnswerGather::Launch(int slot, std::vector<std::string> args, std::chrono::milliseconds limit) {
+    auto run = std::make_unique<Run>();
+    run->slot = slot;
+    proc::SpawnOptions opt;
+    // The user waits on recognition: the normal class, whatever the jobs use.
+    opt.nice = proc::NiceForPriority(proc::PriorityClass::Normal);
+    opt.stdinPipe = false;
+    opt.outputPipeBytes = kPipeBytes;
+    run->deadline = Clock::now() + limit;
+    if (!run->child.Start(args, opt)) run->done = true;  // not started: unanswered
+    runs_.push_back(std::move(run));
+}
+
+void ToolAnswerGather::Start(const std::string& core, bool listings, std::chrono::milliseconds limit) {
+    Drop();
+    if (core.empty()) return;
+    core_ = core;
+    try {
+        Launch(kBanner, {core}, limit);
+        if (listings) StartListings(core, limit);
+    } catch (...) {
+        Drop();
+    }
+}
+
+void ToolAnswerGather::StartListings(const std::string& core, std::chrono::milliseconds limit) {
+    if (core_.empty()) core_ = core;
+    if (core != core_ || HasListings()) return;
+    try {
+        Launch(kFormats, {core, "-formats"}, limit);
+        Launch(kCodecs, {core, "-codecs"}, limit);
+    } catch (...) {
+    }
+}
+
+bool ToolAnswerGather::HasListings() const {
+    return std::any_of(runs_.begin(), runs_.end(), [](const auto& r) { return r->slot != kBanner; });
+}
+
+bool ToolAnswerGather::Ready() {
+    bool all = true;
+    try {
+        for (auto& r : runs_) {
+            r->Pump(std::chrono::milliseconds(0));
+            all = all && r->done;
+        }
+    } catch (...) {
+    }
+    return all;
+}
+
+ToolAnswers ToolAnswerGather::Take() {
+    ToolAnswers out;
+    try {
+        // All run meanwhile: reading one after the other waits for the slowest.
+        for (auto& r : runs_) {
+            r->Pump(std::chrono::milliseconds(200));
+            ToolAnswer& to = r->slot == kBanner ? out.banner : r->slot == kFormats ? out.formats : out.codecs;
+            to = std::move(r->answer);
+        }
+    } catch (...) {
+    }
+    Drop();
+    return out;
+}
+
+}  // namespace vyx::engine

@@ -1,0 +1,51 @@
+// A conversion run through the real main window, as the user starts one: the
+// clip dropped on the task list, the output folder and format in their
+// fields, then a click on the Start button. The click returns when the run
+// is over; what happens meanwhile is seen from the engine's status events
+// and from pump tasks.
+//
+//   vyx::testing::PrepareMainWindowRun(program, dir);   // before LoadMainWindow
+//   frmMain* f = vyx::testing::LoadMainWindow(dir.path(), ...);
+//   ASSERT_TRUE(vyx::testing::AddRunTask(*f, clip, dir.file("out")));
+//   vyx::testing::ClickStart(*f);
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/program_state.h"
+#include "mainwindow/frm_main.h"
+#include "tests/support/program_state_scope.h"
+#include "tests/support/test_media.h"
+
+namespace vyx::testing {
+
+// The settings a run needs: the installed ffmpeg, no action after the run,
+// normal priority (the idle default would measure the machine's load), no tips.
+inline void PrepareMainWindowRun(const ProgramStateScope& program, const TempDir& dir) {
+    auto& p = program.State();
+    p.ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
+    std::filesystem::create_directories(dir.file("tools"));
+    p.ToolsFolder = dir.file("tools") + "/";
+    p.ProcessorCount = 4;
+    program.Store("ShowTip", "否");
+    program.Store("ConvertFinished", "无");
+    program.Store("ThreadPriority", "2");
+}
+
+// Drops `clip` on the task list and points the output fields at `outFolder`
+// (MP4); false when no task came of it.
+inline bool AddRunTask(frmMain& f, const std::string& clip, const std::string& outFolder) {
+    std::filesystem::create_directories(outFolder);
+    f.DropFile(0, clip);
+    if (f.ctlButton5[3]) f.ctlButton5[3]->SetCaption(outFolder + "/");
+    if (f.ctlButton5[4]) f.ctlButton5[4]->SetCaption("MP4");
+    return f.ctlListbox2 && f.ctlListbox2->ListCount() > 0;
+}
+
+// The user's click on Start (returns when the run is over).
+inline void ClickStart(frmMain& f) {
+    if (frmMain::Button* start = f.ctlButton1[0]) start->Click();
+}
+
+}  // namespace vyx::testing
