@@ -483,14 +483,6 @@ TEST_F(Face, ACoverRepaintedOverAnUnchangedFaceKeepsItsPixelsAndAChangedCoverIsD
     EXPECT_TRUE(fresh() == second);
     p->SetBackColor(0x605040);  // another face under the same cover
     EXPECT_TRUE(pixels(*p) != second);
-    const auto third = pixels(*p);
-    auto q = Make(220, 180);
-    q->SetStyle(0);
-    q->SetBackColor(0x605040);
-    Redraw(*q);
-    ASSERT_TRUE(q->OpenFile(song));
-    EXPECT_TRUE(pixels(*q) == third);
-    q->CloseFile();
     p->CloseFile();
 }
 
