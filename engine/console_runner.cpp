@@ -127,6 +127,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             }
             watch.Feed(consoleChunk_);
             ParseConsoleOutput(consoleChunk_);
+            figuresSinceTick_ = true;
         };
         // Set once the tool has ended: a reaped tool's process id may name
         // another process by now, whose priority is none of the job's business.
@@ -276,6 +277,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     if (!pass1) cancelRequested_ = false;
     passNumber_ = 0;
     consoleChunk_.clear();
+    figuresSinceTick_ = false;
 }
 
 void FFmpegX::CancelProcess() {

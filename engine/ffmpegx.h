@@ -394,6 +394,10 @@ private:
     // Why the last built-in binary copy failed (ToolFailure::None: it did not).
     ToolFailure copyFailure_{};
     std::string consoleChunk_;
+    // A chunk was parsed since the last report. The parser empties the chunk
+    // it has read, and a tick that falls between chunks (the job's own pumps
+    // while the tool is quiet) would otherwise report nothing at all.
+    bool figuresSinceTick_ = false;
     bool pipeOk_ = false;
     bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator
     std::string tempFileBase_;

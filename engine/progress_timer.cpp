@@ -110,7 +110,11 @@ void FFmpegX::zSubclass_Proc(bool bBefore, bool&, ui::LResult&, ui::Hwnd, ui::Me
 }
 
 void FFmpegX::ProgressTimerTick() {
-    if (!consoleChunk_.empty() && (s_.Value > 0 || fpsSpeed_ > 0)) {
+    // A chunk in hand (the parser's pump) or one parsed since the last
+    // report: the figures are the latest the parser set.
+    const bool figures = !consoleChunk_.empty() || figuresSinceTick_;
+    if (figures && (s_.Value > 0 || fpsSpeed_ > 0)) {
+        figuresSinceTick_ = false;
         const double start = subtitles::TimeToMSecs(s_.StartTime + ",000", ",");
         const double elapsed = ElapsedMsOfDay(start, modMain::MillisecondsOfDay());
         // With no position yet no estimate can be made: the text stays.

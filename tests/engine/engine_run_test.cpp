@@ -336,6 +336,39 @@ TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
     }
 }
 
+TEST(EngineRun, AProgressLineFollowedBySilenceIsReportedAtTheNextTick) {
+    // The tool states its position once and then stays quiet for longer than
+    // the report period: a tick that falls in the quiet stretch, when the
+    // parser has long emptied its chunk, still reports that position.
+    TempDir dir;
+    FFmpegX e;
+    e.SetOnlyUseExtCommandLine(true);
+    e.SetStatusRefreshInterval(300);
+    const std::string stated = dir.file("stated");
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> reports;
+    e.ProgressChange.Connect([&](int v, int m, int f, const std::string&, const std::string&, bool last) {
+        reports.emplace_back(std::to_string(v) + "," + std::to_string(m) + "," + std::to_string(f) + "," +
+                                 (last ? "T" : "F"),
+                             std::chrono::steady_clock::now());
+    });
+    e.SetCommandLine(vyx::platform::process::JoinCommandLine({MakeTool(
+        dir, "onestatus",
+        "printf 'frame=   25 fps= 25 q=2.0 size=     100kB time=00:00:01.00 bitrate= 800.0kbits/s\\r'\n"
+        "sleep 2\necho done")}));
+    e.StartProcess();
+    const auto end = std::chrono::steady_clock::now();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().first, "0,0,0,T") << "the end of the run resets the figures";
+    // The quiet stretch: from the line (at the start) until "done", two
+    // seconds later, then the end; a report there came from a tick between
+    // chunks.
+    bool inQuiet = false;
+    for (const auto& [text, at] : reports)
+        if (text == "1,0,25,F" && end - at > std::chrono::milliseconds(300))
+            inQuiet = true;
+    EXPECT_TRUE(inQuiet) << "no report while the tool was quiet; " << reports.size() << " in all";
+}
+
 TEST(EngineRun, HostPumpRunsWhileTheToolIsSilent) {
     // The windows stay alive through a quiet stretch of the tool: the host's
     // pump keeps being called while nothing is printed.
