@@ -63,25 +63,47 @@ private:
     std::vector<guint> handlers_;
 };
 
+// The main window on the GTK host with the editor's menu item, loaded in
+// `folder`; OpenEditor() runs the editor from the menu until it is closed,
+// answering the close's question with yes.
+struct MainWindowOnGtk {
+    explicit MainWindowOnGtk(const vyx::testing::TempDir& dir, const char* settingsName)
+        : program(dir.file("config"), settingsName), sys(host), scopedDesktop(desktop) {
+        auto& p = program.State();
+        vyx::testing::UseMainWindowVariant(p);
+        p.HasDwmAbove6 = true;
+        p.VariantFeatures.SubtitleCreationMenu = true;
+        program.Store("ShowTip", "否");
+        modMsgBoxEx::UseWindowLayerMessageBox();
+        main = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+    }
+    ~MainWindowOnGtk() {
+        frmCreateSubtitle::Release();
+        vyx::testing::ReleaseMainWindow();
+        modMsgBoxEx::SetPlatformMessageBox({});
+    }
+    MainWindowOnGtk(const MainWindowOnGtk&) = delete;
+    MainWindowOnGtk& operator=(const MainWindowOnGtk&) = delete;
+    void OpenEditor() {
+        desktop.AnswerMessageBox(ui::IDYES);
+        main->Menus.mnuSubtitleEdit->Click();
+    }
+
+    vyx::testing::ProgramStateScope program;
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys;
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop;
+    frmMain* main = nullptr;
+};
+
 // GTK's own warnings and failed assertions while the editor opens from the
 // main window's menu, shows and settles, until it is closed: the host hands
 // GTK only objects it has.
 TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Warnings");
-    auto& p = program.State();
-    vyx::testing::UseMainWindowVariant(p);
-    p.HasDwmAbove6 = true;
-    p.VariantFeatures.SubtitleCreationMenu = true;
-    program.Store("ShowTip", "否");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop(desktop);
-    modMsgBoxEx::UseWindowLayerMessageBox();
-    frmMain* main = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
-
+    MainWindowOnGtk app(dir, "VYX_SubtitleEditor_Gtk_Warnings");
     GtkWarnings warnings;
 
     // Inside the editor's modal loop: once its list shows, a second of its
@@ -90,7 +112,7 @@ TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
         ui::WindowSystem* sys;
         int shownTicks = 0;
         bool sawEditor = false;
-    } watch{&sys};
+    } watch{&app.sys};
     const guint timer = g_timeout_add(
         50,
         [](gpointer data) -> gboolean {
@@ -102,14 +124,10 @@ TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
             return G_SOURCE_CONTINUE;
         },
         &watch);
-    desktop.AnswerMessageBox(ui::IDYES);  // the close's question
-    main->Menus.mnuSubtitleEdit->Click();
+    app.OpenEditor();
     g_source_remove(timer);
     EXPECT_TRUE(watch.sawEditor);
     warnings.Check();
-    frmCreateSubtitle::Release();
-    vyx::testing::ReleaseMainWindow();
-    modMsgBoxEx::SetPlatformMessageBox({});
 }
 
 // The same on a fresh home folder (no GTK settings, no recent files), through
@@ -125,19 +143,8 @@ TEST(GtkEditor, ItsFileChoosersOnAFreshHomeRaiseNoGtkWarnings) {
     const std::string srt = dir.file("home/lines.srt");
     std::ofstream(srt) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n"
                           "2\r\n00:00:03,000 --> 00:00:04,000\r\nWorld\r\n\r\n";
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Choosers");
-    auto& p = program.State();
-    vyx::testing::UseMainWindowVariant(p);
-    p.HasDwmAbove6 = true;
-    p.VariantFeatures.SubtitleCreationMenu = true;
-    program.Store("ShowTip", "否");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    vyx::platform::gtk::GtkDesktop choosers(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop(desktop);
-    modMsgBoxEx::UseWindowLayerMessageBox();
-    frmMain* main = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+    MainWindowOnGtk app(dir, "VYX_SubtitleEditor_Gtk_Choosers");
+    vyx::platform::gtk::GtkDesktop choosers(app.host);
     GtkWarnings warnings;
 
     // Answers the open file chooser: cancels it, or picks `file` once the
@@ -179,7 +186,7 @@ TEST(GtkEditor, ItsFileChoosersOnAFreshHomeRaiseNoGtkWarnings) {
         std::string srt;
         bool done = false;
         int lines = -1;
-    } walk{&sys, &choosers, &answer, srt};
+    } walk{&app.sys, &choosers, &answer, srt};
     const guint walking = g_timeout_add(
         50,
         [](gpointer data) -> gboolean {
@@ -201,17 +208,13 @@ TEST(GtkEditor, ItsFileChoosersOnAFreshHomeRaiseNoGtkWarnings) {
             return G_SOURCE_REMOVE;
         },
         &walk);
-    desktop.AnswerMessageBox(ui::IDYES);  // the close's question
-    main->Menus.mnuSubtitleEdit->Click();
+    app.OpenEditor();
     if (!walk.done) g_source_remove(walking);
     g_source_remove(answering);
     EXPECT_TRUE(walk.done);
     EXPECT_EQ(answer.choosers, 3) << "each chooser opened and was answered";
     EXPECT_EQ(walk.lines, 2) << "the chosen subtitle file's lines";
     warnings.Check();
-    frmCreateSubtitle::Release();
-    vyx::testing::ReleaseMainWindow();
-    modMsgBoxEx::SetPlatformMessageBox({});
 }
 
 TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
