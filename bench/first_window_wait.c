@@ -66,7 +66,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s [--timeout S] command [arguments...]\n", argv[0]);
         return 2;
     }
+    /* A server that restarts after its last client refuses for a moment. */
     Display* d = XOpenDisplay(NULL);
+    for (int i = 0; !d && i < 100; ++i) {
+        usleep(20000);
+        d = XOpenDisplay(NULL);
+    }
     if (!d) {
         fprintf(stderr, "no X display\n");
         return 2;

@@ -25,7 +25,9 @@ WAITER=${VYX_WINDOW_WAIT:-$(dirname "$PROGRAM")/bench/bench_first_window_wait}
 [ -x "$WAITER" ] || { echo "no $WAITER (build the bench_first_window_wait target)" >&2; exit 2; }
 command -v mpv >/dev/null || { echo "mpv missing (scripts/setup.sh)" >&2; exit 2; }
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # -noreset: the server does not restart when the last client of a start
+  # has gone, which a connection made in the meantime would miss.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 WORK=$(mktemp -d)
