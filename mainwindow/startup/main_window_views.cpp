@@ -49,7 +49,9 @@ void StatusBarAdapter::SetValue(double v) {
 }
 
 void StopButtonAdapter::SetCaption(const std::string& v) {
-    if (form_.ctlButton8) form_.ctlButton8->SetCaption(v);
+    auto& b = form_.ctlButton8;
+    // Each intake gives the hidden button the caption it has: nothing to draw.
+    if (b && (b->Caption() != v || b->Visible())) b->SetCaption(v);
 }
 std::string StopButtonAdapter::Tag() const { return form_.ctlButton8 ? form_.ctlButton8->Tag() : std::string(); }
 void StopButtonAdapter::SetTag(const std::string& v) {

@@ -69,6 +69,16 @@ private:
     bool painting_;
 };
 
+// Rows added while an intake holds the task list's painting are painted at
+// most once per this many milliseconds: a drop of a thousand files paints
+// the list a few times, not once per file.
+constexpr std::uint32_t kIntakeFrameMs = 40;
+
+std::uint32_t TickNow() {
+    auto* sys = platform::ui::WindowSystem::Current();
+    return sys ? sys->GetHost().TickCount() : 0;
+}
+
 // An existing entry that is not a folder.
 bool IsExistingFile(const std::string& path) { return modMain::FileExists(path) && !modMain::IsFolder(path); }
 
@@ -83,6 +93,56 @@ constexpr const char* kPlayerFailureText =
     "请进入设置窗口，找到并启用播放容器修正功能，尝试解决这个问题。";
 
 }  // namespace
+
+// An intake's span: the outermost one holds the task list's painting (unless
+// something else already holds it) and resumes it at its end, one paint.
+class TaskRun::IntakeScope {
+public:
+    explicit IntakeScope(TaskRun& run) : run_(run) {
+        IntakePaint& p = run_.intakePaint_;
+        if (p.depth++ > 0) return;
+        p.held = run_.tasks_.Refresh();
+        p.paintedAt = TickNow();
+        p.paintedCount = run_.tasks_.ListCount();
+        p.paintedIndex = run_.tasks_.ListIndex();
+        if (p.held) run_.tasks_.SetRefresh(false);
+    }
+    ~IntakeScope() {
+        IntakePaint& p = run_.intakePaint_;
+        if (--p.depth > 0 || !p.held) return;
+        p.held = false;
+        try {
+            if (!run_.tasks_.Refresh()) run_.tasks_.SetRefresh(true);
+        } catch (...) {
+        }
+    }
+    IntakeScope(const IntakeScope&) = delete;
+    IntakeScope& operator=(const IntakeScope&) = delete;
+
+private:
+    TaskRun& run_;
+};
+
+void TaskRun::PaintIntakeRows() {
+    IntakePaint& p = intakePaint_;
+    if (!p.held || tasks_.Refresh()) return;
+    if (tasks_.ListCount() == p.paintedCount && tasks_.ListIndex() == p.paintedIndex) return;
+    const std::uint32_t now = TickNow();
+    if (now - p.paintedAt < kIntakeFrameMs) return;
+    p.paintedAt = now;
+    p.paintedCount = tasks_.ListCount();
+    p.paintedIndex = tasks_.ListIndex();
+    tasks_.SetRefresh(true);  // one paint of what came since the last
+    if (p.held && tasks_.Refresh()) tasks_.SetRefresh(false);
+}
+
+void TaskRun::IntakePump() {
+    try {
+        PaintIntakeRows();
+    } catch (...) {
+    }
+    Pump();
+}
 
 bool TaskRun::IsAcceptedFile(const std::string& path) {
     const auto& f = Program().VariantFeatures;
@@ -132,6 +192,7 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
             release();
             return;
         }
+        IntakeScope intake(*this);
         Program().bSearchFileCanceled = false;
         auto& stop = window_.StopButton();
         stop.SetCaption("取消");
@@ -173,14 +234,14 @@ void TaskRun::SearchFolder(const std::string& folder) {
         return;
     }
     window_.StatusBar().SetMax(n);
-    tasks_.SetRefresh(false);
+    // The task list's painting is held by the intake (one paint per frame).
     for (std::int32_t i = 1; i <= n && !Program().bSearchFileCanceled; ++i) {
         try {
             const std::string path = FollowShortcut(WithoutNul(search.Files(i).value_or("")));
             if (!IsAcceptedFile(path) || !IsExistingFile(path)) continue;
             AddFileAsTask(path);
             ShowSearchProgress(i, n, path);
-            Pump();
+            IntakePump();
         } catch (...) {
         }
     }
@@ -188,9 +249,8 @@ void TaskRun::SearchFolder(const std::string& folder) {
         ShowSearchDone();
     } catch (...) {
     }
-    tasks_.SetRefresh(true);
     SelectLastTask();
-    Pump();
+    IntakePump();
 }
 
 void TaskRun::TakeSingleFile(std::string path) {
@@ -211,12 +271,9 @@ void TaskRun::TakeSingleFile(std::string path) {
         if (accepted) OpenInPlayer(path);
         return;
     }
-    {
-        PaintOnceAtEnd hold(tasks_);
-        if (accepted) AddFileAsTask(path);
-        SelectLastTask();
-    }
-    Pump();
+    if (accepted) AddFileAsTask(path);
+    SelectLastTask();
+    IntakePump();
 }
 
 void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool bReady,
@@ -253,6 +310,7 @@ void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool b
     // Copies: an intake may run handlers that change what the caller holds.
     const std::vector<std::string> folders = Folders;
     const std::vector<std::string> files = Files;
+    IntakeScope intake(*this);
     for (const auto& f : folders) DropFile(0, f);
     for (const auto& f : files) DropFile(0, f);
 }
@@ -266,6 +324,7 @@ void TaskRun::TakeHandedOverDuringRun() {
         AddInfo("注意 | 运行结束，加入运行期间传入的 " + std::to_string(paths.size()) + " 项");
     } catch (...) {
     }
+    IntakeScope intake(*this);
     for (const auto& p : paths) DropFile(0, p);
 }
 
