@@ -109,12 +109,13 @@ public:
     }
     ~IntakeScope() {
         IntakePaint& p = run_.intakePaint_;
-        if (--p.depth > 0 || !p.held) return;
-        p.held = false;
+        if (--p.depth > 0) return;
         try {
-            if (!run_.tasks_.Refresh()) run_.tasks_.SetRefresh(true);
+            run_.HideStopButton();
+            if (p.held && !run_.tasks_.Refresh()) run_.tasks_.SetRefresh(true);
         } catch (...) {
         }
+        p.held = false;
     }
     IntakeScope(const IntakeScope&) = delete;
     IntakeScope& operator=(const IntakeScope&) = delete;
@@ -134,6 +135,12 @@ void TaskRun::PaintIntakeRows() {
     p.paintedIndex = tasks_.ListIndex();
     tasks_.SetRefresh(true);  // one paint of what came since the last
     if (p.held && tasks_.Refresh()) tasks_.SetRefresh(false);
+}
+
+void TaskRun::HideStopButton() {
+    if (!intakePaint_.stopShown) return;
+    intakePaint_.stopShown = false;
+    window_.StopButton().SetVisible(false);
 }
 
 void TaskRun::IntakePump() {
@@ -198,6 +205,7 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
         stop.SetCaption("取消");
         stop.SetTag("searchfile");
         stop.SetVisible(true);
+        intakePaint_.stopShown = true;
         for (std::uint32_t i = 0; i < count && !Program().bSearchFileCanceled; ++i) {
             try {
                 // Names are taken whole: a cut name would name another file.
@@ -216,7 +224,9 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
         }
         Program().bSearchFileCanceled = true;
         stop.SetTag("");
-        stop.SetVisible(false);
+        // Inside a hand-over the next item's intake shows it again before any
+        // pump: the hand-over's end hides it, once.
+        if (intakePaint_.depth == 1) HideStopButton();
     } catch (...) {
         Program().bSearchFileCanceled = true;
     }

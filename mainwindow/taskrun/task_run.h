@@ -176,8 +176,10 @@ private:
         bool held = false;  // the outermost intake turned the list's painting off
         std::uint32_t paintedAt = 0;
         std::int32_t paintedCount = 0, paintedIndex = -1;
+        bool stopShown = false;  // an intake showed the stop button
     };
     void IntakePump();
+    void HideStopButton();
     void PaintIntakeRows();
 
     void Pump();
