@@ -265,6 +265,7 @@ void TaskRun::SearchFolder(const std::string& folder) {
 
 void TaskRun::TakeSingleFile(std::string path) {
     path = WithoutNul(std::move(path));
+    const std::string given = path;
     // A shortcut to a shortcut is followed two levels.
     path = FollowShortcut(path);
     const std::string ext = LowerExtension(path);
@@ -276,7 +277,9 @@ void TaskRun::TakeSingleFile(std::string path) {
         window_.LoadUserProfile(path);
         return;
     }
-    const bool accepted = IsAcceptedFile(path) && IsExistingFile(path);
+    // The drop loop found the given path an existing file: only a followed
+    // shortcut's target needs looking up.
+    const bool accepted = IsAcceptedFile(path) && (path == given || IsExistingFile(path));
     if (Program().VariantFeatures.TailoredBuildMode) {
         if (accepted) OpenInPlayer(path);
         return;
