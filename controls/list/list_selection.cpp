@@ -28,7 +28,8 @@ void ctlListbox::SetListIndex(std::int32_t v) {
         if (v < firstVisible_ || v > lastVisible_) {
             std::int64_t target = v < 0 ? 0 : static_cast<std::int64_t>(ItemRowBottom(v)) - ScaleHeight();
             if (target < 0) target = 0;
-            if (mScrollEffect && mScrollOffset != target && target > mScrollOffset) {
+            // The animation's steps are its paints: with painting off only its end counts.
+            if (mScrollEffect && mRefresh && mScrollOffset != target && target > mScrollOffset) {
                 const std::int64_t distance = target - mScrollOffset;
                 const std::int64_t step = distance > 10 ? distance / 10 : 1;
                 for (std::int64_t o = mScrollOffset; o <= target; o += step) {

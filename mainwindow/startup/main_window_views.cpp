@@ -49,7 +49,10 @@ void StatusBarAdapter::SetValue(double v) {
 }
 
 void StopButtonAdapter::SetCaption(const std::string& v) {
-    if (form_.ctlButton8) form_.ctlButton8->SetCaption(v);
+    auto& b = form_.ctlButton8;
+    // Each intake (each path of a hand-over) gives it the caption it has:
+    // nothing to draw, and nobody follows its caption events.
+    if (b && b->Caption() != v) b->SetCaption(v);
 }
 std::string StopButtonAdapter::Tag() const { return form_.ctlButton8 ? form_.ctlButton8->Tag() : std::string(); }
 void StopButtonAdapter::SetTag(const std::string& v) {

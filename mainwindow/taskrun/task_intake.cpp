@@ -69,6 +69,16 @@ private:
     bool painting_;
 };
 
+// Rows added while an intake holds the task list's painting are painted at
+// most once per this many milliseconds: a drop of a thousand files paints
+// the list a few times, not once per file.
+constexpr std::uint32_t kIntakeFrameMs = 40;
+
+std::uint32_t TickNow() {
+    auto* sys = platform::ui::WindowSystem::Current();
+    return sys ? sys->GetHost().TickCount() : 0;
+}
+
 // An existing entry that is not a folder.
 bool IsExistingFile(const std::string& path) { return modMain::FileExists(path) && !modMain::IsFolder(path); }
 
@@ -83,6 +93,63 @@ constexpr const char* kPlayerFailureText =
     "请进入设置窗口，找到并启用播放容器修正功能，尝试解决这个问题。";
 
 }  // namespace
+
+// An intake's span: the outermost one holds the task list's painting (unless
+// something else already holds it) and resumes it at its end, one paint.
+class TaskRun::IntakeScope {
+public:
+    explicit IntakeScope(TaskRun& run) : run_(run) {
+        IntakePaint& p = run_.intakePaint_;
+        if (p.depth++ > 0) return;
+        p.held = run_.tasks_.Refresh();
+        p.paintedAt = TickNow();
+        p.paintedCount = run_.tasks_.ListCount();
+        p.paintedIndex = run_.tasks_.ListIndex();
+        if (p.held) run_.tasks_.SetRefresh(false);
+    }
+    ~IntakeScope() {
+        IntakePaint& p = run_.intakePaint_;
+        if (--p.depth > 0) return;
+        try {
+            run_.HideStopButton();
+            if (p.held && !run_.tasks_.Refresh()) run_.tasks_.SetRefresh(true);
+        } catch (...) {
+        }
+        p.held = false;
+    }
+    IntakeScope(const IntakeScope&) = delete;
+    IntakeScope& operator=(const IntakeScope&) = delete;
+
+private:
+    TaskRun& run_;
+};
+
+void TaskRun::PaintIntakeRows() {
+    IntakePaint& p = intakePaint_;
+    if (!p.held || tasks_.Refresh()) return;
+    if (tasks_.ListCount() == p.paintedCount && tasks_.ListIndex() == p.paintedIndex) return;
+    const std::uint32_t now = TickNow();
+    if (now - p.paintedAt < kIntakeFrameMs) return;
+    p.paintedAt = now;
+    p.paintedCount = tasks_.ListCount();
+    p.paintedIndex = tasks_.ListIndex();
+    tasks_.SetRefresh(true);  // one paint of what came since the last
+    if (p.held && tasks_.Refresh()) tasks_.SetRefresh(false);
+}
+
+void TaskRun::HideStopButton() {
+    if (!intakePaint_.stopShown) return;
+    intakePaint_.stopShown = false;
+    window_.StopButton().SetVisible(false);
+}
+
+void TaskRun::IntakePump() {
+    try {
+        PaintIntakeRows();
+    } catch (...) {
+    }
+    Pump();
+}
 
 bool TaskRun::IsAcceptedFile(const std::string& path) {
     const auto& f = Program().VariantFeatures;
@@ -132,11 +199,13 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
             release();
             return;
         }
+        IntakeScope intake(*this);
         Program().bSearchFileCanceled = false;
         auto& stop = window_.StopButton();
         stop.SetCaption("取消");
         stop.SetTag("searchfile");
         stop.SetVisible(true);
+        intakePaint_.stopShown = true;
         for (std::uint32_t i = 0; i < count && !Program().bSearchFileCanceled; ++i) {
             try {
                 // Names are taken whole: a cut name would name another file.
@@ -155,7 +224,9 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
         }
         Program().bSearchFileCanceled = true;
         stop.SetTag("");
-        stop.SetVisible(false);
+        // Inside a hand-over the next item's intake shows it again before any
+        // pump: the hand-over's end hides it, once.
+        if (intakePaint_.depth == 1) HideStopButton();
     } catch (...) {
         Program().bSearchFileCanceled = true;
     }
@@ -173,14 +244,14 @@ void TaskRun::SearchFolder(const std::string& folder) {
         return;
     }
     window_.StatusBar().SetMax(n);
-    tasks_.SetRefresh(false);
+    // The task list's painting is held by the intake (one paint per frame).
     for (std::int32_t i = 1; i <= n && !Program().bSearchFileCanceled; ++i) {
         try {
             const std::string path = FollowShortcut(WithoutNul(search.Files(i).value_or("")));
             if (!IsAcceptedFile(path) || !IsExistingFile(path)) continue;
             AddFileAsTask(path);
             ShowSearchProgress(i, n, path);
-            Pump();
+            IntakePump();
         } catch (...) {
         }
     }
@@ -188,13 +259,13 @@ void TaskRun::SearchFolder(const std::string& folder) {
         ShowSearchDone();
     } catch (...) {
     }
-    tasks_.SetRefresh(true);
     SelectLastTask();
-    Pump();
+    IntakePump();
 }
 
 void TaskRun::TakeSingleFile(std::string path) {
     path = WithoutNul(std::move(path));
+    const std::string given = path;
     // A shortcut to a shortcut is followed two levels.
     path = FollowShortcut(path);
     const std::string ext = LowerExtension(path);
@@ -206,17 +277,16 @@ void TaskRun::TakeSingleFile(std::string path) {
         window_.LoadUserProfile(path);
         return;
     }
-    const bool accepted = IsAcceptedFile(path) && IsExistingFile(path);
+    // The drop loop found the given path an existing file: only a followed
+    // shortcut's target needs looking up.
+    const bool accepted = IsAcceptedFile(path) && (path == given || IsExistingFile(path));
     if (Program().VariantFeatures.TailoredBuildMode) {
         if (accepted) OpenInPlayer(path);
         return;
     }
-    {
-        PaintOnceAtEnd hold(tasks_);
-        if (accepted) AddFileAsTask(path);
-        SelectLastTask();
-    }
-    Pump();
+    if (accepted) AddFileAsTask(path);
+    SelectLastTask();
+    IntakePump();
 }
 
 void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool bReady,
@@ -253,6 +323,7 @@ void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool b
     // Copies: an intake may run handlers that change what the caller holds.
     const std::vector<std::string> folders = Folders;
     const std::vector<std::string> files = Files;
+    IntakeScope intake(*this);
     for (const auto& f : folders) DropFile(0, f);
     for (const auto& f : files) DropFile(0, f);
 }
@@ -266,6 +337,7 @@ void TaskRun::TakeHandedOverDuringRun() {
         AddInfo("注意 | 运行结束，加入运行期间传入的 " + std::to_string(paths.size()) + " 项");
     } catch (...) {
     }
+    IntakeScope intake(*this);
     for (const auto& p : paths) DropFile(0, p);
 }
 

@@ -167,6 +167,21 @@ public:
     TaskRunWindow& Window() { return window_; }
 
 private:
+    // The task list's painting while intakes run (task_intake.cpp): the
+    // outermost intake holds it; a pump that finds a frame due paints the
+    // rows added since the last paint once, and its end paints the rest.
+    class IntakeScope;
+    struct IntakePaint {
+        int depth = 0;
+        bool held = false;  // the outermost intake turned the list's painting off
+        std::uint32_t paintedAt = 0;
+        std::int32_t paintedCount = 0, paintedIndex = -1;
+        bool stopShown = false;  // an intake showed the stop button
+    };
+    void IntakePump();
+    void HideStopButton();
+    void PaintIntakeRows();
+
     void Pump();
     void SearchFolder(const std::string& folder);
     void TakeSingleFile(std::string path);
@@ -183,6 +198,7 @@ private:
     engine::IEngine& engine_;
     std::vector<EventConnection> connections_;
     std::unique_ptr<clsCPUUsage> cpu_;
+    IntakePaint intakePaint_;
 };
 
 // The dialog's filter entries for the output format on the format field, in

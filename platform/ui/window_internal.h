@@ -86,10 +86,18 @@ struct WindowSystem::Impl {
     std::map<Hwnd, std::shared_ptr<Window>> windows;
     // The windows waiting for WM_PAINT: a pump looks at these, not at all.
     std::set<Hwnd> dirtyWindows;
+    // Whether a pump has to look at them again: a window became dirty or was
+    // shown or moved to another parent since the last look. Hidden dirty
+    // windows stay waiting without costing each pump a walk over them.
+    bool paintCheckDue = true;
     void SetDirty(Window& w, bool on) {
         w.dirty = on;
-        if (on) dirtyWindows.insert(w.handle);
-        else dirtyWindows.erase(w.handle);
+        if (on) {
+            dirtyWindows.insert(w.handle);
+            paintCheckDue = true;
+        } else {
+            dirtyWindows.erase(w.handle);
+        }
     }
     Hwnd nextHandle = 0x10010;
     std::vector<Hwnd> topLevels;  // bottom of the z-order first

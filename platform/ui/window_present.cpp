@@ -45,7 +45,9 @@ void WindowSystem::Impl::MarkChanged(Hwnd h, const Rect* r) {
     Rect area = Rect{0, 0, w->rect.Width(), w->rect.Height()};
     if (r) area = r->Intersect(area);
     while (w->parent) {
-        if (area.IsEmpty()) return;
+        // A hidden child (or one inside a hidden child) changes nothing on
+        // screen; showing it marks its place.
+        if (area.IsEmpty() || !(w->style & WS_VISIBLE)) return;
         area = area.Offset(w->rect.left, w->rect.top);
         w = Get(w->parent);
         if (!w) return;

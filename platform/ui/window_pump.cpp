@@ -108,9 +108,17 @@ bool WindowSystem::Impl::HeldByUpdateLock(Hwnd h) const {
 }
 
 bool WindowSystem::Impl::PaintPending() {
+    if (!paintCheckDue) return false;
+    paintCheckDue = false;
     std::vector<Hwnd> dirty;
-    for (Hwnd h : dirtyWindows)
-        if (self->IsVisible(h) && !HeldByUpdateLock(h)) dirty.push_back(h);
+    for (Hwnd h : dirtyWindows) {
+        if (!self->IsVisible(h)) continue;
+        if (HeldByUpdateLock(h)) {
+            paintCheckDue = true;  // painted once the lock goes
+            continue;
+        }
+        dirty.push_back(h);
+    }
     for (Hwnd h : dirty) self->UpdateWindow(h);
     return !dirty.empty();
 }

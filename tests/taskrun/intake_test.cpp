@@ -132,6 +132,55 @@ TEST_F(Intake, DropsThroughTheWindowTakeItemsInOrderAndReleaseTheHandle) {
     EXPECT_EQ(taskList->ListIndex(), 2);
 }
 
+TEST_F(Intake, ManyFilesPaintTheTaskListOncePerFrameNotOncePerFile) {
+    constexpr int kFiles = 150;
+    MakeFile("many/f000.mp4");
+    std::vector<std::string> files;
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "many/f%03d.mp4", i);
+        files.push_back(dir.file(name));
+        std::ofstream(files.back()) << "x";
+    }
+    struct Case {
+        const char* name;
+        bool handOver;
+        int clockJumpAtPump;  // 0: the clock stands still
+        int paints;
+    };
+    // With the clock standing still only the intake's end paints; a second
+    // passing halfway gives one paint of the rows so far as well.
+    const std::vector<Case> cases = {{"dropped, no time passing", false, 0, 1},
+                                     {"dropped, a frame passing halfway", false, kFiles / 2, 2},
+                                     {"handed over one by one", true, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        taskList->Clear();
+        sys.DoEvents();
+        host.RecordPresentation(true);
+        host.ClearPresented();
+        if (c.clockJumpAtPump > 0) host.AtPump(c.clockJumpAtPump, [&] { host.Advance(1000); });
+        const int before = taskList->LastRedraw().count;
+        if (c.handOver) {
+            run->cPrevInstance_PrevInstance("", true, files, {}, {});
+        } else {
+            DropOnWindow(files);
+        }
+        EXPECT_EQ(taskList->LastRedraw().count - before, c.paints);
+        // Beside the list's paints only the drop's own pump and the end show anything.
+        EXPECT_LE(host.Presented().size(), static_cast<std::size_t>(c.paints) + 2);
+        host.RecordPresentation(false);
+        // What the user sees at the end: every row, the last one selected and
+        // scrolled into view by the last paint.
+        ASSERT_EQ(TaskPaths(), files);
+        EXPECT_EQ(taskList->ListIndex(), kFiles - 1);
+        EXPECT_TRUE(taskList->Refresh());
+        EXPECT_EQ(taskList->LastRedraw().offsets.back(),
+                  taskList->ItemRowBottom(kFiles - 1) - taskList->ScaleHeight());
+        EXPECT_FALSE(window.stop.visible);
+    }
+}
+
 TEST_F(Intake, ADropDuringAConversionIsIgnoredAndReleased) {
     const std::string a = MakeFile("a.mp4");
     fake.state.Processing = true;

@@ -2,6 +2,7 @@
 // since the last present, one present per pump however many changes came
 // before it, and pixels that, put together, are what composing the whole
 // window gives.
+#include <map>
 #include <random>
 
 #include "platform/draw/update_lock.h"
@@ -149,6 +150,60 @@ TEST_F(PresentTest, ALockedWindowPresentsItsChangesOnceUnlocked) {
     sys->DoEvents();
     EXPECT_EQ(PartsOfOnlyPresent(), (std::vector<Rect>{{20, 30, 60, 50}}));
     EXPECT_TRUE(ShownIsComposed());
+}
+
+TEST_F(PresentTest, HiddenWindowsPresentNothingAndPaintWhenTheyShow) {
+    // Children that count their WM_PAINT and paint themselves in one colour.
+    std::map<Hwnd, int> paints;
+    WindowSystem* s = sys.get();
+    auto counting = [&](Hwnd parent, int x, int y) {
+        return Child(parent, x, y, 20, 20, "Plain", [&, s](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
+            if (m != WM_PAINT) return s->DefWindowProc(h, m, w, l);
+            ++paints[h];
+            s->BeginPaint(h).surface->Fill(0xFF00FF00u);
+            s->EndPaint(h);
+            return 0;
+        });
+    };
+    const Hwnd hidden = counting(top, 150, 10);
+    const Hwnd inHidden = counting(a, 2, 2);  // inside `a`, hidden below
+    sys->DoEvents();
+    sys->ShowWindow(hidden, SW_HIDE);
+    sys->ShowWindow(a, SW_HIDE);
+    sys->DoEvents();
+    host.ClearPresented();
+    paints.clear();
+
+    for (int i = 0; i < 50; ++i) {
+        Paint(hidden, 0xFF0000FFu);
+        Paint(inHidden, 0xFF0000FFu);
+        sys->DoEvents();
+    }
+    EXPECT_TRUE(host.Presented().empty());
+    EXPECT_TRUE(paints.empty());
+
+    // Shown again: each paints once and is presented where it lies.
+    sys->ShowWindow(hidden, SW_SHOWNA);
+    sys->DoEvents();
+    EXPECT_EQ(paints[hidden], 1);
+    EXPECT_EQ(PartsOfOnlyPresent(), (std::vector<Rect>{{150, 10, 170, 30}}));
+    host.ClearPresented();
+    sys->ShowWindow(a, SW_SHOWNA);
+    sys->DoEvents();
+    EXPECT_EQ(paints[inHidden], 1);
+    EXPECT_EQ(PartsOfOnlyPresent(), (std::vector<Rect>{{20, 30, 60, 50}}));
+    EXPECT_TRUE(ShownIsComposed());
+
+    // A window waiting under the drawing lock paints once the lock goes,
+    // with nothing else changed in between.
+    paints.clear();
+    ASSERT_TRUE(draw::LockWindowUpdate(static_cast<draw::WindowId>(top)));
+    sys->InvalidateRect(hidden);
+    sys->DoEvents();
+    EXPECT_TRUE(paints.empty());
+    draw::LockWindowUpdate(0);
+    sys->DoEvents();
+    EXPECT_EQ(paints[hidden], 1);
 }
 
 }  // namespace
