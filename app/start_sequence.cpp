@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,21 @@ void Pause(const StartHooks& hooks, std::uint32_t ms) {
     }
 }
 
+// The pause after a reset of the settings: held from the reset on, while
+// the first window is built, and taken (what is left of it) when the splash
+// is about to close or the first window is open.
+struct ResetPause {
+    bool pending = false;
+    std::int32_t from = 0;
+    std::function<std::int32_t()> tick;
+    std::function<void(std::uint32_t)> pause;
+};
+ResetPause& PendingResetPause() {
+    static ResetPause p;
+    return p;
+}
+constexpr std::uint32_t kResetPauseMs = 500;
+
 void RefreshSplash(const StartHooks& hooks, const std::string& text, std::int32_t percent, std::int32_t colour) {
     if (!Program().SplashShown || !hooks.refreshSplash) return;
     Step("RefreshInfo", [&] { hooks.refreshSplash(text, percent, colour); });
@@ -121,6 +137,15 @@ BuildValues DefaultBuildValues() {
     b.ToolPackageName = std::string(kToolPackageName);
     b.ToolPackageSize = kToolPackageSize;
     return b;
+}
+
+void TakeResetPause() {
+    ResetPause& p = PendingResetPause();
+    if (!p.pending) return;
+    ResetPause taken = std::move(p);
+    p = ResetPause{};
+    const std::int64_t spent = std::max<std::int64_t>(0, static_cast<std::int64_t>(taken.tick()) - taken.from);
+    if (spent < kResetPauseMs) taken.pause(static_cast<std::uint32_t>(kResetPauseMs - spent));
 }
 
 TimeZoneAnswer SystemTimeZone() {
@@ -323,7 +348,13 @@ StartOutcome Main(const BuildValues& build, const std::vector<std::string>& argu
             modRegistry::DeleteSetting(modRegistry::HKEY_CURRENT_USER, p.SettingsKeyPath);
             p.SettingsWereReset = true;
         });
-        Step("pause", [&] { Pause(hooks, 500); });
+        Step("pause", [&] {
+            ResetPause& pause = PendingResetPause();
+            pause.pending = true;
+            pause.from = Tick(hooks);
+            pause.tick = [hooks] { return Tick(hooks); };
+            pause.pause = [hooks](std::uint32_t ms) { Pause(hooks, ms); };
+        });
     }
     Step("write build", [&] {
         const std::string revision = std::to_string(build.Revision);
@@ -362,6 +393,7 @@ StartOutcome Main(const BuildValues& build, const std::vector<std::string>& argu
             hooks.openMainWindow();
         }
     });
+    Step("pause", [] { TakeResetPause(); });
     return StartOutcome::FirstWindowOpened;
 }
 

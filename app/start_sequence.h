@@ -49,6 +49,13 @@ struct StartHooks {
 
 enum class StartOutcome { FirstWindowOpened, CoreToolMissing };
 
+// A start that reset the settings pauses 500 ms from the reset on, with the
+// window messages running, so the splash's notice of the reset stays up that
+// long. The first window is built meanwhile: its load takes the pause before
+// it closes the splash, and without a splash the window shows when ready and
+// the start takes what is left once it is open. Nothing when no pause is due.
+void TakeResetPause();
+
 // Runs the start sequence once. `arguments` are the command-line arguments
 // meant for the program (a start with any shows no splash).
 StartOutcome Main(const BuildValues& build, const std::vector<std::string>& arguments, const StartHooks& hooks);

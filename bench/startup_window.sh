@@ -3,6 +3,9 @@
 # same X server, in pairs whose order alternates (a slow spell of the machine
 # falls on both sides): the median of seven pairs per case, and the ratio.
 #   bench/startup_window.sh [path/to/vyx] [pairs]   (default build/release/vyx, 7)
+#   VYX_WINDOW_WAIT=path   the helper that starts a command and sees its first
+#                          window mapped (default bench_first_window_wait of the
+#                          build beside the program, or of build/bench)
 #   VYX_BENCH_LOAD=N   N busy loops run meanwhile (a machine under load)
 # Cases:
 #   fresh   no settings and no kept tool answers: a first start on the
@@ -17,10 +20,14 @@ cd "$(dirname "$0")/.."
 PROGRAM=${1:-build/release/vyx}
 PAIRS=${2:-7}
 [ -x "$PROGRAM" ] || { echo "no program at $PROGRAM (run ./run.sh --headless first)" >&2; exit 2; }
-command -v xdotool >/dev/null || { echo "xdotool missing (scripts/setup.sh)" >&2; exit 2; }
+WAITER=${VYX_WINDOW_WAIT:-$(dirname "$PROGRAM")/bench/bench_first_window_wait}
+[ -x "$WAITER" ] || WAITER=build/bench/bench/bench_first_window_wait
+[ -x "$WAITER" ] || { echo "no $WAITER (build the bench_first_window_wait target)" >&2; exit 2; }
 command -v mpv >/dev/null || { echo "mpv missing (scripts/setup.sh)" >&2; exit 2; }
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # -noreset: the server does not restart when the last client of a start
+  # has gone, which a connection made in the meantime would miss.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 WORK=$(mktemp -d)
@@ -35,18 +42,9 @@ for ((i = 0; i < ${VYX_BENCH_LOAD:-0}; i++)); do
   LOADERS+=($!)
 done
 
-# Milliseconds from the start of the command to its first visible window.
-measure() {
-  local start end pid
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  timeout 60 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null || true
-  end=$(date +%s%N)
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo $(((end - start) / 1000000))
-}
+# Milliseconds from the start of the command to its first window mapped (the
+# helper ends the command then; -1 when none came within 60 s).
+measure() { "$WAITER" --timeout 60 "$@"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 largest() { sort -n | tail -1; }
@@ -55,9 +53,9 @@ largest() { sort -n | tail -1; }
 run_vyx() {
   mkdir -p "$1" "$2"
   chmod 700 "$2"
-  exec env VYX_CONFIG_HOME="$1" XDG_DATA_HOME="$1/data" XDG_RUNTIME_DIR="$2" "$PROGRAM" --bench-start
+  measure env VYX_CONFIG_HOME="$1" XDG_DATA_HOME="$1/data" XDG_RUNTIME_DIR="$2" "$PROGRAM" --bench-start
 }
-run_mpv() { exec mpv --idle --force-window --no-config --ao=null; }
+run_mpv() { measure mpv --idle --force-window --no-config --ao=null; }
 
 # The settings folder of start $2 in case $1.
 config_of() {
@@ -71,8 +69,23 @@ config_of() {
   esac
 }
 
-# One unmeasured start writes the settings and the tool's answers.
-measure run_vyx "$WORK/seeded" "$WORK/run-seed" >/dev/null
+# One unmeasured start writes the settings and, once the window shows, the
+# tool's answers: it runs until they are there.
+seed() {
+  mkdir -p "$WORK/seeded" "$WORK/run-seed"
+  chmod 700 "$WORK/run-seed"
+  env VYX_CONFIG_HOME="$WORK/seeded" XDG_DATA_HOME="$WORK/seeded/data" XDG_RUNTIME_DIR="$WORK/run-seed" \
+    "$PROGRAM" --bench-start >/dev/null 2>&1 &
+  local pid=$! i
+  for ((i = 0; i < 600; i++)); do
+    compgen -G "$WORK/seeded/tool-answers-*.txt" >/dev/null && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  compgen -G "$WORK/seeded/tool-answers-*.txt" >/dev/null || { echo "the seeding start kept no tool answers" >&2; exit 2; }
+}
+seed
 cp -a "$WORK/seeded" "$WORK/settings-only"
 rm -f "$WORK/settings-only"/tool-answers-*
 
@@ -81,11 +94,11 @@ for case in fresh tool seeded; do
   for ((i = 1; i <= PAIRS; i++)); do
     config=$(config_of "$case" "$i")
     if ((i % 2)); then
-      vyx_times+=("$(measure run_vyx "$config" "$WORK/run-$case-$i")")
-      mpv_times+=("$(measure run_mpv)")
+      vyx_times+=("$(run_vyx "$config" "$WORK/run-$case-$i")")
+      mpv_times+=("$(run_mpv)")
     else
-      mpv_times+=("$(measure run_mpv)")
-      vyx_times+=("$(measure run_vyx "$config" "$WORK/run-$case-$i")")
+      mpv_times+=("$(run_mpv)")
+      vyx_times+=("$(run_vyx "$config" "$WORK/run-$case-$i")")
     fi
   done
   vyx_median=$(printf '%s\n' "${vyx_times[@]}" | median)

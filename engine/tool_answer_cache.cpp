@@ -129,7 +129,9 @@ bool StoreToolAnswers(const std::string& folder, const std::string& core, const 
         PutAnswer(out, "banner", answers.banner);
         PutAnswer(out, "formats", answers.formats);
         PutAnswer(out, "codecs", answers.codecs);
-        return platform::files::WriteFileAtomically(path, out);
+        // A cache: a file a crash left empty or short is refused when read
+        // and the tool is asked again, so the write waits for no disk.
+        return platform::files::WriteFileAtomically(path, out, platform::files::kKeepFileMode, false);
     } catch (...) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -182,10 +183,19 @@ void DrawGradient(draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std:
     const double t = q % 2 == 0 ? e * 0.01745329238474369 : 1.5707963705062866 - e * 0.01745329238474369;
     const std::int64_t dx = vb::CLngLng(1000 * std::sin(t)), dy = vb::CLngLng(1000 * std::cos(t));
     // Bottom-up rows: storage row j holds picture row height - 1 - j.
-    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * height);
+    // Every pixel is written below (or nothing is drawn), so the rows start unset.
+    std::unique_ptr<std::uint32_t[]> bits(new std::uint32_t[static_cast<std::size_t>(width) * height]);
     for (std::int32_t r = 0; r < height; ++r) {
         std::uint32_t* row = &bits[static_cast<std::size_t>(height - 1 - r) * width];
         const std::int64_t base = q % 2 == 0 ? static_cast<std::int64_t>(height - 1 - r) * dy : static_cast<std::int64_t>(r) * dy;
+        if (dx == 0) {
+            // A gradient along the rows (the faces' bands): one colour per row.
+            const std::int64_t idx = base / 1000;
+            const bool inside = idx >= 0 && idx < n;
+            if (!inside && overrun == GradientOverrun::EndDrawing) return;
+            std::fill(row, row + width, inside ? table[static_cast<std::size_t>(idx)] : 0u);
+            continue;
+        }
         for (std::int32_t c = 0; c < width; ++c) {
             const std::int64_t idx = (base + c * dx) / 1000;
             if (idx < 0 || idx >= n) {
@@ -197,7 +207,7 @@ void DrawGradient(draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std:
         }
     }
     draw::BitmapInfo info{width, height, 32};
-    hdc.StretchDIBits(X, Y, width, height, 0, 0, width, height, bits.data(), info, draw::rop::SrcCopy);
+    hdc.StretchDIBits(X, Y, width, height, 0, 0, width, height, bits.get(), info, draw::rop::SrcCopy);
 }
 
 // ---- GDI+ text

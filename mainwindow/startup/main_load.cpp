@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "app/splash_window.h"
+#include "app/start_sequence.h"
 #include "app/system_routines.h"
 #include "app/time_routines.h"
 #include "panels/settings/quick_panel.h"
@@ -212,7 +213,14 @@ void frmMain::LoadMain() {
     };
     themeFrame();
     Log(std::string("卸载启动窗体，是否需要？") + B(p.SplashShown));
-    try { if (p.SplashShown) modMain::frmStartUp::CloseSplash(); } catch (...) {}
+    // A reset's notice on the splash stays up for the start's pause; the
+    // window was built meanwhile. Without a splash it shows at once.
+    try {
+        if (p.SplashShown) {
+            modMain::TakeResetPause();
+            modMain::frmStartUp::CloseSplash();
+        }
+    } catch (...) {}
     Log("控件位置及大小调整");
     try { ArrangeControls(false); } catch (...) {}
     Log("----- Me Show -----");

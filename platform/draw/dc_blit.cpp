@@ -166,6 +166,10 @@ bool DeviceContext::AlphaBlend(int x, int y, int w, int h, const DeviceContext& 
     const Rect d{x + origin_.x, y + origin_.y, x + origin_.x + w, y + origin_.y + h};
     if (static_cast<long long>(w) * h > Dib::kMaxPixels) return false;
     const std::uint32_t sca = blend.sourceConstantAlpha;
+    // At a constant opacity of 0 every byte stays the destination's
+    // ((d * 255 + 127) / 255 = d, with per-pixel alpha too): nothing to blend.
+    // The see-through blends of opaque controls ask this at every repaint.
+    if (sca == 0) return true;
     const bool perPixel = blend.alphaFormat & kAcSrcAlpha;
     // One to one from another bitmap: its rows are read where they are; at a
     // constant opacity of 255 without per-pixel alpha every byte is the

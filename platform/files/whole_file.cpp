@@ -187,7 +187,7 @@ bool AtomicFileWriter::Commit() {
     if (fd_ < 0) return false;
     // Renamed while still open and locked, so no sweep takes it between; the
     // bytes are on disk by then, and a failed close after fsync loses none.
-    const bool ok = ::fchmod(fd_, static_cast<mode_t>(bits_)) == 0 && ::fsync(fd_) == 0 &&
+    const bool ok = ::fchmod(fd_, static_cast<mode_t>(bits_)) == 0 && (!syncFile_ || ::fsync(fd_) == 0) &&
                     ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) {
         Abandon();
@@ -205,8 +205,9 @@ bool AtomicFileWriter::Commit() {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode, bool waitForDisk) {
     AtomicFileWriter w(path, mode);
+    if (!waitForDisk) w.LeaveDiskWaitOut();
     return w.Append(bytes) && w.Commit();
 }
 

@@ -25,8 +25,13 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append
 // bits (a new one gets 0666 less the umask) unless `mode` names the bits to
 // give it; a symbolic link is replaced by a file only when it dangles,
 // otherwise its target is written.
+// waitForDisk false leaves out both fsyncs: the rename still swaps whole
+// files, but after a crash the file may be the older one, or (on a file
+// system that does not write a replacing file's data before its rename) an
+// empty one. For writers that have nothing safe on disk to lose.
 inline constexpr int kKeepFileMode = -1;
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode = kKeepFileMode);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mode = kKeepFileMode,
+                         bool waitForDisk = true);
 
 // The same replace for contents written in pieces as they are made: the
 // pieces go to the temp file beside the target (the disk write of each is
@@ -42,6 +47,8 @@ public:
     // the old file or the whole new one, only which of them is the file
     // system's next commit to say (for outputs that can be made again).
     explicit AtomicFileWriter(const std::string& path, int mode = kKeepFileMode, bool syncFolder = true);
+    // Commit renames without any fsync (see WriteFileAtomically's waitForDisk).
+    void LeaveDiskWaitOut() { syncFile_ = syncFolder_ = false; }
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -62,6 +69,7 @@ private:
     int fd_ = -1;
     unsigned bits_ = 0666;
     bool syncFolder_ = true;
+    bool syncFile_ = true;
     std::size_t written_ = 0;
     std::size_t flushedTo_ = 0;  // start of the range whose disk write is not started yet
 };

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gtk/desktop_locale.h"
@@ -18,7 +19,15 @@ bool DisplayAvailable(int* argc, char*** argv) {
     static int known = -1;
     if (known >= 0) return known == 1;
     UseProgramLocale();
+    // Everything here is drawn with cairo: GDK's GL probe at display open
+    // would load the GL driver stack (on a server without GPU a software
+    // rasteriser and its compiler) for nothing, a good part of a start. The
+    // switch is read once, here; a GDK_GL the user set stays, and ours is
+    // taken back so the tools and programs started later do not inherit it.
+    const bool ownGlSwitch = std::getenv("GDK_GL") == nullptr;
+    if (ownGlSwitch) ::setenv("GDK_GL", "disable", 0);
     known = gtk_init_check(argc, argv) ? 1 : 0;
+    if (ownGlSwitch) ::unsetenv("GDK_GL");
     return known == 1;
 }
 

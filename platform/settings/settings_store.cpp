@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "platform/files/whole_file.h"
 #include "platform/runtime/vb.h"
@@ -69,10 +70,23 @@ const SettingsDocument* Current(Hive hive) {
 }
 
 // The hive file stays private to the user, as it always was.
-bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& data, bool waitForDisk) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return files::WriteFileAtomically(path, data, 0600);
+    return files::WriteFileAtomically(path, data, 0600, waitForDisk);
+}
+
+// The hive file as this process last wrote it without waiting for the disk.
+std::optional<FileIdentity> g_unsynced;
+
+// A replace waits for the disk (an fsync can take seconds while others
+// write much) only where a crash could cost what was safe there. A new file,
+// or one this process wrote without waiting and nobody replaced since, has
+// nothing safe to lose: at worst a crash leaves the state before this
+// process's writes, no file at all (a first start's settings, all of them
+// written while its window is built).
+bool ReplaceWaitsForDisk(const FileIdentity& before) {
+    return before.exists && !(g_unsynced && *g_unsynced == before);
 }
 
 // Serialises read-modify-write cycles of several program instances.
@@ -107,12 +121,15 @@ bool Modify(Hive hive, Change change) {
     if (!current) return false;
     SettingsDocument next = *current;
     if (!change(next)) return true;  // nothing to change
-    if (!ReplaceFileAtomically(path, next.Serialize())) return false;
+    const bool wait = ReplaceWaitsForDisk(Identify(path));
+    if (!ReplaceFileAtomically(path, next.Serialize(), wait)) return false;
     CachedHive& c = g_cache[0];
     c.doc = std::move(next);
     c.path = path;
     c.identity = Identify(path);
     c.loaded = true;
+    if (wait) g_unsynced.reset();
+    else g_unsynced = c.identity;
     return true;
 }
 

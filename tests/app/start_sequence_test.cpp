@@ -53,6 +53,60 @@ TEST_F(StartSequence, FirstStartIsANewBuildThatResetsAndWritesBuild) {
     EXPECT_EQ(at, expected.size()) << "missing or out of order: " << (at < expected.size() ? expected[at] : "");
 }
 
+// The reset's pause runs while the first window is built: the window opens
+// with the settings reset and Build written, and only what is left of the
+// 500 ms is paused, by the window's load before it closes a splash, or by the
+// start once the window is open.
+TEST_F(StartSequence, TheResetPauseRunsWhileTheFirstWindowIsBuilt) {
+    struct Case {
+        const char* what;
+        bool splash;
+        std::uint32_t loadMs;
+        std::vector<std::uint32_t> inLoad, after;
+    };
+    const Case cases[] = {
+        {"no splash, a quick load", false, 200, {}, {300}},
+        {"no splash, a slow load", false, 700, {}, {}},
+        {"splash, a quick load", true, 200, {300}, {}},
+        {"splash, a slow load", true, 700, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modRegistry::DeleteSetting(modRegistry::HKEY_CURRENT_USER, MainKey());
+        Program() = modMain::ProgramState{};
+        pauses_.clear();
+        PlaceCoreTool();
+        Put(MainKey(), "Stale", "1");
+        hooks_.timeZone = [this, &c] {
+            if (c.splash) host_.Advance(200);  // a slow start shows the splash
+            return modMain::TimeZoneAnswer{0, -480};
+        };
+        std::vector<std::uint32_t> inLoad;
+        bool resetWhenOpened = false;
+        std::string buildWhenOpened, staleWhenOpened;
+        hooks_.openMainWindow = [&] {
+            resetWhenOpened = Program().SettingsWereReset;
+            buildWhenOpened = Get("Build");
+            staleWhenOpened = Get("Stale");
+            EXPECT_TRUE(pauses_.empty()) << "paused before the window was built";
+            host_.Advance(c.loadMs);
+            if (Program().SplashShown) {
+                modMain::TakeResetPause();
+                modMain::TakeResetPause();  // a second call pauses no more
+                inLoad = pauses_;
+                hooks_.closeSplash();
+            }
+        };
+        Start();
+        EXPECT_TRUE(resetWhenOpened);
+        EXPECT_EQ(buildWhenOpened, std::to_string(modMain::kRevision));
+        EXPECT_EQ(staleWhenOpened, "<none>");
+        EXPECT_EQ(inLoad, c.inLoad);
+        std::vector<std::uint32_t> after(pauses_.begin() + static_cast<std::ptrdiff_t>(inLoad.size()), pauses_.end());
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 TEST_F(StartSequence, NewBuildDeletesTheWholeKey) {
     PlaceCoreTool();
     Put(MainKey(), "Build", "50");

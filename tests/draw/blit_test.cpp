@@ -136,7 +136,8 @@ TEST(BlitTest, OneToOneAlphaBlendsFromAWindowOfTheSourceUnderAClip) {
         dib->MarkDirty();
         return dib;
     };
-    for (auto [perPixel, sca] : {std::pair{false, 255}, std::pair{false, 77}, std::pair{true, 255}, std::pair{true, 140}}) {
+    for (auto [perPixel, sca] : {std::pair{false, 255}, std::pair{false, 77}, std::pair{true, 255}, std::pair{true, 140},
+                                 std::pair{false, 0}, std::pair{true, 0}}) {
         SCOPED_TRACE(std::to_string(perPixel) + " " + std::to_string(sca));
         auto from = fill(20, 16, 3);
         DeviceContext src(from);
@@ -176,6 +177,8 @@ TEST(BlitTest, AlphaBlendRefusesBadRectangles) {
     EXPECT_FALSE(dst.dc.AlphaBlend(0, 0, 2, 2, src, 1, 1, 2, 2, bf));  // beyond the source
     EXPECT_FALSE(dst.dc.AlphaBlend(0, 0, -2, 2, src, 0, 0, 2, 2, bf));
     EXPECT_FALSE(dst.dc.AlphaBlend(0, 0, 2, 2, src, 0, 0, 0, 2, bf));
+    bf.sourceConstantAlpha = 0;  // a blend that changes nothing is still refused
+    EXPECT_FALSE(dst.dc.AlphaBlend(0, 0, 2, 2, src, 1, 1, 2, 2, bf));
     EXPECT_EQ(dst.Count(kWhite), 16);
 }
 

@@ -184,6 +184,26 @@ TEST(GtkSmoke, SecondProcessHandsItsCommandLineToTheFirst) {
     EXPECT_EQ(got, "\"" + dir.file("clip.mp4") + "\" \"-x\"");
 }
 
+// The host draws with cairo: GDK's GL is switched off for the start, and the
+// switch is not left in the environment the program's tools inherit.
+TEST(GtkSmoke, GlIsOffAndTheSwitchIsNotHandedOn) {
+    if (std::getenv("GDK_GL")) GTEST_SKIP() << "GDK_GL is set by the caller";
+    VYX_NEED_DISPLAY();
+    EXPECT_EQ(std::getenv("GDK_GL"), nullptr);
+    GdkWindowAttr attr{};
+    attr.width = attr.height = 8;
+    attr.wclass = GDK_INPUT_OUTPUT;
+    attr.window_type = GDK_WINDOW_TOPLEVEL;
+    GdkWindow* w = gdk_window_new(nullptr, &attr, 0);
+    ASSERT_NE(w, nullptr);
+    GError* error = nullptr;
+    GdkGLContext* gl = gdk_window_create_gl_context(w, &error);
+    EXPECT_EQ(gl, nullptr) << "GDK's GL was probed";
+    if (gl) g_object_unref(gl);
+    if (error) g_error_free(error);
+    gdk_window_destroy(w);
+}
+
 TEST(DesktopStart, WithoutADisplayTheProgramSaysSoAndFails) {
     pid_t child = ::fork();
     if (child == 0) {

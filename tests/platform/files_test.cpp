@@ -285,6 +285,12 @@ TEST(WholeFile, ReadWriteAndAtomicReplace) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // no temp file is left beside it
     EXPECT_EQ(ListFolder(dir.path(), {"*", false})->size(), 1u);
+    // a replace that does not wait for the disk is the same swap
+    EXPECT_TRUE(WriteFileAtomically(p, "unsynced", kKeepFileMode, false));
+    EXPECT_EQ(ReadFileBytes(p), "unsynced");
+    stat(p.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(ListFolder(dir.path(), {"*", false})->size(), 1u);
     // a link keeps pointing at the rewritten target
     symlink(p.c_str(), dir.file("link").c_str());
     EXPECT_TRUE(WriteFileAtomically(dir.file("link"), "via link"));

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "app/msgbox_ex.h"
 #include "app/msgbox_platform.h"
 #include "app/program_state.h"
 #include "app/theme_colors.h"
 #include "app/settings/registry.h"
+#include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/media/media_player.h"
 #include "platform/ui/headless_desktop.h"
@@ -34,33 +37,74 @@ namespace {
 namespace ui = vyx::platform::ui;
 namespace se = vyx::subtitleedit;
 
+// GTK's own warnings and failed assertions while it lives; Check() fails the
+// test with each of them.
+class GtkWarnings {
+public:
+    GtkWarnings() {
+        const GLogLevelFlags levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
+        auto record = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(std::string(domain ? domain : "") + ": " + message);
+        };
+        for (const char* domain : kDomains) handlers_.push_back(g_log_set_handler(domain, levels, record, &seen_));
+    }
+    ~GtkWarnings() {
+        for (std::size_t i = 0; i < handlers_.size(); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
+    }
+    GtkWarnings(const GtkWarnings&) = delete;
+    GtkWarnings& operator=(const GtkWarnings&) = delete;
+    void Check() const {
+        for (const std::string& w : seen_) ADD_FAILURE() << w;
+    }
+
+private:
+    static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib"};
+    std::vector<std::string> seen_;
+    std::vector<guint> handlers_;
+};
+
+// The main window on the GTK host with the editor's menu item, loaded in
+// `folder`; OpenEditor() runs the editor from the menu until it is closed,
+// answering the close's question with yes.
+struct MainWindowOnGtk {
+    explicit MainWindowOnGtk(const vyx::testing::TempDir& dir, const char* settingsName)
+        : program(dir.file("config"), settingsName), sys(host), scopedDesktop(desktop) {
+        auto& p = program.State();
+        vyx::testing::UseMainWindowVariant(p);
+        p.HasDwmAbove6 = true;
+        p.VariantFeatures.SubtitleCreationMenu = true;
+        program.Store("ShowTip", "否");
+        modMsgBoxEx::UseWindowLayerMessageBox();
+        main = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+    }
+    ~MainWindowOnGtk() {
+        frmCreateSubtitle::Release();
+        vyx::testing::ReleaseMainWindow();
+        modMsgBoxEx::SetPlatformMessageBox({});
+    }
+    MainWindowOnGtk(const MainWindowOnGtk&) = delete;
+    MainWindowOnGtk& operator=(const MainWindowOnGtk&) = delete;
+    void OpenEditor() {
+        desktop.AnswerMessageBox(ui::IDYES);
+        main->Menus.mnuSubtitleEdit->Click();
+    }
+
+    vyx::testing::ProgramStateScope program;
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys;
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop;
+    frmMain* main = nullptr;
+};
+
 // GTK's own warnings and failed assertions while the editor opens from the
 // main window's menu, shows and settles, until it is closed: the host hands
 // GTK only objects it has.
 TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Warnings");
-    auto& p = program.State();
-    vyx::testing::UseMainWindowVariant(p);
-    p.HasDwmAbove6 = true;
-    p.VariantFeatures.SubtitleCreationMenu = true;
-    program.Store("ShowTip", "否");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop(desktop);
-    modMsgBoxEx::UseWindowLayerMessageBox();
-    frmMain* main = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
-
-    std::vector<std::string> warnings;
-    const char* const domains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib"};
-    const GLogLevelFlags levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
-    auto record = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer out) {
-        static_cast<std::vector<std::string>*>(out)->push_back(std::string(domain ? domain : "") + ": " + message);
-    };
-    std::vector<guint> handlers;
-    for (const char* domain : domains) handlers.push_back(g_log_set_handler(domain, levels, record, &warnings));
+    MainWindowOnGtk app(dir, "VYX_SubtitleEditor_Gtk_Warnings");
+    GtkWarnings warnings;
 
     // Inside the editor's modal loop: once its list shows, a second of its
     // life, then the close box.
@@ -68,7 +112,7 @@ TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
         ui::WindowSystem* sys;
         int shownTicks = 0;
         bool sawEditor = false;
-    } watch{&sys};
+    } watch{&app.sys};
     const guint timer = g_timeout_add(
         50,
         [](gpointer data) -> gboolean {
@@ -80,15 +124,97 @@ TEST(GtkEditor, OpensFromTheMainWindowWithoutGtkWarnings) {
             return G_SOURCE_CONTINUE;
         },
         &watch);
-    desktop.AnswerMessageBox(ui::IDYES);  // the close's question
-    main->Menus.mnuSubtitleEdit->Click();
+    app.OpenEditor();
     g_source_remove(timer);
-    for (std::size_t i = 0; i < handlers.size(); ++i) g_log_remove_handler(domains[i], handlers[i]);
     EXPECT_TRUE(watch.sawEditor);
-    for (const std::string& w : warnings) ADD_FAILURE() << w;
-    frmCreateSubtitle::Release();
-    vyx::testing::ReleaseMainWindow();
-    modMsgBoxEx::SetPlatformMessageBox({});
+    warnings.Check();
+}
+
+// The same on a fresh home folder (no GTK settings, no recent files), through
+// the editor's real GTK file choosers as a user goes: the media chooser
+// cancelled, a subtitle file chosen and read, the save-as chooser cancelled.
+TEST(GtkEditor, ItsFileChoosersOnAFreshHomeRaiseNoGtkWarnings) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    std::filesystem::create_directories(dir.file("home"));
+    vyx::testing::ScopedEnv home("HOME", dir.file("home"));
+    vyx::testing::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt), data("XDG_DATA_HOME", std::nullopt),
+        cache("XDG_CACHE_HOME", std::nullopt);
+    const std::string srt = dir.file("home/lines.srt");
+    std::ofstream(srt) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n"
+                          "2\r\n00:00:03,000 --> 00:00:04,000\r\nWorld\r\n\r\n";
+    MainWindowOnGtk app(dir, "VYX_SubtitleEditor_Gtk_Choosers");
+    vyx::platform::gtk::GtkDesktop choosers(app.host);
+    GtkWarnings warnings;
+
+    // Answers the open file chooser: cancels it, or picks `file` once the
+    // chooser has it selected.
+    struct Answer {
+        std::string file;  // empty: cancel
+        int choosers = 0;
+    } answer;
+    const guint answering = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* a = static_cast<Answer*>(data);
+            GList* tops = gtk_window_list_toplevels();
+            for (GList* l = tops; l; l = l->next) {
+                auto* w = GTK_WIDGET(l->data);
+                if (!GTK_IS_FILE_CHOOSER_DIALOG(w) || !gtk_widget_get_mapped(w)) continue;
+                auto* fc = GTK_FILE_CHOOSER(w);
+                if (a->file.empty()) {
+                    gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+                } else {
+                    gchar* chosen = gtk_file_chooser_get_filename(fc);
+                    const bool ready = chosen && a->file == chosen;
+                    g_free(chosen);
+                    if (ready) gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_ACCEPT);
+                    else gtk_file_chooser_select_filename(fc, a->file.c_str());
+                    if (!ready) continue;
+                }
+                ++a->choosers;
+            }
+            g_list_free(tops);
+            return G_SOURCE_CONTINUE;
+        },
+        &answer);
+    // Inside the editor's modal loop: the three choosers, then the close box.
+    struct Walk {
+        ui::WindowSystem* sys;
+        vyx::platform::gtk::GtkDesktop* choosers;
+        Answer* answer;
+        std::string srt;
+        bool done = false;
+        int lines = -1;
+    } walk{&app.sys, &choosers, &answer, srt};
+    const guint walking = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* w = static_cast<Walk*>(data);
+            frmCreateSubtitle* e = frmCreateSubtitle::Current();
+            if (w->done || !e || !e->ctlListbox1 || !w->sys->IsVisible(e->ctlListbox1->hWnd())) return G_SOURCE_CONTINUE;
+            w->done = true;
+            {
+                ui::ScopedDesktop real(*w->choosers);
+                w->answer->file.clear();
+                e->ToolbarClick(1);  // media file
+                w->answer->file = w->srt;
+                e->ToolbarClick(2);  // subtitle file
+                w->answer->file.clear();
+                e->ToolbarClick(6);  // save as
+            }
+            w->lines = e->ctlListbox1->ListCount();
+            w->sys->PostMessage(e->hWnd(), ui::WM_CLOSE);
+            return G_SOURCE_REMOVE;
+        },
+        &walk);
+    app.OpenEditor();
+    if (!walk.done) g_source_remove(walking);
+    g_source_remove(answering);
+    EXPECT_TRUE(walk.done);
+    EXPECT_EQ(answer.choosers, 3) << "each chooser opened and was answered";
+    EXPECT_EQ(walk.lines, 2) << "the chosen subtitle file's lines";
+    warnings.Check();
 }
 
 TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
