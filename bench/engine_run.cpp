@@ -25,6 +25,7 @@
 namespace {
 
 using vyx::bench::Median;
+using vyx::bench::RunPairAlternately;
 
 using Clock = std::chrono::steady_clock;
 
@@ -112,17 +113,9 @@ void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
             return r;
         };
         for (int i = 0; i < kRuns; ++i) {
-            // Which of the two goes first alternates: a slow spell of the
-            // machine then falls on both sides of the pairs.
             double direct = 0;
             EngineRun engine;
-            if (i % 2 == 0) {
-                direct = runDirect();
-                engine = runEngine();
-            } else {
-                engine = runEngine();
-                direct = runDirect();
-            }
+            RunPairAlternately(i, [&] { direct = runDirect(); }, [&] { engine = runEngine(); });
             if (engine.job < 0) {
                 state.SkipWithError("the engine's job did not complete");
                 return;

@@ -40,6 +40,7 @@ namespace {
 namespace ui = vyx::platform::ui;
 using Clock = std::chrono::steady_clock;
 using vyx::bench::Median;
+using vyx::bench::RunPairAlternately;
 
 double g_window = -1, g_engine = -1;
 
@@ -182,13 +183,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
         }
         for (int i = 0; i < rounds; ++i) {
             Span w, e;
-            if (i % 2 == 0) {
-                w = runWindow();
-                e = runEngine();
-            } else {
-                e = runEngine();
-                w = runWindow();
-            }
+            RunPairAlternately(i, [&] { w = runWindow(); }, [&] { e = runEngine(); });
             if (!w.ok || !e.ok) {
                 state.SkipWithError("a run did not complete");
                 return;

@@ -22,6 +22,7 @@ constexpr int kColumns = 4, kRows = 4, kCellWidth = 320;
 constexpr double kSeconds = 60;
 
 using vyx::bench::Median;
+using vyx::bench::RunPairAlternately;
 using vyx::testing::RunQuiet;
 
 struct Work {
@@ -99,13 +100,7 @@ void BM_SheetAgainstFfmpeg(benchmark::State& state) {
         std::vector<double> engineTimes, ffmpegTimes, ratios;
         for (int i = 0; i < kPairs; ++i) {
             double e = 0, f = 0;
-            if (i % 2 == 0) {
-                e = engineSheet(i);
-                f = ffmpegSheet(i);
-            } else {
-                f = ffmpegSheet(i);
-                e = engineSheet(i);
-            }
+            RunPairAlternately(i, [&] { e = engineSheet(i); }, [&] { f = ffmpegSheet(i); });
             if (e < 0 || f <= 0) {
                 state.SkipWithError(e < 0 ? "Screenshot failed" : "ffmpeg failed");
                 return;

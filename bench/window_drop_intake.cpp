@@ -382,13 +382,7 @@ void BM_DropOnMainWindow(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first frame
                 b = TimeDrop(w, files, [&] { return p.Listed(n); });
             };
-            if (round % 2 == 0) {
-                mainWindow();
-                peer();
-            } else {
-                peer();
-                mainWindow();
-            }
+            vyx::bench::RunPairAlternately(round, mainWindow, peer);
             // The hand-over: a second start with the files on its command line.
             const auto w = program.Start(round + 10);
             if (w.window != 0) {

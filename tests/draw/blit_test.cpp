@@ -11,7 +11,10 @@ namespace vyx::platform::draw {
 namespace {
 
 using test::Canvas;
-constexpr ColorRef kWhite = Rgb(255, 255, 255), kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
 
 TEST(BlitTest, RasterOperationsOnKnownPixels) {
     const ColorRef s = Rgb(0xF0, 0x0F, 0x55), d = Rgb(0xCC, 0x33, 0xAA), p = Rgb(0x81, 0x42, 0x18);

@@ -9,6 +9,9 @@
 
 namespace vyx::platform::draw::test {
 
+// The colours the drawing tests paint with.
+inline constexpr ColorRef kWhite = Rgb(255, 255, 255), kBlack = 0, kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+
 // A white top-down surface with a context on it.
 struct Canvas {
     DibPtr dib;

@@ -10,7 +10,10 @@ namespace vyx::platform::draw {
 namespace {
 
 using test::Canvas;
-constexpr ColorRef kWhite = Rgb(255, 255, 255), kRed = Rgb(255, 0, 0);
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
 
 TEST(PictureTest, SizesInHimetricAndPixels) {
     EXPECT_EQ(PixelsToHimetric(96), 2540);

@@ -12,7 +12,10 @@ namespace vyx::platform::draw {
 namespace {
 
 using test::Canvas;
-constexpr ColorRef kWhite = Rgb(255, 255, 255), kBlack = 0, kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
 
 TEST(DeviceContextTest, StartsWithGdiDefaults) {
     Canvas c;

@@ -12,7 +12,10 @@ namespace vyx::platform::draw {
 namespace {
 
 using test::Canvas;
-constexpr ColorRef kWhite = Rgb(255, 255, 255), kBlack = 0;
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
 
 Font Sans(int height, bool bold = false) {
     LogFont lf;

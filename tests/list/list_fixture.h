@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/ui/window_system.h"
 
 namespace vyx::controls::testing {
+
+// The colours the list's paint tests give, as 0x00BBGGRR.
+inline constexpr std::uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 
 namespace ui = platform::ui;
 

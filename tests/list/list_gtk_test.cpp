@@ -70,8 +70,11 @@ TEST(GtkList, WheelMovesTheThumbAndAClickSelects) {
         PumpFor(sys, 150);
         testing::FakePointerButton(5, true);
         testing::FakePointerButton(5, false);
-        PumpUntil(sys, [&] { return list.ScrollOffset() == 75; });
+        // The scroll ends on a tick after the last step: a press while it runs
+        // would only stop it.
+        PumpUntil(sys, [&] { return list.ScrollOffset() == 75 && !list.tmrTimer.Enabled(); });
         EXPECT_EQ(list.ScrollOffset(), 75);
+        EXPECT_FALSE(list.tmrTimer.Enabled()) << "the scroll ended";
         const ui::Rect thumb1 = list.ctlScrollbar1.ThumbRect();
         ASSERT_GT(thumb1.top, thumb0.bottom) << "the thumb moved past its old place";
         const ui::Point newPlace = sys.ClientToScreen(

@@ -11,7 +11,6 @@ namespace vyx::controls::testing {
 namespace {
 
 namespace draw = platform::draw;
-constexpr std::uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
 class PaintTest : public ListTest {
 protected:

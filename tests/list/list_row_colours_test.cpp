@@ -6,7 +6,7 @@
 namespace vyx::controls::testing {
 namespace {
 
-constexpr std::uint32_t kPressed = 0xA06060, kOwn = 0x00A000, kGreen = 0x00FF00;
+constexpr std::uint32_t kPressed = 0xA06060, kOwn = 0x00A000;
 
 TEST_F(RowPaintTest, WhichRowGetsABackgroundAndItsColour) {
     struct Case {

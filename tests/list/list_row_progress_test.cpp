@@ -6,7 +6,7 @@
 namespace vyx::controls::testing {
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FF, kPoint = 0x00C000;
+constexpr std::uint32_t kPoint = 0x00C000;
 
 class ProgressTest : public RowPaintTest {
 protected:

@@ -6,7 +6,7 @@
 namespace vyx::controls::testing {
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FF, kLabel = 0x00C000;
+constexpr std::uint32_t kLabel = 0x00C000;
 
 TEST_F(RowPaintTest, CommandBoxGeometryByPadding) {
     struct Case {

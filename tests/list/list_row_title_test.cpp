@@ -9,7 +9,6 @@
 namespace vyx::controls::testing {
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 
 TEST_F(RowPaintTest, SeparatorLines) {
     struct Case {

@@ -51,23 +51,50 @@ TEST(MainWindowPanelGtk, SettingsPageShowsItsTextsListsAndButtons) {
 
     f->ctlButton1_Click(5);  // the settings button
     ASSERT_EQ(f->InfoPage(), 6);
+
+    // Blue-dominated pixels (the lists' and buttons' base colour) and dark
+    // ones (the black title) inside a rectangle of the panel, cut to the panel.
+    auto blue = [](const std::array<int, 3>& c) { return c[2] > c[0] + 40; };
+    auto dark = [](const std::array<int, 3>& c) { return c[0] < 90 && c[1] < 90 && c[2] < 90; };
+    auto titleArea = [](const vyx::testing::ScreenPixels& s) {
+        return s.Clip({s.Width() - 30 - 60, s.Height() - 15 - 30, s.Width() - 30, s.Height() - 15});
+    };
+    auto listInner = [&](vyx::controls::ctlListbox* list) {
+        const ui::Rect r = sys.RectInParent(list->hWnd());
+        return ui::Rect{r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
+    };
+    const std::array<vyx::controls::ctlListbox*, 2> lists{f->ctlListbox4.get(), f->ctlListbox5.get()};
+    auto buttonInner = [&](int i) {
+        const ui::Rect r = sys.RectInParent(f->ctlButton10[i]->hWnd());
+        return ui::Rect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+    };
+    // The page is drawn once its title, its lists and its buttons show on the screen.
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        const vyx::testing::ScreenPixels s(sys, f->picInfo->hWnd());
+        if (!s.Ok() || s.Count(titleArea(s), dark) <= 40) return false;
+        for (vyx::controls::ctlListbox* list : lists) {
+            const ui::Rect inner = listInner(list);
+            if (s.Count(s.Clip(inner), blue) <= inner.Width() * inner.Height() / 2) return false;
+        }
+        for (int i = 0; i < 6; ++i) {
+            const ui::Rect inner = buttonInner(i);
+            if (f->ctlButton10[i]->Visible() && s.Count(s.Clip(inner), blue) <= (inner.Width() + 6) * (inner.Height() + 6) / 3)
+                return false;
+        }
+        return true;
+    })) << "the settings page is drawn";
     settle();
 
     const vyx::testing::ScreenPixels shot(sys, f->picInfo->hWnd());
     ASSERT_TRUE(shot.Ok());
-    const int w = shot.Width(), h = shot.Height();
-    // Blue-dominated pixels (the lists' and buttons' base colour) and dark
-    // ones (the black title) inside a rectangle of the panel, cut to the panel.
+    const int w = shot.Width();
     auto count = [&](const ui::Rect& r, auto&& test) { return shot.Count(shot.Clip(r), test); };
-    auto blue = [](const std::array<int, 3>& c) { return c[2] > c[0] + 40; };
-    auto dark = [](const std::array<int, 3>& c) { return c[0] < 90 && c[1] < 90 && c[2] < 90; };
 
-    EXPECT_GT(count({w - 30 - 60, h - 15 - 30, w - 30, h - 15}, dark), 40) << "the title 设置";
-    for (vyx::controls::ctlListbox* list : {f->ctlListbox4.get(), f->ctlListbox5.get()}) {
+    EXPECT_GT(shot.Count(titleArea(shot), dark), 40) << "the title 设置";
+    for (vyx::controls::ctlListbox* list : lists) {
         ASSERT_TRUE(list->Visible());
-        const ui::Rect r = sys.RectInParent(list->hWnd());
-        const ui::Rect inner{r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
-        EXPECT_GT(count(inner, blue), inner.Width() * inner.Height() / 2) << "a list at " << r.left << "," << r.top;
+        const ui::Rect inner = listInner(list);
+        EXPECT_GT(count(inner, blue), inner.Width() * inner.Height() / 2) << "a list at " << inner.left << "," << inner.top;
     }
     int shown = 0;
     for (int i = 0; i < 6; ++i) {
@@ -75,8 +102,7 @@ TEST(MainWindowPanelGtk, SettingsPageShowsItsTextsListsAndButtons) {
         if (!b->Visible()) continue;
         ++shown;
         const ui::Rect r = sys.RectInParent(b->hWnd());
-        EXPECT_GT(count({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, blue), r.Width() * r.Height() / 3)
-            << "button " << i;
+        EXPECT_GT(count(buttonInner(i), blue), r.Width() * r.Height() / 3) << "button " << i;
     }
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(count({w / 2 - 20, 4, w / 2 + 20, 12}, blue) + count({w / 2 - 20, 4, w / 2 + 20, 12}, dark), 0)

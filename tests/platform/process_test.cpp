@@ -30,13 +30,10 @@ std::string ReadAll(ChildProcess& child, std::chrono::milliseconds limit = 10s) 
     return out;
 }
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/vyx_proc_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+// A private folder of shell scripts for the child processes to run.
+struct ScriptDir {
+    vyx::testing::TempDir dir;
+    const std::string path = dir.path();
     std::string Script(const std::string& name, const std::string& body, bool executable = true) {
         std::string p = path + "/" + name;
         std::ofstream(p) << "#!/bin/sh\n" << body;
@@ -133,7 +130,7 @@ TEST(ChildProcess, EchoOutputAndExitCode) {
 }
 
 TEST(ChildProcess, StderrSharesThePipeAndExitStatusIsReported) {
-    TempDir dir;
+    ScriptDir dir;
     auto script = dir.Script("err.sh", "echo out\necho err 1>&2\nexit 3\n");
     ChildProcess child;
     ASSERT_TRUE(child.Start({script}));
@@ -147,7 +144,7 @@ TEST(ChildProcess, StderrSharesThePipeAndExitStatusIsReported) {
 }
 
 TEST(ChildProcess, QOnStdinStopsTheTool) {
-    TempDir dir;
+    ScriptDir dir;
     auto script = dir.Script("q.sh",
                              "echo ready\nwhile read -r line; do\n"
                              "  if [ \"$line\" = q ]; then echo stopping; exit 0; fi\ndone\nexit 9\n");
@@ -164,7 +161,7 @@ TEST(ChildProcess, QOnStdinStopsTheTool) {
 }
 
 TEST(ChildProcess, ReadTimesOutWhileSilentAndChunksAreBounded) {
-    TempDir dir;
+    ScriptDir dir;
     auto script = dir.Script("slow.sh", "sleep 0.3\nprintf '%0600d' 0\n");
     ChildProcess child;
     ASSERT_TRUE(child.Start({script}));
@@ -183,7 +180,7 @@ TEST(ChildProcess, ReadTimesOutWhileSilentAndChunksAreBounded) {
 }
 
 TEST(ChildProcess, ReadWithoutTimeLimitSleepsUntilOutputOrItsEnd) {
-    TempDir dir;
+    ScriptDir dir;
     auto script = dir.Script("pause.sh", "printf a\nsleep 0.3\nprintf b\n");
     ChildProcess child;
     ASSERT_TRUE(child.Start({script}));
@@ -202,7 +199,7 @@ TEST(ChildProcess, ReadWithoutTimeLimitSleepsUntilOutputOrItsEnd) {
 }
 
 TEST(ChildProcess, AwaitEndSleepsThroughOutputAndWakesAtTheEnd) {
-    TempDir dir;
+    ScriptDir dir;
     // The gate holds the child between its output and its end.
     const std::string gate = dir.Gate();
     ASSERT_FALSE(gate.empty());
@@ -222,7 +219,7 @@ TEST(ChildProcess, AwaitEndSleepsThroughOutputAndWakesAtTheEnd) {
 }
 
 TEST(ChildProcess, AwaitEndWaitsForWhatTheChildLeftHoldingItsOutput) {
-    TempDir dir;
+    ScriptDir dir;
     const std::string gate = dir.Gate();
     ASSERT_FALSE(gate.empty());
     // The child ends at once; what it started keeps the output open until let go.
@@ -283,7 +280,7 @@ TEST(ChildProcess, WaitGivesUpAtItsTimeOrReturnsAtTheEnd) {
 }
 
 TEST(ChildProcess, StartFailures) {
-    TempDir dir;
+    ScriptDir dir;
     auto plain = dir.Script("plain.sh", "echo no\n", false);
     ChildProcess child;
     EXPECT_FALSE(child.Start({plain}));
@@ -301,7 +298,7 @@ TEST(ChildProcess, StartFailures) {
 // and no descriptor of ours past the standard three; a start that cannot
 // reach the program says why.
 TEST(ChildProcess, TheToolStartsCleanOrTheStartSaysWhy) {
-    TempDir dir;
+    ScriptDir dir;
     struct sigaction ignore {}, oldTerm {};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGTERM, &ignore, &oldTerm), 0);
@@ -362,7 +359,7 @@ TEST(ChildProcess, ArgumentsArriveUnchanged) {
 }
 
 TEST(ChildProcess, WorkingFolderAndEnvironment) {
-    TempDir dir;
+    ScriptDir dir;
     SpawnOptions opt;
     opt.workingFolder = dir.path;
     opt.environment = {{"VYX_TEST_VALUE", "x y"}};

@@ -43,15 +43,23 @@ TEST_F(QuickPanelGtkTest, WizardRowsOnScreen) {
     ASSERT_EQ(record.Rows.size(), 9u);
     modCore::ApplyQuickPanel(list, record, true);
     g.ShowActive();
-    vyx::testing::PumpFor(g.sys, 400);
 
     const int h = record.ItemHeight;
+    // Dark pixels (red + green + blue under 200) in a band of the text column.
+    auto darkInShot = [](const vyx::testing::ScreenPixels& s, int top, int bottom) {
+        return s.Count({4, top, 200, bottom}, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 200; });
+    };
+    // Drawn: the white after the last step, where an undrawn window is dark,
+    // and the last step's text.
+    ASSERT_TRUE(vyx::testing::PumpUntil(g.sys, [&] {
+        const vyx::testing::ScreenPixels s(g.sys, list.hWnd(), 240, 280);
+        return s.Ok() && darkInShot(s, 9 * h + 2, 9 * h + 20) == 0 && darkInShot(s, 8 * h + 3, 9 * h - 3) > 10;
+    })) << "the list is drawn";
+    vyx::testing::PumpFor(g.sys, 100);
+
     const vyx::testing::ScreenPixels shot(g.sys, list.hWnd(), 240, 280);
     ASSERT_TRUE(shot.Ok());
-    // Dark pixels (red + green + blue under 200) in a band of the text column.
-    auto darkIn = [&](int top, int bottom) {
-        return shot.Count({4, top, 200, bottom}, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 200; });
-    };
+    auto darkIn = [&](int top, int bottom) { return darkInShot(shot, top, bottom); };
     // Each step's text inside its band, nothing dark across the band's edges.
     for (int row = 1; row < 9; ++row) {
         SCOPED_TRACE(row);

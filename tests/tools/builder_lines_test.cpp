@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Row {
+struct BuilderRow {
     const char* format;
     // What the format's description names, where the test checks it ("" skips).
     const char* videoCodec = "";
     const char* audioCodec = "";
 };
 
-class BuilderLines : public ::testing::TestWithParam<Row> {};
+class BuilderLines : public ::testing::TestWithParam<BuilderRow> {};
 
 TEST_P(BuilderLines, RunOnTheInstalledTool) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
@@ -41,7 +41,7 @@ TEST_P(BuilderLines, RunOnTheInstalledTool) {
     f.s().FrameRate = 25;  // MPEG-1 takes only the standard rates
     f.s().VideoBitRate = 200;
     f.s().AudioSampleRate = 22050;
-    const Row& row = GetParam();
+    const BuilderRow& row = GetParam();
     f.s().ForceFormat = row.format;
     const std::string line = f.Build(0);
     ASSERT_FALSE(line.empty());
@@ -65,9 +65,9 @@ TEST_P(BuilderLines, RunOnTheInstalledTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BuilderLines,
-                         ::testing::Values(Row{"mp4", "mpeg4", "aac"}, Row{"avi"}, Row{"flv"}, Row{"3gp"},
-                                           Row{"mkv", "h264", "aac"}, Row{"mov", "mpeg4", "aac"}, Row{"mp3"},
-                                           Row{"wav"}, Row{"wmv"}, Row{"mpeg"}, Row{"xvid"}),
+                         ::testing::Values(BuilderRow{"mp4", "mpeg4", "aac"}, BuilderRow{"avi"}, BuilderRow{"flv"}, BuilderRow{"3gp"},
+                                           BuilderRow{"mkv", "h264", "aac"}, BuilderRow{"mov", "mpeg4", "aac"}, BuilderRow{"mp3"},
+                                           BuilderRow{"wav"}, BuilderRow{"wmv"}, BuilderRow{"mpeg"}, BuilderRow{"xvid"}),
                          [](const auto& info) { return std::string(info.param.format); });
 
 }  // namespace

@@ -48,7 +48,7 @@ Args Head(Args rest) {
     return args;
 }
 
-struct Row {
+struct TranslationRow {
     const char* name;
     std::string line;
     Args expected;
@@ -57,14 +57,14 @@ struct Row {
 
 const std::string kHead = "\"/usr/bin/ffmpeg\" -v 1 -y -i \"/v/a.avi\"";
 
-class CommandTranslation : public ::testing::TestWithParam<Row> {};
+class CommandTranslation : public ::testing::TestWithParam<TranslationRow> {};
 
 TEST_P(CommandTranslation, GivesTheModernArgumentVector) {
-    const Row& row = GetParam();
+    const TranslationRow& row = GetParam();
     EXPECT_EQ(TranslateFfmpegCommandLine(row.line, row.caps ? *row.caps : Debian()), row.expected) << row.line;
 }
 
-const Row kRows[] = {
+const TranslationRow kRows[] = {
     {"worked_example_mp4",
      kHead + " -ss 10 -t 60 -b 800K -bt 800K -s 640x480 -r 25 -ab 128K -ar 44100 -ac 2 -threads 2 -f mp4 \"/o/a.mp4\"",
      Head({"-ss", "10", "-t", "60", "-b:v", "800K", "-bt", "800K", "-s", "640x480", "-r", "25", "-b:a", "128K", "-ar",
