@@ -60,10 +60,15 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
     }
 }
 
+// Only the picture shown is drawn now; the other three are drawn from the
+// same look when the state first turns to them (or when the look is about to
+// change without a re-render, KeepStaleLook), so a run of property changes on
+// a button nobody hovers costs one picture each, not four.
 void ctlButton::RenderStatePictures() {
     for (int k = 0; k < 4; ++k) {
-        if (shownStateOnly_ && k != Status_) {
+        if (k != Status_) {
             staleStates_ |= 1u << k;
+            statePictures_[k].reset();
             continue;
         }
         RenderStatePicture(k);
@@ -94,6 +99,10 @@ void ctlButton::RenderIfStale(int k) {
         draw::gdip::Shutdown(gdipToken_);
         gdipStarted_ = false;
     }
+}
+
+void ctlButton::KeepStaleLook() {
+    for (int k = 0; k < 4 && staleStates_; ++k) RenderIfStale(k);
 }
 
 void ctlButton::SetButtonRegion() {
@@ -151,8 +160,10 @@ void ctlButton::FadeStep() {
     (void)alive;
 }
 
-const draw::Dib* ctlButton::StatePicture(int state) const {
-    if (state < 0 || state > 3 || !statePictures_[state]) return nullptr;
+const draw::Dib* ctlButton::StatePicture(int state) {
+    if (state < 0 || state > 3) return nullptr;
+    RenderIfStale(state);
+    if (!statePictures_[state]) return nullptr;
     return statePictures_[state]->Bitmap().get();
 }
 
@@ -206,14 +217,10 @@ void ctlButton::SetValue(double v) {
     if (v != Value_) {
         const std::int32_t d = vb::CLng(v - Value_);
         if (d > 1) {
-            // Each step shows the picture of the current state; the last
-            // re-render below brings all four up to date.
             for (int i = 0; i < 10 && Value_ < v; ++i) {
                 Value_ += (d - 1) / 10.0;
-                shownStateOnly_ = true;
                 RefreshButton("Value_For...Next", Status_, false, 1, true);
                 if (!*alive) return;
-                shownStateOnly_ = false;
                 Pause(5);
             }
         }

@@ -109,8 +109,16 @@ bool WindowSystem::Impl::HeldByUpdateLock(Hwnd h) const {
 
 bool WindowSystem::Impl::PaintPending() {
     std::vector<Hwnd> dirty;
-    for (Hwnd h : dirtyWindows)
-        if (self->IsVisible(h) && !HeldByUpdateLock(h)) dirty.push_back(h);
+    for (auto it = dirtyWindows.begin(); it != dirtyWindows.end();) {
+        const Hwnd h = *it;
+        if (!self->IsVisible(h)) {
+            parkedDirty.insert(h);
+            it = dirtyWindows.erase(it);
+            continue;
+        }
+        if (!HeldByUpdateLock(h)) dirty.push_back(h);
+        ++it;
+    }
     for (Hwnd h : dirty) self->UpdateWindow(h);
     return !dirty.empty();
 }
