@@ -148,11 +148,29 @@ void ctlButton::FadeStep() {
         backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
         blends_.push_back({Status_, fadeAlpha_, sys->GetHost().TickCount()});
     }
-    // The window shows the back buffer; repaints keep the last blend.
+    // The window shows the back buffer; repaints keep the last blend. Only
+    // the pixels that differ from what it shows are copied and presented: a
+    // progress step changes a few columns, a repeated blend nothing.
     if (ui::Surface* s = Canvas(); s && backBuffer_ && s->Width() == W && s->Height() == H) {
         const draw::Dib& d = *backBuffer_->Bitmap();
-        for (int y = 0; y < H; ++y) std::copy_n(d.Row(y), W, s->Row(y));
-        sys->InvalidateRect(hWnd());
+        ui::Rect changed{W, H, 0, 0};
+        for (int y = 0; y < H; ++y) {
+            const std::uint32_t* from = d.Row(y);
+            ui::Pixel* to = s->Row(y);
+            int left = 0, right = W;
+            while (left < W && from[left] == to[left]) ++left;
+            if (left == W) continue;
+            while (from[right - 1] == to[right - 1]) --right;
+            std::copy(from + left, from + right, to + left);
+            changed = {std::min(changed.left, left), std::min(changed.top, y), std::max(changed.right, right), y + 1};
+        }
+        if (!changed.IsEmpty()) {
+            // The surface already holds the picture: the paint a window
+            // receives would only present all of it again.
+            const bool paintDue = sys->NeedsPaint(hWnd());
+            sys->InvalidateRect(hWnd(), &changed);
+            if (!paintDue) sys->ValidateRect(hWnd());
+        }
     }
     if (tmrTimer_ && tmrTimer_->Enabled())
         tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, EffectSpeed_)));
