@@ -150,7 +150,7 @@ void ctlButton::FadeStep() {
     }
     // The window shows the back buffer; repaints keep the last blend. Only
     // the pixels that differ from what it shows are copied and presented: a
-    // progress step changes a few columns, a repeated blend nothing.
+    // progress step changes a few columns.
     if (ui::Surface* s = Canvas(); s && backBuffer_ && s->Width() == W && s->Height() == H) {
         const draw::Dib& d = *backBuffer_->Bitmap();
         ui::Rect changed{W, H, 0, 0};
@@ -164,13 +164,12 @@ void ctlButton::FadeStep() {
             std::copy(from + left, from + right, to + left);
             changed = {std::min(changed.left, left), std::min(changed.top, y), std::max(changed.right, right), y + 1};
         }
-        if (!changed.IsEmpty()) {
-            // The surface already holds the picture: the paint a window
-            // receives would only present all of it again.
-            const bool paintDue = sys->NeedsPaint(hWnd());
-            sys->InvalidateRect(hWnd(), &changed);
-            if (!paintDue) sys->ValidateRect(hWnd());
-        }
+        // The surface already holds the picture: the paint a window receives
+        // would only present all of it again. A blend that changed no pixel
+        // is still shown once more, whole.
+        const bool paintDue = sys->NeedsPaint(hWnd());
+        sys->InvalidateRect(hWnd(), changed.IsEmpty() ? nullptr : &changed);
+        if (!paintDue) sys->ValidateRect(hWnd());
     }
     if (tmrTimer_ && tmrTimer_->Enabled())
         tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, EffectSpeed_)));
