@@ -132,6 +132,11 @@ public:
     void SetToolAnswerFolder(std::string folder) { toolAnswerFolder_ = std::move(folder); }
     std::string ProbeMediaFile(std::string_view path);
     void StartProbeAhead(const std::string& path) override;
+    // A recognised ffmpeg on the libavformat this program links describes a
+    // file as this process would: the probe then makes that text itself
+    // instead of starting the tool (on by default; off asks the tool).
+    bool DescribesInProcess() const { return describeInProcess_ && coreOnLinkedAvformat_; }
+    void SetDescribeInProcess(bool on) { describeInProcess_ = on; }
 
     // ---- services
     std::string RenameExists(std::string_view inFile) const override;
@@ -400,6 +405,8 @@ private:
     bool figuresSinceTick_ = false;
     bool pipeOk_ = false;
     bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator
+    bool coreOnLinkedAvformat_ = false;
+    bool describeInProcess_ = true;
     std::string tempFileBase_;
     bool isNTPlatform_ = false;
 

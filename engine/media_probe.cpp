@@ -8,6 +8,7 @@
 #include "engine/subtitles/time_text.h"
 #include "engine/text_cuts.h"
 #include "engine/tool_io.h"
+#include "platform/media/media_description.h"
 
 namespace vyx::engine {
 
@@ -163,7 +164,12 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
             output = std::move(*kept);
         } else {
             const std::vector<std::string> probe = {s_.Core, "-i", path};
-            if (std::optional<std::string> ahead = probeAhead_.Take(s_.Core, path)) {
+            std::optional<std::string> own = DescribesInProcess() ? platform::media::DescribeMediaFile(path)
+                                                                  : std::nullopt;
+            if (own) {
+                ConsoleText text(TranslatesCore(probe));
+                output = text.Feed(*own) + text.Flush();
+            } else if (std::optional<std::string> ahead = probeAhead_.Take(s_.Core, path)) {
                 ConsoleText text(TranslatesCore(probe));
                 output = text.Feed(*ahead) + text.Flush();
             } else {
@@ -206,7 +212,8 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
 
 void FFmpegX::StartProbeAhead(const std::string& path) {
     try {
-        if (path.empty() || !engine::FileExists(s_.Core) || !engine::FileExists(path) ||
+        // A description made in process needs nothing ahead.
+        if (path.empty() || DescribesInProcess() || !engine::FileExists(s_.Core) || !engine::FileExists(path) ||
             probeCache_.Find(s_.Core, path)) {
             probeAhead_.Drop();
             return;

@@ -1,11 +1,13 @@
 // Recognising the console tool from its banner, and its format and codec lists.
 #include <algorithm>
 
+#include "platform/media/media_description.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/text_cuts.h"
 #include "engine/tool_answers.h"
 #include "engine/tool_io.h"
+#include "platform/media/media_description.h"
 #include "platform/text/codec.h"
 #include "platform/tools/ffmpeg_listing_translator.h"
 #include "platform/tools/ffmpeg_output_translator.h"
@@ -100,6 +102,7 @@ void FFmpegX::SetCore(prop::Text v) {
     }
     s_.Core = v;
     modernFfmpeg_ = false;
+    coreOnLinkedAvformat_ = false;
     coreTimedOut_ = false;
     // A busy engine runs no tool: kind 0.
     const ToolAnswers answers = s_.Processing ? ToolAnswers{} : CoreAnswers(v);
@@ -110,6 +113,7 @@ void FFmpegX::SetCore(prop::Text v) {
         // A tool that did not answer is not taken for any kind.
         coreTimedOut_ = true;
     } else if (NamesFfmpeg(banner)) {
+        coreOnLinkedAvformat_ = platform::media::BannerUsesLinkedAvformat(banner);
         // A modern ffmpeg is read through the translator from now on.
         if (platform::tools::IsModernFfmpegBanner(banner)) {
             modernFfmpeg_ = true;

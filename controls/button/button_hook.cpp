@@ -68,10 +68,10 @@ ui::LResult ctlButton::WindowProc(Hwnd h, ui::MessageId m, ui::WParam w, ui::LPa
         break;
     }
     case ui::WM_SETFOCUS:
-        hasFocus_ = true;
+        SetHasFocus(true);
         break;
     case ui::WM_KILLFOCUS:
-        hasFocus_ = false;
+        SetHasFocus(false);
         break;
     default:
         break;
@@ -151,7 +151,7 @@ void ctlButton::HookProc(bool bBefore, bool&, ui::LResult&, Hwnd hWnd_, ui::Mess
         Status_ = 2;
         redraw();
         if (!*alive) return;
-        hasFocus_ = true;
+        SetHasFocus(true);
         leftPressed_ = true;
         return;
     case ui::WM_LBUTTONUP:
@@ -230,7 +230,7 @@ void ctlButton::OnActivate(ui::WParam w) {
     } else {
         parentActive_ = false;
         mouseInside_ = false;
-        hasFocus_ = false;
+        SetHasFocus(false);
         if (Status_ != 0) {
             Status_ = 0;
             RefreshButton("zSubclass_Proc", Status_, true, 1, false);

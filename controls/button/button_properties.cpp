@@ -3,6 +3,7 @@
 
 #include "controls/button/button_rows.h"
 #include "platform/runtime/vb.h"
+#include "platform/ui/timer_control.h"
 #include "platform/ui/window_system.h"
 
 namespace vyx::controls {
@@ -13,6 +14,11 @@ template <typename T>
 void ctlButton::SetByRow(ButtonProp p, T& field, T v) {
     const PropertyRow& r = Row(p);
     if ((r.setter == SetterKind::Guard || r.setter == SetterKind::Colour) && field == v) return;
+    // The waiting state pictures show the look of the last re-render: a look
+    // change that renders nothing, or a running fade frozen by Refresh, keeps it.
+    if (staleStates_ && ((!r.rerender && r.setter != SetterKind::Keep && p != ButtonProp::Status) ||
+                         (p == ButtonProp::Refresh && tmrTimer_ && tmrTimer_->Enabled())))
+        KeepStaleLook();
     field = std::move(v);
     Mark(p);
     if (r.setter == SetterKind::Keep) return;

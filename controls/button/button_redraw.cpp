@@ -60,10 +60,15 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
     }
 }
 
+// Only the picture shown is drawn now; the other three are drawn from the
+// same look when the state first turns to them (or when the look is about to
+// change without a re-render, KeepStaleLook), so a run of property changes on
+// a button nobody hovers costs one picture each, not four.
 void ctlButton::RenderStatePictures() {
     for (int k = 0; k < 4; ++k) {
-        if (shownStateOnly_ && k != Status_) {
+        if (k != Status_) {
             staleStates_ |= 1u << k;
+            statePictures_[k].reset();
             continue;
         }
         RenderStatePicture(k);
@@ -94,6 +99,10 @@ void ctlButton::RenderIfStale(int k) {
         draw::gdip::Shutdown(gdipToken_);
         gdipStarted_ = false;
     }
+}
+
+void ctlButton::KeepStaleLook() {
+    for (int k = 0; k < 4 && staleStates_; ++k) RenderIfStale(k);
 }
 
 void ctlButton::SetButtonRegion() {
@@ -139,11 +148,28 @@ void ctlButton::FadeStep() {
         backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
         blends_.push_back({Status_, fadeAlpha_, sys->GetHost().TickCount()});
     }
-    // The window shows the back buffer; repaints keep the last blend.
+    // The window shows the back buffer; repaints keep the last blend. Only
+    // the pixels that differ from what it shows are copied and presented: a
+    // progress step changes a few columns.
     if (ui::Surface* s = Canvas(); s && backBuffer_ && s->Width() == W && s->Height() == H) {
         const draw::Dib& d = *backBuffer_->Bitmap();
-        for (int y = 0; y < H; ++y) std::copy_n(d.Row(y), W, s->Row(y));
-        sys->InvalidateRect(hWnd());
+        ui::Rect changed{W, H, 0, 0};
+        for (int y = 0; y < H; ++y) {
+            const std::uint32_t* from = d.Row(y);
+            ui::Pixel* to = s->Row(y);
+            int left = 0, right = W;
+            while (left < W && from[left] == to[left]) ++left;
+            if (left == W) continue;
+            while (from[right - 1] == to[right - 1]) --right;
+            std::copy(from + left, from + right, to + left);
+            changed = {std::min(changed.left, left), std::min(changed.top, y), std::max(changed.right, right), y + 1};
+        }
+        // The surface already holds the picture: the paint a window receives
+        // would only present all of it again. A blend that changed no pixel
+        // is still shown once more, whole.
+        const bool paintDue = sys->NeedsPaint(hWnd());
+        sys->InvalidateRect(hWnd(), changed.IsEmpty() ? nullptr : &changed);
+        if (!paintDue) sys->ValidateRect(hWnd());
     }
     if (tmrTimer_ && tmrTimer_->Enabled())
         tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, EffectSpeed_)));
@@ -151,8 +177,10 @@ void ctlButton::FadeStep() {
     (void)alive;
 }
 
-const draw::Dib* ctlButton::StatePicture(int state) const {
-    if (state < 0 || state > 3 || !statePictures_[state]) return nullptr;
+const draw::Dib* ctlButton::StatePicture(int state) {
+    if (state < 0 || state > 3) return nullptr;
+    RenderIfStale(state);
+    if (!statePictures_[state]) return nullptr;
     return statePictures_[state]->Bitmap().get();
 }
 
@@ -206,14 +234,10 @@ void ctlButton::SetValue(double v) {
     if (v != Value_) {
         const std::int32_t d = vb::CLng(v - Value_);
         if (d > 1) {
-            // Each step shows the picture of the current state; the last
-            // re-render below brings all four up to date.
             for (int i = 0; i < 10 && Value_ < v; ++i) {
                 Value_ += (d - 1) / 10.0;
-                shownStateOnly_ = true;
                 RefreshButton("Value_For...Next", Status_, false, 1, true);
                 if (!*alive) return;
-                shownStateOnly_ = false;
                 Pause(5);
             }
         }

@@ -281,7 +281,8 @@ public:
     platform::ui::ComboBox* cmbCombo() const { return cmbCombo_.get(); }
     platform::ui::EditBox* txtText() const { return txtText_.get(); }
     // The cached picture of a state (nullptr before the first render or for a size of 0).
-    const platform::draw::Dib* StatePicture(int state) const;
+    // Drawn now when it was left for a later use.
+    const platform::draw::Dib* StatePicture(int state);
     // The back buffer the fade blends into; the window surface shows a copy of it.
     const platform::draw::Dib* BackBuffer() const;
     std::int32_t FadeAlpha() const { return fadeAlpha_; }
@@ -389,6 +390,13 @@ private:
     void RenderStatePicture(int k);
     // Renders picture k now when a step of a Value animation left it for later.
     void RenderIfStale(int k);
+    // Draws the waiting pictures before the look changes without a re-render.
+    void KeepStaleLook();
+    // The focus mark is part of the look the waiting pictures keep.
+    void SetHasFocus(bool on) {
+        if (on != hasFocus_) KeepStaleLook();
+        hasFocus_ = on;
+    }
     void SetButtonRegion();
     void FadeStep();
     // The host's clock moves on by ms (headless: at once).
@@ -451,9 +459,8 @@ private:
     std::vector<RedrawRequest> redraws_;
     // The four state pictures, the fade's back buffer and its alpha.
     std::array<std::unique_ptr<platform::draw::DeviceContext>, 4> statePictures_;
-    // The steps of a Value animation render only the picture shown; the
-    // others (bits 0-3) wait for the animation's last re-render or for a use.
-    bool shownStateOnly_ = false;
+    // A re-render draws only the picture shown; the others (bits 0-3) wait
+    // for a use, drawn from the look they would have had.
     unsigned staleStates_ = 0;
     std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
     std::int32_t fadeAlpha_ = 255;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/text_engine.h"
@@ -32,6 +33,51 @@ void SetSourceColor(cairo_t* cr, ColorRef c) {
     const ColorRef t = TranslateColor(c);
     cairo_set_source_rgb(cr, RedOf(t) / 255.0, GreenOf(t) / 255.0, BlueOf(t) / 255.0);
 }
+
+// The last layouts DrawText made, kept per thread: a control drawn again
+// with the same text (a progress bar's fill steps, a state picture) shapes
+// it once. A layout is only read once made.
+class LayoutMemo {
+public:
+    struct Shaped {
+        PangoLayout* layout = nullptr;
+        PangoRectangle logical{};
+        int lines = 1;
+    };
+    ~LayoutMemo() {
+        for (Entry& e : entries_) g_object_unref(e.shaped.layout);
+    }
+    // The layout of `text` in `font` for a box of `width` x `height` and the
+    // DrawText `format`; `make` builds one not kept.
+    template <typename Make>
+    const Shaped& Get(const LogFont& font, const std::string& text, int width, int height, unsigned format,
+                      Make make) {
+        for (std::size_t i = entries_.size(); i-- > 0;) {
+            Entry& e = entries_[i];
+            if (e.format == format && e.width == width && e.height == height && e.text == text && e.font == font) {
+                if (i + 1 != entries_.size()) std::rotate(entries_.begin() + i, entries_.begin() + i + 1, entries_.end());
+                return entries_.back().shaped;
+            }
+        }
+        if (entries_.size() >= kEntries) {
+            g_object_unref(entries_.front().shaped.layout);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back(Entry{font, text, width, height, format, make()});
+        return entries_.back().shaped;
+    }
+
+private:
+    struct Entry {
+        LogFont font;
+        std::string text;
+        int width, height;
+        unsigned format;
+        Shaped shaped;
+    };
+    static constexpr std::size_t kEntries = 32;
+    std::vector<Entry> entries_;
+};
 
 struct Placed {
     PangoLayout* layout = nullptr;
@@ -107,26 +153,37 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
             if (c != '\r') noCr += c;
         s.swap(noCr);
     }
-    PangoLayout* layout = text::MakeLayout(font_.Log(), s);
     // Pango measures in 1/1024 pixel ints: keep the box within that range.
     const int width = std::clamp(rect.Width(), 0, 1 << 20);
     const bool calc = format & dt::CalcRect;
     const bool wrap = (format & dt::WordBreak) && !(format & dt::SingleLine);
     const bool ellipsis = (format & (dt::EndEllipsis | dt::PathEllipsis | dt::WordEllipsis)) && !calc;
-    if (wrap || ellipsis) pango_layout_set_width(layout, width * PANGO_SCALE);
-    if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    if (ellipsis) {
-        pango_layout_set_ellipsize(layout, (format & dt::PathEllipsis) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
-        if (wrap) pango_layout_set_height(layout, std::clamp(rect.Height(), 1, 1 << 20) * PANGO_SCALE);
-    }
     const unsigned halign = format & (dt::Center | dt::Right);
-    pango_layout_set_alignment(layout, halign == dt::Center ? PANGO_ALIGN_CENTER
-                                       : halign == dt::Right ? PANGO_ALIGN_RIGHT
-                                                             : PANGO_ALIGN_LEFT);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    const int boxHeight = ellipsis && wrap ? std::clamp(rect.Height(), 1, 1 << 20) : 0;
+    thread_local LayoutMemo memo;
+    const LayoutMemo::Shaped& shaped =
+        memo.Get(font_.Log(), s, wrap || ellipsis ? width : -1, boxHeight, format, [&] {
+            LayoutMemo::Shaped made;
+            PangoLayout* layout = text::MakeLayout(font_.Log(), s);
+            if (wrap || ellipsis) pango_layout_set_width(layout, width * PANGO_SCALE);
+            if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+            if (ellipsis) {
+                pango_layout_set_ellipsize(layout,
+                                           (format & dt::PathEllipsis) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
+                if (wrap) pango_layout_set_height(layout, boxHeight * PANGO_SCALE);
+            }
+            pango_layout_set_alignment(layout, halign == dt::Center  ? PANGO_ALIGN_CENTER
+                                               : halign == dt::Right ? PANGO_ALIGN_RIGHT
+                                                                     : PANGO_ALIGN_LEFT);
+            pango_layout_get_pixel_extents(layout, nullptr, &made.logical);
+            made.lines = std::max(1, pango_layout_get_line_count(layout));
+            made.layout = layout;
+            return made;
+        });
+    PangoLayout* layout = shaped.layout;
+    const PangoRectangle logical = shaped.logical;
     const TextMetrics tm = text::Metrics(font_.Log());
-    const int lines = std::max(1, pango_layout_get_line_count(layout));
+    const int lines = shaped.lines;
     const int textH = s.empty() ? tm.height : std::max(logical.height, lines == 1 ? tm.height : logical.height);
     const int textW = logical.width;
 
@@ -137,7 +194,6 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
             rect.right = rect.left + textW;
         }
         rect.bottom = rect.top + textH;
-        g_object_unref(layout);
         return textH;
     }
 
@@ -172,7 +228,6 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
         });
         clip_ = savedClip;
     }
-    g_object_unref(layout);
     if ((format & dt::SingleLine) && (format & (dt::VCenter | dt::Bottom))) return y - rect.top + textH;
     return textH;
 }

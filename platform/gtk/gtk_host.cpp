@@ -48,6 +48,13 @@ struct GtkHost::Native {
     // What the window manager was last told of the sizes the window takes.
     Point minSize{-1, -1}, maxSize{-1, -1};
     bool deletable = true;
+    // The place and style the sizes (WM_GETMINMAXINFO) were last asked for:
+    // the window is asked again when these change, as a moved or sized
+    // window is, or when it is presented whole, not at every present of a
+    // few changed pixels.
+    bool limitsAsked = false;
+    Rect limitsRect;
+    std::uint32_t limitsStyle = 0;
     std::string title;  // what the window manager was last given
 };
 
@@ -350,11 +357,15 @@ Size GtkHost::ScreenSize() {
 }
 
 Rect GtkHost::WorkArea() {
+    const std::int64_t now = g_get_monotonic_time() / 1000;
+    if (workArea_ && now - workAreaAt_ < kWorkAreaMs) return *workArea_;
     GdkMonitor* m = Primary();
     if (!m) return {0, 0, 1024, 768};
     GdkRectangle g;
     gdk_monitor_get_workarea(m, &g);
-    return Rect::FromSize(g.x, g.y, g.width, g.height);
+    workArea_ = Rect::FromSize(g.x, g.y, g.width, g.height);
+    workAreaAt_ = now;
+    return *workArea_;
 }
 
 std::vector<ui::Monitor> GtkHost::Monitors() {
@@ -479,10 +490,19 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
         g_signal_connect(n->im, "commit", G_CALLBACK(&Callbacks::Commit), n);
     }
     if (!n->popup) {
-        // Asking may end the window, and WindowDestroyed then takes `n`.
-        const MinMaxInfo limits = s->SizeLimits(h);
-        if (!s->IsWindow(h)) return;
-        TellLimits(n, limits, s->GetWindowLong(h, GWL_STYLE));
+        const std::uint32_t style = s->GetWindowLong(h, GWL_STYLE);
+        const Rect whole{0, 0, screenRect.Width(), screenRect.Height()};
+        const bool wholeWindow =
+            std::any_of(parts.begin(), parts.end(), [&](const PresentedPart& p) { return p.area == whole; });
+        if (!n->limitsAsked || !(n->limitsRect == screenRect) || n->limitsStyle != style || wholeWindow) {
+            n->limitsAsked = true;
+            n->limitsRect = screenRect;
+            n->limitsStyle = style;
+            // Asking may end the window, and WindowDestroyed then takes `n`.
+            const MinMaxInfo limits = s->SizeLimits(h);
+            if (!s->IsWindow(h)) return;
+            TellLimits(n, limits, s->GetWindowLong(h, GWL_STYLE));
+        }
     }
     const std::string title = s->GetWindowText(h);
     if (title.c_str() != n->title) {

@@ -9,9 +9,11 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/ui/host.h"
@@ -71,6 +73,11 @@ private:
     std::deque<std::function<void()>> later_;
     int cursor_ = 0;
     std::atomic<bool> wakeRequested_{false};
+    // The work area, asked of the X server (a round trip) at most once per
+    // kWorkAreaMs: every present of a window reads it for the size limits.
+    static constexpr std::int64_t kWorkAreaMs = 1000;
+    std::optional<ui::Rect> workArea_;
+    std::int64_t workAreaAt_ = 0;
 };
 
 }  // namespace vyx::platform::gtk

@@ -22,18 +22,15 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
     bool colorKey = layered && (w.layeredFlags & LWA_COLORKEY);
     Pixel key = PixelFromColorRef(w.colorKey) & 0xFFFFFFu;
     Rect c = Rect::FromSize(x, y, src.Width(), src.Height()).Intersect({0, 0, dst.Width(), dst.Height()});
-    const bool plain = !w.region && !colorKey && !perPixel && alpha == 255;
-    for (int dy = c.top; dy < c.bottom; ++dy) {
-        const Pixel* s = src.Row(dy - y);
-        Pixel* d = dst.Row(dy);
-        if (plain) {
-            std::copy_n(s + (c.left - x), c.Width(), d + c.left);
-            continue;
+    const bool copies = !colorKey && !perPixel && alpha == 255;
+    // The columns [from, to) of row dy that the window shows.
+    auto placeRun = [&](const Pixel* s, Pixel* d, int from, int to) {
+        if (copies) {
+            if (to > from) std::copy_n(s + (from - x), to - from, d + from);
+            return;
         }
-        for (int dx = c.left; dx < c.right; ++dx) {
-            int sx = dx - x;
-            if (w.region && !w.region->Contains(sx + ox, dy - y + oy)) continue;
-            Pixel sp = s[sx];
+        for (int dx = from; dx < to; ++dx) {
+            Pixel sp = s[dx - x];
             if (colorKey && (sp & 0xFFFFFFu) == key) continue;
             if (!perPixel && alpha == 255) {
                 d[dx] = sp;
@@ -55,6 +52,19 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
             }
             d[dx] = out;
         }
+    };
+    for (int dy = c.top; dy < c.bottom; ++dy) {
+        const Pixel* s = src.Row(dy - y);
+        Pixel* d = dst.Row(dy);
+        if (!w.region) {
+            placeRun(s, d, c.left, c.right);
+            continue;
+        }
+        // A region row is a few spans: only their columns are placed.
+        const auto* spans = w.region->RowSpans(dy - y + oy);
+        if (!spans) continue;
+        for (const auto& sp : *spans)
+            placeRun(s, d, std::max(c.left, sp.x0 - ox + x), std::min(c.right, sp.x1 - ox + x));
     }
 }
 

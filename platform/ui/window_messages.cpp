@@ -292,6 +292,7 @@ void WindowSystem::Impl::DestroyTree(Hwnd h) {
     if (lastDownWindow == h) lastDownValid = false;
     windows.erase(h);
     dirtyWindows.erase(h);
+    parkedDirty.erase(h);
     host.WindowDestroyed(h);
 }
 

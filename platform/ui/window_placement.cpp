@@ -169,6 +169,7 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
         if (v == ((w->style & WS_VISIBLE) != 0)) return;
         if (v) {
             w->style |= WS_VISIBLE;
+            I.UnparkDirty();
         } else {
             w->style &= ~WS_VISIBLE;
         }

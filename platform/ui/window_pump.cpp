@@ -111,13 +111,16 @@ bool WindowSystem::Impl::PaintPending() {
     if (!paintCheckDue) return false;
     paintCheckDue = false;
     std::vector<Hwnd> dirty;
-    for (Hwnd h : dirtyWindows) {
-        if (!self->IsVisible(h)) continue;
-        if (HeldByUpdateLock(h)) {
-            paintCheckDue = true;  // painted once the lock goes
+    for (auto it = dirtyWindows.begin(); it != dirtyWindows.end();) {
+        const Hwnd h = *it;
+        if (!self->IsVisible(h)) {
+            parkedDirty.insert(h);
+            it = dirtyWindows.erase(it);
             continue;
         }
-        dirty.push_back(h);
+        if (HeldByUpdateLock(h)) paintCheckDue = true;  // painted once the lock goes
+        else dirty.push_back(h);
+        ++it;
     }
     for (Hwnd h : dirty) self->UpdateWindow(h);
     return !dirty.empty();

@@ -154,6 +154,7 @@ Hwnd WindowSystem::SetParent(Hwnd child, Hwnd parent) {
     if (!w || (parent && !I.Get(parent)) || child == parent || (parent && IsChild(child, parent))) return 0;
     Hwnd old = w->parent;
     I.MarkRect(*w);
+    I.UnparkDirty();
     auto& sib = I.Siblings(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
     w->parent = parent;

@@ -176,6 +176,19 @@ TEST_F(ButtonRedrawTest, ACheckedButtonLooksPressedInEveryState) {
     EXPECT_EQ(b.Canvas()->At(40, 15) & 0xFFFFFF, pressed->PixelAt(40, 15) & 0xFFFFFF);
 }
 
+// A re-render draws the picture shown at once and the others on their first
+// use; those still show the look of that re-render when the look changed
+// meanwhile without one (Alignment redraws without re-rendering).
+TEST_F(ButtonRedrawTest, AStatePictureDrawnLaterShowsTheLookOfTheLastReRender) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    ctlButton& same = Add(20, 20, 80, 30);
+    for (ctlButton* c : {&b, &same}) c->SetCaption("Caption");
+    b.SetAlignment(0);
+    for (int k = 1; k < 4; ++k) EXPECT_TRUE(SamePixels(b.StatePicture(k), same.StatePicture(k))) << k;
+    b.SetCaption("Caption");
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(SamePixels(b.StatePicture(k), same.StatePicture(k))) << k;
+}
+
 TEST_F(ButtonRedrawTest, RegionSquaresTheCornersOfEachBorderKind) {
     // Squared corners: top-left, top-right, bottom-left, bottom-right.
     struct Case {

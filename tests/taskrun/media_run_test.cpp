@@ -93,7 +93,9 @@ TEST_F(MediaRun, ThreeTasksMakeThreeMp4s) {
 }
 
 // The next task's source is probed while the task before it runs, once, by
-// the same line. A core that logs its arguments shows the order; the
+// the same line, when the tool is asked (a tool on another libavformat than
+// the program's; the real one is asked here). A core that logs its arguments
+// shows the order; the
 // conversion of a source waits (up to 10 s) until the next source's probe has
 // begun, so a loaded machine cannot reorder the two, and a run that probes
 // only at the task's start shows the probe after the conversion's end.
@@ -115,6 +117,7 @@ TEST_F(MediaRun, TheNextSourceIsProbedOnceWhileTheTaskBeforeItRuns) {
     }
     ASSERT_EQ(::chmod(core.c_str(), 0755), 0);
     modMain::Program().ToolPaths.FFmpegPath = core;
+    engine->SetDescribeInProcess(false);
     run->RunTaskList("mp4");
     ASSERT_EQ(DoneLines().size(), 3u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
 

@@ -1,5 +1,7 @@
 // Timers on the virtual clock, nested pumps, code at the n-th pump and
 // windows closed from inside a nested pump.
+#include <functional>
+
 #include "tests/ui/ui_fixture.h"
 
 namespace vyx::platform::ui::testing {
@@ -187,6 +189,46 @@ TEST_F(PumpTest, DestroyedWindowDropsItsPostedMessagesAndChildren) {
     EXPECT_FALSE(sys->IsWindow(child));
     sys->DoEvents();  // the posted message finds no window
     EXPECT_EQ(sys->SendMessage(form, WM_USER), 0);
+}
+
+// A window invalidated while it is hidden (itself or a parent) gets no paint
+// however many pumps pass; it is painted once it becomes visible, whether by
+// showing it, its parent, or moving it under a shown parent.
+TEST_F(PumpTest, AHiddenDirtyWindowIsPaintedOnceItIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void(Hwnd page, Hwnd child)> hide, show;
+    };
+    Hwnd other = 0;
+    const Case cases[] = {
+        {"parent", [&](Hwnd page, Hwnd) { sys->ShowWindow(page, SW_HIDE); },
+         [&](Hwnd page, Hwnd) { sys->ShowWindow(page, SW_SHOW); }},
+        {"itself", [&](Hwnd, Hwnd child) { sys->ShowWindow(child, SW_HIDE); },
+         [&](Hwnd, Hwnd child) { sys->ShowWindow(child, SW_SHOW); }},
+        {"moved", [&](Hwnd page, Hwnd) { sys->ShowWindow(page, SW_HIDE); },
+         [&](Hwnd, Hwnd child) { sys->SetParent(child, other); }},
+    };
+    for (const Case& c : cases) {
+        other = Child(form, 50, 0, 40, 40);
+        Hwnd page = Child(form, 0, 0, 40, 40);
+        int paints = 0;
+        Hwnd child = Child(page, 0, 0, 10, 10, "Plain", [&](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
+            if (m == WM_PAINT) ++paints;
+            return sys->DefWindowProc(h, m, w, l);
+        });
+        sys->DoEvents();
+        paints = 0;
+        c.hide(page, child);
+        sys->InvalidateRect(child);
+        for (int i = 0; i < 3; ++i) sys->DoEvents();
+        EXPECT_EQ(paints, 0) << c.name;
+        c.show(page, child);
+        sys->DoEvents();
+        EXPECT_EQ(paints, 1) << c.name;
+        sys->DestroyWindow(page);
+        sys->DestroyWindow(other);
+        sys->DoEvents();
+    }
 }
 
 }  // namespace

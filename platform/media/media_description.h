@@ -1,0 +1,21 @@
+// What ffmpeg's "-i" says of a file, made in this process by the libavformat
+// the program links: the same input dump (container, metadata, duration,
+// stream lines) and the same error line, without starting the tool. Only an
+// ffmpeg built on this very libavformat prints the same text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vyx::platform::media {
+
+// The text ffmpeg -i prints for `path` after its banner, lines ended by "\n";
+// nothing when the text could not be captured (the caller asks the tool).
+std::optional<std::string> DescribeMediaFile(const std::string& path);
+
+// Whether an ffmpeg banner names the libavformat this program runs on
+// (its "libavformat  59. 27.100 / 59. 27.100" line, the second triple).
+bool BannerUsesLinkedAvformat(std::string_view banner);
+
+}  // namespace vyx::platform::media
