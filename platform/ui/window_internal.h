@@ -86,26 +86,17 @@ struct WindowSystem::Impl {
     std::map<Hwnd, std::shared_ptr<Window>> windows;
     // The windows waiting for WM_PAINT: a pump looks at these, not at all.
     std::set<Hwnd> dirtyWindows;
-    // Whether a pump has to look at them again: a window became dirty or was
-    // shown or moved to another parent since the last look.
-    bool paintCheckDue = true;
     // Dirty windows a pump found hidden: they wait here, not looked at again
     // on every pump, until a window is shown or moved to another parent.
     std::set<Hwnd> parkedDirty;
     void SetDirty(Window& w, bool on) {
         w.dirty = on;
         parkedDirty.erase(w.handle);
-        if (on) {
-            dirtyWindows.insert(w.handle);
-            paintCheckDue = true;
-        } else {
-            dirtyWindows.erase(w.handle);
-        }
+        if (on) dirtyWindows.insert(w.handle);
+        else dirtyWindows.erase(w.handle);
     }
     void UnparkDirty() {
-        if (parkedDirty.empty()) return;
-        dirtyWindows.merge(parkedDirty);
-        paintCheckDue = true;
+        if (!parkedDirty.empty()) dirtyWindows.merge(parkedDirty);
     }
     Hwnd nextHandle = 0x10010;
     std::vector<Hwnd> topLevels;  // bottom of the z-order first

@@ -108,8 +108,6 @@ bool WindowSystem::Impl::HeldByUpdateLock(Hwnd h) const {
 }
 
 bool WindowSystem::Impl::PaintPending() {
-    if (!paintCheckDue) return false;
-    paintCheckDue = false;
     std::vector<Hwnd> dirty;
     for (auto it = dirtyWindows.begin(); it != dirtyWindows.end();) {
         const Hwnd h = *it;
@@ -118,8 +116,7 @@ bool WindowSystem::Impl::PaintPending() {
             it = dirtyWindows.erase(it);
             continue;
         }
-        if (HeldByUpdateLock(h)) paintCheckDue = true;  // painted once the lock goes
-        else dirty.push_back(h);
+        if (!HeldByUpdateLock(h)) dirty.push_back(h);
         ++it;
     }
     for (Hwnd h : dirty) self->UpdateWindow(h);

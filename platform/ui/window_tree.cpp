@@ -158,7 +158,6 @@ Hwnd WindowSystem::SetParent(Hwnd child, Hwnd parent) {
     auto& sib = I.Siblings(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
     w->parent = parent;
-    I.paintCheckDue = true;  // a dirty window may be visible under its new parent
     if (parent) {
         w->style = (w->style | WS_CHILD) & ~WS_POPUP;
         I.Get(parent)->children.push_back(child);
