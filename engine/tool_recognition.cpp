@@ -1,7 +1,6 @@
 // Recognising the console tool from its banner, and its format and codec lists.
 #include <algorithm>
 
-#include "platform/media/media_description.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 #include "engine/text_cuts.h"
