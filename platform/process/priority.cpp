@@ -40,19 +40,29 @@ std::vector<std::pair<pid_t, int>> OwnThreads() {
 
 bool SetOwnPriorityClass(PriorityClass priority) {
     const int nice = NiceForPriority(priority);
-    std::vector<std::pair<pid_t, int>> threads = OwnThreads();
-    if (threads.empty()) return SetProcessNice(0, nice);
-    // Raises first: a refused one is undone by lowering, which is always allowed.
-    std::stable_partition(threads.begin(), threads.end(), [&](const auto& t) { return t.second > nice; });
     std::vector<std::pair<pid_t, int>> done;
-    for (const auto& [tid, old] : threads) {
-        if (old == nice) continue;
-        if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) != 0) {
-            if (errno == ESRCH) continue;  // the thread ended meanwhile
-            for (const auto& [t, was] : done) setpriority(PRIO_PROCESS, static_cast<id_t>(t), was);
-            return false;
+    // A thread started during a pass takes the value of the thread that started
+    // it, which the pass may not have set yet: passes go on until one finds
+    // every thread at the value (a bounded number, for a process that keeps
+    // starting threads from a thread the system will not change).
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::vector<std::pair<pid_t, int>> threads = OwnThreads();
+        if (threads.empty()) return pass > 0 || SetProcessNice(0, nice);
+        // Raises first: a refused one is undone by lowering, which is always allowed.
+        std::stable_partition(threads.begin(), threads.end(), [&](const auto& t) { return t.second > nice; });
+        bool changed = false;
+        for (const auto& [tid, old] : threads) {
+            if (old == nice) continue;
+            if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) != 0) {
+                if (errno == ESRCH) continue;  // the thread ended meanwhile
+                for (const auto& [t, was] : done) setpriority(PRIO_PROCESS, static_cast<id_t>(t), was);
+                return false;
+            }
+            changed = true;
+            done.emplace_back(tid, old);
         }
-        done.emplace_back(tid, old);
+        if (!changed) break;
     }
     return true;
 }

@@ -12,7 +12,11 @@
 #include <pthread.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace vyx::platform::process;
 using namespace std::chrono_literals;
@@ -117,6 +121,36 @@ TEST(Priority, LowersChildAndSeesOutsideRenice) {
     auto st = child.Wait(5s);
     ASSERT_TRUE(st);
     EXPECT_TRUE(st->signaled);
+}
+
+// A thread that keeps starting threads: each new one takes the value of its
+// starter, so a single pass over the threads misses those started meanwhile.
+TEST(Priority, OwnClassReachesThreadsStartedDuringTheChange) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::atomic<bool> stop{false};
+        std::thread spawner([&] {
+            while (!stop) std::thread([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }).detach();
+        });
+        int code = 0;
+        for (int round = 0; round < 40 && code == 0; ++round) {
+            const PriorityClass target = round % 2 ? PriorityClass::Idle : PriorityClass::BelowNormal;
+            // Root may go back up between rounds; others only down, so they test the lowerings.
+            if (geteuid() != 0 && round > 1) break;
+            if (!SetOwnPriorityClass(target)) code = 2;
+            for (int n : OwnThreadNices())
+                if (code == 0 && n < NiceForPriority(target)) code = 3;
+            if (geteuid() == 0 && code == 0) SetOwnPriorityClass(PriorityClass::Normal);
+        }
+        stop = true;
+        spawner.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ChildProcess, EchoOutputAndExitCode) {
