@@ -29,6 +29,7 @@
 #include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
+#include "tests/support/calendar_time.h"
 
 namespace taskruntest {
 
@@ -244,14 +245,8 @@ protected:
         run = std::make_unique<TaskRun>(window, *infoList, *taskList, engine);
         run->CaptionRandom = [] { return std::string("0.5"); };
         run->CpuLoad = [] { return -1; };
-        run->LocalTime = [] {
-            std::tm t{};
-            t.tm_year = 2026 - 1900;
-            t.tm_hour = 9;
-            t.tm_min = 5;
-            t.tm_sec = 7;
-            return t;
-        };
+        // Day 0 of January, as a zeroed std::tm has it.
+        run->LocalTime = [] { return vyx::testing::CalendarTime(2026, 1, 0, 9, 5, 7); };
     }
     static void UseVariant(std::int32_t code) {
         auto& p = modMain::Program();
