@@ -30,18 +30,16 @@
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 #include "tests/support/calendar_time.h"
+#include "tests/support/kept_status_bar.h"
 
 namespace taskruntest {
 
 namespace ui = vyx::platform::ui;
 using vyx::taskrun::TaskRun;
 
-struct RecordingStatusBar : vyx::taskrun::StatusBarView {
-    std::string caption;
+struct RecordingStatusBar : vyx::testing::KeptStatusBar {
     bool refresh = true;
-    double max = 100, value = 0;
     std::vector<std::string> shown;  // the caption at every draw (Refresh back on)
-    std::string Caption() const override { return caption; }
     void SetCaption(const std::string& v) override {
         caption = v;
         if (refresh) shown.push_back(v);
@@ -50,10 +48,6 @@ struct RecordingStatusBar : vyx::taskrun::StatusBarView {
         refresh = v;
         if (v) shown.push_back(caption);
     }
-    double Max() const override { return max; }
-    void SetMax(double v) override { max = v; }
-    double Value() const override { return value; }
-    void SetValue(double v) override { value = v; }
 };
 
 struct RecordingStopButton : vyx::taskrun::StopButtonView {
