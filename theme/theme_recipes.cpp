@@ -135,7 +135,7 @@ const Row kBars[] = {
 
 // Rows joined into one recipe.
 template <std::size_t... N>
-constexpr std::array<Row, (N + ...)> Join(const std::array<Row, N>&... parts) {
+constexpr std::array<Row, (N + ...)> JoinRows(const std::array<Row, N>&... parts) {
     std::array<Row, (N + ...)> out{};
     std::size_t at = 0;
     ((std::copy(parts.begin(), parts.end(), out.begin() + at), at += N), ...);
@@ -152,7 +152,7 @@ constexpr std::array<Row, 4> ButtonsOpen(Cell back, Cell fore = T(Src::Text)) {
 constexpr std::array<Row, 4> kButtonsClose = {A(Prop::LightColor, T(Src::Light)),
                                               R(Prop::ShowEffect, T(Src::Effects), kCopy), kNormal, kClose};
 
-constexpr auto kMainToolBar = Join(ButtonsOpen(T(Src::Base)), std::array{
+constexpr auto kMainToolBar = JoinRows(ButtonsOpen(T(Src::Base)), std::array{
     kThemeColour,
     A(Prop::Transparent, T(Src::ThemeLevel)),
     R(Prop::TransparentBack, kTrue, kCopy),
@@ -162,7 +162,7 @@ constexpr auto kMainToolBar = Join(ButtonsOpen(T(Src::Base)), std::array{
     R(Prop::ShowLight, T(Src::UseLight), kCopy),
 }, kButtonsClose);
 
-constexpr auto kSmallToolBar = Join(ButtonsOpen(S(SmallBack)), std::array{
+constexpr auto kSmallToolBar = JoinRows(ButtonsOpen(S(SmallBack)), std::array{
     kThemeColour,
     R(Prop::Transparent, {Src::HalfLevel, 0.0f, 150}, kCopy),
     R(Prop::TransparentBack, kFalse, kCopy),
@@ -171,7 +171,7 @@ constexpr auto kSmallToolBar = Join(ButtonsOpen(S(SmallBack)), std::array{
     A(Prop::ShowLight, T(Src::UseLight)),
 }, kButtonsClose);
 
-constexpr auto kTransport = Join(ButtonsOpen(T(Src::Player), T(Src::BaseContrast, 0.4f)), std::array{
+constexpr auto kTransport = JoinRows(ButtonsOpen(T(Src::Player), T(Src::BaseContrast, 0.4f)), std::array{
     R(Prop::ForeColorHover, T(Src::Text), kCopy),
     R(Prop::ForeColorPressed, T(Src::Text), kCopy),
     kThemeColour,
@@ -184,7 +184,7 @@ constexpr auto kTransport = Join(ButtonsOpen(T(Src::Player), T(Src::BaseContrast
 }, kButtonsClose);
 
 // No theme colour call, no light: each square keeps its colour as its hover colour.
-constexpr auto kPalette = Join(ButtonsOpen(S(PaletteBack)), std::array{
+constexpr auto kPalette = JoinRows(ButtonsOpen(S(PaletteBack)), std::array{
     R(Prop::FadeColor, T(Src::Back), kCopy),
     R(Prop::Transparent, N(135), kCopy),
     R(Prop::ShowBorder, S(OneOrNoBorder), kCopy),
@@ -196,7 +196,7 @@ constexpr auto kPalette = Join(ButtonsOpen(S(PaletteBack)), std::array{
 });
 
 // Items 0, 1-2 and 3 (the output folder, which shows the light) in columns 0, 1, 2.
-constexpr auto kSettingsRow = Join(ButtonsOpen(T(Src::Player)), std::array{
+constexpr auto kSettingsRow = JoinRows(ButtonsOpen(T(Src::Player)), std::array{
     kThemeColour,
     R(Prop::Transparent, {Src::HalfLevel, 0.0f, 75}, kCopy),
     R(Prop::TransparentBack, kFalse, kCopy),
@@ -206,7 +206,7 @@ constexpr auto kSettingsRow = Join(ButtonsOpen(T(Src::Player)), std::array{
     R3(Prop::ShowLight, kFalse, kCopy, T(Src::UseLight)),
 }, kButtonsClose);
 
-constexpr auto kTimeFields = Join(ButtonsOpen(T(Src::FieldBack)), std::array{
+constexpr auto kTimeFields = JoinRows(ButtonsOpen(T(Src::FieldBack)), std::array{
     kThemeColour,
     R(Prop::Transparent, {Src::HalfLevel, 0.0f, 75}, kCopy),
     R(Prop::TransparentBack, kTrue, kCopy),
@@ -219,7 +219,7 @@ constexpr auto kTimeFields = Join(ButtonsOpen(T(Src::FieldBack)), std::array{
 constexpr std::array<Row, 5> kSingleClose = {A(Prop::ShowLight, T(Src::UseLight)), A(Prop::LightColor, T(Src::Light)),
                                              A(Prop::ShowEffect, T(Src::Effects)), kNormal, kClose};
 
-constexpr auto kNotice = Join(std::array{
+constexpr auto kNotice = JoinRows(std::array{
     kOpen,
     A(Prop::Style, S(ButtonStyle)),
     // Four copies of the text one pixel off diagonally, behind it.
@@ -233,7 +233,7 @@ constexpr auto kNotice = Join(std::array{
 }, kSingleClose);
 
 // No theme colour call.
-constexpr auto kStatusButton = Join(std::array{
+constexpr auto kStatusButton = JoinRows(std::array{
     kOpen,
     A(Prop::Style, S(ButtonStyle)),
     A(Prop::BackColor, S(StatusButtonBack)),
