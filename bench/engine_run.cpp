@@ -51,10 +51,7 @@ double OwnCpuSeconds() {
 void BM_EngineAgainstDirectFfmpeg(benchmark::State& state) {
     vyx::testing::TempDir dir;
     const std::string in = dir.file("clip.mkv");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = 20;
-    spec.width = 640;
-    spec.height = 360;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(20, 640, 360);
     if (!vyx::testing::MakeClip(in, spec)) {
         state.SkipWithError("ffmpeg could not make the clip");
         return;

@@ -102,10 +102,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
     }
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.avi");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = EnvNumber("VYX_BENCH_CLIP_SECONDS", 40);
-    spec.width = 320;
-    spec.height = 240;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(EnvNumber("VYX_BENCH_CLIP_SECONDS", 40), 320, 240);
     if (!vyx::testing::MakeClip(clip, spec)) {
         state.SkipWithError("ffmpeg could not make the clip");
         return;

@@ -37,6 +37,16 @@ void PrintAtExit() {
     (void)registered;
 }
 
+// The player's and ffmpeg's seconds and their ratio, which is also kept in
+// `ratio` for the print at exit.
+void Report(benchmark::State& state, double mine, double theirs, double& ratio) {
+    ratio = theirs > 0 ? mine / theirs : 0;
+    state.counters["player_s"] = mine;
+    state.counters["ffmpeg_s"] = theirs;
+    state.counters["player_per_ffmpeg"] = ratio;
+    PrintAtExit();
+}
+
 struct Work {
     vyx::testing::ConfigHomeDir dir;
     std::string folder = dir.path(), clip = dir.file("clip.mp4");
@@ -50,17 +60,18 @@ struct Work {
         }
     }
 };
-Work& TheWork() {
+// The clips, made once; none (the benchmark skipped) when ffmpeg could not make them.
+Work* ReadyWork(benchmark::State& state) {
     static Work w;
-    return w;
+    if (w.ok) return &w;
+    state.SkipWithError("could not make the clips with ffmpeg");
+    return nullptr;
 }
 
 void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
-    Work& w = TheWork();
-    if (!w.ok) {
-        state.SkipWithError("could not make the clips with ffmpeg");
-        return;
-    }
+    Work* made = ReadyWork(state);
+    if (!made) return;
+    Work& w = *made;
     ctlDSPlayer player{vyx::controls::player::PlayerServices{}};
     vyx::engine::FFmpegX engine;
     std::string select = "select='";
@@ -112,21 +123,15 @@ void BM_SheetPlayerEngineFfmpeg(benchmark::State& state) {
         if (!ffmpeg_sheet()) state.SkipWithError("ffmpeg failed");
         theirs += Since(t);
     }
-    state.counters["player_s"] = mine;
     state.counters["engine_s"] = engines;
-    state.counters["ffmpeg_s"] = theirs;
-    state.counters["player_per_ffmpeg"] = theirs > 0 ? mine / theirs : 0;
-    g_sheetRatio = theirs > 0 ? mine / theirs : 0;
-    PrintAtExit();
+    Report(state, mine, theirs, g_sheetRatio);
 }
 BENCHMARK(BM_SheetPlayerEngineFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TwentyFramesAgainstFfmpeg(benchmark::State& state) {
-    Work& w = TheWork();
-    if (!w.ok) {
-        state.SkipWithError("could not make the clips with ffmpeg");
-        return;
-    }
+    Work* made = ReadyWork(state);
+    if (!made) return;
+    Work& w = *made;
     ctlDSPlayer player{vyx::controls::player::PlayerServices{}};
     double mine = 0, theirs = 0;
     for (auto _ : state) {
@@ -141,11 +146,7 @@ void BM_TwentyFramesAgainstFfmpeg(benchmark::State& state) {
                 state.SkipWithError("ffmpeg failed");
         theirs += Since(t);
     }
-    state.counters["player_s"] = mine;
-    state.counters["ffmpeg_s"] = theirs;
-    state.counters["player_per_ffmpeg"] = theirs > 0 ? mine / theirs : 0;
-    g_framesRatio = theirs > 0 ? mine / theirs : 0;
-    PrintAtExit();
+    Report(state, mine, theirs, g_framesRatio);
 }
 BENCHMARK(BM_TwentyFramesAgainstFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
 

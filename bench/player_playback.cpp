@@ -39,10 +39,7 @@ const std::string& Clip() {
     static vyx::testing::TempDir dir;
     static std::string path;
     if (path.empty()) {
-        vyx::testing::ClipSpec spec;
-        spec.seconds = 60;
-        spec.width = 1280;
-        spec.height = 720;
+        vyx::testing::ClipSpec spec = vyx::testing::SizedClip(60, 1280, 720);
         spec.rate = 25;
         if (vyx::testing::MakeClip(dir.file("clip.mp4"), spec)) path = dir.file("clip.mp4");
     }

@@ -6,20 +6,11 @@
 #include <string>
 
 #include "mainwindow/taskrun/task_run.h"
+#include "tests/support/kept_status_bar.h"
 
 namespace vyx::bench {
 
-struct QuietBar : taskrun::StatusBarView {
-    std::string caption;
-    double max = 100, value = 0;
-    std::string Caption() const override { return caption; }
-    void SetCaption(const std::string& v) override { caption = v; }
-    void SetRefresh(bool) override {}
-    double Max() const override { return max; }
-    void SetMax(double v) override { max = v; }
-    double Value() const override { return value; }
-    void SetValue(double v) override { value = v; }
-};
+using QuietBar = testing::KeptStatusBar;
 
 struct QuietStop : taskrun::StopButtonView {
     std::string tag;

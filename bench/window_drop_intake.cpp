@@ -38,6 +38,7 @@
 #include "app/settings/registry.h"
 #include "bench/bench_median.h"
 #include "platform/ui/menu_bar.h"
+#include "tests/support/program_under_test.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_drag_source.h"
 
@@ -52,11 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-#ifdef VYX_PROGRAM
-const char* const kProgram = VYX_PROGRAM;
-#else
-const char* const kProgram = "";
-#endif
+using vyx::testing::kProgram;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_dialogs.h"
@@ -24,6 +25,7 @@
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
 #include "engine/subtitles/subtitle_options.h"
+#include "controls/common/drawing_routines.h"
 #include "controls/common/self_subclasser.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/property_bag.h"
@@ -241,36 +243,18 @@ public:
     static std::uint32_t RGBToColor(std::int32_t red, std::int32_t green, std::int32_t blue);
     static std::uint32_t AdjustColorBrightness(std::uint32_t colour, float amount);
     static std::string MSecsToClockText(double milliseconds, bool withMilliseconds, const std::string& separator);
-    void DrawCaptionEx(platform::draw::DeviceContext& lHDC, const std::string& lCaption, std::uint32_t lColor,
-                       std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
-                       std::int32_t wFormat = 16741, std::int32_t OffsetX = 0, std::int32_t OffsetY = 0,
-                       const std::string& wFontName = "Trebuchet MS", std::int32_t wFontSize = 8,
-                       bool wFontBold = false, bool wFontItalic = false, bool wFontUnderline = false,
-                       bool wFontStrikethrough = false, bool wAntiAliased = true, bool wShowShadow = false,
-                       std::int64_t lShadowColor = -1);
-    void DrawGradient(platform::draw::DeviceContext& hdc, std::int32_t X, std::int32_t Y, std::int32_t width,
-                      std::int32_t height, float Angle = 270, std::uint32_t color1 = 0, std::uint32_t color2 = 0);
-    bool DrawTextGDIP(platform::draw::DeviceContext& hdc, const std::string& Text, float X1, float Y1, float X2,
-                      float Y2, const std::string& FontName = "Trebuchet MS", float FontSize = 20,
-                      std::int32_t* FontStyle = nullptr, std::int32_t GradientMode = 1,
-                      std::uint32_t color1 = 0xFFFFFF, std::uint32_t color2 = 0, std::uint32_t outlinecolor = 0xFFFFFF,
-                      std::uint32_t ShadowColor = 2, std::uint8_t Alpha1 = 255, std::uint8_t Alpha2 = 255,
-                      std::uint8_t OutlineAlpha = 255, std::uint8_t ShadowAlpha = 60, float outline = 0,
-                      bool showshadow = false, std::int32_t StringAlignment = 5, std::int32_t shadowoffset = 2,
-                      float AngleRotate = 0);
-    void DrawRectangleToHDC(platform::draw::DeviceContext& hdc, float X1, float Y1, float X2, float Y2,
-                            std::int32_t BrushType, const platform::draw::Picture* sImageFill = nullptr,
-                            float penWidth = 0, std::int32_t PenType = 0, std::uint32_t StartColor = 0,
-                            std::uint32_t EndColor = 0, std::uint32_t BorderColor = 0, std::uint32_t BorderColor3D = 0,
-                            std::int16_t RadiusTL = 0, std::int16_t RadiusTR = 0, std::int16_t RadiusBL = 0,
-                            std::int16_t RadiusBR = 0, std::int32_t LGMode = 1, std::uint8_t AlphaStartColor = 255,
-                            std::uint8_t AlphaEndColor = 255, std::uint8_t AlphaBorderColor = 255,
-                            std::uint8_t AlphaBorderColor3D = 255, bool Border3DEnabled = false,
-                            std::int32_t PenDashStyle = 0, std::int32_t ShadowDepth = 0, std::uint32_t ShadowColor = 0,
-                            std::uint32_t ShadowBackColor = 0, std::uint8_t AlphaShadowColor = 120,
-                            std::int32_t SmoothingMode = 4);
-    void DrawPathGradient(platform::draw::DeviceContext& lHDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
-                          std::int32_t Y2, std::uint32_t bColor = 0xFFFFFF);
+    // The shared drawing routines under the engine's names; the arguments and
+    // their defaults are those of controls/common/drawing_routines.h.
+    template <typename... Args>
+    void DrawCaptionEx(Args&&... args) { controls::DrawCaptionEx(std::forward<Args>(args)...); }
+    template <typename... Args>
+    void DrawGradient(Args&&... args) { controls::DrawGradient(std::forward<Args>(args)...); }
+    template <typename... Args>
+    bool DrawTextGDIP(Args&&... args) { return controls::DrawTextGDIP(std::forward<Args>(args)...); }
+    template <typename... Args>
+    void DrawRectangleToHDC(Args&&... args) { controls::DrawRectangleToHDC(std::forward<Args>(args)...); }
+    template <typename... Args>
+    void DrawPathGradient(Args&&... args) { controls::DrawPathGradient(std::forward<Args>(args)...); }
 
     // ---- subtitle conversion (ffmpegx_subtitles.cpp)
     // Converts subtitle or lyric files into one output with the engine's

@@ -25,20 +25,11 @@ namespace vyx::panels {
 class PreviewPlayerSettings {
 public:
     virtual ~PreviewPlayerSettings() = default;
-    virtual float TimeJumpValue() const = 0;
-    virtual void SetTimeJumpValue(float v) = 0;
-    virtual double SubtitleTimeOffset() const = 0;
-    virtual void SetSubtitleTimeOffset(double v) = 0;
-    virtual std::int32_t ImageTransEffects() const = 0;
-    virtual void SetImageTransEffects(std::int32_t v) = 0;
-    virtual bool Repeat() const = 0;
-    virtual void SetRepeat(bool v) = 0;
-    virtual bool ControlSystemVolume() const = 0;
-    virtual void SetControlSystemVolume(bool v) = 0;
-    virtual std::int32_t Aspect() const = 0;
-    virtual void SetAspect(std::int32_t v) = 0;
-    virtual bool AllowLoadSubtitle() const = 0;
-    virtual void SetAllowLoadSubtitle(bool v) = 0;
+#define VYX_PREVIEW_SETTING(type, name, none) \
+    virtual type name() const = 0;            \
+    virtual void Set##name(type v) = 0;
+#include "panels/preview_player_settings.inc"
+#undef VYX_PREVIEW_SETTING
     virtual std::string FontName() const = 0;
     virtual void SetFontName(const std::string& v) = 0;
     virtual void SetRefresh(bool v) = 0;

@@ -69,6 +69,18 @@ void PlaceButtons(ui::ControlArray<Button>& array, ui::Hwnd container, ui::Form*
     }
 }
 
+// Styles one control with its redraws held until the end; a step that fails
+// leaves the rest of the window to be styled.
+template <typename Control, typename Style>
+void StyleWithRedrawsHeld(Control& control, Style&& style) {
+    try {
+        control.SetRefresh(false);
+        style(control);
+        control.SetRefresh(true);
+    } catch (...) {
+    }
+}
+
 ui::FontObject UiFont(float size, bool bold = false) {
     ui::FontObject f;
     f.Name = modMain::Program().UiFontName;
@@ -251,9 +263,7 @@ void frmCreateSubtitle::SetUpControls() {
     } catch (...) {
     }
 
-    try {
-        Button& l = *Label1;
-        l.SetRefresh(false);
+    StyleWithRedrawsHeld(*Label1, [&](Button& l) {
         l.SetStyle(p.ThemeStyle);
         l.SetBackColor(c.ThemeBackColor);
         l.SetForeColor(c.ThemeTextColor);
@@ -263,13 +273,9 @@ void frmCreateSubtitle::SetUpControls() {
         l.SetCaption(T(Id::OffsetValue));
         l.SetEnabled(false);
         l.SetForeColorDisable(c.ThemeTextColor);
-        l.SetRefresh(true);
-    } catch (...) {
-    }
+    });
 
-    try {
-        Button& bar = *ctlButton3[3];
-        bar.SetRefresh(false);
+    StyleWithRedrawsHeld(*ctlButton3[3], [&](Button& bar) {
         bar.SetFont(UiFont(static_cast<float>(p.UiFontSize)));
         bar.SetStyle(p.ThemeStyle);
         bar.SetBackColor(c.ThemeBaseColor);
@@ -277,13 +283,9 @@ void frmCreateSubtitle::SetUpControls() {
         bar.SetMode(5);
         bar.SetShowBorder(9);
         bar.SetTransparent(static_cast<std::uint8_t>(p.ThemeTransparent));
-        bar.SetRefresh(true);
-    } catch (...) {
-    }
+    });
     for (int i = 0; i < 3; ++i) {
-        try {
-            Button& b = *ctlButton3[i];
-            b.SetRefresh(false);
+        StyleWithRedrawsHeld(*ctlButton3[i], [&](Button& b) {
             b.SetAlignment(i == 2 ? 2 : 0);
             b.SetFont(UiFont(i == 2 ? 10.0f : static_cast<float>(p.UiFontSize)));
             b.SetShowEffect(i == 2 ? p.ShowSystemEffect : false);
@@ -298,20 +300,16 @@ void frmCreateSubtitle::SetUpControls() {
             b.SetBackColor(c.ThemeBackColor);
             b.SetForeColor(c.ThemeTextColor);
             b.SetTransparent(static_cast<std::uint8_t>(p.ThemeTransparent));
-            b.SetRefresh(true);
-        } catch (...) {
-        }
+        });
     }
     SetUpButtons();
     SetUpLists();
 }
 
 void frmCreateSubtitle::SetUpPlayer() {
-    try {
-        const auto& p = modMain::Program();
-        const auto& c = p.ThemeColors;
-        Player& pl = *ctlDSPlayer1;
-        pl.SetRefresh(false);
+    const auto& p = modMain::Program();
+    const auto& c = p.ThemeColors;
+    StyleWithRedrawsHeld(*ctlDSPlayer1, [&](Player& pl) {
         pl.SetFont(UiFont(18));
         pl.SetCaption(p.DisplayName);
         pl.SetModeStyle(3);
@@ -330,9 +328,7 @@ void frmCreateSubtitle::SetUpPlayer() {
         pl.SetZoomText(true);
         pl.SetTransparent(static_cast<std::uint8_t>(p.ThemeTransparent));
         pl.SetUseGDIPlus(p.PlayerUseGdiPlus);
-        pl.SetRefresh(true);
-    } catch (...) {
-    }
+    });
 }
 
 void frmCreateSubtitle::SetUpButtons() {
@@ -341,9 +337,7 @@ void frmCreateSubtitle::SetUpButtons() {
     const Id toolbar[] = {Id::Exit, Id::MediaFiles, Id::SubtitleFiles, Id::PlayPause,
                           Id::EditorStop, Id::Save, Id::SaveAs};
     for (int i = 0; i <= 6; ++i) {
-        try {
-            Button& b = *ctlButton1[i];
-            b.SetRefresh(false);
+        StyleWithRedrawsHeld(*ctlButton1[i], [&](Button& b) {
             b.SetFont(UiFont(static_cast<float>(p.UiFontSize)));
             b.SetStyle(p.ThemeStyle);
             b.SetBackColor(c.ThemeBaseColor);
@@ -359,9 +353,7 @@ void frmCreateSubtitle::SetUpButtons() {
             b.SetTransparentBack(true);
             b.SetTransparent(static_cast<std::uint8_t>(p.ThemeTransparent));
             if (i >= 5) b.SetEnabled(ctlListbox1 && ctlListbox1->ListCount() > 0);
-            b.SetRefresh(true);
-        } catch (...) {
-        }
+        });
     }
 
     struct EditButton {
@@ -384,10 +376,8 @@ void frmCreateSubtitle::SetUpButtons() {
         {"3", Id::TipChooseStart, Id::TipChooseStart, true},  {"4", Id::TipChooseStart, Id::TipChooseStart, true},
     };
     for (int i = 0; i <= 16; ++i) {
-        try {
-            Button& b = *ctlButton2[i];
+        StyleWithRedrawsHeld(*ctlButton2[i], [&](Button& b) {
             const EditButton& e = edit[i];
-            b.SetRefresh(false);
             b.SetShowEffect(p.ShowSystemEffect);
             const bool glyph = i <= 1 || i >= 13;
             const bool clear = i == 2 || i == 3;
@@ -421,9 +411,7 @@ void frmCreateSubtitle::SetUpButtons() {
             }
             b.SetShowLight(c.ThemeShowLight);
             b.SetLightColor(c.ThemeLightColor);
-            b.SetRefresh(true);
-        } catch (...) {
-        }
+        });
     }
 }
 
@@ -435,9 +423,7 @@ void frmCreateSubtitle::SetUpLists() {
     const bool systemScroll = Setting("ShowSystemScrollBar", "否") == "是";
     Listbox* lists[2] = {ctlListbox1.get(), ctlListbox2.get()};
     for (int i = 0; i < 2; ++i) {
-        try {
-            Listbox& l = *lists[i];
-            l.SetRefresh(false);
+        StyleWithRedrawsHeld(*lists[i], [&](Listbox& l) {
             l.SetFont(UiFont(static_cast<float>(p.UiFontSize)));
             l.SetStyle(p.ThemeStyle);
             l.SetBackColor(static_cast<std::uint32_t>(c.ThemeBackColor));
@@ -466,24 +452,22 @@ void frmCreateSubtitle::SetUpLists() {
                 head.Title = T(Id::OffsetSettings);
                 head.ModeStyle = 100;
                 l.AddItem(head);
-                vyx::controls::AddItemArgs kind;
-                kind.ListKey = "SubtitleEditOffsetType";
-                kind.Title = T(Id::GlobalOffsetMode);
-                kind.Text = Setting("SubtitleEditOffsetType", T(Id::OffsetWholeBlock).c_str());
-                kind.ComboBoxItems = T(Id::OffsetWholeBlock) + "|" + T(Id::OffsetStart) + "|" + T(Id::OffsetEnd);
-                kind.ModeStyle = 1;
-                l.AddItem(kind);
-                vyx::controls::AddItemArgs play;
-                play.ListKey = "SubtitleEditPlayType";
-                play.Title = T(Id::PlaybackMode);
-                play.Text = Setting("SubtitleEditPlayType", T(Id::PlayWhole).c_str());
-                play.ComboBoxItems = T(Id::LoopLine) + "|" + T(Id::PlayWhole) + "|" + T(Id::LoopWhole);
-                play.ModeStyle = 1;
-                l.AddItem(play);
+                // A drop-down row showing its stored setting.
+                auto choice = [&](const char* key, Id title, Id byDefault, const std::string& items) {
+                    vyx::controls::AddItemArgs row;
+                    row.ListKey = key;
+                    row.Title = T(title);
+                    row.Text = Setting(key, T(byDefault).c_str());
+                    row.ComboBoxItems = items;
+                    row.ModeStyle = 1;
+                    l.AddItem(row);
+                };
+                choice("SubtitleEditOffsetType", Id::GlobalOffsetMode, Id::OffsetWholeBlock,
+                       T(Id::OffsetWholeBlock) + "|" + T(Id::OffsetStart) + "|" + T(Id::OffsetEnd));
+                choice("SubtitleEditPlayType", Id::PlaybackMode, Id::PlayWhole,
+                       T(Id::LoopLine) + "|" + T(Id::PlayWhole) + "|" + T(Id::LoopWhole));
             }
-            l.SetRefresh(true);
-        } catch (...) {
-        }
+        });
     }
 }
 

@@ -1,5 +1,8 @@
 #include "theme/theme_recipes.h"
 
+#include <algorithm>
+#include <array>
+
 #include "app/catalogue/ui_text.h"
 
 namespace modCore::theme_recipes {
@@ -130,11 +133,26 @@ const Row kBars[] = {
     kClose,
 };
 
-const Row kMainToolBar[] = {
-    kOpen,
-    R(Prop::Style, S(ButtonStyle), kCopy),
-    R(Prop::BackColor, T(Src::Base), kCopy),
-    R(Prop::ForeColor, T(Src::Text), kCopy),
+// Rows joined into one recipe.
+template <std::size_t... N>
+constexpr std::array<Row, (N + ...)> JoinRows(const std::array<Row, N>&... parts) {
+    std::array<Row, (N + ...)> out{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), out.begin() + at), at += N), ...);
+    return out;
+}
+
+// How a button group's recipe opens: every member takes the first one's
+// style and colours.
+constexpr std::array<Row, 4> ButtonsOpen(Cell back, Cell fore = T(Src::Text)) {
+    return {kOpen, R(Prop::Style, S(ButtonStyle), kCopy), R(Prop::BackColor, back, kCopy),
+            R(Prop::ForeColor, fore, kCopy)};
+}
+// How it closes, after the light switch.
+constexpr std::array<Row, 4> kButtonsClose = {A(Prop::LightColor, T(Src::Light)),
+                                              R(Prop::ShowEffect, T(Src::Effects), kCopy), kNormal, kClose};
+
+constexpr auto kMainToolBar = JoinRows(ButtonsOpen(T(Src::Base)), std::array{
     kThemeColour,
     A(Prop::Transparent, T(Src::ThemeLevel)),
     R(Prop::TransparentBack, kTrue, kCopy),
@@ -142,34 +160,18 @@ const Row kMainToolBar[] = {
     R(Prop::ShowBorder, S(MainShowBorder), kCopy),
     R(Prop::ShowCorner, S(MainShowCorner), kCopy),
     R(Prop::ShowLight, T(Src::UseLight), kCopy),
-    A(Prop::LightColor, T(Src::Light)),
-    R(Prop::ShowEffect, T(Src::Effects), kCopy),
-    kNormal,
-    kClose,
-};
+}, kButtonsClose);
 
-const Row kSmallToolBar[] = {
-    kOpen,
-    R(Prop::Style, S(ButtonStyle), kCopy),
-    R(Prop::BackColor, S(SmallBack), kCopy),
-    R(Prop::ForeColor, T(Src::Text), kCopy),
+constexpr auto kSmallToolBar = JoinRows(ButtonsOpen(S(SmallBack)), std::array{
     kThemeColour,
     R(Prop::Transparent, {Src::HalfLevel, 0.0f, 150}, kCopy),
     R(Prop::TransparentBack, kFalse, kCopy),
     R(Prop::ShowBorder, S(SmallShowBorder), kCopy),
     R(Prop::ShowCorner, S(SmallShowCorner), kCopy),
     A(Prop::ShowLight, T(Src::UseLight)),
-    A(Prop::LightColor, T(Src::Light)),
-    R(Prop::ShowEffect, T(Src::Effects), kCopy),
-    kNormal,
-    kClose,
-};
+}, kButtonsClose);
 
-const Row kTransport[] = {
-    kOpen,
-    R(Prop::Style, S(ButtonStyle), kCopy),
-    R(Prop::BackColor, T(Src::Player), kCopy),
-    R(Prop::ForeColor, T(Src::BaseContrast, 0.4f), kCopy),
+constexpr auto kTransport = JoinRows(ButtonsOpen(T(Src::Player), T(Src::BaseContrast, 0.4f)), std::array{
     R(Prop::ForeColorHover, T(Src::Text), kCopy),
     R(Prop::ForeColorPressed, T(Src::Text), kCopy),
     kThemeColour,
@@ -179,18 +181,10 @@ const Row kTransport[] = {
     R(Prop::ShowBorder, S(SmallShowBorder), kCopy),
     R(Prop::ShowCorner, S(SmallShowCorner), kCopy),
     A(Prop::ShowLight, T(Src::UseLight)),
-    A(Prop::LightColor, T(Src::Light)),
-    R(Prop::ShowEffect, T(Src::Effects), kCopy),
-    kNormal,
-    kClose,
-};
+}, kButtonsClose);
 
 // No theme colour call, no light: each square keeps its colour as its hover colour.
-const Row kPalette[] = {
-    kOpen,
-    R(Prop::Style, S(ButtonStyle), kCopy),
-    R(Prop::BackColor, S(PaletteBack), kCopy),
-    R(Prop::ForeColor, T(Src::Text), kCopy),
+constexpr auto kPalette = JoinRows(ButtonsOpen(S(PaletteBack)), std::array{
     R(Prop::FadeColor, T(Src::Back), kCopy),
     R(Prop::Transparent, N(135), kCopy),
     R(Prop::ShowBorder, S(OneOrNoBorder), kCopy),
@@ -199,14 +193,10 @@ const Row kPalette[] = {
     R(Prop::ShowEffect, T(Src::Effects), kCopy),
     kNormal,
     kClose,
-};
+});
 
 // Items 0, 1-2 and 3 (the output folder, which shows the light) in columns 0, 1, 2.
-const Row kSettingsRow[] = {
-    kOpen,
-    R(Prop::Style, S(ButtonStyle), kCopy),
-    R(Prop::BackColor, T(Src::Player), kCopy),
-    R(Prop::ForeColor, T(Src::Text), kCopy),
+constexpr auto kSettingsRow = JoinRows(ButtonsOpen(T(Src::Player)), std::array{
     kThemeColour,
     R(Prop::Transparent, {Src::HalfLevel, 0.0f, 75}, kCopy),
     R(Prop::TransparentBack, kFalse, kCopy),
@@ -214,30 +204,22 @@ const Row kSettingsRow[] = {
     R(Prop::ShowBorder, T(Src::PlayerBorderNumber), kCopy),
     R(Prop::ShowCorner, T(Src::PlayerBorder), kCopy),
     R3(Prop::ShowLight, kFalse, kCopy, T(Src::UseLight)),
-    A(Prop::LightColor, T(Src::Light)),
-    R(Prop::ShowEffect, T(Src::Effects), kCopy),
-    kNormal,
-    kClose,
-};
+}, kButtonsClose);
 
-const Row kTimeFields[] = {
-    kOpen,
-    R(Prop::Style, S(ButtonStyle), kCopy),
-    R(Prop::BackColor, T(Src::FieldBack), kCopy),
-    R(Prop::ForeColor, T(Src::Text), kCopy),
+constexpr auto kTimeFields = JoinRows(ButtonsOpen(T(Src::FieldBack)), std::array{
     kThemeColour,
     R(Prop::Transparent, {Src::HalfLevel, 0.0f, 75}, kCopy),
     R(Prop::TransparentBack, kTrue, kCopy),
     R(Prop::ShowCorner, kFalse, kCopy),
     A(Prop::ShowBorder, N(0)),
     R(Prop::ShowLight, kFalse, kCopy),
-    A(Prop::LightColor, T(Src::Light)),
-    R(Prop::ShowEffect, T(Src::Effects), kCopy),
-    kNormal,
-    kClose,
-};
+}, kButtonsClose);
 
-const Row kNotice[] = {
+// How a recipe of one button closes.
+constexpr std::array<Row, 5> kSingleClose = {A(Prop::ShowLight, T(Src::UseLight)), A(Prop::LightColor, T(Src::Light)),
+                                             A(Prop::ShowEffect, T(Src::Effects)), kNormal, kClose};
+
+constexpr auto kNotice = JoinRows(std::array{
     kOpen,
     A(Prop::Style, S(ButtonStyle)),
     // Four copies of the text one pixel off diagonally, behind it.
@@ -248,15 +230,10 @@ const Row kNotice[] = {
     A(Prop::Transparent, N(0)),
     A(Prop::ShowBorder, S(OneOrNoBorder)),
     A(Prop::ShowCorner, S(SmallShowCorner)),
-    A(Prop::ShowLight, T(Src::UseLight)),
-    A(Prop::LightColor, T(Src::Light)),
-    A(Prop::ShowEffect, T(Src::Effects)),
-    kNormal,
-    kClose,
-};
+}, kSingleClose);
 
 // No theme colour call.
-const Row kStatusButton[] = {
+constexpr auto kStatusButton = JoinRows(std::array{
     kOpen,
     A(Prop::Style, S(ButtonStyle)),
     A(Prop::BackColor, S(StatusButtonBack)),
@@ -264,12 +241,7 @@ const Row kStatusButton[] = {
     A(Prop::Transparent, N(0)),
     A(Prop::ShowBorder, S(OneOrNoBorder)),
     A(Prop::ShowCorner, S(SquareCorner)),
-    A(Prop::ShowLight, T(Src::UseLight)),
-    A(Prop::LightColor, T(Src::Light)),
-    A(Prop::ShowEffect, T(Src::Effects)),
-    kNormal,
-    kClose,
-};
+}, kSingleClose);
 
 Member B(ThemeButtons b, int index, int column) { return {Kind::Button, b, index, column}; }
 Member L(int number, int column) { return {Kind::List, ThemeButtons::ToolBar, number, column}; }

@@ -40,6 +40,20 @@ constexpr double kTimeCodeLimit = 100.0 * 3600000.0;
 
 std::int16_t Short(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
+// An editor over the button takes its font (name, size, weight) and colours,
+// unlocked.
+template <typename Editor, typename Font, typename Colour>
+void DressEditor(Editor& e, const Font& font, Colour back, Colour fore) {
+    ui::FontObject f = e.Font();
+    f.Name = font.Name;
+    f.Size = font.Size;
+    f.SetBold(font.Bold);
+    e.SetFont(f);
+    e.SetBackColor(back);
+    e.SetForeColor(fore);
+    e.SetLocked(false);
+}
+
 }  // namespace
 
 // ---- time codes
@@ -122,14 +136,7 @@ void ctlButton::OpenTextEditor() {
     if (!sys || !txtText_) return;
     std::shared_ptr<bool> alive = alive_;
     ui::EditBox& e = *txtText_;
-    ui::FontObject f = e.Font();
-    f.Name = Font_.Name;
-    f.Size = Font_.Size;
-    f.SetBold(Font_.Bold);
-    e.SetFont(f);
-    e.SetBackColor(BackColor_);
-    e.SetForeColor(ForeColor_);
-    e.SetLocked(false);
+    DressEditor(e, Font_, BackColor_, ForeColor_);
     e.SetAlignment(Alignment_);  // 3 and 4 leave it as it was
     const int T = !Title_.empty() && TitleWidth_ > 0 ? TitleWidth_ : 0;
     const int I = Icon_ || !IconText_.empty() ? 1 : 0;
@@ -278,14 +285,7 @@ void ctlButton::OpenDropDown() {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys || !cmbCombo_) return;
     ui::ComboBox& c = *cmbCombo_;
-    ui::FontObject f = c.Font();
-    f.Name = Font_.Name;
-    f.Size = Font_.Size;
-    f.SetBold(Font_.Bold);
-    c.SetFont(f);
-    c.SetBackColor(BackColor_);
-    c.SetForeColor(ForeColor_);
-    c.SetLocked(false);
+    DressEditor(c, Font_, BackColor_, ForeColor_);
     const int left = !Title_.empty() && TitleWidth_ > 0 ? TitleWidth_ : 0;
     const int ch = sys->ClientRect(c.hWnd()).Height();
     sys->MoveWindow(c.hWnd(), left, ScaleHeight() - ch, std::max(0, ScaleWidth() - left), ch);

@@ -240,10 +240,9 @@ void ctlButton::OnActivate(ui::WParam w) {
     Raise(WindowActivated, parentActive_);
 }
 
-void ctlButton::ResetFormButtons() {
+void ctlButton::ForEachFormButton(const std::function<void(ctlButton&)>& act) {
     ui::Form* form = ParentForm();
     if (!form) return;
-    // Redraws pump messages: walk a snapshot and touch only buttons that still live.
     std::vector<std::pair<ctlButton*, std::weak_ptr<bool>>> buttons;
     for (ui::UserControl* c : form->Controls())
         if (auto* b = dynamic_cast<ctlButton*>(c)) buttons.emplace_back(b, b->alive_);
@@ -251,9 +250,13 @@ void ctlButton::ResetFormButtons() {
     for (auto& [b, token] : buttons) {
         auto t = token.lock();
         if (!t || !*t) continue;
-        b->SetStatus(0);
+        act(*b);
         if (!*alive) return;
     }
+}
+
+void ctlButton::ResetFormButtons() {
+    ForEachFormButton([](ctlButton& b) { b.SetStatus(0); });
 }
 
 }  // namespace vyx::controls

@@ -57,21 +57,11 @@ void ctlButton::ReleaseCheck() {
 }
 
 void ctlButton::UncheckOptionGroup(bool value) {
-    ui::Form* form = ParentForm();
-    if (!form) return;
     const Hwnd container = ContainerHwnd();
     const Hwnd own = hWnd();
-    std::vector<std::pair<ctlButton*, std::weak_ptr<bool>>> buttons;
-    for (ui::UserControl* c : form->Controls())
-        if (auto* b = dynamic_cast<ctlButton*>(c)) buttons.emplace_back(b, b->alive_);
-    std::shared_ptr<bool> alive = alive_;
-    for (auto& [b, token] : buttons) {
-        auto t = token.lock();
-        if (!t || !*t) continue;
-        if (b->ContainerHwnd() != container || b->hWnd() == own || b->Mode_ == 0 || !b->Checked_) continue;
-        b->SetChecked(value);
-        if (!*alive) return;
-    }
+    ForEachFormButton([&](ctlButton& b) {
+        if (b.ContainerHwnd() == container && b.hWnd() != own && b.Mode_ != 0 && b.Checked_) b.SetChecked(value);
+    });
 }
 
 std::string ctlButton::SelectForFolder(Hwnd hWnd, const std::string& Title, const std::string& RootPath) {

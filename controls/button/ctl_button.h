@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -297,15 +298,10 @@ public:
     void ClearMarkedKeys() { marks_.clear(); }
 
 protected:
-    void InitProperties() override;
-    void ReadProperties(platform::ui::PropertyBag& bag) override;
-    void WriteProperties(platform::ui::PropertyBag& bag) override;
+#include "controls/common/user_control_events.inc"
     void Resize() override;
-    void Show() override;
     void Terminate() override;
     void ParentUnloading() override;
-    platform::ui::LResult WindowProc(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
-                                     platform::ui::LParam l) override;
 
 private:
     friend struct ButtonRows;
@@ -356,6 +352,9 @@ private:
                   platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
     void TrackMouseLeave(Hwnd h);
     void ResetFormButtons();
+    // Calls `act` on each button of the parent form that still lives, over a
+    // snapshot (redraws pump messages); stops when this button dies.
+    void ForEachFormButton(const std::function<void(ctlButton&)>& act);
     void OnActivate(platform::ui::WParam w);
 
     void GiveConstituentsFont();

@@ -258,25 +258,11 @@ bool DrawTextGDIP(draw::DeviceContext& hdc, const std::string& Text, float X1, f
 
 // ---- GDI+ rectangle
 
-void DrawRectangleToHDC(draw::DeviceContext& hdc, float X1, float Y1, float X2, float Y2,
-                        std::int32_t BrushType, const draw::Picture* sImageFill, float penWidth,
-                        std::int32_t PenType, std::uint32_t StartColor, std::uint32_t EndColor,
-                        std::uint32_t BorderColor, std::uint32_t BorderColor3D, std::int16_t RadiusTL,
-                        std::int16_t RadiusTR, std::int16_t RadiusBL, std::int16_t RadiusBR,
-                        std::int32_t LGMode, std::uint8_t AlphaStartColor, std::uint8_t AlphaEndColor,
-                        std::uint8_t AlphaBorderColor, std::uint8_t AlphaBorderColor3D, bool Border3DEnabled,
-                        std::int32_t PenDashStyle, std::int32_t ShadowDepth, std::uint32_t ShadowColor,
-                        std::uint32_t ShadowBackColor, std::uint8_t AlphaShadowColor,
-                        std::int32_t SmoothingMode) {
+void WithGdipGraphics(draw::DeviceContext& dc, const std::function<void(gdip::Graphics&)>& paint) {
     GdipSession session;
     if (!session.Ok()) return;
-    auto g = gdip::Graphics::FromDC(hdc);
-    if (!g) return;
-    DrawRectangleToGraphics(*g, X1, Y1, X2, Y2, BrushType, sImageFill, penWidth, PenType, StartColor, EndColor,
-                            BorderColor, BorderColor3D, RadiusTL, RadiusTR, RadiusBL, RadiusBR, LGMode,
-                            AlphaStartColor, AlphaEndColor, AlphaBorderColor, AlphaBorderColor3D, Border3DEnabled,
-                            PenDashStyle, ShadowDepth, ShadowColor, ShadowBackColor, AlphaShadowColor,
-                            SmoothingMode);
+    auto g = gdip::Graphics::FromDC(dc);
+    if (g) paint(*g);
 }
 
 void DrawRectangleToGraphics(gdip::Graphics& graphics, float X1, float Y1, float X2, float Y2,
@@ -374,15 +360,13 @@ void DrawRectangleToGraphics(gdip::Graphics& graphics, float X1, float Y1, float
 
 void DrawPathGradient(draw::DeviceContext& lHDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
                       std::int32_t Y2, std::uint32_t bColor) {
-    GdipSession session;
-    if (!session.Ok()) return;
-    auto g = gdip::Graphics::FromDC(lHDC);
-    if (!g) return;
-    // The third and fourth arguments are the ellipse's width and height.
-    gdip::GraphicsPath ellipse;
-    ellipse.AddEllipse(gdip::RectF{static_cast<float>(X1), static_cast<float>(Y1), static_cast<float>(X2),
-                                   static_cast<float>(Y2)});
-    g->FillPath(gdip::Brush::PathGradient(ellipse, Argb(150, bColor), Argb(0, bColor)), ellipse);
+    WithGdipGraphics(lHDC, [&](gdip::Graphics& g) {
+        // The third and fourth arguments are the ellipse's width and height.
+        gdip::GraphicsPath ellipse;
+        ellipse.AddEllipse(gdip::RectF{static_cast<float>(X1), static_cast<float>(Y1), static_cast<float>(X2),
+                                       static_cast<float>(Y2)});
+        g.FillPath(gdip::Brush::PathGradient(ellipse, Argb(150, bColor), Argb(0, bColor)), ellipse);
+    });
 }
 
 }  // namespace vyx::controls

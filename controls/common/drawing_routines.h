@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/draw/geometry.h"
@@ -72,20 +73,9 @@ bool DrawTextGDIP(platform::draw::DeviceContext& hdc, const std::string& Text, f
                   std::uint8_t ShadowAlpha = 60, float outline = 0, bool showshadow = false,
                   std::int32_t StringAlignment = 5, std::int32_t shadowoffset = 2, float AngleRotate = 0);
 // A rectangle with per-corner radii, filled by BrushType (1 solid, 2 path
-// gradient, 3 linear by LGMode, 4 picture), with shadow, border and 3D edge.
-void DrawRectangleToHDC(platform::draw::DeviceContext& hdc, float X1, float Y1, float X2, float Y2,
-                        std::int32_t BrushType, const platform::draw::Picture* sImageFill = nullptr,
-                        float penWidth = 0, std::int32_t PenType = 0, std::uint32_t StartColor = 0,
-                        std::uint32_t EndColor = 0, std::uint32_t BorderColor = 0, std::uint32_t BorderColor3D = 0,
-                        std::int16_t RadiusTL = 0, std::int16_t RadiusTR = 0, std::int16_t RadiusBL = 0,
-                        std::int16_t RadiusBR = 0, std::int32_t LGMode = 1, std::uint8_t AlphaStartColor = 255,
-                        std::uint8_t AlphaEndColor = 255, std::uint8_t AlphaBorderColor = 255,
-                        std::uint8_t AlphaBorderColor3D = 255, bool Border3DEnabled = false,
-                        std::int32_t PenDashStyle = 0, std::int32_t ShadowDepth = 0, std::uint32_t ShadowColor = 0,
-                        std::uint32_t ShadowBackColor = 0, std::uint8_t AlphaShadowColor = 120,
-                        std::int32_t SmoothingMode = 4);
-// The same rectangle drawn with a graphics object the caller holds (its
-// smoothing mode is left as SmoothingMode sets it).
+// gradient, 3 linear by LGMode, 4 picture), with shadow, border and 3D edge,
+// drawn with a graphics object the caller holds (its smoothing mode is left
+// as SmoothingMode sets it).
 void DrawRectangleToGraphics(platform::draw::gdip::Graphics& graphics, float X1, float Y1, float X2, float Y2,
                              std::int32_t BrushType, const platform::draw::Picture* sImageFill = nullptr,
                              float penWidth = 0, std::int32_t PenType = 0, std::uint32_t StartColor = 0,
@@ -98,6 +88,16 @@ void DrawRectangleToGraphics(platform::draw::gdip::Graphics& graphics, float X1,
                              std::int32_t ShadowDepth = 0, std::uint32_t ShadowColor = 0,
                              std::uint32_t ShadowBackColor = 0, std::uint8_t AlphaShadowColor = 120,
                              std::int32_t SmoothingMode = 4);
+// Runs `paint` on a graphics object of the context inside a GDI+ session;
+// nothing when GDI+ or the object is unavailable.
+void WithGdipGraphics(platform::draw::DeviceContext& dc,
+                      const std::function<void(platform::draw::gdip::Graphics&)>& paint);
+// The rectangle on a context: the arguments after the context are those of
+// DrawRectangleToGraphics.
+template <typename... Args>
+void DrawRectangleToHDC(platform::draw::DeviceContext& hdc, Args&&... args) {
+    WithGdipGraphics(hdc, [&](platform::draw::gdip::Graphics& g) { DrawRectangleToGraphics(g, args...); });
+}
 // A radial glow of bColor (opacity 150 at the centre, 0 at the edge) in the
 // ellipse at X1, Y1 whose width and height are X2 and Y2.
 void DrawPathGradient(platform::draw::DeviceContext& lHDC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,

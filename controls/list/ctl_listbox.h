@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -302,14 +304,9 @@ public:
     static ColorRef Shifted(ColorRef color, float factor);
 
 protected:
-    void InitProperties() override;
-    void ReadProperties(platform::ui::PropertyBag& bag) override;
-    void WriteProperties(platform::ui::PropertyBag& bag) override;
-    void Show() override;
+#include "controls/common/user_control_events.inc"
     void Terminate() override;
     void ParentUnloading() override;
-    platform::ui::LResult WindowProc(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
-                                     platform::ui::LParam l) override;
 
 private:
     friend class ListPainter;
@@ -348,6 +345,9 @@ private:
     void EditColour(std::int32_t index);
     void EditFolder(std::int32_t index);
     void EditFile(std::int32_t index);
+    // The row's text becomes the path `choose` returns for it; nothing chosen
+    // clears a row that allows it. Either change is reported.
+    void EditPath(std::int32_t index, const std::function<std::optional<std::string>(const ListItem&)>& choose);
     void RaiseValueChange(std::int32_t index);
     void ConnectEditorEvents();
     void txtText_LostFocus();

@@ -159,15 +159,16 @@ void ctlListbox::EditColour(std::int32_t index) {
     RedrawList(0, -1, "ClickIt", false);
 }
 
-void ctlListbox::EditFolder(std::int32_t index) {
+void ctlListbox::EditPath(std::int32_t index,
+                          const std::function<std::optional<std::string>(const ListItem&)>& choose) {
     std::weak_ptr<bool> alive = alive_;
     const ListItem* r = Row(index);
     if (!r) return;
-    const std::string got = BrowseForFolder(UserControl::hWnd(), r->TitleText);
+    const std::optional<std::string> got = choose(*r);
     if (alive.expired()) return;
     if (ListItem* row = Row(index)) {
-        if (!got.empty()) {
-            row->Text = cPath(got);  // the root keeps its one "/"
+        if (got) {
+            row->Text = *got;
             RaiseValueChange(index);
         } else if (row->FileClear) {
             row->Text.clear();
@@ -178,34 +179,31 @@ void ctlListbox::EditFolder(std::int32_t index) {
     RedrawList(0, -1, "ClickIt", false);
 }
 
+void ctlListbox::EditFolder(std::int32_t index) {
+    EditPath(index, [this](const ListItem& r) -> std::optional<std::string> {
+        const std::string got = BrowseForFolder(UserControl::hWnd(), r.TitleText);
+        if (got.empty()) return std::nullopt;
+        return cPath(got);  // the root keeps its one "/"
+    });
+}
+
 void ctlListbox::EditFile(std::int32_t index) {
-    std::weak_ptr<bool> alive = alive_;
-    const ListItem* r = Row(index);
-    if (!r) return;
-    std::optional<ui::FileDialogResult> got;
-    try {
-        ui::FileDialogRequest q;
-        q.owner = UserControl::hWnd();
-        q.title = "Open";
-        q.filters = ui::ParseFileFilters(r->FileFilter);
-        q.filterIndex = 1;
-        q.initialFolder = GetFileString(r->Text, "/", 0);
-        got = ui::ShowOpenDialog(q);  // an answer naming a missing file counts as cancelled
-    } catch (...) {
-        got.reset();
-    }
-    if (alive.expired()) return;
-    if (ListItem* row = Row(index)) {
-        if (got && !got->files.empty()) {
-            row->Text = got->files.front();
-            RaiseValueChange(index);
-        } else if (row->FileClear) {
-            row->Text.clear();
-            RaiseValueChange(index);
+    EditPath(index, [this](const ListItem& r) -> std::optional<std::string> {
+        std::optional<ui::FileDialogResult> got;
+        try {
+            ui::FileDialogRequest q;
+            q.owner = UserControl::hWnd();
+            q.title = "Open";
+            q.filters = ui::ParseFileFilters(r.FileFilter);
+            q.filterIndex = 1;
+            q.initialFolder = GetFileString(r.Text, "/", 0);
+            got = ui::ShowOpenDialog(q);  // an answer naming a missing file counts as cancelled
+        } catch (...) {
+            got.reset();
         }
-        if (alive.expired()) return;
-    }
-    RedrawList(0, -1, "ClickIt", false);
+        if (!got || got->files.empty()) return std::nullopt;
+        return got->files.front();
+    });
 }
 
 }  // namespace vyx::controls

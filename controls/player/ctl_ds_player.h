@@ -286,15 +286,10 @@ public:
     std::string GetImageFileDimensions(const std::string& path);
 
 protected:
-    void InitProperties() override;
-    void ReadProperties(platform::ui::PropertyBag& bag) override;
-    void WriteProperties(platform::ui::PropertyBag& bag) override;
+#include "controls/common/user_control_events.inc"
     void Resize() override;
-    void Show() override;
     void Terminate() override;
     void ParentUnloading() override;
-    platform::ui::LResult WindowProc(Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
-                                     platform::ui::LParam l) override;
 
 private:
     // Setter steps shared by the table's rules.

@@ -111,13 +111,8 @@ public:
     void DrawSlider();
 
 protected:
-    void InitProperties() override;
-    void ReadProperties(platform::ui::PropertyBag& bag) override;
-    void WriteProperties(platform::ui::PropertyBag& bag) override;
+#include "controls/common/user_control_events.inc"
     void Resize() override;
-    void Show() override;
-    platform::ui::LResult WindowProc(platform::ui::Hwnd h, platform::ui::MessageId m, platform::ui::WParam w,
-                                     platform::ui::LParam l) override;
     bool CanGetFocus() const override { return false; }
 
 private:

@@ -81,6 +81,21 @@ struct TimeParts {
     double hours = 0, minutes = 0, seconds = 0;
     double msecs = 0;     // as TimeToMSecs reads the fraction
     double fraction = 0;  // as TimeToSec reads the fraction, in seconds
+
+    // "h:mm:ss" with hourDigits of hours at the start of t.
+    void Clock(std::string_view t, std::size_t hourDigits) {
+        hours = Digits(t, 0, hourDigits);
+        minutes = Digits(t, hourDigits + 1, 2);
+        seconds = Digits(t, hourDigits + 4, 2);
+    }
+    void Thousandths(double ms) {
+        msecs = ms;
+        fraction = msecs / 1000.0;
+    }
+    void Hundredths(int cc) {
+        msecs = 10.0 * cc;
+        fraction = cc / 100.0;
+    }
 };
 
 // Minutes of two or more digits, ":", two digits of seconds, then "." and
@@ -142,49 +157,32 @@ TimeParts Parse(std::string_view text, std::string_view msecSep, bool leadingNum
             if (c < '0' || c > '9') break;
             cc = cc * 10 + (c - '0');
         }
-        p.msecs = 10.0 * cc;
-        p.fraction = p.msecs / 1000.0;
+        p.Thousandths(10.0 * cc);
     } else if (MatchesPattern(t, "##:##:##,###") || MatchesPattern(t, "#:##:##,###")) {
-        std::size_t o = t.size() == 12 ? 1 : 0;  // two-digit hours shift the rest
-        p.hours = Digits(t, 0, 1 + o);
-        p.minutes = Digits(t, 2 + o, 2);
-        p.seconds = Digits(t, 5 + o, 2);
-        p.msecs = Digits(t, 8 + o, 3);
-        p.fraction = p.msecs / 1000.0;
+        const std::size_t h = t.size() == 12 ? 2 : 1;  // two-digit hours shift the rest
+        p.Clock(t, h);
+        p.Thousandths(Digits(t, h + 7, 3));
     } else if (MatchesPattern(t, "#:##:##.##")) {
-        p.hours = Digits(t, 0, 1);
-        p.minutes = Digits(t, 2, 2);
-        p.seconds = Digits(t, 5, 2);
-        int cc = Digits(t, 8, 2);
-        p.msecs = 10.0 * cc;
-        p.fraction = cc / 100.0;
+        p.Clock(t, 1);
+        p.Hundredths(Digits(t, 8, 2));
     } else if (MatchesMinutes(t, 2)) {  // total minutes: two digits or more
         const std::size_t c = t.find(':');
         p.minutes = MinutesField(t);
         p.seconds = Digits(t, c + 1, 2);
-        int cc = Digits(t, c + 4, 2);
-        p.msecs = 10.0 * cc;
-        p.fraction = cc / 100.0;
+        p.Hundredths(Digits(t, c + 4, 2));
     } else if (MatchesMinutes(t, 3)) {
         const std::size_t c = t.find(':');
         p.minutes = MinutesField(t);
         p.seconds = Digits(t, c + 1, 2);
-        p.msecs = Digits(t, c + 4, 3);
-        p.fraction = p.msecs / 1000.0;
+        p.Thousandths(Digits(t, c + 4, 3));
     } else if (MatchesMinutes(t, 0)) {
         p.minutes = MinutesField(t);
         p.seconds = Digits(t, t.find(':') + 1, 2);
     } else if (MatchesPattern(t, "##:##:##:##")) {
-        p.hours = Digits(t, 0, 2);
-        p.minutes = Digits(t, 3, 2);
-        p.seconds = Digits(t, 6, 2);
-        int cc = Digits(t, 9, 2);
-        p.msecs = 10.0 * cc;
-        p.fraction = cc / 100.0;
+        p.Clock(t, 2);
+        p.Hundredths(Digits(t, 9, 2));
     } else if (MatchesPattern(t, "##:##:##")) {
-        p.hours = Digits(t, 0, 2);
-        p.minutes = Digits(t, 3, 2);
-        p.seconds = Digits(t, 6, 2);
+        p.Clock(t, 2);
     } else if (IsNumericText(t)) {
         p.number = true;
         p.numberValue = vb::Val(t);

@@ -37,34 +37,13 @@ ui::WindowSystem* Sys() { return ui::CurrentSystem(); }
 
 // ---- one preview player's settings
 
-float PlayerSettingsAdapter::TimeJumpValue() const { return p_ ? p_->TimeJumpValue() : 0.0f; }
-void PlayerSettingsAdapter::SetTimeJumpValue(float v) {
-    if (p_) p_->SetTimeJumpValue(v);
-}
-double PlayerSettingsAdapter::SubtitleTimeOffset() const { return p_ ? p_->SubtitleTimeOffset() : 0.0; }
-void PlayerSettingsAdapter::SetSubtitleTimeOffset(double v) {
-    if (p_) p_->SetSubtitleTimeOffset(v);
-}
-std::int32_t PlayerSettingsAdapter::ImageTransEffects() const { return p_ ? p_->ImageTransEffects() : 0; }
-void PlayerSettingsAdapter::SetImageTransEffects(std::int32_t v) {
-    if (p_) p_->SetImageTransEffects(v);
-}
-bool PlayerSettingsAdapter::Repeat() const { return p_ && p_->Repeat(); }
-void PlayerSettingsAdapter::SetRepeat(bool v) {
-    if (p_) p_->SetRepeat(v);
-}
-bool PlayerSettingsAdapter::ControlSystemVolume() const { return p_ && p_->ControlSystemVolume(); }
-void PlayerSettingsAdapter::SetControlSystemVolume(bool v) {
-    if (p_) p_->SetControlSystemVolume(v);
-}
-std::int32_t PlayerSettingsAdapter::Aspect() const { return p_ ? p_->Aspect() : 0; }
-void PlayerSettingsAdapter::SetAspect(std::int32_t v) {
-    if (p_) p_->SetAspect(v);
-}
-bool PlayerSettingsAdapter::AllowLoadSubtitle() const { return p_ && p_->AllowLoadSubtitle(); }
-void PlayerSettingsAdapter::SetAllowLoadSubtitle(bool v) {
-    if (p_) p_->SetAllowLoadSubtitle(v);
-}
+#define VYX_PREVIEW_SETTING(type, name, none)                                        \
+    type PlayerSettingsAdapter::name() const { return p_ ? p_->name() : none; } \
+    void PlayerSettingsAdapter::Set##name(type v) {                              \
+        if (p_) p_->Set##name(v);                                                \
+    }
+#include "panels/preview_player_settings.inc"
+#undef VYX_PREVIEW_SETTING
 std::string PlayerSettingsAdapter::FontName() const { return p_ ? p_->Font().Name : std::string(); }
 void PlayerSettingsAdapter::SetFontName(const std::string& v) {
     if (!p_) return;

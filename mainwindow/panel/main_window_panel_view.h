@@ -27,20 +27,11 @@ namespace vyx::mainwindow {
 class PlayerSettingsAdapter : public panels::PreviewPlayerSettings {
 public:
     explicit PlayerSettingsAdapter(controls::player::ctlDSPlayer* player = nullptr) : p_(player) {}
-    float TimeJumpValue() const override;
-    void SetTimeJumpValue(float v) override;
-    double SubtitleTimeOffset() const override;
-    void SetSubtitleTimeOffset(double v) override;
-    std::int32_t ImageTransEffects() const override;
-    void SetImageTransEffects(std::int32_t v) override;
-    bool Repeat() const override;
-    void SetRepeat(bool v) override;
-    bool ControlSystemVolume() const override;
-    void SetControlSystemVolume(bool v) override;
-    std::int32_t Aspect() const override;
-    void SetAspect(std::int32_t v) override;
-    bool AllowLoadSubtitle() const override;
-    void SetAllowLoadSubtitle(bool v) override;
+#define VYX_PREVIEW_SETTING(type, name, none) \
+    type name() const override;               \
+    void Set##name(type v) override;
+#include "panels/preview_player_settings.inc"
+#undef VYX_PREVIEW_SETTING
     std::string FontName() const override;
     void SetFontName(const std::string& v) override;
     void SetRefresh(bool v) override;

@@ -4,6 +4,7 @@
 #include "app/format_descriptions.h"
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
+#include "panels/info/page_list.h"
 #include "platform/files/drives.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/scale.h"
@@ -13,21 +14,6 @@ namespace {
 
 using modLanguage::UiText;
 using modLanguage::UiTextId;
-
-// The left list as both pages lay it out; extraTwips is the room beside the
-// two text lines' font.
-void PlaceList(controls::ctlListbox& list, MainWindowView& view, int extraTwips, int titleTwips) {
-    const float ty = platform::ui::TwipsPerPixelY(), tx = platform::ui::TwipsPerPixelX();
-    list.MovePixels(30, 30, view.ClientWidth() - 60, view.ClientHeight() - 132);
-    const int item = vb::CLng((ty * 2 * modMain::Program().UiFontSize + extraTwips) / ty);
-    list.SetItemHeight(item);
-    list.SetExpandItemHeight(item);
-    list.SetTitleStyle(2);
-    list.SetTitleWidth(vb::CLng(titleTwips / tx));
-    list.SetEditable(false);
-    list.SetLocked(true);
-    list.SetDefaultNullListText("");
-}
 
 void TwoButtons(InfoPanel& panel, MainWindowView& view, const std::string& ok, const std::string& word,
                 const std::string& cancel) {
@@ -74,7 +60,7 @@ std::vector<controls::AddItemArgs> DiscRows(const std::vector<std::string>& driv
 
 void MoreFormatsPage(InfoPanel& panel, MainWindowView& view) {
     if (controls::ctlListbox* list = view.Listbox(4)) {
-        PlaceList(*list, view, 300, 1500);
+        PlacePageList(*list, view, 300, 1500);
         for (const auto& r : MoreFormatRows(modMain::Program().MoreFormatList)) list->AddItem(r);
         list->SetRefresh(true);
         list->UserControl::SetVisible(true);
@@ -84,7 +70,7 @@ void MoreFormatsPage(InfoPanel& panel, MainWindowView& view) {
 
 void DiscPage(InfoPanel& panel, MainWindowView& view) {
     if (controls::ctlListbox* list = view.Listbox(4)) {
-        PlaceList(*list, view, 450, 0);
+        PlacePageList(*list, view, 450, 0);
         for (const auto& r : DiscRows(platform::files::OpticalDrives(), &platform::files::ReadIsoVolumeLabel))
             list->AddItem(r);
         list->SetRefresh(true);

@@ -6,6 +6,7 @@
 #include "app/product_variant.h"
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
+#include "panels/info/page_list.h"
 #include "panels/settings/settings_dialogs.h"
 #include "platform/files/disk_space.h"
 #include "platform/files/drives.h"
@@ -108,18 +109,10 @@ bool CheckTransferSpace(InfoPanel& panel, MainWindowView& view) {
 void FinishedFilesPage(InfoPanel& panel, MainWindowView& view) {
     const int w = view.ClientWidth(), h = view.ClientHeight();
     const int left = 30, top = 30, width = w - 60, height = h - 162;
-    const float ty = platform::ui::TwipsPerPixelY(), tx = platform::ui::TwipsPerPixelX();
+    const float tx = platform::ui::TwipsPerPixelX();
     const std::vector<std::string> outputs = view.RunOutputList();
     if (controls::ctlListbox* list = view.Listbox(4)) {
-        list->MovePixels(left, top, width, height);
-        const int item = vb::CLng((2 * modMain::Program().UiFontSize * ty + 450) / ty);
-        list->SetItemHeight(item);
-        list->SetExpandItemHeight(item);
-        list->SetTitleStyle(2);
-        list->SetTitleWidth(vb::CLng(2400 / tx));
-        list->SetEditable(false);
-        list->SetLocked(true);
-        list->SetDefaultNullListText("");
+        PlacePageList(*list, view, 450, 2400, 162);
         const bool made = !outputs.empty();
         list->SetShowCheckBox(made);
         list->SetSelectable(made);

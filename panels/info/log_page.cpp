@@ -5,6 +5,7 @@
 #include "app/catalogue/ui_text.h"
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
+#include "panels/info/page_list.h"
 #include "platform/runtime/vb.h"
 #include "platform/text/codec.h"
 #include "platform/ui/scale.h"
@@ -59,16 +60,7 @@ void LogPage(InfoPanel& panel, MainWindowView& view) {
     const int w = view.ClientWidth(), h = view.ClientHeight();
     const int listLeft = 30, listWidth = w - 60;
     if (controls::ctlListbox* list = view.Listbox(4)) {
-        list->MovePixels(listLeft, 30, listWidth, h - 132);
-        const float ty = platform::ui::TwipsPerPixelY(), tx = platform::ui::TwipsPerPixelX();
-        const int item = vb::CLng((2 * modMain::Program().UiFontSize * ty + 180) / ty);
-        list->SetItemHeight(item);
-        list->SetExpandItemHeight(item);
-        list->SetTitleStyle(2);
-        list->SetTitleWidth(vb::CLng(2400 / tx));
-        list->SetEditable(false);
-        list->SetLocked(true);
-        list->SetDefaultNullListText("");
+        PlacePageList(*list, view, 180, 2400);
         if (!view.EngineProcessing()) {
             const auto rows = LogRows(view.ConsoleBuffer(), LogRowTitleNow());
             for (const controls::AddItemArgs& r : rows) list->AddItem(r);

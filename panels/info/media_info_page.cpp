@@ -5,6 +5,7 @@
 #include "app/path_routines.h"
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
+#include "panels/info/page_list.h"
 #include "engine/text_cuts.h"
 #include "platform/runtime/vb.h"
 #include "platform/system/shell_launcher.h"
@@ -107,16 +108,7 @@ void MediaInfoPage(InfoPanel& panel, MainWindowView& view) {
     const int w = view.ClientWidth(), h = view.ClientHeight();
     const int listLeft = 30, listWidth = w - 60;
     if (controls::ctlListbox* list = view.Listbox(4)) {
-        list->MovePixels(listLeft, 30, listWidth, h - 132);
-        const float ty = platform::ui::TwipsPerPixelY(), tx = platform::ui::TwipsPerPixelX();
-        const int item = vb::CLng((2 * modMain::Program().UiFontSize * ty + 450) / ty);
-        list->SetItemHeight(item);
-        list->SetExpandItemHeight(item);
-        list->SetTitleStyle(2);
-        list->SetTitleWidth(vb::CLng(1800 / tx));
-        list->SetEditable(false);
-        list->SetLocked(true);
-        list->SetDefaultNullListText("");
+        PlacePageList(*list, view, 450, 1800);
         for (const controls::AddItemArgs& r : MediaInfoRows(view.EngineFilename(), view.EngineStreamInfo()))
             list->AddItem(r);
         list->SetRefresh(true);

@@ -151,25 +151,18 @@ struct Callbacks {
     static MouseButton Button(guint b) {
         return b == 3 ? MouseButton::Right : b == 2 ? MouseButton::Middle : MouseButton::Left;
     }
-    static gboolean Press(GtkWidget*, GdkEventButton* e, gpointer p) {
+    static gboolean QueueButton(InputEvent::Kind kind, GdkEventButton* e, gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
-        if (e->type != GDK_BUTTON_PRESS || e->button > 3) return TRUE;  // the layer pairs double clicks itself
-        InputEvent ev;
-        ev.kind = InputEvent::Kind::ButtonDown;
-        ev.button = Button(e->button);
-        ev.pt = n->host->ScreenPoint(n->hwnd, e->x, e->y);
-        n->host->Queue(ev);
+        n->host->Queue({.kind = kind, .pt = n->host->ScreenPoint(n->hwnd, e->x, e->y), .button = Button(e->button)});
         return TRUE;
     }
+    static gboolean Press(GtkWidget*, GdkEventButton* e, gpointer p) {
+        if (e->type != GDK_BUTTON_PRESS || e->button > 3) return TRUE;  // the layer pairs double clicks itself
+        return QueueButton(InputEvent::Kind::ButtonDown, e, p);
+    }
     static gboolean Release(GtkWidget*, GdkEventButton* e, gpointer p) {
-        auto* n = static_cast<GtkHost::Native*>(p);
         if (e->button > 3) return TRUE;
-        InputEvent ev;
-        ev.kind = InputEvent::Kind::ButtonUp;
-        ev.button = Button(e->button);
-        ev.pt = n->host->ScreenPoint(n->hwnd, e->x, e->y);
-        n->host->Queue(ev);
-        return TRUE;
+        return QueueButton(InputEvent::Kind::ButtonUp, e, p);
     }
     static gboolean Motion(GtkWidget*, GdkEventMotion* e, gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);

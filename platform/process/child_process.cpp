@@ -128,12 +128,7 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const SpawnOption
 }
 
 ReadResult ChildProcess::Read(std::size_t maxBytes, std::chrono::milliseconds timeout) {
-    ReadResult r;
-    if (outFd_ < 0) {
-        r.state = pid_ > 0 ? ReadState::EndOfOutput : ReadState::Error;
-        return r;
-    }
-    return detail::ReadOutput(outFd_, maxBytes, timeout);
+    return detail::ReadProcessOutput(outFd_, pid_ > 0, maxBytes, timeout);
 }
 
 bool ChildProcess::AwaitEnd(std::chrono::milliseconds timeout) {

@@ -80,12 +80,7 @@ bool ProcessPipe::Start(const std::vector<std::string>& first, const std::vector
 }
 
 ReadResult ProcessPipe::Read(std::size_t maxBytes, std::chrono::milliseconds timeout) {
-    ReadResult r;
-    if (outFd_ < 0) {
-        r.state = second_ > 0 ? ReadState::EndOfOutput : ReadState::Error;
-        return r;
-    }
-    return detail::ReadOutput(outFd_, maxBytes, timeout);
+    return detail::ReadProcessOutput(outFd_, second_ > 0, maxBytes, timeout);
 }
 
 bool ProcessPipe::AwaitEnd(std::chrono::milliseconds timeout) { return detail::AwaitHangup(outFd_, timeout); }

@@ -34,6 +34,13 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out) {
     return static_cast<long>(n);
 }
 
+ReadResult ReadProcessOutput(int& fd, bool started, std::size_t maxBytes, std::chrono::milliseconds timeout) {
+    if (fd >= 0) return ReadOutput(fd, maxBytes, timeout);
+    ReadResult r;
+    r.state = started ? ReadState::EndOfOutput : ReadState::Error;
+    return r;
+}
+
 ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout) {
     ReadResult r;
     if (maxBytes == 0) maxBytes = 1;

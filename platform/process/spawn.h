@@ -24,6 +24,9 @@ long ReadInto(int fd, std::size_t maxBytes, std::string& out);
 // or its end. fd is our non-blocking end of the pipe (see PrepareOutput):
 // what is there is read at once, and only an empty pipe is waited for.
 ReadResult ReadOutput(int& fd, std::size_t maxBytes, std::chrono::milliseconds timeout);
+// ReadOutput of a process's output; once that is closed (fd -1), its end when
+// the process was started, else an error.
+ReadResult ReadProcessOutput(int& fd, bool started, std::size_t maxBytes, std::chrono::milliseconds timeout);
 // Our end of an output pipe: non-blocking (the child's end stays blocking),
 // and asked to hold `bytes` (0: the system's size; the system may refuse).
 void PrepareOutput(int fd, std::size_t bytes);

@@ -3,8 +3,11 @@
 #include "platform/tools/ffmpeg_value_maps.h"
 
 #include <cctype>
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vyx::platform::tools::detail {
 
@@ -90,31 +93,34 @@ void Disable(Translation& t, const OptionRule& rule, const std::string& value) {
     Keep(t, rule, value);
 }
 
+// An option of the outputs given among the inputs is handled by `instead`.
+bool AmongInputs(RuleHandler instead, Translation& t, const OptionRule& rule, const std::string& value) {
+    if (!t.inInput) return false;
+    instead(t, rule, value);
+    return true;
+}
+
+// The place of an option whose value is put together from several (the
+// filter chains, the flags), held at its first mention.
+void HoldSlot(Segment& seg, std::optional<std::size_t>& slot, const char* name, StreamKind stream) {
+    if (slot) return;
+    slot = seg.options.size();
+    seg.options.push_back({name, std::nullopt, stream});
+}
+
 void VideoFilter(Translation& t, const OptionRule& rule, const std::string& value) {
-    if (t.inInput) {
-        Keep(t, rule, value);
-        return;
-    }
+    if (AmongInputs(Keep, t, rule, value)) return;
     Segment& seg = t.Current();
     const std::string chain = ModernFilterChain(value);
     if (chain != value) t.Note(Shown(rule, value) + " -> " + chain);
-    if (!seg.videoFilterSlot) {
-        seg.videoFilterSlot = seg.options.size();
-        seg.options.push_back({"-filter:v", std::nullopt, StreamKind::Video});
-    }
+    HoldSlot(seg, seg.videoFilterSlot, "-filter:v", StreamKind::Video);
     seg.videoFilters.push_back({chain, false});
 }
 
 void AudioFilter(Translation& t, const OptionRule& rule, const std::string& value) {
-    if (t.inInput) {
-        Keep(t, rule, value);
-        return;
-    }
+    if (AmongInputs(Keep, t, rule, value)) return;
     Segment& seg = t.Current();
-    if (!seg.audioFilterSlot) {
-        seg.audioFilterSlot = seg.options.size();
-        seg.options.push_back({"-filter:a", std::nullopt, StreamKind::Audio});
-    }
+    HoldSlot(seg, seg.audioFilterSlot, "-filter:a", StreamKind::Audio);
     seg.audioFilters.push_back(value);
 }
 
@@ -127,25 +133,16 @@ void Size(Translation& t, const OptionRule& rule, const std::string& value) {
 }
 
 void Deinterlace(Translation& t, const OptionRule& rule, const std::string& value) {
-    if (t.inInput) {
-        Drop(t, rule, value);
-        return;
-    }
+    if (AmongInputs(Drop, t, rule, value)) return;
     Segment& seg = t.Current();
-    if (!seg.videoFilterSlot) {
-        seg.videoFilterSlot = seg.options.size();
-        seg.options.push_back({"-filter:v", std::nullopt, StreamKind::Video});
-    }
+    HoldSlot(seg, seg.videoFilterSlot, "-filter:v", StreamKind::Video);
     seg.deinterlace = true;
     t.Note("-deinterlace -> yadif filter");
 }
 
 void AddFlags(Translation& t, const std::string& flags) {
     Segment& seg = t.Current();
-    if (!seg.flagsSlot) {
-        seg.flagsSlot = seg.options.size();
-        seg.options.push_back({"-flags", std::nullopt, StreamKind::Video});
-    }
+    HoldSlot(seg, seg.flagsSlot, "-flags", StreamKind::Video);
     if (!flags.empty() && flags[0] != '+' && flags[0] != '-')
         seg.flags = flags;
     else
@@ -153,10 +150,7 @@ void AddFlags(Translation& t, const std::string& flags) {
 }
 
 void Flags(Translation& t, const OptionRule& rule, const std::string& value) {
-    if (t.inInput) {
-        Keep(t, rule, value);
-        return;
-    }
+    if (AmongInputs(Keep, t, rule, value)) return;
     const FlagsTranslation ft = ModernCodecFlags(value);
     if (!ft.flags.empty()) AddFlags(t, ft.flags);
     for (const auto& extra : ft.options) t.Add(extra.first, extra.second, StreamKind::Video);
@@ -165,10 +159,7 @@ void Flags(Translation& t, const OptionRule& rule, const std::string& value) {
 
 // An old bare switch that is now a codec flag.
 void FlagSwitch(Translation& t, const OptionRule& rule, const std::string& value) {
-    if (t.inInput) {
-        Drop(t, rule, value);
-        return;
-    }
+    if (AmongInputs(Drop, t, rule, value)) return;
     AddFlags(t, rule.target);
     t.Note(Shown(rule, value) + " -> -flags " + rule.target);
 }
@@ -238,141 +229,116 @@ constexpr StreamKind N = StreamKind::None;
 constexpr StreamKind V = StreamKind::Video;
 constexpr StreamKind A = StreamKind::Audio;
 constexpr StreamKind S = StreamKind::Subtitle;
+constexpr StreamKind kStreams[] = {V, A, S};
 constexpr OptionScope Any = OptionScope::Any;
 constexpr OptionScope Global = OptionScope::Global;
 constexpr OptionScope InputSide = OptionScope::InputOnly;
 
-// Every option word the builders write, and the common ones users add.
-// Options not listed pass through unchanged.
+// Every option word the builders write, and the common ones users add, with
+// the groups below. Options not listed pass through unchanged.
 const OptionRule kRules[] = {
     // program-wide
-    {"y", 0, Global, Keep, nullptr, N, nullptr},
-    {"n", 0, Global, Keep, nullptr, N, nullptr},
     {"v", 1, Global, nullptr, nullptr, N, nullptr},         // log level, see the translator
     {"loglevel", 1, Global, nullptr, nullptr, N, nullptr},
-    {"hide_banner", 0, Global, Keep, nullptr, N, nullptr},
-    {"stats", 0, Global, Keep, nullptr, N, nullptr},
-    {"nostats", 0, Global, Keep, nullptr, N, nullptr},
-    {"nostdin", 0, Global, Keep, nullptr, N, nullptr},
-    {"benchmark", 0, Global, Keep, nullptr, N, nullptr},
-    {"copyts", 0, Any, Keep, nullptr, N, nullptr},
     // input side
     {"re", 0, InputSide, InputOnly, nullptr, N, nullptr},
     {"i", 1, Any, nullptr, nullptr, N, nullptr},            // an input, see the translator
     // timing and container
-    {"ss", 1, Any, Keep, nullptr, N, nullptr},
-    {"t", 1, Any, Keep, nullptr, N, nullptr},
-    {"to", 1, Any, Keep, nullptr, N, nullptr},
     {"f", 1, Any, Format, nullptr, N, nullptr},
-    {"target", 1, Any, Keep, nullptr, N, nullptr},
-    {"pass", 1, Any, Keep, nullptr, N, nullptr},
-    {"passlogfile", 1, Any, Keep, nullptr, N, nullptr},
-    {"threads", 1, Any, Keep, nullptr, N, nullptr},
-    {"timestamp", 1, Any, Keep, nullptr, N, nullptr},
-    {"metadata", 1, Any, Keep, nullptr, N, nullptr},
-    {"title", 1, Any, Metadata, "title", N, nullptr},
-    {"author", 1, Any, Metadata, "author", N, nullptr},
-    {"comment", 1, Any, Metadata, "comment", N, nullptr},
-    {"copyright", 1, Any, Metadata, "copyright", N, nullptr},
-    {"album", 1, Any, Metadata, "album", N, nullptr},
     {"strict", 1, Any, Strict, nullptr, N, nullptr},
     {"map", 1, Any, Map, nullptr, N, nullptr},
-    {"map_meta_data", 1, Any, Rename, "-map_metadata", N, nullptr},
-    {"shortest", 0, Any, Keep, nullptr, N, nullptr},
-    {"async", 1, Any, Keep, nullptr, N, nullptr},
-    {"vsync", 1, Any, Keep, nullptr, N, nullptr},
-    {"loop_output", 1, Any, Rename, "-loop", N, nullptr},
-    // streams on or off
-    {"vn", 0, Any, Disable, nullptr, V, nullptr},
-    {"an", 0, Any, Disable, nullptr, A, nullptr},
-    {"sn", 0, Any, Disable, nullptr, S, nullptr},
-    {"newvideo", 0, Any, NewTrack, "no output to add a track to", V, nullptr},
-    {"newaudio", 0, Any, NewTrack, "no output to add a track to", A, nullptr},
-    {"newsubtitle", 0, Any, NewTrack, "no output to add a track to", S, nullptr},
     // codecs
-    {"vcodec", 1, Any, Codec, "-c:v", V, nullptr},
-    {"acodec", 1, Any, Codec, "-c:a", A, nullptr},
-    {"scodec", 1, Any, Codec, "-c:s", S, nullptr},
-    {"c:v", 1, Any, Codec, "-c:v", V, nullptr},
-    {"c:a", 1, Any, Codec, "-c:a", A, nullptr},
-    {"c:s", 1, Any, Codec, "-c:s", S, nullptr},
     {"codec:v", 1, Any, Codec, "-c:v", V, nullptr},
     {"codec:a", 1, Any, Codec, "-c:a", A, nullptr},
-    {"vtag", 1, Any, Tag, "-tag:v", V, nullptr},
-    {"atag", 1, Any, Tag, "-tag:a", A, nullptr},
-    {"stag", 1, Any, Tag, "-tag:s", S, nullptr},
-    {"vbsf", 1, Any, Rename, "-bsf:v", V, nullptr},
-    {"absf", 1, Any, Rename, "-bsf:a", A, nullptr},
-    {"sbsf", 1, Any, Rename, "-bsf:s", S, nullptr},
-    {"vlang", 1, Any, Language, nullptr, V, nullptr},
-    {"alang", 1, Any, Language, nullptr, A, nullptr},
-    {"slang", 1, Any, Language, nullptr, S, nullptr},
     // video
-    {"b", 1, Any, Rename, "-b:v", V, nullptr},
-    {"vb", 1, Any, Rename, "-b:v", V, nullptr},
-    {"bt", 1, Any, Keep, nullptr, V, nullptr},
-    {"maxrate", 1, Any, Keep, nullptr, V, nullptr},
-    {"minrate", 1, Any, Keep, nullptr, V, nullptr},
-    {"bufsize", 1, Any, Keep, nullptr, V, nullptr},
-    {"qscale", 1, Any, Rename, "-q:v", V, nullptr},
-    {"cqp", 1, Any, Rename, "-qp", V, nullptr},
-    {"crf", 1, Any, Keep, nullptr, V, nullptr},
-    {"qmin", 1, Any, Keep, nullptr, V, nullptr},
-    {"qmax", 1, Any, Keep, nullptr, V, nullptr},
-    {"qdiff", 1, Any, Keep, nullptr, V, nullptr},
-    {"qcomp", 1, Any, Keep, nullptr, V, nullptr},
-    {"r", 1, Any, Keep, nullptr, V, nullptr},
     {"s", 1, Any, Size, nullptr, V, nullptr},
-    {"aspect", 1, Any, Keep, nullptr, V, nullptr},
-    {"pix_fmt", 1, Any, Keep, nullptr, V, nullptr},
-    {"vframes", 1, Any, Rename, "-frames:v", V, nullptr},
-    {"aframes", 1, Any, Rename, "-frames:a", A, nullptr},
     {"vf", 1, Any, VideoFilter, nullptr, V, nullptr},
     {"filter:v", 1, Any, VideoFilter, nullptr, V, nullptr},
     {"deinterlace", 0, Any, Deinterlace, "no input filter", V, nullptr},
-    {"g", 1, Any, Keep, nullptr, V, nullptr},
-    {"keyint_min", 1, Any, Keep, nullptr, V, nullptr},
-    {"sc_threshold", 1, Any, Keep, nullptr, V, nullptr},
-    {"bf", 1, Any, Keep, nullptr, V, nullptr},
-    {"b_strategy", 1, Any, Keep, nullptr, V, nullptr},
-    {"i_qfactor", 1, Any, Keep, nullptr, V, nullptr},
-    {"refs", 1, Any, Keep, nullptr, V, nullptr},
-    {"subq", 1, Any, Keep, nullptr, V, nullptr},
-    {"me_range", 1, Any, Keep, nullptr, V, nullptr},
-    {"me_method", 1, Any, Keep, nullptr, V, nullptr},
-    {"mbd", 1, Any, Keep, nullptr, V, nullptr},
-    {"cmp", 1, Any, Keep, nullptr, V, nullptr},
-    {"subcmp", 1, Any, Keep, nullptr, V, nullptr},
-    {"coder", 1, Any, Keep, nullptr, V, nullptr},
     {"trellis", 1, Any, Keep, nullptr, V, "1"},
-    {"wpredp", 1, Any, Keep, nullptr, V, nullptr},
     {"flags", 1, Any, Flags, nullptr, V, nullptr},
     {"aic", 0, Any, FlagSwitch, "+aic", V, nullptr},
     {"flags2", 1, Any, Flags2, nullptr, V, nullptr},
     {"partitions", 1, Any, Partitions, nullptr, V, nullptr},
-    {"directpred", 1, Any, Rename, "-direct-pred", V, nullptr},
-    {"vlevel", 1, Any, Rename, "-level", V, nullptr},
-    {"level", 1, Any, Keep, nullptr, V, nullptr},
     {"vpre", 1, Any, Preset, nullptr, V, nullptr},
-    {"preset", 1, Any, Keep, nullptr, V, nullptr},
-    {"profile", 1, Any, Keep, nullptr, V, nullptr},
     // audio
-    {"ab", 1, Any, Rename, "-b:a", A, nullptr},
-    {"aq", 1, Any, Rename, "-q:a", A, nullptr},
-    {"ar", 1, Any, Keep, nullptr, A, nullptr},
-    {"ac", 1, Any, Keep, nullptr, A, nullptr},
-    {"vol", 1, Any, Keep, nullptr, A, nullptr},
     {"af", 1, Any, AudioFilter, nullptr, A, nullptr},
     {"filter:a", 1, Any, AudioFilter, nullptr, A, nullptr},
+};
+
+// Options of the video, audio and subtitle streams in turn, with their targets.
+struct StreamOptions {
+    int arity;
+    RuleHandler apply;
+    const char* names[3];
+    const char* targets[3];
+};
+constexpr const char* kNoTrackOutput = "no output to add a track to";
+const StreamOptions kStreamOptions[] = {
+    {0, Disable, {"vn", "an", "sn"}, {}},
+    {0, NewTrack, {"newvideo", "newaudio", "newsubtitle"}, {kNoTrackOutput, kNoTrackOutput, kNoTrackOutput}},
+    {1, Codec, {"vcodec", "acodec", "scodec"}, {"-c:v", "-c:a", "-c:s"}},
+    {1, Codec, {"c:v", "c:a", "c:s"}, {"-c:v", "-c:a", "-c:s"}},
+    {1, Tag, {"vtag", "atag", "stag"}, {"-tag:v", "-tag:a", "-tag:s"}},
+    {1, Rename, {"vbsf", "absf", "sbsf"}, {"-bsf:v", "-bsf:a", "-bsf:s"}},
+    {1, Language, {"vlang", "alang", "slang"}, {}},
+};
+
+// Options that are now named otherwise (one value each): the old name, the new
+// option word, the streams.
+struct RenamedOption {
+    const char* name;
+    const char* target;
+    StreamKind stream;
+};
+const RenamedOption kRenamed[] = {
+    {"map_meta_data", "-map_metadata", N}, {"loop_output", "-loop", N},
+    {"b", "-b:v", V}, {"vb", "-b:v", V}, {"qscale", "-q:v", V}, {"cqp", "-qp", V}, {"vframes", "-frames:v", V},
+    {"directpred", "-direct-pred", V}, {"vlevel", "-level", V},
+    {"aframes", "-frames:a", A}, {"ab", "-b:a", A}, {"aq", "-q:a", A},
+};
+
+// Tags of the old tool that are now "-metadata name=value".
+constexpr const char* kMetadataTags[] = {"title", "author", "comment", "copyright", "album"};
+
+struct KeptOptions {
+    int arity;
+    OptionScope scope;
+    StreamKind stream;
+    std::initializer_list<const char*> names;
+};
+
+// Listed options that pass through as they are (Keep), by value count, scope
+// and streams.
+const KeptOptions kKept[] = {
+    {0, Global, N, {"y", "n", "hide_banner", "stats", "nostats", "nostdin", "benchmark"}},
+    {0, Any, N, {"copyts", "shortest"}},
+    {1, Any, N, {"ss", "t", "to", "target", "pass", "passlogfile", "threads", "timestamp", "metadata", "async",
+                 "vsync"}},
+    {1, Any, V, {"bt", "maxrate", "minrate", "bufsize", "crf", "qmin", "qmax", "qdiff", "qcomp", "r", "aspect",
+                 "pix_fmt", "g", "keyint_min", "sc_threshold", "bf", "b_strategy", "i_qfactor", "refs", "subq",
+                 "me_range", "me_method", "mbd", "cmp", "subcmp", "coder", "wpredp", "level", "preset", "profile"}},
+    {1, Any, A, {"ar", "ac", "vol"}},
 };
 
 }  // namespace
 
 const OptionRule* FindOptionRule(std::string_view name) {
     // Every option word of every job is looked up: by hash, not along the rows.
+    static const std::vector<OptionRule> rules = [] {
+        std::vector<OptionRule> all(std::begin(kRules), std::end(kRules));
+        for (const RenamedOption& r : kRenamed) all.push_back({r.name, 1, Any, Rename, r.target, r.stream, nullptr});
+        for (const char* tag : kMetadataTags) all.push_back({tag, 1, Any, Metadata, tag, N, nullptr});
+        for (const StreamOptions& o : kStreamOptions)
+            for (int i = 0; i < 3; ++i)
+                all.push_back({o.names[i], o.arity, Any, o.apply, o.targets[i], kStreams[i], nullptr});
+        for (const KeptOptions& k : kKept)
+            for (const char* word : k.names) all.push_back({word, k.arity, k.scope, Keep, nullptr, k.stream, nullptr});
+        return all;
+    }();
     static const std::unordered_map<std::string_view, const OptionRule*> index = [] {
         std::unordered_map<std::string_view, const OptionRule*> byName;
-        for (const auto& rule : kRules) byName.emplace(rule.name, &rule);  // the first row of a name holds
+        for (const auto& rule : rules) byName.emplace(rule.name, &rule);  // the first row of a name holds
         return byName;
     }();
     const auto it = index.find(name);

@@ -6,26 +6,15 @@ HeadlessHost::HeadlessHost() = default;
 
 void HeadlessHost::MoveMouse(int x, int y) {
     lastMouse_ = {x, y};
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.pt = lastMouse_;
-    input_.push_back(std::move(e));
+    Inject({.kind = InputEvent::Kind::MouseMove, .pt = lastMouse_});
 }
 
 void HeadlessHost::Press(MouseButton b) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ButtonDown;
-    e.pt = lastMouse_;
-    e.button = b;
-    input_.push_back(std::move(e));
+    Inject({.kind = InputEvent::Kind::ButtonDown, .pt = lastMouse_, .button = b});
 }
 
 void HeadlessHost::Release(MouseButton b) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ButtonUp;
-    e.pt = lastMouse_;
-    e.button = b;
-    input_.push_back(std::move(e));
+    Inject({.kind = InputEvent::Kind::ButtonUp, .pt = lastMouse_, .button = b});
 }
 
 void HeadlessHost::Click(int x, int y, MouseButton b) {
@@ -35,40 +24,17 @@ void HeadlessHost::Click(int x, int y, MouseButton b) {
 }
 
 void HeadlessHost::Wheel(int delta) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Wheel;
-    e.pt = lastMouse_;
-    e.wheelDelta = delta;
-    input_.push_back(std::move(e));
+    Inject({.kind = InputEvent::Kind::Wheel, .pt = lastMouse_, .wheelDelta = delta});
 }
 
-void HeadlessHost::KeyDown(int vk) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
-    e.key = vk;
-    input_.push_back(std::move(e));
-}
+void HeadlessHost::KeyDown(int vk) { Inject({.kind = InputEvent::Kind::KeyDown, .pt = {}, .key = vk}); }
 
-void HeadlessHost::KeyUp(int vk) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.key = vk;
-    input_.push_back(std::move(e));
-}
+void HeadlessHost::KeyUp(int vk) { Inject({.kind = InputEvent::Kind::KeyUp, .pt = {}, .key = vk}); }
 
-void HeadlessHost::Char(int code) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Char;
-    e.key = code;
-    input_.push_back(std::move(e));
-}
+void HeadlessHost::Char(int code) { Inject({.kind = InputEvent::Kind::Char, .pt = {}, .key = code}); }
 
 void HeadlessHost::DropFiles(std::vector<std::string> files, int x, int y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::DropFiles;
-    e.pt = {x, y};
-    e.files = std::move(files);
-    input_.push_back(std::move(e));
+    Inject({.kind = InputEvent::Kind::DropFiles, .pt = {x, y}, .files = std::move(files)});
 }
 
 std::optional<InputEvent> HeadlessHost::NextInput() {

@@ -25,7 +25,7 @@ struct InputEvent {
     MouseButton button = MouseButton::Left;
     int wheelDelta = 0;                // signed, multiples of WHEEL_DELTA forward
     int key = 0;                       // virtual key (KeyDown/KeyUp) or character code (Char)
-    std::vector<std::string> files;    // DropFiles
+    std::vector<std::string> files{};  // DropFiles
 };
 
 // A changed part of a top-level window: where it lies (window pixels) and

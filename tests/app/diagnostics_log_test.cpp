@@ -2,6 +2,7 @@
 #include "app/program_location.h"
 #include "app/program_state.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/calendar_time.h"
 
 namespace {
 
@@ -13,17 +14,7 @@ protected:
         TempFolderTest::SetUp();
         SetProgramLocation(dir_, "vyx");
         Program().LoadTime = 1000;
-        SetDiagnosticsClock({[] {
-                                 std::tm t{};
-                                 t.tm_year = 2024 - 1900;
-                                 t.tm_mon = 4;
-                                 t.tm_mday = 6;
-                                 t.tm_hour = 9;
-                                 t.tm_min = 5;
-                                 t.tm_sec = 7;
-                                 return t;
-                             },
-                             [this] { return tick_; }});
+        SetDiagnosticsClock({[] { return vyx::testing::CalendarTime(2024, 5, 6, 9, 5, 7); }, [this] { return tick_; }});
     }
     void TearDown() override {
         SetDiagnosticsClock({});
@@ -64,13 +55,7 @@ TEST_F(DiagnosticsLogTest, ElapsedTimeOutsideTheTickRangeWritesNothing) {
 }
 
 TEST(DiagnosticsLineFormat, PadsMinutesAndSecondsOnly) {
-    std::tm t{};
-    t.tm_year = 2010 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 31;
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 0;
+    const std::tm t = vyx::testing::CalendarTime(2010, 12, 31, 23, 59, 0);
     EXPECT_EQ(FormatDiagnosticsLine(t, 12, "x"), "2010/12/31 23:59:00\t\t12ms\t\tx\r\n");
 }
 

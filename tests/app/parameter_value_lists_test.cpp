@@ -2,21 +2,16 @@
 #include "app/product_variant.h"
 #include "app/program_state.h"
 #include "platform/runtime/vb.h"
+#include "tests/support/codec_lists.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct FakeEngine : modMain::CoreCodecSource {
-    std::string video, audio, subtitle, formats;
-    std::string CoreVideoCodec() const override { return video; }
-    std::string CoreAudioCodec() const override { return audio; }
-    std::string CoreSubtitleCodec() const override { return subtitle; }
-    std::string CoreFormats() const override { return formats; }
-};
+using vyx::testing::CodecLists;
 
-FakeEngine FfmpegCore() {
-    FakeEngine e;
+CodecLists FfmpegCore() {
+    CodecLists e;
     e.video = "COPY|LIBX264|MPEG4";
     e.audio = "COPY|AAC|LIBMP3LAME";
     e.subtitle = "COPY|SRT|ASS";
@@ -27,16 +22,16 @@ FakeEngine FfmpegCore() {
 TEST(ParameterValueLists, CodecListsOfEachCore) {
     struct Case {
         const char* what;
-        FakeEngine engine;
+        CodecLists engine;
         bool realMedia;
         const char *video, *audio, *subtitle, *suffix;
     };
     const std::vector<Case> cases = {
         {"ffmpeg core", FfmpegCore(), false, "|禁用视频|COPY|LIBX264|MPEG4", "|禁用音频|COPY|AAC|LIBMP3LAME",
          "|禁用字幕|COPY|SRT|ASS", "|AVI|MP4|MKV"},
-        {"missing core", FakeEngine{}, false, "|禁用视频", "|禁用音频", "|禁用字幕", ""},
+        {"missing core", CodecLists{}, false, "|禁用视频", "|禁用音频", "|禁用字幕", ""},
         {"real media ignores the engine", FfmpegCore(), true, "RV8|RV10", "COOK|RAAC|SIPR", "", "RMVB"},
-        {"real media without core", FakeEngine{}, true, "RV8|RV10", "COOK|RAAC|SIPR", "", "RMVB"},
+        {"real media without core", CodecLists{}, true, "RV8|RV10", "COOK|RAAC|SIPR", "", "RMVB"},
     };
     for (const auto& c : cases) {
         const auto l = modMain::BuildParameterLists(c.realMedia, c.engine);
@@ -49,7 +44,7 @@ TEST(ParameterValueLists, CodecListsOfEachCore) {
 
 TEST(ParameterValueLists, FixedListsAreTheSameInEveryVariant) {
     const auto a = modMain::BuildParameterLists(false, FfmpegCore());
-    const auto b = modMain::BuildParameterLists(true, FakeEngine{});
+    const auto b = modMain::BuildParameterLists(true, CodecLists{});
     for (auto m : {&modMain::ParameterValueLists::VideoSizeList, &modMain::ParameterValueLists::VideoBitrateList,
                    &modMain::ParameterValueLists::VideoFrameList, &modMain::ParameterValueLists::VideoAspectList,
                    &modMain::ParameterValueLists::VideoPadBorderList, &modMain::ParameterValueLists::CropPadSizeList,

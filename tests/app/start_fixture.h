@@ -18,6 +18,7 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
+#include "tests/support/calendar_time.h"
 
 namespace startseq {
 
@@ -42,14 +43,7 @@ protected:
         ::setenv("PATH", Path("bin").c_str(), 1);
         ::setenv("VYX_CONFIG_HOME", Path("config").c_str(), 1);
         modMain::SetProgramLocation(Path("prog") + "/", "vyx");
-        modMain::SetDiagnosticsClock({[] {
-                                          std::tm t{};
-                                          t.tm_year = 124;
-                                          t.tm_mon = 2;
-                                          t.tm_mday = 9;
-                                          t.tm_hour = 10;
-                                          return t;
-                                      },
+        modMain::SetDiagnosticsClock({[] { return vyx::testing::CalendarTime(2024, 3, 9, 10); },
                                       [this] { return static_cast<std::int32_t>(host_.TickCount()); }});
         std::ofstream(modMain::DiagnosticsLogPath()).flush();  // switches the log on
         modMsgBoxEx::SetPlatformMessageBox([this](const std::string& prompt, std::uint32_t style,

@@ -24,21 +24,16 @@ protected:
         other.reset();
         ButtonTest::TearDown();
     }
-    void PressAt(ui::Point p, ui::MouseButton mb = ui::MouseButton::Left) {
-        ui::InputEvent e;
-        e.kind = ui::InputEvent::Kind::ButtonDown;
-        e.pt = p;
-        e.button = mb;
-        host.Inject(e);
+    // A button event at a point, without the move there.
+    void ButtonAt(ui::InputEvent::Kind kind, ui::Point p, ui::MouseButton mb) {
+        host.Inject({.kind = kind, .pt = p, .button = mb});
         sys->DoEvents();
     }
+    void PressAt(ui::Point p, ui::MouseButton mb = ui::MouseButton::Left) {
+        ButtonAt(ui::InputEvent::Kind::ButtonDown, p, mb);
+    }
     void ReleaseAt(ui::Point p, ui::MouseButton mb = ui::MouseButton::Left) {
-        ui::InputEvent e;
-        e.kind = ui::InputEvent::Kind::ButtonUp;
-        e.pt = p;
-        e.button = mb;
-        host.Inject(e);
-        sys->DoEvents();
+        ButtonAt(ui::InputEvent::Kind::ButtonUp, p, mb);
     }
 };
 

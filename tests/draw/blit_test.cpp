@@ -10,11 +10,7 @@
 namespace vyx::platform::draw {
 namespace {
 
-using test::Canvas;
-using test::kBlack;
-using test::kBlue;
-using test::kRed;
-using test::kWhite;
+using namespace test;  // the canvas and its colours
 
 TEST(BlitTest, RasterOperationsOnKnownPixels) {
     const ColorRef s = Rgb(0xF0, 0x0F, 0x55), d = Rgb(0xCC, 0x33, 0xAA), p = Rgb(0x81, 0x42, 0x18);

@@ -11,11 +11,7 @@
 namespace vyx::platform::draw {
 namespace {
 
-using test::Canvas;
-using test::kBlack;
-using test::kBlue;
-using test::kRed;
-using test::kWhite;
+using namespace test;  // the canvas and its colours
 
 TEST(DeviceContextTest, StartsWithGdiDefaults) {
     Canvas c;

@@ -76,10 +76,7 @@ TEST(BuiltJob, FormatRowsConvertForRealWithTheEventsInOrder) {
     if (!Ready()) GTEST_SKIP() << "ffmpeg not installed";
     TempDir dir;
     const std::string in = dir.file("src.avi");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = 2;
-    spec.width = 320;
-    spec.height = 240;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(2, 320, 240);
     ASSERT_TRUE(vyx::testing::MakeClip(in, spec));
     const struct { const char* format; const char* output; int videoStreams; } rows[] = {
         {"mp4", "src.MP4", 1},
@@ -183,10 +180,7 @@ TEST(BuiltJob, CancelDuringARealConversion) {
     if (!Ready()) GTEST_SKIP() << "ffmpeg not installed";
     TempDir dir;
     const std::string in = dir.file("long.avi");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = 20;
-    spec.width = 640;
-    spec.height = 480;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(20, 640, 480);
     ASSERT_TRUE(vyx::testing::MakeClip(in, spec));
     FFmpegX e;
     Prepare(e, in, dir.path(), "mp4");

@@ -42,14 +42,22 @@ void Write(const std::string& path, const std::string& bytes) { std::ofstream(pa
 
 }  // namespace
 
-TEST(ProbeCache, AnUnchangedFileIsProbedOnceARewrittenOneAgain) {
+// An engine on the counting tool and a clip of its own.
+class ProbeCacheRun : public ::testing::Test {
+protected:
     TempDir dir;
     const std::string tool = CountingTool(dir);
     const std::string clip = dir.file("clip.avi");
-    Write(clip, "not really a clip");
-
     FFmpegX e;
-    e.SetCore(tool);
+    // The clip written with `bytes`, then the tool set.
+    void Start(const std::string& bytes) {
+        Write(clip, bytes);
+        e.SetCore(tool);
+    }
+};
+
+TEST_F(ProbeCacheRun, AnUnchangedFileIsProbedOnceARewrittenOneAgain) {
+    Start("not really a clip");
     const int before = Runs(dir);  // what setting the tool ran of its own
     e.SetFilename(clip);
     EXPECT_EQ(Runs(dir), before + 1);
@@ -74,13 +82,8 @@ TEST(ProbeCache, AnUnchangedFileIsProbedOnceARewrittenOneAgain) {
     EXPECT_EQ(Runs(dir), before + 3);
 }
 
-TEST(ProbeCache, TheKeptReadingFollowsTheSegmentAndTheFilesSize) {
-    TempDir dir;
-    const std::string tool = CountingTool(dir);
-    const std::string clip = dir.file("clip.avi");
-    Write(clip, "short");
-    FFmpegX e;
-    e.SetCore(tool);
+TEST_F(ProbeCacheRun, TheKeptReadingFollowsTheSegmentAndTheFilesSize) {
+    Start("short");
     e.SetFilename(clip);
     const std::string stream = e.DefaultVideoStream();
     EXPECT_FALSE(stream.empty());

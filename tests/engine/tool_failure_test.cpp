@@ -266,10 +266,7 @@ TEST(ToolFailure, ARealConversionIntoAFullDiskFails) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
     TempDir dir;
     const std::string source = dir.file("in.mp4"), full = dir.file("full");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = 4;
-    spec.width = 320;
-    spec.height = 240;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(4, 320, 240);
     ASSERT_TRUE(vyx::testing::MakeClip(source, spec));
     const std::string before = Read(source);
     ASSERT_EQ(::mkdir(full.c_str(), 0755), 0);

@@ -12,6 +12,7 @@
 #include "tests/handlers/handlers_fixture.h"
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/engine_test_access.h"
+#include "tests/support/calendar_time.h"
 
 namespace {
 
@@ -184,13 +185,7 @@ TEST_F(MenuCommands, WindowCaptureIsSavedAsAPngOfTheProposedName) {
     const std::string png = Read(out);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 5;
-    t.tm_hour = 7;
-    t.tm_min = 8;
-    t.tm_sec = 9;
+    const std::tm t = vyx::testing::CalendarTime(2026, 12, 5, 7, 8, 9);
     EXPECT_EQ(mw::CaptureFileName("X", t), "X.1.0.Build.100., UI, 2026-12-05, 07-08-09.png");
 }
 

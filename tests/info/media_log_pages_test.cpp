@@ -5,6 +5,7 @@
 #include "panels/info/log_page.h"
 #include "panels/info/media_info_page.h"
 #include "platform/text/codec.h"
+#include "tests/support/calendar_time.h"
 
 namespace {
 
@@ -225,13 +226,7 @@ TEST(LogLines, TrimmedPiecesBeginningWithFrameOrErrorSpace) {
     };
     for (const auto& c : cases) EXPECT_EQ(info::IsLogLine(c.piece), c.log) << c.piece;
 
-    std::tm t{};
-    t.tm_year = 124;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 14;
-    t.tm_min = 7;
-    t.tm_sec = 31;
+    const std::tm t = vyx::testing::CalendarTime(2024, 3, 5, 14, 7, 31);
     EXPECT_EQ(info::LogRowTitle(t), "2024-03-05, 14-07-31");
 }
 

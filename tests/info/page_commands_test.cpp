@@ -185,25 +185,22 @@ TEST_F(PageCommandsTest, CopyLogNeedsText) {
 }
 
 TEST_F(PageCommandsTest, CropCaptionsAreMadeEvenAndStored) {
-    panel->ShowInfo(17);
-    const char* captions[] = {"3", "4", "5.5", "-3"};
-    for (int i = 0; i < 4; ++i) panel->Button(i).Caption = captions[i];
-    Press("screenapply", 17, 5);
-    EXPECT_EQ(Stored("VideoCropLeft"), "4");
-    EXPECT_EQ(Stored("VideoCropTop"), "4");
-    EXPECT_EQ(Stored("VideoCropRight"), "6");
-    EXPECT_EQ(Stored("VideoCropBottom"), "-3");
+    using Sides = std::vector<std::string>;
+    // The four captions applied on the crop page; what the sides then store.
+    auto apply = [&](const Sides& captions) {
+        panel->ShowInfo(17);
+        for (int i = 0; i < 4; ++i) panel->Button(i).Caption = captions[i];
+        Press("screenapply", 17, 5);
+        Sides stored;
+        for (const char* side : {"VideoCropLeft", "VideoCropTop", "VideoCropRight", "VideoCropBottom"})
+            stored.push_back(Stored(side));
+        return stored;
+    };
+    EXPECT_EQ(apply({"3", "4", "5.5", "-3"}), (Sides{"4", "4", "6", "-3"}));
     EXPECT_EQ(view.buttons[0].Caption, "4");
     EXPECT_EQ(view.buttons[2].Caption, "6");
     EXPECT_TRUE(Closed());
-    panel->ShowInfo(17);
-    const char* bad[] = {"左", "", "1e30", "-7"};
-    for (int i = 0; i < 4; ++i) panel->Button(i).Caption = bad[i];
-    Press("screenapply", 17, 5);
-    EXPECT_EQ(Stored("VideoCropLeft"), "0");
-    EXPECT_EQ(Stored("VideoCropTop"), "0");
-    EXPECT_EQ(Stored("VideoCropRight"), "1000000000000000");
-    EXPECT_EQ(Stored("VideoCropBottom"), "-7");
+    EXPECT_EQ(apply({"左", "", "1e30", "-7"}), (Sides{"0", "0", "1000000000000000", "-7"}));
 }
 
 TEST_F(PageCommandsTest, PresetWords) {
@@ -247,17 +244,8 @@ TEST_F(PageCommandsTest, PresetWords) {
 }
 
 TEST_F(PageCommandsTest, ChooseFormatResetsOnlyMediaFormats) {
-    panel->ShowInfo(7);
-    for (const char* f : {"JPEG+THM", "SRT", "MKV"}) {
-        vyx::controls::AddItemArgs a;
-        a.ListKey = std::string("k") + f;
-        a.Title = f;
-        view.lists[3]->AddItem(a);
-    }
-    Press("chooseformat", 7);
-    EXPECT_FALSE(Closed()) << "no selection: nothing";
-    for (int row = 0; row < 3; ++row) {
-        boxes.clear();
+    // The format page with a picture, a subtitle and a media format.
+    auto open = [&] {
         panel->ShowInfo(7);
         for (const char* f : {"JPEG+THM", "SRT", "MKV"}) {
             vyx::controls::AddItemArgs a;
@@ -265,6 +253,13 @@ TEST_F(PageCommandsTest, ChooseFormatResetsOnlyMediaFormats) {
             a.Title = f;
             view.lists[3]->AddItem(a);
         }
+    };
+    open();
+    Press("chooseformat", 7);
+    EXPECT_FALSE(Closed()) << "no selection: nothing";
+    for (int row = 0; row < 3; ++row) {
+        boxes.clear();
+        open();
         view.lists[3]->SetListIndex(row);
         answers = {7};
         Press("chooseformat", 7);

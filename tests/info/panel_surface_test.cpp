@@ -15,6 +15,19 @@ namespace {
 namespace ui = vyx::platform::ui;
 namespace info = vyx::panels::info;
 
+// A shown 400 x 300 form in pixels on the headless host.
+class PanelSurface : public ::testing::Test {
+protected:
+    ui::HeadlessHost host;
+    ui::WindowSystem sys{host};
+    ui::Form form;
+    void SetUp() override {
+        ASSERT_TRUE(form.Create("面板", 0, 0, 400, 300));
+        form.SetScaleMode(ui::ScaleMode::Pixels);
+        form.Show();
+    }
+};
+
 struct StatusBar : modCopy::CopyProgressButton {
     double value = -1;
     void SetRefresh(bool) override {}
@@ -23,13 +36,7 @@ struct StatusBar : modCopy::CopyProgressButton {
     void SetMax(double) override {}
 };
 
-TEST(PanelSurface, ButtonsBackgroundAndCopyProgress) {
-    ui::HeadlessHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("面板", 0, 0, 400, 300));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
-    form.Show();
+TEST_F(PanelSurface, ButtonsBackgroundAndCopyProgress) {
     info::PanelSurface surface;
     ASSERT_TRUE(surface.Create(form));
     EXPECT_FALSE(surface.Panel().Visible());
@@ -83,13 +90,7 @@ namespace {
 // A form's own panel below a 20-pixel bar: the surface covers the client
 // area under it, keeps the form's controls when it goes, and gives a page
 // button its mode, title, arrow and empty text.
-TEST(PanelSurface, AttachedToAFormsOwnPanelBelowABar) {
-    ui::HeadlessHost host;
-    ui::WindowSystem sys(host);
-    ui::Form form;
-    ASSERT_TRUE(form.Create("面板", 0, 0, 400, 300));
-    form.SetScaleMode(ui::ScaleMode::Pixels);
-    form.Show();
+TEST_F(PanelSurface, AttachedToAFormsOwnPanelBelowABar) {
     ui::UserControl panel("VyxPictureBox");
     ASSERT_TRUE(panel.Create(form.hWnd(), &form, "picInfo", 0, 20, 400, 280));
     panel.SetAutoRedraw(true);

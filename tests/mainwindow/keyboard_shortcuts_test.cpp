@@ -15,7 +15,22 @@ namespace {
 
 namespace ui = vyx::platform::ui;
 
-class KeyboardShortcuts : public vyx::testing::MainWindowFixture {
+// The main window with a key pressed on it.
+class KeysTest : public vyx::testing::MainWindowFixture {
+protected:
+    // A release of `vk` with the modifiers held down around it.
+    void Key(int vk, const std::vector<int>& modifiers = {}) {
+        for (int m : modifiers) host.KeyDown(m);
+        host.KeyDown(vk);
+        sys.DoEvents();
+        host.KeyUp(vk);
+        sys.DoEvents();
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) host.KeyUp(*it);
+        sys.DoEvents();
+    }
+};
+
+class KeyboardShortcuts : public KeysTest {
 protected:
     frmMain* f = nullptr;
     void LoadWithTasks(int n) {
@@ -26,16 +41,6 @@ protected:
             f->DropFile(0, path);
         }
         sys.SetFocus(f->ctlListbox2->hWnd());
-    }
-    // A release of `vk` with the modifiers held down around it.
-    void Key(int vk, const std::vector<int>& modifiers = {}) {
-        for (int m : modifiers) host.KeyDown(m);
-        host.KeyDown(vk);
-        sys.DoEvents();
-        host.KeyUp(vk);
-        sys.DoEvents();
-        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) host.KeyUp(*it);
-        sys.DoEvents();
     }
 };
 
@@ -133,22 +138,13 @@ namespace media = vyx::platform::media;
 using RecordingLauncher = vyx::platform::system::RecordingShellLauncher;
 
 // The keys that act on a player holding a file (a scripted 60 s clip).
-class KeysWithAFile : public vyx::testing::MainWindowFixture {
+class KeysWithAFile : public KeysTest {
 protected:
     std::string clip;
     frmMain* f = nullptr;
     void SetUp() override {
-        MainWindowFixture::SetUp();
+        KeysTest::SetUp();
         clip = UseScriptedClip(media::FakeMedia{.duration = 60.0, .frameTime = 0.04});
-    }
-    void Key(int vk, const std::vector<int>& modifiers = {}) {
-        for (int m : modifiers) host.KeyDown(m);
-        host.KeyDown(vk);
-        sys.DoEvents();
-        host.KeyUp(vk);
-        sys.DoEvents();
-        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) host.KeyUp(*it);
-        sys.DoEvents();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "app/settings/registry.h"
 #include "platform/process/capture.h"
 #include "platform/ui/menu_bar.h"
+#include "tests/support/program_under_test.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_drag_source.h"
 #include "tests/support/xvfb_rerun.h"
@@ -33,11 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-#ifdef VYX_PROGRAM
-const char* const kProgram = VYX_PROGRAM;
-#else
-const char* const kProgram = "";
-#endif
+using vyx::testing::kProgram;
 
 // Where and how one start of the program runs; empty members: the test's own.
 struct StartOptions {

@@ -19,6 +19,7 @@
 #include "platform/media/fake_media_player.h"
 #include <filesystem>
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/calendar_time.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ protected:
     void LogOn() {
         ::mkdir(dir.file("prog").c_str(), 0755);
         modMain::SetProgramLocation(dir.file("prog") + "/", "vyx");
-        modMain::SetDiagnosticsClock({[] {
-                                          std::tm t{};
-                                          t.tm_year = 126;
-                                          t.tm_mon = 11;
-                                          t.tm_mday = 15;
-                                          t.tm_hour = 10;
-                                          return t;
-                                      },
+        modMain::SetDiagnosticsClock({[] { return vyx::testing::CalendarTime(2026, 12, 15, 10); },
                                       [] { return std::int32_t{5000}; }});
         modMain::Program().LoadTime = 4750;
         std::ofstream(modMain::DiagnosticsLogPath()).flush();

@@ -43,10 +43,7 @@ TEST(StartButtonGtk, TheScreenShowsTheCancelFaceWhileAClipConverts) {
     VYX_NEED_DISPLAY();
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("长片.avi");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = 60;
-    spec.width = 320;
-    spec.height = 240;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(60, 320, 240);
     ASSERT_TRUE(vyx::testing::MakeClip(clip, spec));
 
     vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_StartButton_Gtk_Test");

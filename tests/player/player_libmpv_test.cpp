@@ -25,10 +25,7 @@ protected:
     static inline TempDir* dir = nullptr;
     static void SetUpTestSuite() {
         dir = new TempDir;
-        vyx::testing::ClipSpec spec;
-        spec.seconds = 10;
-        spec.width = 640;
-        spec.height = 360;
+        vyx::testing::ClipSpec spec = vyx::testing::SizedClip(10, 640, 360);
         spec.rate = 25;
         vyx::testing::MakeClip(dir->file("clip.mp4"), spec);
         vyx::testing::MakeColourClip(dir->file("blue.mp4"), {{"0x2060C0"}, 3});

@@ -22,6 +22,7 @@
 #include "platform/ui/window_system.h"
 #include "fake_panel_player.h"
 #include "settings_fixture.h"
+#include "tests/support/kept_status_bar.h"
 
 namespace settings_test {
 
@@ -62,19 +63,12 @@ public:
     void CorrectAspect() override { ++correctAspects; }
 };
 
-class RecordingStatusBar : public vyx::panels::StatusBarView {
+// Keeps every value it is given besides the last.
+class RecordingStatusBar : public vyx::testing::KeptStatusBar {
 public:
-    std::string caption;
-    double max = 100, value = 0;
     std::vector<double> values;
-    std::string Caption() const override { return caption; }
-    void SetCaption(const std::string& v) override { caption = v; }
-    void SetRefresh(bool) override {}
-    double Max() const override { return max; }
-    void SetMax(double v) override { max = v; }
-    double Value() const override { return value; }
     void SetValue(double v) override {
-        value = v;
+        KeptStatusBar::SetValue(v);
         values.push_back(v);
     }
 };

@@ -14,17 +14,12 @@
 #include "panels/settings/settings_builder.h"
 #include "platform/files/whole_file.h"
 #include "platform/settings/settings_store.h"
+#include "tests/support/codec_lists.h"
 #include "tests/support/test_media.h"
 
 namespace settings_test {
 
-struct CodecLists : modMain::CoreCodecSource {
-    std::string video, audio, subtitle, formats;
-    std::string CoreVideoCodec() const override { return video; }
-    std::string CoreAudioCodec() const override { return audio; }
-    std::string CoreSubtitleCodec() const override { return subtitle; }
-    std::string CoreFormats() const override { return formats; }
-};
+using vyx::testing::CodecLists;
 
 inline CodecLists SmallCore() {
     CodecLists e;

@@ -8,6 +8,7 @@
 #include "panels/settings/user_profiles.h"
 #include "platform/files/whole_file.h"
 #include "recording_view.h"
+#include "tests/support/calendar_time.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ class UserProfilesTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        modCore::SetProfileClock([] {
-            std::tm t{};
-            t.tm_year = 2010 - 1900;
-            t.tm_mon = 2;
-            t.tm_mday = 5;
-            t.tm_hour = 14;
-            t.tm_min = 7;
-            t.tm_sec = 9;
-            return t;
-        });
+        modCore::SetProfileClock([] { return vyx::testing::CalendarTime(2010, 3, 5, 14, 7, 9); });
     }
     void TearDown() override {
         modCore::SetProfileClock({});

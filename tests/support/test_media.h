@@ -40,13 +40,19 @@ struct ClipSpec {
     std::string x264Preset;  // "veryfast": H.264 made quickly; "" ffmpeg's default encoder
 };
 
-// A video-only clip of testsrc, H.264 made with the veryfast preset: the
-// benchmarks' long clips.
-inline ClipSpec VideoOnlyClip(double seconds, int width, int height) {
+// A clip of that length and picture size, otherwise as ClipSpec has it.
+inline ClipSpec SizedClip(double seconds, int width, int height) {
     ClipSpec c;
     c.seconds = seconds;
     c.width = width;
     c.height = height;
+    return c;
+}
+
+// A video-only clip of testsrc, H.264 made with the veryfast preset: the
+// benchmarks' long clips.
+inline ClipSpec VideoOnlyClip(double seconds, int width, int height) {
+    ClipSpec c = SizedClip(seconds, width, height);
     c.audioStreams = 0;
     c.x264Preset = "veryfast";
     return c;

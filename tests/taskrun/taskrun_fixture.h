@@ -29,18 +29,17 @@
 #include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
+#include "tests/support/calendar_time.h"
+#include "tests/support/kept_status_bar.h"
 
 namespace taskruntest {
 
 namespace ui = vyx::platform::ui;
 using vyx::taskrun::TaskRun;
 
-struct RecordingStatusBar : vyx::taskrun::StatusBarView {
-    std::string caption;
+struct RecordingStatusBar : vyx::testing::KeptStatusBar {
     bool refresh = true;
-    double max = 100, value = 0;
     std::vector<std::string> shown;  // the caption at every draw (Refresh back on)
-    std::string Caption() const override { return caption; }
     void SetCaption(const std::string& v) override {
         caption = v;
         if (refresh) shown.push_back(v);
@@ -49,10 +48,6 @@ struct RecordingStatusBar : vyx::taskrun::StatusBarView {
         refresh = v;
         if (v) shown.push_back(caption);
     }
-    double Max() const override { return max; }
-    void SetMax(double v) override { max = v; }
-    double Value() const override { return value; }
-    void SetValue(double v) override { value = v; }
 };
 
 struct RecordingStopButton : vyx::taskrun::StopButtonView {
@@ -244,14 +239,8 @@ protected:
         run = std::make_unique<TaskRun>(window, *infoList, *taskList, engine);
         run->CaptionRandom = [] { return std::string("0.5"); };
         run->CpuLoad = [] { return -1; };
-        run->LocalTime = [] {
-            std::tm t{};
-            t.tm_year = 2026 - 1900;
-            t.tm_hour = 9;
-            t.tm_min = 5;
-            t.tm_sec = 7;
-            return t;
-        };
+        // Day 0 of January, as a zeroed std::tm has it.
+        run->LocalTime = [] { return vyx::testing::CalendarTime(2026, 1, 0, 9, 5, 7); };
     }
     static void UseVariant(std::int32_t code) {
         auto& p = modMain::Program();

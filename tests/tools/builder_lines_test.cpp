@@ -25,10 +25,7 @@ TEST_P(BuilderLines, RunOnTheInstalledTool) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
     vyx::engine::testing::BuilderFixture f;
     const std::string source = f.dir.file("clip.avi");
-    vyx::testing::ClipSpec spec;
-    spec.seconds = 3;
-    spec.width = 320;
-    spec.height = 240;
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(3, 320, 240);
     ASSERT_TRUE(vyx::testing::MakeClip(source, spec));
     f.engine.SetFilename(source);
     f.s().Core = "ffmpeg";

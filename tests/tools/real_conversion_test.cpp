@@ -31,10 +31,7 @@ protected:
     static void SetUpTestSuite() {
         if (!vyx::testing::HaveTool("ffmpeg") || !vyx::testing::HaveTool("ffprobe")) return;
         dir_ = new vyx::testing::TempDir;
-        vyx::testing::ClipSpec spec;
-        spec.seconds = 3.0;
-        spec.width = 320;
-        spec.height = 240;
+        const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(3.0, 320, 240);
         if (!vyx::testing::MakeClip(dir_->file("source.avi"), spec)) {
             delete dir_;
             dir_ = nullptr;

@@ -182,29 +182,26 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
         Reach(shape, true));
 }
 
-Status Graphics::FillRectangle(const Brush& brush, const RectF& r) {
+// The rectangle and the ellipse are drawn as the paths they make.
+static GraphicsPath RectanglePath(const RectF& r) {
     GraphicsPath p;
     p.AddRectangle(r);
-    return FillPath(brush, p);
+    return p;
 }
 
-Status Graphics::DrawRectangle(const Pen& pen, const RectF& r) {
-    GraphicsPath p;
-    p.AddRectangle(r);
-    return DrawPath(pen, p);
-}
-
-Status Graphics::FillEllipse(const Brush& brush, const RectF& r) {
+static GraphicsPath EllipsePath(const RectF& r) {
     GraphicsPath p;
     p.AddEllipse(r);
-    return FillPath(brush, p);
+    return p;
 }
 
-Status Graphics::DrawEllipse(const Pen& pen, const RectF& r) {
-    GraphicsPath p;
-    p.AddEllipse(r);
-    return DrawPath(pen, p);
-}
+Status Graphics::FillRectangle(const Brush& brush, const RectF& r) { return FillPath(brush, RectanglePath(r)); }
+
+Status Graphics::DrawRectangle(const Pen& pen, const RectF& r) { return DrawPath(pen, RectanglePath(r)); }
+
+Status Graphics::FillEllipse(const Brush& brush, const RectF& r) { return FillPath(brush, EllipsePath(r)); }
+
+Status Graphics::DrawEllipse(const Pen& pen, const RectF& r) { return DrawPath(pen, EllipsePath(r)); }
 
 Status Graphics::DrawLine(const Pen& pen, PointF a, PointF b) {
     GraphicsPath p;
