@@ -197,6 +197,17 @@ public:
         Stop(pid_);
         pid_ = 0;
     }
+    // The tool's kept answers are whole: banner, listings and encoders.
+    bool ToolAnswersKept() const {
+        for (const auto& e : fs::directory_iterator(dir_.file("config"))) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("tool-answers-", 0) != 0) continue;
+            const std::string text = ReadText(e.path().string());
+            const auto at = text.rfind("\nencoders ");
+            if (at != std::string::npos && text.compare(at + 11, 2, "-1") != 0) return true;
+        }
+        return false;
+    }
     std::string Log() const { return dir_.file("bin/vyx.Diagnostics.log"); }
     bool Logged(const std::string& text) const { return ReadText(Log()).find(text) != std::string::npos; }
     // A fresh first instance with an empty task list and its window found.
@@ -382,6 +393,7 @@ void BM_DropOnMainWindow(benchmark::State& state) {
     // The program's first start keeps the tool's answers, as a user's later
     // starts find them: the measured starts are such starts.
     program.Start(99);
+    WaitFor([&] { return program.ToolAnswersKept(); }, 20000);
     program.End();
     for (auto _ : state) {
         std::vector<double> ours, theirs, handed, ratios;
