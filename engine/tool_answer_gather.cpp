@@ -122,7 +122,8 @@ void ToolAnswerGather::StartEncoders(const std::string& core, std::chrono::milli
 }
 
 bool ToolAnswerGather::HasListings() const {
-    return std::any_of(runs_.begin(), runs_.end(), [](const auto& r) { return r->slot == kFormats || r->slot == kCodecs; });
+    return std::any_of(runs_.begin(), runs_.end(),
+                       [](const auto& r) { return r->slot == kFormats || r->slot == kCodecs; });
 }
 
 bool ToolAnswerGather::Ready() {

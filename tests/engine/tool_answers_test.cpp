@@ -87,6 +87,13 @@ struct AnswersTest : ::testing::Test {
     std::string count = dir.file("count");
 
     void UseFolder(FFmpegX& e) const { e.SetToolAnswerFolder(folder); }
+    // A start of `tool` whose answers are kept: begun and taken at once.
+    void StartWithKeptAnswers(FFmpegX& e, const std::string& tool) const {
+        UseFolder(e);
+        e.BeginCore(tool);
+        EXPECT_TRUE(e.CoreAnswersReady());
+        e.SetCore(tool);
+    }
     std::vector<std::string> Runs() const {
         std::vector<std::string> out;
         std::istringstream in(ReadAll(count));
@@ -118,10 +125,7 @@ TEST_F(AnswersTest, ASecondStartWithTheSameToolRunsNothingAChangedToolIsAskedAga
     // A new engine, as a new start of the program has: nothing is run, the
     // same recognition and lists come from the kept answers.
     FFmpegX second;
-    UseFolder(second);
-    second.BeginCore(tool);
-    EXPECT_TRUE(second.CoreAnswersReady());
-    second.SetCore(tool);
+    StartWithKeptAnswers(second, tool);
     EXPECT_EQ(Lines(count), 3);
     EXPECT_EQ(second.CoreStatus(), 1);
     EXPECT_EQ(second.CoreVersion(), "0.8");
@@ -184,10 +188,7 @@ TEST_F(AnswersTest, TheEncoderListingIsKeptWithTheAnswersAndAskedAgainOfAChanged
     // A new start with the same tool: nothing is run, the encoders are known.
     {
         FFmpegX second;
-        UseFolder(second);
-        second.BeginCore(tool);
-        EXPECT_TRUE(second.CoreAnswersReady());
-        second.SetCore(tool);
+        StartWithKeptAnswers(second, tool);
         EXPECT_EQ(second.CoreStatus(), 1);
         EXPECT_TRUE(second.CoreEncoders().HasEncoder("libx264"));
         EXPECT_FALSE(second.CoreEncoders().HasEncoder("libfaac"));
