@@ -26,7 +26,6 @@
 #include "mainwindow/frm_main.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/process/command_line.h"
-#include "platform/tools/ffmpeg_capabilities.h"
 #include "platform/tools/ffmpeg_command_translator.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
@@ -128,7 +127,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
         if (status == vyx::engine::Starting) {
             launched = vyx::platform::tools::TranslateFfmpegArguments(
                 f->FFmpegX1->CommandLineArguments(),
-                vyx::platform::tools::FfmpegCapabilitiesOf(f->FFmpegX1->Core()));
+                f->FFmpegX1->CoreEncoders());
             t0 = Clock::now();
             cpu0 = OwnCpuSeconds();
         } else if (status == vyx::engine::Complete) {

@@ -26,7 +26,6 @@
 #include "engine/ffmpegx.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/taskrun/task_run.h"
-#include "platform/tools/ffmpeg_capabilities.h"
 #include "platform/tools/ffmpeg_command_translator.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
@@ -72,7 +71,7 @@ public:
         engine.StatusChange.Connect([this, &engine](std::int32_t status, const std::string& text) {
             if (status == 0) {
                 started_.push_back(vyx::platform::tools::TranslateFfmpegArguments(
-                    engine.CommandLineArguments(), vyx::platform::tools::FfmpegCapabilitiesOf(engine.Core())));
+                    engine.CommandLineArguments(), engine.CoreEncoders()));
             }
             if (status == 2) outputs_.push_back(text);
         });

@@ -7,12 +7,15 @@
 // same 1,000 files handed over on a second start's command line.
 //
 // "Painted" is the X server's word: the XDAMAGE reports of the window, the
-// last one before 300 ms without any. Three rounds, the sides taking turns
-// going first, a fresh process per round; medians. The last line printed is
-// the ratio main window / GtkTreeView (goal: at most 1.0).
+// last one before 300 ms without any; each side gets the drop once its window
+// has been quiet for 300 ms, and the other side's process has ended. Seven
+// rounds, the sides taking turns going first, a fresh process per round;
+// medians. The last line printed is the median ratio main window /
+// GtkTreeView of the rounds (goal: at most 1.0).
 //
 // Needs a display: run under `xvfb-run -a -s "-screen 0 1280x1024x24"`.
 //   VYX_BENCH_FILES   number of files (default 1000)
+//   VYX_BENCH_ROUNDS  number of pairs (default 7)
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
@@ -57,10 +60,10 @@ using vyx::testing::kProgram;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int FileCount() {
-    const char* v = std::getenv("VYX_BENCH_FILES");
+int EnvCount(const char* name, int fallback) {
+    const char* v = std::getenv(name);
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 1000;
+    return n > 0 ? n : fallback;
 }
 
 // ---- the X side: damage reports of one window
@@ -186,6 +189,22 @@ public:
             modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, key, name, value);
     }
     ~Program() { Stop(pid_); }
+    // Ended before the other side is measured: nothing of it runs meanwhile.
+    void End() {
+        Stop(pid_);
+        pid_ = 0;
+    }
+    // The tool's kept answers are whole: banner, listings and encoders.
+    bool ToolAnswersKept() const {
+        for (const auto& e : fs::directory_iterator(dir_.file("config"))) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("tool-answers-", 0) != 0) continue;
+            const std::string text = ReadText(e.path().string());
+            const auto at = text.rfind("\nencoders ");
+            if (at != std::string::npos && text.compare(at + 11, 2, "-1") != 0) return true;
+        }
+        return false;
+    }
     std::string Log() const { return dir_.file("bin/vyx.Diagnostics.log"); }
     bool Logged(const std::string& text) const { return ReadText(Log()).find(text) != std::string::npos; }
     // A fresh first instance with an empty task list and its window found.
@@ -296,6 +315,7 @@ class PeerProcess {
 public:
     // Forked before this process touches GTK; the child never returns.
     PeerProcess() {
+        std::fflush(stdout);  // the child would print what is buffered again
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
@@ -335,6 +355,8 @@ double TimeDrop(const vyx::testing::XWindowArea& w, const std::vector<std::strin
     if (w.window == 0) return -1;
     DamageWatch damage(w.window);
     if (!damage.Ok()) return -1;
+    // Both sides alike: the drop comes once the window has painted nothing for 300 ms.
+    damage.SettleAfter([] { return true; }, 300, 5000);
     const auto t0 = Clock::now();
     // On the task list of the main window (250, 380 below the menu bar).
     const int x = w.x + 250, y = w.y + vyx::platform::ui::MenuBar::kHeight + 380;
@@ -353,7 +375,7 @@ void BM_DropOnMainWindow(benchmark::State& state) {
         return;
     }
     vyx::testing::TempDir dir;
-    const int n = FileCount();
+    const int n = EnvCount("VYX_BENCH_FILES", 1000);
     std::vector<std::string> files;
     fs::create_directories(dir.file("clips"));
     for (int i = 0; i < n; ++i) {
@@ -365,18 +387,24 @@ void BM_DropOnMainWindow(benchmark::State& state) {
     Program program(dir);
     const std::string listedLine = "拖放文件后任务数: " + std::to_string(n);
     const std::string handedLine = "传入命令行后任务数: " + std::to_string(n);
+    // The program's first start keeps the tool's answers, as a user's later
+    // starts find them: the measured starts are such starts.
+    program.Start(99);
+    WaitFor([&] { return program.ToolAnswersKept(); }, 20000);
+    program.End();
     for (auto _ : state) {
         std::vector<double> ours, theirs, handed, ratios;
-        for (int round = 0; round < 3; ++round) {
+        const int rounds = EnvCount("VYX_BENCH_ROUNDS", 7);
+        for (int round = 0; round < rounds; ++round) {
             double a = -1, b = -1;
             auto mainWindow = [&] {
                 const auto w = program.Start(round);
                 a = TimeDrop(w, files, [&] { return program.Logged(listedLine); });
+                program.End();
             };
             auto peer = [&] {
                 PeerProcess p;
                 const auto w = vyx::testing::FindWindowOfProcess(p.Pid(), 10000);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first frame
                 b = TimeDrop(w, files, [&] { return p.Listed(n); });
             };
             vyx::bench::RunPairAlternately(round, mainWindow, peer);
@@ -390,6 +418,7 @@ void BM_DropOnMainWindow(benchmark::State& state) {
                 if (second > 0) ::waitpid(second, nullptr, 0);
                 if (end != Clock::time_point{}) handed.push_back(Seconds(end - t0));
             }
+            program.End();
             if (a > 0) ours.push_back(a);
             if (b > 0) theirs.push_back(b);
             if (a > 0 && b > 0) ratios.push_back(a / b);

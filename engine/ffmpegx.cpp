@@ -33,6 +33,12 @@ FFmpegX::FFmpegX() : window_(std::make_unique<EngineWindow>(*this)) {
 
 FFmpegX::~FFmpegX() {
     *alive_ = false;
+    // A listing that has finished is kept for the next start; one still going is ended.
+    try {
+        TakeCoreEncoders(false);
+        StopWatchingCoreEncoders();
+    } catch (...) {
+    }
     Terminate();
     try {
         window_->Release();

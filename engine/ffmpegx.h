@@ -28,6 +28,7 @@
 #include "controls/common/drawing_routines.h"
 #include "controls/common/self_subclasser.h"
 #include "platform/runtime/vb.h"
+#include "platform/tools/ffmpeg_capabilities.h"
 #include "platform/ui/property_bag.h"
 #include "platform/ui/types.h"
 #include "platform/ui/window_hooks.h"
@@ -125,6 +126,10 @@ public:
     bool CoreAnswersReady();
     // Whether the answers of `path` as it now is are kept: its SetCore runs nothing.
     bool CoreAnswersKept(const std::string& path) const;
+    // The encoders of the recognised ffmpeg (core_encoders.cpp): kept with
+    // its answers, or listed by a run its recognition began beside the
+    // user's work and read when a command line first needs them.
+    const platform::tools::FfmpegCapabilities& CoreEncoders() const;
     // The last SetCore found a tool that did not answer within the limit:
     // not recognised (or, when a listing timed out, without its lists).
     bool CoreTimedOut() const override { return coreTimedOut_; }
@@ -361,6 +366,13 @@ private:
     // The answers of `path`: kept ones, or those of runs begun or started now.
     ToolAnswers CoreAnswers(const std::string& path);
     void ApplyCoreListings(const ToolAnswers& answers, std::string_view separator);
+    // After a recognition of a modern ffmpeg: its kept encoders taken, or their listing begun.
+    void BeginCoreEncoders(const ToolAnswers& answers);
+    // A finished listing run read (`wait`: or waited for) and kept beside the answers.
+    void TakeCoreEncoders(bool wait) const;
+    // While a listing runs, a thread timer looks for its end now and then.
+    void WatchCoreEncoders();
+    void StopWatchingCoreEncoders() const;
     // parser (console_parser.cpp)
     void ParseConsoleOutput(std::string& chunk);
 
@@ -370,6 +382,12 @@ private:
     std::optional<ParsedProbe> lastProbe_;
     engine::ProbeAhead probeAhead_;
     ToolAnswerGather coreAhead_;
+    // The encoder listing of the recognised core: the run begun, the core's
+    // stamp when it began, and what was read.
+    mutable ToolAnswerGather encodersAhead_;
+    mutable std::optional<ProbeStamp> encodersStamp_;
+    mutable std::optional<platform::tools::FfmpegCapabilities> encoders_;
+    mutable std::uintptr_t encodersTimer_ = 0;
     std::optional<std::string> toolAnswerFolder_;
     std::chrono::milliseconds toolAnswerLimit_{std::chrono::seconds(15)};
     bool coreTimedOut_ = false;

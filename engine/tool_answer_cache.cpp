@@ -1,5 +1,6 @@
 // The kept answers of a tool: one file per tool path, naming the path, size
-// and modification time it was written for, then each answer with its length.
+// and modification time it was written for, then each answer with its length
+// (-1: not asked).
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace vyx::engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "VYX tool answers 1\n";
+constexpr std::string_view kHeader = "VYX tool answers 2\n";
 constexpr std::size_t kMaxFile = 16u << 20;
 
 std::string Hex64(std::uint64_t v) {
@@ -107,7 +108,8 @@ std::optional<ToolAnswers> LoadToolAnswers(const std::string& folder, const std:
             return std::nullopt;
         ToolAnswers a;
         if (!GetAnswer(in, "banner", a.banner) || !GetAnswer(in, "formats", a.formats) ||
-            !GetAnswer(in, "codecs", a.codecs) || !in.empty() || !a.banner.answered)
+            !GetAnswer(in, "codecs", a.codecs) || !GetAnswer(in, "encoders", a.encoders) || !in.empty() ||
+            !a.banner.answered)
             return std::nullopt;
         return a;
     } catch (...) {
@@ -129,6 +131,7 @@ bool StoreToolAnswers(const std::string& folder, const std::string& core, const 
         PutAnswer(out, "banner", answers.banner);
         PutAnswer(out, "formats", answers.formats);
         PutAnswer(out, "codecs", answers.codecs);
+        PutAnswer(out, "encoders", answers.encoders);
         // A cache: a file a crash left empty or short is refused when read
         // and the tool is asked again, so the write waits for no disk.
         return platform::files::WriteFileAtomically(path, out, platform::files::kKeepFileMode, false);

@@ -5,6 +5,7 @@
 #include "engine/tool_answers.h"
 #include "platform/process/child_process.h"
 #include "platform/process/priority.h"
+#include "platform/tools/ffmpeg_capabilities.h"
 
 namespace vyx::engine {
 
@@ -13,7 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kBanner = 0, kFormats = 1, kCodecs = 2;
+constexpr int kBanner = 0, kFormats = 1, kCodecs = 2, kEncoders = 3;
 // Enough for ffmpeg's listings to be written whole while nobody reads yet.
 constexpr std::size_t kPipeBytes = 1u << 20;
 constexpr std::size_t kMaxOutput = 16u << 20;
@@ -109,8 +110,20 @@ void ToolAnswerGather::StartListings(const std::string& core, std::chrono::milli
     }
 }
 
+void ToolAnswerGather::StartEncoders(const std::string& core, std::chrono::milliseconds limit) {
+    Drop();
+    if (core.empty()) return;
+    core_ = core;
+    try {
+        Launch(kEncoders, platform::tools::FfmpegEncoderListingCommand(core), limit);
+    } catch (...) {
+        Drop();
+    }
+}
+
 bool ToolAnswerGather::HasListings() const {
-    return std::any_of(runs_.begin(), runs_.end(), [](const auto& r) { return r->slot != kBanner; });
+    return std::any_of(runs_.begin(), runs_.end(),
+                       [](const auto& r) { return r->slot == kFormats || r->slot == kCodecs; });
 }
 
 bool ToolAnswerGather::Ready() {
@@ -131,7 +144,10 @@ ToolAnswers ToolAnswerGather::Take() {
         // All run meanwhile: reading one after the other waits for the slowest.
         for (auto& r : runs_) {
             r->Pump(std::chrono::milliseconds(200));
-            ToolAnswer& to = r->slot == kBanner ? out.banner : r->slot == kFormats ? out.formats : out.codecs;
+            ToolAnswer& to = r->slot == kBanner    ? out.banner
+                             : r->slot == kFormats ? out.formats
+                             : r->slot == kCodecs  ? out.codecs
+                                                   : out.encoders;
             to = std::move(r->answer);
         }
     } catch (...) {

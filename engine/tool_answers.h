@@ -1,8 +1,8 @@
 // What a console tool answers when it is recognised: its banner and, for
-// ffmpeg, its "-formats" and "-codecs" listings. The runs are started
-// together at normal priority (the user waits on them) and read later, and
-// the answers of an unchanged tool are kept in a file, so a start with the
-// same tool runs none of them.
+// ffmpeg, its "-formats" and "-codecs" listings, and for a modern ffmpeg its
+// "-encoders" listing. The runs are started at normal priority (the user
+// waits on them) and read later, and the answers of an unchanged tool are
+// kept in a file, so a start with the same tool runs none of them.
 #pragma once
 
 #include <chrono>
@@ -31,7 +31,9 @@ struct ToolAnswer {
 
 struct ToolAnswers {
     ToolAnswer banner, formats, codecs;  // listings unanswered when not asked
-    bool AnyTimedOut() const { return banner.timedOut || formats.timedOut || codecs.timedOut; }
+    // Asked after a recognition that found a modern ffmpeg, while nobody waits.
+    ToolAnswer encoders;
+    bool AnyTimedOut() const { return banner.timedOut || formats.timedOut || codecs.timedOut || encoders.timedOut; }
 };
 
 // The answers file of `core` in `folder`: nothing when there is none, or
@@ -67,6 +69,8 @@ public:
     void Start(const std::string& core, bool listings, std::chrono::milliseconds limit);
     // The listing runs alone, after a banner that named ffmpeg.
     void StartListings(const std::string& core, std::chrono::milliseconds limit);
+    // The "-encoders" run of `core` alone (its answer: ToolAnswers::encoders).
+    void StartEncoders(const std::string& core, std::chrono::milliseconds limit);
     // Whether every started run has ended or run out of time; never waits.
     bool Ready();
     // The answers, waited for within each run's limit; the gather is then empty.

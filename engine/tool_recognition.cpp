@@ -141,6 +141,7 @@ void FFmpegX::SetCore(prop::Text v) {
     s_.CoreName = name;
     s_.CoreVersion = version;
     if (kind == 1) ApplyCoreListings(answers, "|");
+    BeginCoreEncoders(answers);
 }
 
 std::string FFmpegX::RunCoreAndCapture(std::string_view arguments) {

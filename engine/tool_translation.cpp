@@ -2,7 +2,6 @@
 // the installed ones are reached through the platform's translators.
 #include "engine/ffmpegx.h"
 #include "engine/tool_io.h"
-#include "platform/tools/ffmpeg_capabilities.h"
 #include "platform/tools/ffmpeg_command_translator.h"
 #include "platform/tools/mencoder_arguments_translator.h"
 
@@ -26,8 +25,7 @@ bool FFmpegX::TranslatesCore(const std::vector<std::string>& designArgs) const {
 std::vector<std::string> FFmpegX::LaunchArguments(const std::vector<std::string>& designArgs) const {
     try {
         if (TranslatesCore(designArgs)) {
-            auto args = platform::tools::TranslateFfmpegArguments(
-                designArgs, platform::tools::FfmpegCapabilitiesOf(s_.Core));
+            auto args = platform::tools::TranslateFfmpegArguments(designArgs, CoreEncoders());
             if (!args.empty()) return args;
         } else if (s_.CoreStatus == kMEncoderCore && StartsCore(designArgs, s_.Core)) {
             return platform::tools::TranslateMencoderArguments(designArgs);

@@ -39,7 +39,7 @@ void TaskRun::AddToTaskList(const std::string& ListKey, const std::string& Text,
     row.ShowTextComment = ShowTextComment;
     row.Title = Title;
     try {
-        if (IsYes(RunSetting("CheckMediaInfo", "否"))) {
+        if (WantsThumbnails()) {
             const int w = tasks_.TitleWidth() - 2 * tasks_.padding();
             const int h = tasks_.ItemHeight() - 2 * tasks_.padding();
             auto& player = window_.Player();
@@ -61,7 +61,7 @@ void TaskRun::AddToTaskList(const std::string& ListKey, const std::string& Text,
     }
 }
 
-void TaskRun::AddFileAsTask(const std::string& path) {
+void TaskRun::AddFileAsTask(const std::string& path, std::optional<std::uint64_t> size) {
     // The run joins sources, split data and result lines with "|": a name
     // holding one would make the engine take another file.
     if (path.find('|') != std::string::npos) {
@@ -73,9 +73,9 @@ void TaskRun::AddFileAsTask(const std::string& path) {
     // The extension is the name's: a point in a folder name is none.
     const bool named = text.find('.') != std::string::npos;
     const std::string ext = vb::UCase(named ? modMain::GetPathPart(text, ".", 1) : path);
-    const std::string size = modMain::FormatFileSize(path);
+    const std::string sizeText = size ? modMain::FormatByteCount(*size) : modMain::FormatFileSize(path);
     const std::string folder = modMain::GetPathPart(path, sep, 2);
-    AddToTaskList("", text, ext + ", " + size + ", " + folder, "|||", path, true, ext, "");
+    AddToTaskList("", text, ext + ", " + sizeText + ", " + folder, "|||", path, true, ext, "");
 }
 
 }  // namespace vyx::taskrun

@@ -79,9 +79,6 @@ std::uint32_t TickNow() {
     return sys ? sys->GetHost().TickCount() : 0;
 }
 
-// An existing entry that is not a folder.
-bool IsExistingFile(const std::string& path) { return modMain::FileExists(path) && !modMain::IsFolder(path); }
-
 constexpr const char* kPlayerFailureText =
     "没有可用的系统解码器来支持这个文件播放，内置的播放器依赖於系统解码器的支持，\r\n"
     "请检查您的系统解码器是否支持该文件的解码。\r\n"
@@ -110,7 +107,9 @@ public:
     ~IntakeScope() {
         IntakePaint& p = run_.intakePaint_;
         if (--p.depth > 0) return;
+        p.thumbnails.reset();
         try {
+            run_.SelectPendingLastTask();
             run_.HideStopButton();
             if (p.held && !run_.tasks_.Refresh()) run_.tasks_.SetRefresh(true);
         } catch (...) {
@@ -127,9 +126,10 @@ private:
 void TaskRun::PaintIntakeRows() {
     IntakePaint& p = intakePaint_;
     if (!p.held || tasks_.Refresh()) return;
-    if (tasks_.ListCount() == p.paintedCount && tasks_.ListIndex() == p.paintedIndex) return;
     const std::uint32_t now = TickNow();
     if (now - p.paintedAt < kIntakeFrameMs) return;
+    SelectPendingLastTask();
+    if (tasks_.ListCount() == p.paintedCount && tasks_.ListIndex() == p.paintedIndex) return;
     p.paintedAt = now;
     p.paintedCount = tasks_.ListCount();
     p.paintedIndex = tasks_.ListIndex();
@@ -160,11 +160,36 @@ bool TaskRun::IsAcceptedFile(const std::string& path) {
 }
 
 void TaskRun::SelectLastTask() {
+    // Inside an intake the list is not painted between files: one selection
+    // before each paint and at the end shows the same, without the scroll
+    // and the handlers of a selection per file.
+    if (intakePaint_.depth > 0) {
+        intakePaint_.selectLast = true;
+        return;
+    }
     PaintOnceAtEnd hold(tasks_);
     try {
         tasks_.SetListIndex(tasks_.ListCount() - 1);
     } catch (...) {
     }
+}
+
+void TaskRun::SelectPendingLastTask() {
+    if (!intakePaint_.selectLast) return;
+    intakePaint_.selectLast = false;
+    PaintOnceAtEnd hold(tasks_);
+    try {
+        tasks_.SetListIndex(tasks_.ListCount() - 1);
+    } catch (...) {
+    }
+}
+
+bool TaskRun::WantsThumbnails() {
+    IntakePaint& p = intakePaint_;
+    if (p.depth > 0 && p.thumbnails) return *p.thumbnails;
+    const bool wanted = IsYes(RunSetting("CheckMediaInfo", "否"));
+    if (p.depth > 0) p.thumbnails = wanted;
+    return wanted;
 }
 
 void TaskRun::ShowSearchProgress(std::int32_t i, std::int32_t n, const std::string& path) {
@@ -213,11 +238,13 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
                 if (path.empty()) continue;
                 path = WithoutNul(std::move(path));
                 path = FollowShortcut(path);
-                if (path.empty() || !modMain::FileExists(path)) continue;
-                if (modMain::IsFolder(path)) {
+                // One look-up says whether it exists, its kind and its size.
+                const std::optional<platform::files::FileInfo> info = platform::files::GetFileInfo(path);
+                if (!info) continue;
+                if (info->isFolder) {
                     SearchFolder(path);
                 } else {
-                    TakeSingleFile(path);
+                    TakeSingleFile(path, info->size);
                 }
             } catch (...) {
             }
@@ -240,7 +267,7 @@ void TaskRun::SearchFolder(const std::string& folder) {
     if (n == 0) return;
     if (Program().VariantFeatures.TailoredBuildMode) {
         const std::string path = FollowShortcut(WithoutNul(search.Files(1).value_or("")));
-        if (IsAcceptedFile(path) && IsExistingFile(path)) OpenInPlayer(path);
+        if (IsAcceptedFile(path) && platform::files::IsExistingFile(path)) OpenInPlayer(path);
         return;
     }
     window_.StatusBar().SetMax(n);
@@ -248,8 +275,10 @@ void TaskRun::SearchFolder(const std::string& folder) {
     for (std::int32_t i = 1; i <= n && !Program().bSearchFileCanceled; ++i) {
         try {
             const std::string path = FollowShortcut(WithoutNul(search.Files(i).value_or("")));
-            if (!IsAcceptedFile(path) || !IsExistingFile(path)) continue;
-            AddFileAsTask(path);
+            if (!IsAcceptedFile(path)) continue;
+            const std::optional<platform::files::FileInfo> info = platform::files::GetFileInfo(path);
+            if (!info || info->isFolder) continue;
+            AddFileAsTask(path, info->size);
             ShowSearchProgress(i, n, path);
             IntakePump();
         } catch (...) {
@@ -263,8 +292,7 @@ void TaskRun::SearchFolder(const std::string& folder) {
     IntakePump();
 }
 
-void TaskRun::TakeSingleFile(std::string path) {
-    path = WithoutNul(std::move(path));
+void TaskRun::TakeSingleFile(std::string path, std::uint64_t size) {
     const std::string given = path;
     // A shortcut to a shortcut is followed two levels.
     path = FollowShortcut(path);
@@ -277,14 +305,19 @@ void TaskRun::TakeSingleFile(std::string path) {
         window_.LoadUserProfile(path);
         return;
     }
-    // The drop loop found the given path an existing file: only a followed
-    // shortcut's target needs looking up.
-    const bool accepted = IsAcceptedFile(path) && (path == given || IsExistingFile(path));
+    // The drop loop found the given path an existing file of `size`: only a
+    // followed shortcut's target needs looking up.
+    bool accepted = IsAcceptedFile(path);
+    if (accepted && path != given) {
+        const std::optional<platform::files::FileInfo> info = platform::files::GetFileInfo(path);
+        accepted = info && !info->isFolder;
+        size = accepted ? info->size : 0;
+    }
     if (Program().VariantFeatures.TailoredBuildMode) {
         if (accepted) OpenInPlayer(path);
         return;
     }
-    if (accepted) AddFileAsTask(path);
+    if (accepted) AddFileAsTask(path, size);
     SelectLastTask();
     IntakePump();
 }

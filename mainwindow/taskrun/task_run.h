@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ public:
     void AddToTaskList(const std::string& ListKey, const std::string& Text, const std::string& TextComment,
                        const std::string& TextOther, const std::string& TextPath, bool ShowTextComment,
                        const std::string& Title, const std::string& TitleComment);
-    void AddFileAsTask(const std::string& path);
+    // `size`: the file's size when the caller has just looked it up.
+    void AddFileAsTask(const std::string& path, std::optional<std::uint64_t> size = std::nullopt);
 
     // ---- intake
     // hDrop 0: no drop handle; a non-empty inFile is the only item.
@@ -177,6 +179,10 @@ private:
         std::uint32_t paintedAt = 0;
         std::int32_t paintedCount = 0, paintedIndex = -1;
         bool stopShown = false;  // an intake showed the stop button
+        // The last row is selected before a paint and at the end, not once per file.
+        bool selectLast = false;
+        // The thumbnail setting, read once per intake.
+        std::optional<bool> thumbnails;
     };
     void IntakePump();
     void HideStopButton();
@@ -184,8 +190,12 @@ private:
 
     void Pump();
     void SearchFolder(const std::string& folder);
-    void TakeSingleFile(std::string path);
+    // `size`: the size of `path` as the drop loop found it.
+    void TakeSingleFile(std::string path, std::uint64_t size);
     void SelectLastTask();
+    // A selection of the last row an intake put off, made now.
+    void SelectPendingLastTask();
+    bool WantsThumbnails();
     void ShowSearchProgress(std::int32_t i, std::int32_t n, const std::string& path);
     void ShowSearchDone();
 

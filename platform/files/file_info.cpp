@@ -19,15 +19,15 @@ std::string_view LastName(const std::string& path) {
 
 std::optional<FileInfo> GetFileInfo(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-    struct stat st {};
+    // One look-up for anything but a link: only a link is looked up again,
+    // followed.
     struct stat lst {};
-    bool haveLink = ::lstat(path.c_str(), &lst) == 0;
-    if (::stat(path.c_str(), &st) != 0) {
-        if (!haveLink) return std::nullopt;
-        st = lst;  // dangling link
-    }
+    if (::lstat(path.c_str(), &lst) != 0) return std::nullopt;
+    struct stat st = lst;
+    const bool link = S_ISLNK(lst.st_mode);
+    if (link && ::stat(path.c_str(), &st) != 0) st = lst;  // dangling link
     FileInfo info;
-    info.isSymlink = haveLink && S_ISLNK(lst.st_mode);
+    info.isSymlink = link;
     info.isFolder = S_ISDIR(st.st_mode);
     info.size = info.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
     info.modified = FromTimespec(st.st_mtim);

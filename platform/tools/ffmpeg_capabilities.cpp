@@ -2,8 +2,6 @@
 
 #include "platform/process/capture.h"
 
-#include <map>
-#include <mutex>
 #include <sstream>
 
 namespace vyx::platform::tools {
@@ -39,22 +37,19 @@ FfmpegCapabilities ParseFfmpegEncoderListing(std::string_view listing) {
     return caps;
 }
 
-const FfmpegCapabilities& FfmpegCapabilitiesOf(const std::string& toolPath) {
-    static std::mutex mutex;
-    static std::map<std::string, FfmpegCapabilities> cache;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(toolPath);
-    if (it != cache.end()) return it->second;
-    FfmpegCapabilities caps;
+std::vector<std::string> FfmpegEncoderListingCommand(const std::string& toolPath) {
+    return {toolPath, "-hide_banner", "-encoders"};
+}
+
+FfmpegCapabilities ListFfmpegEncoders(const std::string& toolPath) {
     try {
         process::CaptureOptions options;
         options.spawn.stdinPipe = false;
-        const auto result = process::CaptureOutput({toolPath, "-hide_banner", "-encoders"}, options);
-        if (result.started) caps = ParseFfmpegEncoderListing(result.output);
+        const auto result = process::CaptureOutput(FfmpegEncoderListingCommand(toolPath), options);
+        if (result.started) return ParseFfmpegEncoderListing(result.output);
     } catch (...) {
-        caps = {};
     }
-    return cache.emplace(toolPath, std::move(caps)).first->second;
+    return {};
 }
 
 }  // namespace vyx::platform::tools

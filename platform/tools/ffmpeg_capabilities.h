@@ -1,10 +1,12 @@
-// What the installed ffmpeg can encode, read once per tool from its
-// "-encoders" listing, so the translator can stand in for missing encoders.
+// What the installed ffmpeg can encode, read from its "-hide_banner
+// -encoders" listing (the engine runs it and keeps it with the tool's other
+// answers), so the translator can stand in for missing encoders.
 #pragma once
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vyx::platform::tools {
 
@@ -18,7 +20,10 @@ struct FfmpegCapabilities {
 // Encoder names of a "-encoders" listing (the lines after the "------" rule).
 FfmpegCapabilities ParseFfmpegEncoderListing(std::string_view listing);
 
-// Runs `toolPath -hide_banner -encoders` once and keeps the result for that path.
-const FfmpegCapabilities& FfmpegCapabilitiesOf(const std::string& toolPath);
+// The argument vector of that listing for `toolPath`.
+std::vector<std::string> FfmpegEncoderListingCommand(const std::string& toolPath);
+// Runs the listing now and reads it (nothing known when it gives no answer);
+// the engine keeps what it read with the tool's other answers instead.
+FfmpegCapabilities ListFfmpegEncoders(const std::string& toolPath);
 
 }  // namespace vyx::platform::tools

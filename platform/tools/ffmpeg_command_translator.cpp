@@ -342,7 +342,7 @@ std::vector<std::string> TranslateFfmpegCommandLine(const std::string& designLin
     try {
         const auto args = process::SplitCommandLine(designLine);
         if (args.empty()) return {};
-        return TranslateFfmpegArguments(args, FfmpegCapabilitiesOf(args[0]));
+        return TranslateFfmpegArguments(args, ListFfmpegEncoders(args[0]));
     } catch (...) {
         return {};
     }

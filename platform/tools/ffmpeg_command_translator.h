@@ -10,7 +10,7 @@
 
 namespace vyx::platform::tools {
 
-// Reads the encoders of the tool named first in the line (once per tool).
+// Lists the encoders of the tool named first in the line, at each call.
 std::vector<std::string> TranslateFfmpegCommandLine(const std::string& designLine);
 
 std::vector<std::string> TranslateFfmpegCommandLine(const std::string& designLine, const FfmpegCapabilities& caps);

@@ -13,11 +13,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine_status.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_answers.h"
+#include "platform/ui/headless_host.h"
+#include "platform/ui/window_system.h"
 #include "tests/support/test_media.h"
 
 using namespace vyx::engine;
@@ -58,17 +61,53 @@ std::string CountingTool(const TempDir& dir, const std::string& name, const std:
     return path;
 }
 
+// A stand-in for a modern ffmpeg: the same notes in `count`, and a
+// "-hide_banner -encoders" listing that is given only once the file `gate`
+// exists; once its output is closed it notes "encoders listed".
+std::string ModernCountingTool(const TempDir& dir, const std::string& name, const std::string& count,
+                               const std::string& gate, const std::string& version = "6.0") {
+    const std::string path = dir.file(name);
+    std::ofstream(path) << "#!/bin/sh\n"
+                        << "echo \"${1:-banner}\" >> '" << count << "'\n"
+                        << "case \"$1\" in\n"
+                        << "-formats) printf 'File formats:\\n --\\n DE avi   AVI\\n  E mp4   MP4\\n';;\n"
+                        << "-codecs) printf 'Codecs:\\n -------\\n DEV.LS h264   H.264\\n DEA.L. aac    AAC\\n';;\n"
+                        << "-hide_banner) while [ ! -e '" << gate << "' ]; do sleep 0.02; done\n"
+                        << "  printf 'Encoders:\\n V..... = Video\\n ------\\n V....D libx264   H.264\\n"
+                        << " A....D aac       AAC\\n'\n"
+                        << "  exec >&-; echo 'encoders listed' >> '" << count << "';;\n"
+                        << "*) echo 'ffmpeg version " << version << " Copyright (c) 2000-2023';;\nesac\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
 struct AnswersTest : ::testing::Test {
     TempDir dir;
     std::string folder = dir.file("answers");
     std::string count = dir.file("count");
 
     void UseFolder(FFmpegX& e) const { e.SetToolAnswerFolder(folder); }
+    // A start of `tool` whose answers are kept: begun and taken at once.
+    void StartWithKeptAnswers(FFmpegX& e, const std::string& tool) const {
+        UseFolder(e);
+        e.BeginCore(tool);
+        EXPECT_TRUE(e.CoreAnswersReady());
+        e.SetCore(tool);
+    }
     std::vector<std::string> Runs() const {
         std::vector<std::string> out;
         std::istringstream in(ReadAll(count));
         for (std::string l; std::getline(in, l);) out.push_back(l);
         return out;
+    }
+    int RunsOf(const std::string& what) const {
+        const auto runs = Runs();
+        return static_cast<int>(std::count(runs.begin(), runs.end(), what));
+    }
+    // Waits (bounded) until the count file holds `n` lines `what`.
+    bool WaitForRuns(const std::string& what, int n) const {
+        for (int i = 0; i < 1000 && RunsOf(what) < n; ++i) std::this_thread::sleep_for(10ms);
+        return RunsOf(what) >= n;
     }
 };
 
@@ -86,10 +125,7 @@ TEST_F(AnswersTest, ASecondStartWithTheSameToolRunsNothingAChangedToolIsAskedAga
     // A new engine, as a new start of the program has: nothing is run, the
     // same recognition and lists come from the kept answers.
     FFmpegX second;
-    UseFolder(second);
-    second.BeginCore(tool);
-    EXPECT_TRUE(second.CoreAnswersReady());
-    second.SetCore(tool);
+    StartWithKeptAnswers(second, tool);
     EXPECT_EQ(Lines(count), 3);
     EXPECT_EQ(second.CoreStatus(), 1);
     EXPECT_EQ(second.CoreVersion(), "0.8");
@@ -117,6 +153,104 @@ TEST_F(AnswersTest, ASecondStartWithTheSameToolRunsNothingAChangedToolIsAskedAga
     EXPECT_EQ(fourth.CoreStatus(), 1);
 }
 
+// The encoder listing of a modern ffmpeg: begun by its recognition and not
+// waited for by it, read when a command line needs it, kept with the other
+// answers (by the first need or by the engine's end), and asked again of a
+// changed tool.
+TEST_F(AnswersTest, TheEncoderListingIsKeptWithTheAnswersAndAskedAgainOfAChangedTool) {
+    const std::string gate = dir.file("gate");
+    const std::string tool = ModernCountingTool(dir, "ffmpeg", count, gate);
+    {
+        FFmpegX first;
+        UseFolder(first);
+        first.SetToolAnswerLimit(30s);
+        // The listing cannot answer yet: the recognition ends without it.
+        first.SetCore(tool);
+        EXPECT_EQ(first.CoreStatus(), 1);
+        EXPECT_EQ(first.CoreVersion(), "6.0");
+        ASSERT_TRUE(WaitForRuns("-hide_banner", 1)) << ReadAll(count);
+        EXPECT_EQ(RunsOf("encoders listed"), 0);
+        const auto kept = LoadToolAnswers(folder, tool, *StampOfFile(tool));
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->encoders.answered);
+        // A command line needs them: the run begun is read, not a second one.
+        std::ofstream(gate).flush();
+        const auto& caps = first.CoreEncoders();
+        EXPECT_TRUE(caps.known);
+        EXPECT_TRUE(caps.HasEncoder("LIBX264"));
+        EXPECT_TRUE(caps.HasEncoder("aac"));
+        EXPECT_FALSE(caps.HasEncoder("libfaac"));
+        EXPECT_EQ(RunsOf("-hide_banner"), 1);
+        EXPECT_TRUE(LoadToolAnswers(folder, tool, *StampOfFile(tool))->encoders.answered);
+    }
+    ASSERT_EQ(Lines(count), 5) << "banner, -formats, -codecs, the listing and its end once each";
+
+    // A new start with the same tool: nothing is run, the encoders are known.
+    {
+        FFmpegX second;
+        StartWithKeptAnswers(second, tool);
+        EXPECT_EQ(second.CoreStatus(), 1);
+        EXPECT_TRUE(second.CoreEncoders().HasEncoder("libx264"));
+        EXPECT_FALSE(second.CoreEncoders().HasEncoder("libfaac"));
+    }
+    EXPECT_EQ(Lines(count), 5);
+
+    // A changed tool is asked again, its listing among the rest; one whose
+    // encoders nothing needed keeps the finished listing at the engine's end.
+    ModernCountingTool(dir, "ffmpeg", count, gate, "6.1");
+    {
+        FFmpegX third;
+        UseFolder(third);
+        third.SetCore(tool);
+        EXPECT_EQ(third.CoreVersion(), "6.1");
+        ASSERT_TRUE(WaitForRuns("encoders listed", 2)) << ReadAll(count);
+    }
+    EXPECT_EQ(RunsOf("banner"), 2);
+    EXPECT_EQ(RunsOf("-hide_banner"), 2);
+    const int afterThird = Lines(count);
+    {
+        FFmpegX fourth;
+        UseFolder(fourth);
+        fourth.SetCore(tool);
+        EXPECT_TRUE(fourth.CoreEncoders().HasEncoder("aac"));
+    }
+    EXPECT_EQ(Lines(count), afterThird);
+
+    // An old ffmpeg lists no encoders: its command lines are not translated.
+    const std::string old = CountingTool(dir, "ffmpeg-old", dir.file("count-old"));
+    FFmpegX fifth;
+    UseFolder(fifth);
+    fifth.SetCore(old);
+    EXPECT_EQ(fifth.CoreStatus(), 1);
+    EXPECT_EQ(ReadAll(dir.file("count-old")).find("-hide_banner"), std::string::npos);
+}
+
+// A program that pumps keeps the listing as soon as it has ended, whatever
+// needs it later and however the program ends.
+TEST_F(AnswersTest, APumpingWindowThreadKeepsTheEncoderListingWhenItEnds) {
+    vyx::platform::ui::HeadlessHost host;
+    vyx::platform::ui::WindowSystem sys(host);
+    const std::string gate = dir.file("gate");
+    std::ofstream(gate).flush();
+    const std::string tool = ModernCountingTool(dir, "ffmpeg", count, gate);
+    FFmpegX e;
+    UseFolder(e);
+    e.SetCore(tool);
+    ASSERT_EQ(e.CoreStatus(), 1);
+    const auto keptEncoders = [&] {
+        const auto kept = LoadToolAnswers(folder, tool, *StampOfFile(tool));
+        return kept && kept->encoders.answered;
+    };
+    for (int i = 0; i < 500 && !keptEncoders(); ++i) {
+        sys.RunFor(60);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(keptEncoders());
+    EXPECT_FALSE(sys.NextTimerDue()) << "the timer ends with the listing";
+    EXPECT_TRUE(e.CoreEncoders().HasEncoder("libx264"));
+    EXPECT_EQ(RunsOf("-hide_banner"), 1);
+}
+
 TEST_F(AnswersTest, BegunRunsAreTakenBySetCoreAndNotRunTwice) {
     const std::string tool = CountingTool(dir, "ffmpeg", count);
     FFmpegX e;
@@ -140,6 +274,7 @@ TEST_F(AnswersTest, ADamagedOrForeignAnswersFileIsIgnored) {
     a.banner = {"FFmpeg version 0.8, x\n", true, false};
     a.formats = {"File formats:\n DE avi  AVI\n", true, false};
     a.codecs = {"Codecs:\n DEA aac  AAC\n", true, false};
+    a.encoders = {"Encoders:\n ------\n A....D aac  AAC\n", true, false};
     ASSERT_TRUE(StoreToolAnswers(folder, tool, stamp, a));
     const std::string path = ToolAnswersPath(folder, tool);
     const std::string good = ReadAll(path);
@@ -149,6 +284,7 @@ TEST_F(AnswersTest, ADamagedOrForeignAnswersFileIsIgnored) {
         EXPECT_EQ(back->banner, a.banner);
         EXPECT_EQ(back->formats, a.formats);
         EXPECT_EQ(back->codecs, a.codecs);
+        EXPECT_EQ(back->encoders, a.encoders);
     }
     // Written beside and renamed: nothing else is left in the folder.
     int files = 0;
@@ -171,7 +307,7 @@ TEST_F(AnswersTest, ADamagedOrForeignAnswersFileIsIgnored) {
         {"empty", ""},
         {"cut short", good.substr(0, good.size() - 5)},
         {"one byte more", good + "x"},
-        {"another layout", replaced("answers 1", "answers 9")},
+        {"another layout", replaced("answers 2", "answers 9")},
         {"another tool's path", replaced(tool + "\n", other + "\n")},
         {"another size", replaced(std::to_string(stamp.size) + " ", std::to_string(stamp.size + 1) + " ")},
         {"a length past the end", replaced("banner 22", "banner 999")},

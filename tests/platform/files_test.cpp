@@ -76,6 +76,22 @@ TEST(FileInfo, KindsSizesAttributesAndTimes) {
     symlink("nowhere", dir.file("dangling").c_str());
     EXPECT_TRUE(PathExists(dir.file("dangling")));
     EXPECT_TRUE(GetFileInfo(dir.file("dangling"))->isSymlink);
+    EXPECT_FALSE(GetFileInfo(dir.file("dangling"))->isFolder);
+    // a link is described by what it leads to, and says it is a link
+    symlink(dir.file("f.bin").c_str(), dir.file("to-file").c_str());
+    symlink(dir.path().c_str(), dir.file("to-folder").c_str());
+    const auto toFile = GetFileInfo(dir.file("to-file"));
+    ASSERT_TRUE(toFile);
+    EXPECT_TRUE(toFile->isSymlink);
+    EXPECT_FALSE(toFile->isFolder);
+    EXPECT_EQ(toFile->size, 5u);
+    EXPECT_EQ(toFile->modified, t);
+    EXPECT_TRUE(toFile->attributes & kAttrReadOnly);
+    const auto toFolder = GetFileInfo(dir.file("to-folder"));
+    ASSERT_TRUE(toFolder);
+    EXPECT_TRUE(toFolder->isSymlink);
+    EXPECT_TRUE(toFolder->isFolder);
+    EXPECT_FALSE(GetFileInfo(dir.file("f.bin"))->isSymlink);
 }
 
 TEST(FileInfo, SizeAboveFourGiBIsExact) {

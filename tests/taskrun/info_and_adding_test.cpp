@@ -62,21 +62,27 @@ TEST_F(Adding, SummarySplitDataTitleAndTagOfAFile) {
         {1572864, "c.mp3", "1.50MB", "MP3", ""},
         {0, "d.srt", "0B", "SRT", ""},
     };
-    for (const auto& row : table) {
-        const std::string path = MakeFile(std::string("Clips/") + row.name, row.size);
-        run->AddFileAsTask(path);
-        const int i = taskList->ListCount() - 1;
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(taskList->List(i), row.name);
-        EXPECT_EQ(taskList->ListComment(i), std::string(row.ext) + ", " + row.sizeText + ", " + dir.file("Clips"));
-        EXPECT_EQ(taskList->ListOther(i), "|||");
-        EXPECT_EQ(taskList->PathFromIndex(i), path);
-        EXPECT_EQ(taskList->TitleText(i), row.ext);
-        EXPECT_EQ(taskList->ListTitleComment(i), "");
-        EXPECT_EQ(taskList->Tag2Text(i), row.tag);
-        EXPECT_EQ(taskList->ListThumbPictureType(i), 0);
-    }
-    EXPECT_EQ(taskList->ListCount(), 4);
+    // Added, or dropped: the drop's own look-up gives the size.
+    for (const auto& row : table)
+        for (const bool dropped : {false, true}) {
+            const std::string path = MakeFile(std::string("Clips/") + row.name, row.size);
+            if (dropped) {
+                run->DropFile(0, path);
+            } else {
+                run->AddFileAsTask(path);
+            }
+            const int i = taskList->ListCount() - 1;
+            SCOPED_TRACE(std::string(row.name) + (dropped ? " dropped" : " added"));
+            EXPECT_EQ(taskList->List(i), row.name);
+            EXPECT_EQ(taskList->ListComment(i), std::string(row.ext) + ", " + row.sizeText + ", " + dir.file("Clips"));
+            EXPECT_EQ(taskList->ListOther(i), "|||");
+            EXPECT_EQ(taskList->PathFromIndex(i), path);
+            EXPECT_EQ(taskList->TitleText(i), row.ext);
+            EXPECT_EQ(taskList->ListTitleComment(i), "");
+            EXPECT_EQ(taskList->Tag2Text(i), row.tag);
+            EXPECT_EQ(taskList->ListThumbPictureType(i), 0);
+        }
+    EXPECT_EQ(taskList->ListCount(), 8);
     EXPECT_TRUE(window.player.calls.empty());  // no thumbnails by default
 }
 

@@ -153,10 +153,15 @@ TEST_F(Intake, ManyFilesPaintTheTaskListOncePerFrameNotOncePerFile) {
     const std::vector<Case> cases = {{"dropped, no time passing", false, 0, 1},
                                      {"dropped, a frame passing halfway", false, kFiles / 2, 2},
                                      {"handed over one by one", true, 0, 1}};
+    // The selection moves to the last row before each paint, not once per file.
+    std::vector<std::pair<int, int>> selections;  // index, count
+    const auto watch = taskList->IndexChange.Connect(
+        [&] { selections.emplace_back(taskList->ListIndex(), taskList->ListCount()); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         taskList->Clear();
         sys.DoEvents();
+        selections.clear();
         host.RecordPresentation(true);
         host.ClearPresented();
         if (c.clockJumpAtPump > 0) host.AtPump(c.clockJumpAtPump, [&] { host.Advance(1000); });
@@ -178,7 +183,11 @@ TEST_F(Intake, ManyFilesPaintTheTaskListOncePerFrameNotOncePerFile) {
         EXPECT_EQ(taskList->LastRedraw().offsets.back(),
                   taskList->ItemRowBottom(kFiles - 1) - taskList->ScaleHeight());
         EXPECT_FALSE(window.stop.visible);
+        ASSERT_EQ(selections.size(), static_cast<std::size_t>(c.paints));
+        for (const auto& [index, count] : selections) EXPECT_EQ(index, count - 1);
+        EXPECT_EQ(selections.back().second, kFiles);
     }
+    taskList->IndexChange.Disconnect(watch);
 }
 
 TEST_F(Intake, ADropDuringAConversionIsIgnoredAndReleased) {

@@ -130,7 +130,7 @@ TEST(ListingTranslation, ThisMachinesFfmpegOffersWhatTheFormatListsTestFor) {
 
 TEST(ListingTranslation, ThisMachinesEncoderListingIsRead) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
-    const auto& caps = vyx::platform::tools::FfmpegCapabilitiesOf("ffmpeg");
+    const auto caps = vyx::platform::tools::ListFfmpegEncoders("ffmpeg");
     EXPECT_TRUE(caps.known);
     EXPECT_TRUE(caps.HasEncoder("libx264"));
     EXPECT_TRUE(caps.HasEncoder("aac"));
