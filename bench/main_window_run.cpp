@@ -41,13 +41,14 @@ using Clock = std::chrono::steady_clock;
 using vyx::bench::Median;
 using vyx::bench::RunPairAlternately;
 
-double g_window = -1, g_engine = -1;
+double g_window = -1, g_engine = -1, g_windowSeconds = 0;
 
 void PrintFigures() {
     if (g_window < 0) return;
     std::printf("main window run: %.2f ms CPU per second of tool run; engine alone (window idle): %.2f ms\n", g_window,
                 g_engine);
     std::printf("main window / engine alone = %.2f\n", g_engine > 0 ? g_window / g_engine : 0.0);
+    std::printf("main window's tool run: %.2f s (median)\n", g_windowSeconds);
 }
 
 double EnvNumber(const char* name, double fallback) {
@@ -171,7 +172,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
     };
 
     for (auto _ : state) {
-        std::vector<double> windowMs, engineMs;
+        std::vector<double> windowMs, engineMs, windowSeconds;
         // The window's first run gives the command line the engine then runs.
         if (!runWindow().ok) {
             state.SkipWithError("the main window's run did not complete");
@@ -185,10 +186,12 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
                 return;
             }
             windowMs.push_back(w.PerSecondMs());
+            windowSeconds.push_back(w.wall);
             engineMs.push_back(e.PerSecondMs());
         }
         g_window = Median(windowMs);
         g_engine = Median(engineMs);
+        g_windowSeconds = Median(windowSeconds);
         state.counters["window_cpu_ms_per_tool_s"] = g_window;
         state.counters["engine_cpu_ms_per_tool_s"] = g_engine;
         static const bool registered = [] { return std::atexit(PrintFigures) == 0; }();

@@ -146,7 +146,8 @@ void ctlButton::FadeStep() {
         draw::BlendFunction bf;
         bf.sourceConstantAlpha = static_cast<std::uint8_t>(fadeAlpha_);
         backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
-        blends_.push_back({Status_, fadeAlpha_, sys->GetHost().TickCount()});
+        blendedAt_ = sys->GetHost().TickCount();
+        blends_.push_back({Status_, fadeAlpha_, *blendedAt_});
     }
     // The window shows the back buffer; repaints keep the last blend. Only
     // the pixels that differ from what it shows are copied and presented: a
@@ -197,13 +198,21 @@ void ctlButton::FlashButton(std::int32_t newValue, std::int32_t IntervalMillisec
     tmrTimerHover_->SetEnabled(true);
 }
 
-void ctlButton::Pause(std::uint32_t ms) {
+void ctlButton::PauseUntil(std::uint32_t due) {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys) return;
     ui::Host& host = sys->GetHost();
-    const std::uint32_t due = host.TickCount() + ms;
     // A real host may wake early for input; a few waits reach the tick.
     for (int i = 0; i < 8 && static_cast<std::int32_t>(due - host.TickCount()) > 0; ++i) host.WaitUntil(due);
+}
+
+bool ctlButton::StepReachesScreen(std::uint32_t at, std::uint32_t nextPictureAt) {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!sys) return true;
+    const std::uint32_t frame = sys->GetHost().FrameIntervalMs();
+    if (nextPictureAt - at < frame) return false;
+    // A picture drawn late (a busy real host) may come after `at`.
+    return !blendedAt_ || static_cast<std::int32_t>(at - *blendedAt_) >= static_cast<std::int32_t>(frame);
 }
 
 // ---- progress
@@ -234,12 +243,25 @@ void ctlButton::SetValue(double v) {
     if (v != Value_) {
         const std::int32_t d = vb::CLng(v - Value_);
         if (d > 1) {
-            for (int i = 0; i < 10 && Value_ < v; ++i) {
+            // Ten steps 5 ms apart, the value itself 5 ms after the last.
+            // A screen shows a picture a frame: only the steps that would
+            // stay a whole frame are drawn (and pumped), the others would be
+            // drawn over before they were seen, and the waits between two
+            // drawn steps are one wait.
+            constexpr std::uint32_t kStepMs = 5, kSteps = 10;
+            ui::WindowSystem* sys = ui::WindowSystem::Current();
+            const std::uint32_t start = sys ? sys->GetHost().TickCount() : 0;
+            std::uint32_t i = 0;
+            for (; i < kSteps && Value_ < v; ++i) {
                 Value_ += (d - 1) / 10.0;
-                RefreshButton("Value_For...Next", Status_, false, 1, true);
-                if (!*alive) return;
-                Pause(5);
+                const std::uint32_t at = start + kStepMs * i;
+                if (StepReachesScreen(at, start + kStepMs * kSteps)) {
+                    PauseUntil(at);
+                    RefreshButton("Value_For...Next", Status_, false, 1, true);
+                    if (!*alive) return;
+                }
             }
+            PauseUntil(start + kStepMs * i);
         }
     }
     Value_ = v;

@@ -398,8 +398,12 @@ private:
     }
     void SetButtonRegion();
     void FadeStep();
-    // The host's clock moves on by ms (headless: at once).
-    void Pause(std::uint32_t ms);
+    // Waits until the host's clock reaches `due` (headless: at once).
+    void PauseUntil(std::uint32_t due);
+    // Whether a step of the Value animation drawn at tick `at` would be on
+    // the screen for a frame: the last picture has had its frame, and the
+    // next comes at `nextPictureAt`, at least a frame later.
+    bool StepReachesScreen(std::uint32_t at, std::uint32_t nextPictureAt);
 
     // Modes.
     void MouseClick();
@@ -464,6 +468,8 @@ private:
     std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
     std::int32_t fadeAlpha_ = 255;
     std::vector<FadeBlend> blends_;
+    // The host clock when a blend last reached the surface; none yet: unset.
+    std::optional<std::uint32_t> blendedAt_;
     // A GDI+ session that the current re-render started.
     bool gdipStarted_ = false;
     std::uintptr_t gdipToken_ = 0;

@@ -22,6 +22,8 @@ public:
     void SetTick(std::uint32_t tick) { clock_ = tick; }
     // Only moves the clock; pump (WindowSystem::DoEvents or RunFor) to deliver timers.
     void Advance(std::uint32_t ms) { clock_ += ms; }
+    std::uint32_t FrameIntervalMs() override { return frameMs_; }
+    void SetFrameInterval(std::uint32_t ms) { frameMs_ = ms; }
 
     // ---- screen
     Size ScreenSize() override { return screen_; }
@@ -85,6 +87,7 @@ public:
 
 private:
     std::uint32_t clock_ = 1000;
+    std::uint32_t frameMs_ = Host::FrameIntervalMs();
     Size screen_{1920, 1080};
     Rect workArea_{0, 0, 1920, 1040};
     std::vector<Monitor> monitors_;

@@ -47,6 +47,9 @@ public:
 
     // Milliseconds since some start, wrapping like the platform's tick count.
     virtual std::uint32_t TickCount() = 0;
+    // The time between two pictures the screen shows (a 60 Hz display's):
+    // an animation that steps faster draws only the steps that reach it.
+    virtual std::uint32_t FrameIntervalMs() { return 16; }
 
     virtual Size ScreenSize() = 0;
     // The screen less task bars and panels, in screen pixels.

@@ -285,23 +285,63 @@ TEST_F(ButtonRedrawTest, FlashShowsAStateThenFadesBackToNormal) {
     EXPECT_EQ(b.Status(), 0);
 }
 
-TEST_F(ButtonRedrawTest, ValueRisesAreAnimatedInTenStepsFiveMillisecondsApart) {
+// A rise takes ten steps 5 ms apart and ends on the value 5 ms after the
+// last. A screen shows one picture a frame: only the steps that would stay
+// a whole frame are drawn, pumped and presented.
+TEST_F(ButtonRedrawTest, AValueRiseDrawsOnlyTheStepsThatStayAFrameOnTheScreen) {
+    host.RecordPresentation(true);
     ctlButton& b = Add(20, 20, 80, 30);
     ShowForm();
+    const ui::Hwnd top = sys->RootWindow(b.hWnd());
     std::vector<double> seen;
     std::vector<std::uint32_t> ticks;
-    b.StatusEvent.Connect([](const std::string&) {});
     const std::uint32_t task = sys->AddPumpTask([&] {
         seen.push_back(b.Value());
         ticks.push_back(host.TickCount());
     });
-    b.SetValue(100);
+    const struct {
+        const char* what;
+        std::uint32_t frame;
+        bool pictureFresh;  // the last picture was drawn just before the rise
+        std::vector<double> drawn;
+        std::vector<std::uint32_t> at;  // ms after the rise began
+    } cases[] = {
+        {"60 Hz after a fresh picture: half-way and the value", 16, true, {49.5, 100}, {20, 50}},
+        {"60 Hz after an old picture: the first step too", 16, false, {9.9, 49.5, 100}, {0, 20, 50}},
+        {"a frame as short as a step: each step the last one has had its frame",
+         5,
+         true,
+         {19.8, 29.7, 39.6, 49.5, 59.4, 69.3, 79.2, 89.1, 99, 100},
+         {5, 10, 15, 20, 25, 30, 35, 40, 45, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.SetFrameInterval(c.frame);
+        b.SetValue(0);
+        if (!c.pictureFresh) host.Advance(100);
+        seen.clear();
+        ticks.clear();
+        host.ClearPresented();
+        const std::uint32_t start = host.TickCount();
+        b.SetValue(100);
+        EXPECT_EQ(host.TickCount() - start, 50u);
+        ASSERT_EQ(seen.size(), c.drawn.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_NEAR(seen[i], c.drawn[i], 1e-9) << i;
+            EXPECT_EQ(ticks[i] - start, c.at[i]) << i;
+        }
+        std::size_t presents = 0;
+        for (const auto& rec : host.Presented()) presents += rec.window == top;
+        EXPECT_EQ(presents, c.drawn.size());
+        EXPECT_EQ(b.RedrawRequests().back().reason, "Value");
+        // The screen ends on the value.
+        const ui::Surface whole = sys->Compose(top);
+        const ui::Surface& shown = host.Shown(top);
+        ASSERT_EQ(shown.Width(), whole.Width());
+        for (int y = 0; y < whole.Height(); y += 2)
+            for (int x = 0; x < whole.Width(); x += 2) ASSERT_EQ(shown.At(x, y), whole.At(x, y)) << x << "," << y;
+    }
     sys->RemovePumpTask(task);
-    ASSERT_EQ(seen.size(), 11u);
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(seen[i], 9.9 * (i + 1), 1e-9) << i;
-    EXPECT_EQ(seen[10], 100);
-    EXPECT_EQ(ticks[10] - ticks[0], 50u);
-    EXPECT_EQ(b.RedrawRequests().back().reason, "Value");
 }
 
 TEST_F(ButtonRedrawTest, ValueClampsFallsAndRefusals) {
