@@ -7,6 +7,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit_box.h"
+#include "controls/common/kept_records.h"
 
 namespace vyx::controls {
 
@@ -98,7 +99,7 @@ void ctlButton::SetListIndex(std::int32_t i) {
     if (i < 0 || i >= static_cast<std::int32_t>(items.size())) return;
     Caption_ = items[static_cast<std::size_t>(i)];
     PropertyChanged("ListIndex");
-    marks_.emplace_back("ListIndex");
+    KeepRecord(marks_, "ListIndex");
     RefreshButton("ListIndex", Status_, true, 1, true);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/ui/timer_control.h"
 #include "platform/ui/window_system.h"
+#include "controls/common/kept_records.h"
 
 namespace vyx::controls {
 
@@ -27,7 +28,7 @@ void ctlButton::SetByRow(ButtonProp p, T& field, T v) {
 
 void ctlButton::Mark(ButtonProp p) {
     PropertyChanged(Row(p).key);
-    marks_.emplace_back(Row(p).key);
+    KeepRecord(marks_, Row(p).key);
 }
 
 void ctlButton::Redraw(std::string reason, bool fadeIn, bool rerender) {

@@ -8,6 +8,7 @@
 #include "platform/draw/gdip/gdip_types.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/timer_control.h"
+#include "controls/common/kept_records.h"
 
 namespace vyx::controls {
 
@@ -36,7 +37,7 @@ unsigned SquaredCorners(std::int32_t showBorder) {
 void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval,
                               bool Rerender) {
     if (!Refresh_) return;
-    redraws_.push_back({std::move(Reason), Status, FadeIn, Interval, Rerender});
+    KeepRecord(redraws_, std::move(Reason), Status, FadeIn, Interval, Rerender);
     if (Rerender) {
         if (UseGDIPlus_ && !gdipStarted_) {
             if (draw::gdip::Startup(gdipToken_) == draw::gdip::Status::Ok) gdipStarted_ = true;
@@ -147,7 +148,7 @@ void ctlButton::FadeStep() {
         bf.sourceConstantAlpha = static_cast<std::uint8_t>(fadeAlpha_);
         backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
         blendedAt_ = sys->GetHost().TickCount();
-        blends_.push_back({Status_, fadeAlpha_, *blendedAt_});
+        KeepRecord(blends_, Status_, fadeAlpha_, *blendedAt_);
     }
     // The window shows the back buffer; repaints keep the last blend. Only
     // the pixels that differ from what it shows are copied and presented: a

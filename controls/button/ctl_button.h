@@ -287,13 +287,13 @@ public:
     // The back buffer the fade blends into; the window surface shows a copy of it.
     const platform::draw::Dib* BackBuffer() const;
     std::int32_t FadeAlpha() const { return fadeAlpha_; }
-    // Every blend since the last clear, in order.
+    // The blends since the last clear, in order (the latest ones: see kept_records.h).
     const std::vector<FadeBlend>& FadeBlends() const { return blends_; }
     void ClearFadeBlends() { blends_.clear(); }
-    // Every redraw request since the last clear, in order.
+    // The redraw requests since the last clear, in order (the latest ones).
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
-    // Every key marked changed since the last clear, in order (repeats kept).
+    // The keys marked changed since the last clear, in order, repeats kept (the latest ones).
     const std::vector<std::string>& MarkedKeys() const { return marks_; }
     void ClearMarkedKeys() { marks_.clear(); }
 

@@ -5,6 +5,7 @@
 #include "app/colour_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "platform/runtime/vb.h"
+#include "controls/common/kept_records.h"
 
 namespace vyx::controls::player {
 
@@ -21,7 +22,7 @@ Colour ShiftColor(Colour c, float f) { return modMain::AdjustBrightness(c, f); }
 }  // namespace
 
 void ctlDSPlayer::Mark(const char* name) {
-    marks_.emplace_back(name);
+    KeepRecord(marks_, name);
     PropertyChanged(name);
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "button_fixture.h"
+#include "controls/common/kept_records.h"
 #include "platform/draw/dib.h"
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/gdip/gdip_types.h"
@@ -107,6 +108,24 @@ TEST_F(ButtonRedrawTest, EachFadeStepPresentsOnlyItsButton) {
     EXPECT_TRUE(host.Presented().empty());
     other.SetEnabled(false);
     EXPECT_EQ(other.RedrawRequests().size(), 1u);
+}
+
+// A run redraws the status bar several times a second for hours: the kept
+// records stay bounded and end on the latest.
+TEST_F(ButtonRedrawTest, ALongRunKeepsOnlyTheLatestRedrawRecords) {
+    ctlButton& b = Add(20, 20, 80, 30);
+    ShowForm();
+    b.ClearRedrawRequests();
+    constexpr int kRequests = 5000;
+    for (int i = 0; i < kRequests; ++i) b.RefreshButton("r" + std::to_string(i), 0, false, 0, false);
+    ASSERT_FALSE(b.RedrawRequests().empty());
+    EXPECT_LE(b.RedrawRequests().size(), kKeptRecords);
+    EXPECT_GE(b.RedrawRequests().size(), kKeptRecords / 2);
+    EXPECT_EQ(b.RedrawRequests().back().reason, "r" + std::to_string(kRequests - 1));
+    // Still in order: each kept request follows the one before it.
+    const auto& kept = b.RedrawRequests();
+    const int first = std::stoi(kept.front().reason.substr(1));
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].reason, "r" + std::to_string(first + static_cast<int>(i)));
 }
 
 TEST_F(ButtonRedrawTest, WithoutTheEffectOrDisabledThePictureShowsAtOnce) {

@@ -14,6 +14,7 @@
 #include "platform/draw/visual_styles.h"
 #include "platform/runtime/vb.h"
 #include "platform/runtime/vb_random.h"
+#include "controls/common/kept_records.h"
 
 namespace vyx::controls::player {
 
@@ -80,7 +81,7 @@ void ctlDSPlayer::ReleaseFace() {
 void ctlDSPlayer::RedrawPlayer(bool Animate, std::int32_t Transition, bool ImagePanning, bool HideCaption,
                                const std::string& CallerTag) {
     if (!s_.Refresh) return;
-    redraws_.push_back({Animate, Transition, ImagePanning, HideCaption, CallerTag});
+    KeepRecord(redraws_, Animate, Transition, ImagePanning, HideCaption, CallerTag);
     auto alive = alive_;
     bool startedGdip = false;
     if (s_.UseGDIPlus && !s_.GdiplusStarted) {
