@@ -13,7 +13,7 @@
 namespace modMain {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_locationMutex;
 std::string g_folder;
 std::string g_baseName;
 
@@ -34,7 +34,7 @@ std::string DataFolder() {
 
 std::string ProgramFolder() {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_locationMutex);
         if (!g_folder.empty()) return cPath(g_folder);
     }
     std::string exe = ExecutablePath();
@@ -45,7 +45,7 @@ std::string ProgramFolder() {
 
 std::string ProgramBaseName() {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_locationMutex);
         if (!g_baseName.empty()) return g_baseName;
     }
     std::string exe = ExecutablePath();
@@ -63,7 +63,7 @@ std::string ToolsWriteFolder() {
 }
 
 void SetProgramLocation(std::string folder, std::string baseName) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_locationMutex);
     g_folder = std::move(folder);
     g_baseName = std::move(baseName);
 }

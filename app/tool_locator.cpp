@@ -17,7 +17,7 @@
 namespace modMain {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_locatorMutex;
 std::optional<bool> g_wow64;
 
 struct ToolRow {
@@ -84,13 +84,13 @@ std::optional<std::string> OnPath(std::string_view name) {
 }  // namespace
 
 bool IsWow64() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_locatorMutex);
     if (g_wow64) return *g_wow64;
     return sizeof(void*) == 8;
 }
 
 void SetWow64Override(std::optional<bool> value) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_locatorMutex);
     g_wow64 = value;
 }
 

@@ -2,6 +2,11 @@
 # programs' precompiled header.
 set(VYX_STD_PCH <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
 
+# The libraries' sources are compiled in batches (unity builds): the headers,
+# inline code and templates a folder's files share are parsed once a batch.
+option(VYX_UNITY "Compile the libraries' sources in batches" ON)
+set(VYX_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library sources of one folder compiled as one")
+
 # vyx_library(name DIRS d1 d2 ... [EXCLUDE f1 ...] [EXCLUDE_DIRS d ...] [DEPS t1 ...])
 # Collects the .cpp files below each folder (less EXCLUDE_DIRS, which belong to
 # other libraries) into one static library.
@@ -29,6 +34,22 @@ function(vyx_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  if(VYX_UNITY)
+    # A batch holds files of one folder only: a file added to a folder
+    # regroups that folder's batches and no other.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    foreach(src ${srcs})
+      get_filename_component(dir ${src} DIRECTORY)
+      file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${dir})
+      string(MAKE_C_IDENTIFIER "${dir}" key)
+      if(NOT DEFINED count_${key})
+        set(count_${key} 0)
+      endif()
+      math(EXPR batch "${count_${key}} / ${VYX_UNITY_LIBRARY_BATCH}")
+      math(EXPR count_${key} "${count_${key}} + 1")
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    endforeach()
+  endif()
   if(VYX_FUZZ)
     # The fuzz build makes only what its targets link.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)

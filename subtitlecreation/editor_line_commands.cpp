@@ -8,12 +8,6 @@
 namespace {
 namespace se = vyx::subtitleedit;
 using Id = modLanguage::UiTextId;
-
-constexpr std::int32_t kErrorIcon = 16;
-constexpr std::int32_t kYesNoDefaultNo = 4 + 256;
-constexpr std::int32_t kAnswerYes = 6;
-
-const std::string& T(Id id) { return modLanguage::UiText(id); }
 }  // namespace
 
 se::SubtitleLine frmCreateSubtitle::SelectedLine() const {

@@ -17,12 +17,7 @@ namespace ui = vyx::platform::ui;
 namespace se = vyx::subtitleedit;
 using Id = modLanguage::UiTextId;
 
-constexpr std::int32_t kErrorIcon = 16;
-constexpr std::int32_t kYesNoDefaultNo = 4 + 256;
-constexpr std::int32_t kAnswerYes = 6;
 constexpr int kCtrl = 2;
-
-const std::string& T(Id id) { return modLanguage::UiText(id); }
 
 // "*.a; *.b" as the dialog's pattern list.
 std::vector<std::string> Patterns(std::string_view list) {

@@ -17,12 +17,8 @@ namespace ui = vyx::platform::ui;
 using Id = modLanguage::UiTextId;
 using Button = frmCreateSubtitle::Button;
 
-constexpr std::int32_t kYesNoDefaultNo = 4 + 256;
-constexpr std::int32_t kAnswerYes = 6;
 constexpr int kClientWidth = 720;
 constexpr int kClientHeight = 503;
-
-const std::string& T(Id id) { return modLanguage::UiText(id); }
 
 struct Geometry {
     int index;

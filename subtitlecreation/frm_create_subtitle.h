@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/ui_text.h"
 #include "controls/button/ctl_button.h"
 #include "controls/list/ctl_listbox.h"
 #include "controls/player/ctl_ds_player.h"
@@ -98,7 +99,11 @@ private:
     void SaveAsCommand();
     std::string Setting(const char* key, const char* def) const;
     void StoreSetting(const char* key, const std::string& value) const;
+    // Ask's styles and its Yes answer, as the message box numbers them.
+    static constexpr std::int32_t kErrorIcon = 16, kYesNoDefaultNo = 4 + 256, kAnswerYes = 6;
     std::int32_t Ask(const std::string& prompt, std::int32_t style);
+    // The text of `id` in the interface language.
+    static const std::string& T(modLanguage::UiTextId id) { return modLanguage::UiText(id); }
     void DecoderMissing();
 
     // The selected line's pieces, read afresh.

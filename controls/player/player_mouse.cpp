@@ -19,7 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-std::optional<double> Quotient(double a, double b) {
+std::optional<double> MouseQuotient(double a, double b) {
     if (b == 0 || !std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
     return a / b;
 }
@@ -200,7 +200,7 @@ void ctlDSPlayer::SeekAndReport(double seconds) {
 void ctlDSPlayer::BarDragMove(std::int16_t Shift, float X) {
     auto alive = alive_;
     const double W = UserControl::ScaleWidth();
-    const auto share = Quotient(X, W);  // the pointer's share of the bar
+    const auto share = MouseQuotient(X, W);  // the pointer's share of the bar
     switch (s_.StatusBarCurrentMode) {
     case 2:
         s_.StatusBarIdleMs = 0;
@@ -266,9 +266,9 @@ void ctlDSPlayer::HoverTest(float X, float Y) {
     if (s_.ModeStyle == 3 && s_.SetTagEnabled) {
         // A failed quotient leaves a marker at 0, as an unset position.
         double A = 0, B = 0;
-        if (auto q = Quotient(s_.SetTagStart, D)) A = vb::CLng(*q * W) + b;
+        if (auto q = MouseQuotient(s_.SetTagStart, D)) A = vb::CLng(*q * W) + b;
         const double E = s_.SetTagEnd <= s_.SetTagStart ? D : s_.SetTagEnd;
-        if (auto q = Quotient(W * E, D)) B = vb::CLng(*q) - b;
+        if (auto q = MouseQuotient(W * E, D)) B = vb::CLng(*q) - b;
         if (B - 4 < X && X < B + 4 && Y > H - m) {
             s_.StatusBarHotSpot = 2;
             return;
@@ -280,7 +280,7 @@ void ctlDSPlayer::HoverTest(float X, float Y) {
         if (A + 4 < X && X < B - 4 && H - m + m / 5.0 < Y && Y < H - m / 5.0 &&
             (s_.SetTagStart > 0 || s_.SetTagEnd > 0)) {
             s_.StatusBarHotSpot = 3;
-            if (auto q = Quotient(X, W)) s_.TagRangeGrabOffset = *q * D - s_.SetTagStart;
+            if (auto q = MouseQuotient(X, W)) s_.TagRangeGrabOffset = *q * D - s_.SetTagStart;
             s_.TagRangeLength = (s_.SetTagEnd != 0 ? s_.SetTagEnd : D) - s_.SetTagStart;
             return;
         }
@@ -307,7 +307,7 @@ void ctlDSPlayer::UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, f
     if (s_.Status == StatusPlaying) tmrPlayTimer.SetEnabled(true);
     const int H = UserControl::ScaleHeight();
     const double W = UserControl::ScaleWidth();
-    const auto share = Quotient(X, W);
+    const auto share = MouseQuotient(X, W);
     if (!s_.Refresh || (s_.Status != StatusPlaying && s_.Status != StatusPaused)) {
         if (PictureShown()) RedrawPlayer(false, 0, false, false, "UserControl_MouseUp");
     } else if (Y > H - s_.StatusBarHeight) {

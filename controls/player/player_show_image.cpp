@@ -53,7 +53,7 @@ std::unique_ptr<gdip::Bitmap> LoadPicture(const std::string& path, const Picture
     return FromFileBytes(path);
 }
 
-std::int32_t Nearest(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+std::int32_t NearestWhole(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
 
 gdip::InterpolationMode Interpolation(std::int32_t mode) {
     return static_cast<gdip::InterpolationMode>(mode >= 0 && mode <= 7 ? mode : 7);
@@ -82,7 +82,7 @@ bool DrawSoftShadow(gdip::Graphics& target, const gdip::Bitmap& image, const Sho
     const double s = o.ShadowRange, Wd = p.width, Hd = p.height;
     const double sx = Wd * s, sy = Hd * s;
     if (!(sx > 0) || !(sy > 0)) return true;
-    const std::int32_t cw = Nearest(Wd / sx), ch = Nearest(Hd / sy);
+    const std::int32_t cw = NearestWhole(Wd / sx), ch = NearestWhole(Hd / sy);
     auto small = gdip::Bitmap::Create(cw, ch, gdip::pixel_format::Argb32);
     if (!small) return false;
     {
@@ -102,12 +102,12 @@ bool DrawSoftShadow(gdip::Graphics& target, const gdip::Bitmap& image, const Sho
         m.m[4][1] = static_cast<float>((gr - 128) / 128.0);
         m.m[4][2] = static_cast<float>((b - 128) / 128.0);
         tint.matrix = m;
-        const std::int32_t tw = Nearest(Wd - sx), th = Nearest(Hd - sy);
+        const std::int32_t tw = NearestWhole(Wd - sx), th = NearestWhole(Hd - sy);
         if (tw > 0 && th > 0) {
             if (auto thumb = image.GetThumbnail(tw, th)) {
-                const gdip::RectF dest{static_cast<float>(Nearest(sx)), static_cast<float>(Nearest(sy)),
+                const gdip::RectF dest{static_cast<float>(NearestWhole(sx)), static_cast<float>(NearestWhole(sy)),
                                        static_cast<float>(tw), static_cast<float>(th)};
-                const gdip::RectF src{static_cast<float>(Nearest(p.srcX)), static_cast<float>(Nearest(p.srcY)),
+                const gdip::RectF src{static_cast<float>(NearestWhole(p.srcX)), static_cast<float>(NearestWhole(p.srcY)),
                                       static_cast<float>(thumb->Width()), static_cast<float>(thumb->Height())};
                 g->DrawImage(*thumb, dest, src, &tint);
             }
@@ -159,16 +159,16 @@ PictureValue ctlDSPlayer::ShowImage(std::int16_t Style, const std::string& src_F
         const double Z = o.src_Zoom;
         if (o.src_Thumb && image) {
             const double W0 = image->Width(), H0 = image->Height();
-            if (outW == -1) outW = Nearest(W0 * Z);
-            if (outH == -1) outH = Nearest(H0 * Z);
+            if (outW == -1) outW = NearestWhole(W0 * Z);
+            if (outH == -1) outH = NearestWhole(H0 * Z);
             if (!(W0 <= outW && H0 <= outH)) {
                 std::int32_t tw = 0, th = 0;
                 if (outH < outW) {
                     th = outH;
-                    tw = Nearest(outH / (H0 / W0));
+                    tw = NearestWhole(outH / (H0 / W0));
                 } else {
                     tw = outW;
-                    th = Nearest(outW / (W0 / H0));
+                    th = NearestWhole(outW / (W0 / H0));
                 }
                 auto thumb = tw > 0 && th > 0 ? image->GetThumbnail(tw, th) : nullptr;
                 if (!thumb) return nullptr;

@@ -15,12 +15,8 @@ namespace vyx::engine {
 namespace {
 
 using avs::kLineBreak;
+using avs::AppendLine;
 using avs::Quoted;
-
-void AppendLine(std::string& body, const std::string& line) {
-    body += kLineBreak;
-    body += line;
-}
 
 struct SourcePieces {
     std::string frameRate;  // ", fps=…, convertfps=true" or ""

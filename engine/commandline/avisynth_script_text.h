@@ -11,6 +11,12 @@ namespace vyx::engine::avs {
 
 inline constexpr const char* kLineBreak = "\r\n";
 
+// A line break and `line` at the end of a script body.
+inline void AppendLine(std::string& body, const std::string& line) {
+    body += kLineBreak;
+    body += line;
+}
+
 // A path can stand between double quotes in a script only when it holds
 // neither a double quote nor a line break; anything else would change the
 // script around it.

@@ -9,15 +9,6 @@
 
 namespace vyx::engine {
 
-namespace {
-
-void AppendLine(std::string& body, const std::string& line) {
-    body += avs::kLineBreak;
-    body += line;
-}
-
-}  // namespace
-
 void AppendSubtitleLines(const EngineSettings& s, ScriptFiles& files, const ScriptServices& services,
                          const std::string& sources, std::string& body) {
     const auto convert = [&services](const ScriptSubtitleConversion& job) {
@@ -42,32 +33,32 @@ void AppendSubtitleLines(const EngineSettings& s, ScriptFiles& files, const Scri
     }
 
     if (logo || s.AVSEnableSubtitle || banner || !overallLine.empty())
-        AppendLine(body, "LoadPlugin(" + avs::Quoted(s.AVSVSFilterPath) + ")");
+        avs::AppendLine(body, "LoadPlugin(" + avs::Quoted(s.AVSVSFilterPath) + ")");
 
     if (s.AVSEnableSubtitle) {
         files.subtitle = files.tempBase + "1.ssa";
         const std::string found = engine::CheckSubtitle(sources);
         if (found.empty()) {
             const std::string vobSub = engine::GetFileString(sources, ".", 2) + ".sub";
-            if (engine::FileExists(vobSub)) AppendLine(body, "TextSub(" + avs::Quoted(vobSub) + ")");
+            if (engine::FileExists(vobSub)) avs::AppendLine(body, "TextSub(" + avs::Quoted(vobSub) + ")");
         } else if (s.AVSEnableSubtitleFormat) {
             convert(ScriptSubtitleStyle(s, found, files.subtitle));
-            AppendLine(body, "TextSub(" + avs::Quoted(files.subtitle) + ")");
+            avs::AppendLine(body, "TextSub(" + avs::Quoted(files.subtitle) + ")");
         } else {
-            AppendLine(body, "TextSub(" + avs::Quoted(found) + ")");
+            avs::AppendLine(body, "TextSub(" + avs::Quoted(found) + ")");
         }
     }
 
     if (engine::FileExists(s.AVSOverallSubtitle)) {
         files.overallSubtitle = files.tempBase + "2.ssa";
         if (overallConvert) convert(ScriptSubtitleStyle(s, s.AVSOverallSubtitle, files.overallSubtitle));
-        if (!overallLine.empty()) AppendLine(body, overallLine);
+        if (!overallLine.empty()) avs::AppendLine(body, overallLine);
     }
 
     if (logo || banner) {
         files.caption = files.tempBase + "3.ssa";
         WriteCaptionSubtitle(s, services.measurer, files.caption);
-        AppendLine(body, "TextSub(" + avs::Quoted(files.caption) + ")");
+        avs::AppendLine(body, "TextSub(" + avs::Quoted(files.caption) + ")");
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kFull = "{full}";
 constexpr std::string_view kAudio = "{audio}";
 
-constexpr std::array kRows = {
+constexpr std::array kFormatRows = {
     FFmpegFormatRow{"pal-dvd|ntsc-dvd|film-dvd|pal-vcd|ntsc-vcd|film-vcd|pal-svcd|ntsc-svcd|film-svcd|"
                     "pal-dv|ntsc-dv|film-dv",
                     "{picture}", "", " -target {word}", "mpg"},
@@ -70,7 +70,7 @@ bool HoldsWord(std::string_view words, std::string_view word) {
 
 const FFmpegFormatRow& FindFFmpegFormatRow(std::string_view word) {
     if (word.empty()) return kEmptyWord;
-    for (const FFmpegFormatRow& row : kRows)
+    for (const FFmpegFormatRow& row : kFormatRows)
         if (HoldsWord(row.words, word)) return row;
     return kOtherWord;
 }

@@ -13,7 +13,7 @@ using V = MencVideoFilter;
 using F = MencAudioFilter;
 using E = MencExtension;
 
-constexpr MencoderRow kRows[] = {
+constexpr MencoderRow kMencoderRows[] = {
 #include "engine/commandline/mencoder_option_rows.inc"
 };
 
@@ -29,23 +29,23 @@ bool NamesKeyword(std::string_view keywords, std::string_view keyword) {
 }
 
 const MencoderRow& AviRow() {
-    for (const MencoderRow& row : kRows)
+    for (const MencoderRow& row : kMencoderRows)
         if (NamesKeyword(row.keywords, "avi")) return row;
-    return kRows[0];
+    return kMencoderRows[0];
 }
 
 }  // namespace
 
 const MencoderRow& FindMencoderRow(std::string_view keyword) {
     if (!keyword.empty())
-        for (const MencoderRow& row : kRows)
+        for (const MencoderRow& row : kMencoderRows)
             if (NamesKeyword(row.keywords, keyword)) return row;
     return AviRow();
 }
 
 const MencoderRow* MencoderRows(std::size_t& count) {
-    count = std::size(kRows);
-    return kRows;
+    count = std::size(kMencoderRows);
+    return kMencoderRows;
 }
 
 }  // namespace vyx::engine

@@ -8,25 +8,26 @@
 #include "app/program_state.h"
 #include "mainwindow/frm_main.h"
 #include "platform/draw/update_lock.h"
+#include "platform/runtime/vb.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
-std::string B(bool v) { return v ? "True" : "False"; }
+using vyx::vb::CStr;
 constexpr std::int32_t kErrorIconOk = 0x10;  // the error icon with an OK button
 }  // namespace
 
 void frmMain::OnQueryUnload(int& cancel) {
     modMain::ProgramState& p = modMain::Program();
-    const std::string exitNow = " / ExitNow:" + B(p.ExitNow);
+    const std::string exitNow = " / ExitNow:" + CStr(p.ExitNow);
     const int page = InfoPage();
     Log("----- Form QueryUnload -----");
-    Log("条件 'picInfo.Tag = 10': " + B(page == 10) + exitNow + "，检测是否正在进行主题应用");
+    Log("条件 'picInfo.Tag = 10': " + CStr(page == 10) + exitNow + "，检测是否正在进行主题应用");
     if (page == 10) {
         Log("-> 条件 'picInfo.Tag = 10': True" + exitNow + "，满足。取消程序退出。");
         cancel = 1;
         return;
     }
-    Log("条件 'ctlText1.Visible': " + B(ctlText1Visible) + exitNow + "，检测是否正在显示 ctlText1 信息");
+    Log("条件 'ctlText1.Visible': " + CStr(ctlText1Visible) + exitNow + "，检测是否正在显示 ctlText1 信息");
     if (page == 1 && !p.ExitNow && ctlText1Visible) {
         Log("-> 条件 'ctlText1.Visible': True / ExitNow:False，满足。取消程序退出。");
         cancel = 1;
@@ -34,7 +35,7 @@ void frmMain::OnQueryUnload(int& cancel) {
         return;
     }
     const bool panelShown = picInfo && picInfo->Visible();
-    Log("条件 'picInfo.Visible': " + B(panelShown) + exitNow + "，检测是否正在显示其他 picInfo 信息窗口");
+    Log("条件 'picInfo.Visible': " + CStr(panelShown) + exitNow + "，检测是否正在显示其他 picInfo 信息窗口");
     if (!p.ExitNow && panelShown) {
         Log("-> 条件 'picInfo.Visible': True / ExitNow:False，满足。取消程序退出。");
         cancel = 1;
@@ -48,18 +49,18 @@ void frmMain::OnQueryUnload(int& cancel) {
         return;
     }
     const bool busy = FFmpegX1 && FFmpegX1->Processing();
-    Log("条件 'FFmpegX1.Processing': " + B(busy) + "，如真提示信息并取消退出");
+    Log("条件 'FFmpegX1.Processing': " + CStr(busy) + "，如真提示信息并取消退出");
     if (busy) {
         Log("-> 条件 'FFmpegX1.Processing': True，满足。提示信息并取消退出");
         modMsgBoxEx::MsgBoxEx("请先取消正在进行的任务后再退出程序！", kErrorIconOk, p.DisplayName, -1, -1, 0);
         cancel = 1;
         return;
     }
-    Log("条件 'ExitNow = False': " + B(p.ExitNow) + "，如假进入下一步信息提示发出是否退出程序提示");
+    Log("条件 'ExitNow = False': " + CStr(p.ExitNow) + "，如假进入下一步信息提示发出是否退出程序提示");
     if (!p.ExitNow) {
         Log("-> 条件 'ExitNow = False': False，满足。");
         Pump();
-        Log("条件 'ExitNow = False And FFmpegX1.Processing': " + B(busy) + "，发出是否退出程序提示");
+        Log("条件 'ExitNow = False And FFmpegX1.Processing': " + CStr(busy) + "，发出是否退出程序提示");
         cancel = 1;
         // The exit page asks; without a panel the next close is the step back.
         if (PanelView) {
@@ -70,7 +71,7 @@ void frmMain::OnQueryUnload(int& cancel) {
         }
         return;
     }
-    Log("条件 'bSearchFileCanceled': " + B(p.bSearchFileCanceled) + "，执行 bSearchFileCanceled = True");
+    Log("条件 'bSearchFileCanceled': " + CStr(p.bSearchFileCanceled) + "，执行 bSearchFileCanceled = True");
     if (!p.bSearchFileCanceled) {
         Log("-> 条件 'bSearchFileCanceled': False，满足。执行 bSearchFileCanceled = True");
         p.bSearchFileCanceled = true;

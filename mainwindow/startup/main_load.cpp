@@ -30,7 +30,7 @@ namespace ui = vyx::platform::ui;
 namespace fs = std::filesystem;
 using vyx::mainwindow::TwipsRect;
 
-std::string B(bool v) { return v ? "True" : "False"; }
+using vyx::vb::CStr;
 
 std::string Setting(std::string_view key, std::string_view def) { return vyx::taskrun::RunSetting(key, def); }
 
@@ -148,7 +148,7 @@ void frmMain::LoadMain() {
         }
     } catch (...) {}
 
-    Log("FFmpegX1 引擎初始化，核心是否存在？" + B(haveCore));
+    Log("FFmpegX1 引擎初始化，核心是否存在？" + CStr(haveCore));
     // The kept answers of an unchanged tool are taken now. A new tool is run
     // once the window shows (its runs would take the load's processor time),
     // and the lists are built again when it has answered.
@@ -170,7 +170,7 @@ void frmMain::LoadMain() {
 
     try {
         const std::vector<fs::path> logs = ToolLogs(p.ToolsFolder);
-        Log("删除工具目录下的日志文件，是否存在？" + B(!logs.empty()));
+        Log("删除工具目录下的日志文件，是否存在？" + CStr(!logs.empty()));
         std::error_code ec;
         for (const fs::path& f : logs) fs::remove(f, ec);
     } catch (...) {}
@@ -212,7 +212,7 @@ void frmMain::LoadMain() {
         try { Views.ApplyTheme(true, true, true); } catch (...) {}
     };
     themeFrame();
-    Log(std::string("卸载启动窗体，是否需要？") + B(p.SplashShown));
+    Log(std::string("卸载启动窗体，是否需要？") + CStr(p.SplashShown));
     // A reset's notice on the splash stays up for the start's pause; the
     // window was built meanwhile. Without a splash it shows at once.
     try {

@@ -14,7 +14,7 @@ namespace {
 
 using modMain::Program;
 
-void Log(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
+void JobLog(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
 
 std::string TaskNumber(std::int32_t index) { return std::to_string(index + 1); }
 
@@ -72,7 +72,7 @@ void TaskRun::MEncoderTask() {
     engine_.SetForceFormat(me == std::string::npos ? OutputMode : OutputMode.substr(0, me));
     engine_.SetCommandLine("");
     engine_.SetRefresh(true);
-    Log("执行 ME 转换任务: " + TaskNumber(TaskIndex));
+    JobLog("执行 ME 转换任务: " + TaskNumber(TaskIndex));
     engine_.StartProcess();
 }
 
@@ -88,7 +88,7 @@ void TaskRun::RealMediaTask() {
                                             engine_.MetaData_Title(), engine_.MetaData_Author(),
                                             engine_.MetaData_Copyright(), jobFile));
     engine_.SetRefresh(true);
-    Log("执行 RM 转换任务: " + TaskNumber(TaskIndex));
+    JobLog("执行 RM 转换任务: " + TaskNumber(TaskIndex));
     engine_.StartProcess();
 }
 
@@ -99,7 +99,7 @@ void TaskRun::FFmpegTask() {
     engine_.SetForceFormat(OutputMode);
     engine_.SetCommandLine("");
     engine_.SetRefresh(true);
-    Log("执行 FF 转换任务: " + TaskNumber(TaskIndex));
+    JobLog("执行 FF 转换任务: " + TaskNumber(TaskIndex));
     engine_.StartProcess();
 }
 

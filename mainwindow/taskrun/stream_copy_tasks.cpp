@@ -16,7 +16,7 @@ namespace {
 
 using modMain::Program;
 
-void Log(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
+void CopyLog(const std::string& text) { modMain::WriteDiagnosticsLog(text, true); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void TaskRun::DirectJoinTask() {
     engine_.SetToolCommand(DirectJoinLine(type, sources, PresentStreamTools(), false));
     TaskIndex = LoopBound;
     engine_.SetRefresh(true);
-    Log("执行直接合并任务");
+    CopyLog("执行直接合并任务");
     engine_.StartProcess();
 }
 
@@ -48,13 +48,13 @@ void TaskRun::DirectSplitTask() {
     engine_.SetToolCommand(DirectSplitLine(type, engine_.TimeStartPoint(), engine_.TimeEndPoint(), Plan.PartLength,
                                            PresentStreamTools()));
     engine_.SetRefresh(true);
-    Log("执行直接分割任务: " + std::to_string(TaskIndex + 1));
+    CopyLog("执行直接分割任务: " + std::to_string(TaskIndex + 1));
     engine_.StartProcess();
 }
 
 void TaskRun::JoinAllStep() {
     if (TaskLoopStop != 0) return;
-    Log("执行合并输出项目");
+    CopyLog("执行合并输出项目");
     const std::int32_t v = Program().ProductVariant;
     if (v != modMain::SegmentVariant && v != modMain::MainVariant && v != modMain::TailoredVariant &&
         v != modMain::AudioOnlyVariant && v != modMain::TrimVariant)

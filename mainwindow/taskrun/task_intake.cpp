@@ -28,7 +28,7 @@ std::string WithoutNul(std::string path) {
     return path;
 }
 
-std::string LowerExtension(const std::string& path) {
+std::string LowerExtensionOrName(const std::string& path) {
     const auto dot = path.rfind('.');
     if (dot == std::string::npos) return vb::LCase(path);
     return vb::LCase(std::string_view(path).substr(dot + 1));
@@ -38,7 +38,7 @@ std::string LowerExtension(const std::string& path) {
 // only when it is a link: an application entry stays what it is (a file of
 // no accepted kind) and is never started.
 std::string FollowShortcut(const std::string& path) {
-    const std::string ext = LowerExtension(path);
+    const std::string ext = LowerExtensionOrName(path);
     if (ext == "lnk") return modMain::GetShortcutTarget(path);
     if (ext == "desktop") {
         auto entry = platform::system::ReadDesktopEntry(path);
@@ -296,7 +296,7 @@ void TaskRun::TakeSingleFile(std::string path, std::uint64_t size) {
     const std::string given = path;
     // A shortcut to a shortcut is followed two levels.
     path = FollowShortcut(path);
-    const std::string ext = LowerExtension(path);
+    const std::string ext = LowerExtensionOrName(path);
     if (ext == "ffpreset") {
         window_.ImportPresetFile(path);
         return;

@@ -19,7 +19,7 @@ namespace dialogs = modCore::dialogs;
 
 constexpr int kComparePage = 15;
 
-bool OnPage(MainWindowView& view) { return PageNumberOf(view.PanelTag()) == kComparePage; }
+bool OnComparePage(MainWindowView& view) { return PageNumberOf(view.PanelTag()) == kComparePage; }
 
 PanelPlayer* Other(MainWindowView& view, int number) {
     if (number != 2 && number != 3) return nullptr;
@@ -106,7 +106,7 @@ void ComparePage(InfoPanel& panel, MainWindowView& view) {
 
 void CompareClick(MainWindowView& view, int number) {
     try {
-        if (!OnPage(view) || !Other(view, number)) return;
+        if (!OnComparePage(view) || !Other(view, number)) return;
         PanelPlayer* player = view.PanelPlayerControl(number);
         if (!player || player->Status() != 0) return;
         platform::ui::FileDialogRequest r;
@@ -118,7 +118,7 @@ void CompareClick(MainWindowView& view, int number) {
         const auto answer = platform::ui::ShowOpenDialog(r);
         if (!answer || answer->files.empty() || answer->files.front().empty()) return;
         // The dialog ran the message loop: the page may have gone meanwhile.
-        player = OnPage(view) ? view.PanelPlayerControl(number) : nullptr;
+        player = OnComparePage(view) ? view.PanelPlayerControl(number) : nullptr;
         if (!player || !player->OpenFile(answer->files.front())) return;
         // The open raised events: look the player up again.
         if (PanelPlayer* opened = view.PanelPlayerControl(number)) StepIn(view, number, *opened);
@@ -128,7 +128,7 @@ void CompareClick(MainWindowView& view, int number) {
 
 void CompareDrop(MainWindowView& view, int number, const std::vector<std::string>& files) {
     try {
-        if (!OnPage(view) || !Other(view, number) || files.empty()) return;
+        if (!OnComparePage(view) || !Other(view, number) || files.empty()) return;
         const std::string first = files.front();
         if (!modMain::MatchesFileFilter(first, modMain::VideoFileTypes)) return;
         PanelPlayer* player = view.PanelPlayerControl(number);
@@ -140,7 +140,7 @@ void CompareDrop(MainWindowView& view, int number, const std::vector<std::string
 
 void CompareOpened(MainWindowView& view, int number) {
     try {
-        if (!OnPage(view)) return;
+        if (!OnComparePage(view)) return;
         PanelPlayer* other = Other(view, number);
         PanelPlayer* player = view.PanelPlayerControl(number);
         if (other && player && other->Status() == 2) player->SetPosition(other->Position());
@@ -150,7 +150,7 @@ void CompareOpened(MainWindowView& view, int number) {
 
 void ComparePlayStatus(MainWindowView& view, int number, double position) {
     try {
-        if (!OnPage(view)) return;
+        if (!OnComparePage(view)) return;
         PanelPlayer* other = Other(view, number);
         if (other && other->Pause()) other->SetPosition(position);
     } catch (...) {

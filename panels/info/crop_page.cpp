@@ -34,7 +34,7 @@ constexpr std::array<Side, 4> kSides{{
     {"VideoCropBottom", "screenbottom", UiTextId::BottomSide, false, 1},
 }};
 
-bool OnPage(MainWindowView& view) { return PageNumberOf(view.PanelTag()) == kCropPage; }
+bool OnCropPage(MainWindowView& view) { return PageNumberOf(view.PanelTag()) == kCropPage; }
 
 std::int64_t ValueOfButton(InfoPanel& panel, int i) { return CropValueOf(panel.Button(i).Caption); }
 
@@ -197,7 +197,7 @@ void CropPage(InfoPanel& panel, MainWindowView& view) {
 void CropMouseDown(InfoPanel& panel, MainWindowView& view, int button, float x, float y) {
     try {
         CropPickerState& s = panel.Crop;
-        if (!OnPage(view) || button != 1 || s.Scale <= 0) return;
+        if (!OnCropPage(view) || button != 1 || s.Scale <= 0) return;
         if (!InPicture(s, y)) {
             s.Dragging = false;
             return;
@@ -214,7 +214,7 @@ void CropMouseDown(InfoPanel& panel, MainWindowView& view, int button, float x, 
 void CropMouseMove(InfoPanel& panel, MainWindowView& view, int button, float x, float y) {
     try {
         CropPickerState& s = panel.Crop;
-        if (!OnPage(view) || button != 1 || !s.Dragging || s.Scale <= 0 || !InPicture(s, y)) return;
+        if (!OnCropPage(view) || button != 1 || !s.Dragging || s.Scale <= 0 || !InPicture(s, y)) return;
         s.Moved = true;
         PlaceFrame(panel, view, DraggedFrame(s, ClampX(s, x), ClampY(y)));
         view.Pump();
@@ -225,7 +225,7 @@ void CropMouseMove(InfoPanel& panel, MainWindowView& view, int button, float x, 
 void CropMouseUp(InfoPanel& panel, MainWindowView& view, int button, float x, float y) {
     try {
         CropPickerState& s = panel.Crop;
-        if (!OnPage(view) || button != 1 || !s.Dragging || s.Scale <= 0 || !InPicture(s, y)) return;
+        if (!OnCropPage(view) || button != 1 || !s.Dragging || s.Scale <= 0 || !InPicture(s, y)) return;
         if (!s.Moved) {
             // A click is no drag: the values stay and the frame shows them again.
             PlaceFrame(panel, view, FrameOfCaptions(panel, view));

@@ -56,7 +56,7 @@ std::string StartFolder(std::string_view key) {
     return folder.empty() ? platform::system::HomeFolder() : folder;
 }
 
-bool IsFile(const std::string& path) {
+bool IsFileEntry(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
@@ -194,7 +194,7 @@ void DeleteListWord(InfoPanel&, MainWindowView& v, int) {
         const std::string path = left->PathFromIndex(i);
         if (!modMain::FileExists(path)) continue;
         // Only files go; a folder of that name is never removed.
-        if (!IsFile(path) || ::unlink(path.c_str()) != 0) ++failed;
+        if (!IsFileEntry(path) || ::unlink(path.c_str()) != 0) ++failed;
     }
     if (controls::ctlListbox* left = v.Listbox(4)) {
         left->Clear();
@@ -229,7 +229,7 @@ bool TransferSpace(MainWindowView& v, const std::string& folder) {
     if (!left) return false;
     std::uint64_t total = 0;
     for (std::int32_t i = 0; i < left->ListCount(); ++i)
-        if (left->ListIndexChecked(i) && IsFile(left->PathFromIndex(i)))
+        if (left->ListIndexChecked(i) && IsFileEntry(left->PathFromIndex(i)))
             total += modMain::GetFileSize64(left->PathFromIndex(i));
     return TransferFits(total, folder);
 }
@@ -264,7 +264,7 @@ void CopyNowWord(InfoPanel& p, MainWindowView& v, int) {
         if (!left || i >= left->ListCount()) break;
         if (modCopy::CopyCancelRequested == 0) left->SetListIndex(i);
         const std::string source = left->PathFromIndex(i);
-        if (!IsFile(source) || !left->ListIndexChecked(i)) continue;
+        if (!IsFileEntry(source) || !left->ListIndexChecked(i)) continue;
         if (modCopy::CopyCancelRequested != 0) continue;
         const std::string target =
             modMain::RenameExists(modMain::cPath(folder) + modMain::GetPathPart(source, "/", 1), false);

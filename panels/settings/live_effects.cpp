@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "app/text_routines.h"
 #include "controls/list/ctl_listbox.h"
+#include "panels/settings/guarded_step.h"
 #include "panels/settings/listbox_row_sink.h"
 #include "panels/settings/quick_panel.h"
 #include "panels/settings/settings_dialogs.h"
@@ -24,15 +25,6 @@ using rows::L;
 using rows::W;
 using vyx::panels::MainWindowView;
 using vyx::panels::PreviewPlayerSettings;
-
-template <typename F>
-void Guarded(F&& step) {
-    try {
-        step();
-    } catch (...) {
-        // A failing step is skipped; the next one runs.
-    }
-}
 
 bool Is(const std::string& value, UiTextId word) { return value == UiText(word); }
 
@@ -187,7 +179,7 @@ const LiveKey kLiveKeys[] = {
     {"MediaPlayerFontName", true, L("Trebuchet MS"), PlayerFontEffect},
 };
 
-std::string Resolve(const rows::TextRef& ref) {
+std::string ResolveText(const rows::TextRef& ref) {
     return ref.Id != UiTextId::Count ? UiText(ref.Id) : std::string(ref.Literal);
 }
 
@@ -210,7 +202,7 @@ bool ApplyLiveKey(MainWindowView& view, std::string_view key, std::int32_t row) 
     for (const LiveKey& live : kLiveKeys) {
         if (live.Key != key) continue;
         std::string value;
-        if (live.ReadBack) value = dialogs::Stored(key, Resolve(live.Default));
+        if (live.ReadBack) value = dialogs::Stored(key, ResolveText(live.Default));
         Guarded([&] { live.Effect(view, value, row); });
         return true;
     }

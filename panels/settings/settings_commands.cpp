@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
 #include "panels/settings/format_defaults.h"
+#include "panels/settings/guarded_step.h"
 #include "panels/settings/quick_panel.h"
 #include "panels/settings/settings_dialogs.h"
 #include "platform/files/whole_file.h"
@@ -23,14 +24,6 @@ using vyx::panels::MainWindowView;
 
 constexpr int kPresetPage = 16;
 constexpr std::int32_t kNo = 7;
-
-template <typename F>
-void Guarded(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 std::string TrimBlanks(std::string_view s) {
     std::size_t a = 0, b = s.size();

@@ -1,5 +1,6 @@
 #include "panels/settings/settings_list.h"
 
+#include "panels/settings/guarded_step.h"
 #include "panels/settings/shortcut_files.h"
 
 namespace modCore {
@@ -8,15 +9,6 @@ namespace {
 SettingsRowSink*& Sink() {
     static SettingsRowSink* sink = nullptr;
     return sink;
-}
-
-template <typename F>
-void Guarded(F&& step) {
-    try {
-        step();
-    } catch (...) {
-        // A failing step is skipped; the next one runs.
-    }
 }
 
 }  // namespace

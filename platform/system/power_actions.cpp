@@ -37,18 +37,18 @@ bool SystemPowerController::Request(PowerAction action) {
 }
 
 namespace {
-std::shared_ptr<PowerController>& Slot() {
+std::shared_ptr<PowerController>& PowerControllerSlot() {
     static std::shared_ptr<PowerController> slot;
     return slot;
 }
 }  // namespace
 
 PowerController& CurrentPowerController() {
-    auto& s = Slot();
+    auto& s = PowerControllerSlot();
     if (!s) s = std::make_shared<SystemPowerController>();
     return *s;
 }
 
-void SetPowerController(std::shared_ptr<PowerController> controller) { Slot() = std::move(controller); }
+void SetPowerController(std::shared_ptr<PowerController> controller) { PowerControllerSlot() = std::move(controller); }
 
 }  // namespace vyx::platform::system

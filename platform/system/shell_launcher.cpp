@@ -40,19 +40,19 @@ bool XdgOpenLauncher::Open(const std::string& pathOrUrl) {
 }
 
 namespace {
-std::shared_ptr<ShellLauncher>& Slot() {
+std::shared_ptr<ShellLauncher>& ShellLauncherSlot() {
     static std::shared_ptr<ShellLauncher> slot;
     return slot;
 }
 }  // namespace
 
 ShellLauncher& CurrentShellLauncher() {
-    auto& s = Slot();
+    auto& s = ShellLauncherSlot();
     if (!s) s = std::make_shared<XdgOpenLauncher>();
     return *s;
 }
 
-void SetShellLauncher(std::shared_ptr<ShellLauncher> launcher) { Slot() = std::move(launcher); }
+void SetShellLauncher(std::shared_ptr<ShellLauncher> launcher) { ShellLauncherSlot() = std::move(launcher); }
 
 }  // namespace vyx::platform::system
 

@@ -14,11 +14,10 @@ namespace {
 
 constexpr char kComboClass[] = "VyxComboBox";
 constexpr char kPopupClass[] = "VyxComboPopup";
-constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_F4 = 0x73;
 constexpr int kButtonWidth = 17;
 constexpr int kStrip = 12;  // the popup's scroll strip
 
-DeviceContext& Measurer() {
+DeviceContext& ComboMeasurer() {
     static DibPtr scratch = Dib::Create(1, -1);
     static DeviceContext dc(scratch);
     return dc;
@@ -67,7 +66,7 @@ bool ComboBox::Create(Hwnd parent, int x, int y, int width, int height, bool edi
 }
 
 void ComboBox::MeasureItems() {
-    DeviceContext& dc = Measurer();
+    DeviceContext& dc = ComboMeasurer();
     draw::Font old = dc.SelectFont(font_.ToFont());
     itemHeight_ = std::max(1, dc.GetTextMetrics().height + 2);
     dc.SelectFont(old);

@@ -14,9 +14,8 @@ using namespace vyx::platform::draw;
 namespace {
 
 constexpr char kEditClass[] = "VyxEdit";
-constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_INSERT = 0x2D;
 
-DeviceContext& Measurer() {
+DeviceContext& EditMeasurer() {
     static DibPtr scratch = Dib::Create(1, -1);
     static DeviceContext dc(scratch);
     return dc;
@@ -36,7 +35,7 @@ bool IsWordChar(char32_t c) { return c > U' ' && c != U'\r' && c != U'\n'; }
 
 int EditBox::TextWidth(std::u32string_view s) const {
     if (s.empty()) return 0;
-    DeviceContext& dc = Measurer();
+    DeviceContext& dc = EditMeasurer();
     draw::Font old = dc.SelectFont(font_.ToFont());
     const int w = dc.GetTextExtent(CharsToUtf8(s)).cx;
     dc.SelectFont(old);
@@ -45,7 +44,7 @@ int EditBox::TextWidth(std::u32string_view s) const {
 
 void EditBox::SetFont(const FontObject& f) {
     font_ = f;
-    DeviceContext& dc = Measurer();
+    DeviceContext& dc = EditMeasurer();
     draw::Font old = dc.SelectFont(font_.ToFont());
     lineHeight_ = std::max(1, dc.GetTextMetrics().height);
     dc.SelectFont(old);
@@ -97,7 +96,7 @@ bool EditBox::Create(Hwnd parent, int x, int y, int width, int height, bool mult
     if (!sys || hwnd_) return false;
     multiLine_ = multiLine;
     {
-        DeviceContext& dc = Measurer();
+        DeviceContext& dc = EditMeasurer();
         draw::Font old = dc.SelectFont(font_.ToFont());
         lineHeight_ = std::max(1, dc.GetTextMetrics().height);
         dc.SelectFont(old);

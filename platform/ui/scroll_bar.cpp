@@ -14,7 +14,6 @@ namespace {
 constexpr char kScrollClass[] = "VyxScrollBar";
 constexpr std::uintptr_t kRepeatTimer = 1;
 constexpr std::uint32_t kFirstDelay = 400, kRepeatDelay = 50;
-constexpr int VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24;
 }  // namespace
 
 ScrollBar::ScrollBar() = default;

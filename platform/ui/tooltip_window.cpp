@@ -15,7 +15,7 @@ using draw::DeviceContext;
 using draw::Pen;
 namespace sys_color = draw::sys_color;
 
-constexpr int kPad = 4;          // text inset
+constexpr int kTextInset = 4;
 constexpr int kIconSize = 16;
 constexpr std::uint32_t kNoWrapWidth = 100000;
 // Icon colours by kind: information, warning, error.
@@ -37,26 +37,26 @@ Layout LayOut(DeviceContext& dc, const TooltipParams& p) {
     const unsigned flags = draw::dt::CalcRect | draw::dt::NoPrefix | draw::dt::ExpandTabs |
                            (p.maxWidth > 0 ? draw::dt::WordBreak : 0);
     const int wrap = p.maxWidth > 0 ? p.maxWidth : static_cast<int>(kNoWrapWidth);
-    int y = kPad, width = 0;
+    int y = kTextInset, width = 0;
     const bool hasTitle = !p.title.empty() || p.icon != 0;
     if (hasTitle) {
         draw::Font old = dc.SelectFont(bold.ToFont());
         draw::Rect r{0, 0, wrap, 0};
         dc.DrawText(p.title.empty() ? " " : p.title, r, flags);
         dc.SelectFont(old);
-        const int iconW = p.icon != 0 ? kIconSize + kPad : 0;
+        const int iconW = p.icon != 0 ? kIconSize + kTextInset : 0;
         const int h = std::max(r.Height(), p.icon != 0 ? kIconSize : 0);
-        l.title = Rect::FromSize(kPad + iconW, y, r.Width(), h);
+        l.title = Rect::FromSize(kTextInset + iconW, y, r.Width(), h);
         width = iconW + r.Width();
-        y += h + kPad;
+        y += h + kTextInset;
     }
     draw::Font old = dc.SelectFont(base.ToFont());
     draw::Rect r{0, 0, wrap, 0};
     dc.DrawText(p.text, r, flags);
     dc.SelectFont(old);
-    l.text = Rect::FromSize(kPad, y, r.Width(), r.Height());
+    l.text = Rect::FromSize(kTextInset, y, r.Width(), r.Height());
     width = std::max(width, r.Width());
-    l.size = {width + 2 * kPad, y + r.Height() + kPad};
+    l.size = {width + 2 * kTextInset, y + r.Height() + kTextInset};
     return l;
 }
 
@@ -237,7 +237,7 @@ void TooltipWindow::Paint() {
                                    (p_.maxWidth > 0 ? draw::dt::WordBreak : 0) | (rtl ? draw::dt::Right : 0);
             if (!p_.title.empty() || p_.icon != 0) {
                 if (p_.icon >= 1 && p_.icon <= 3) {
-                    const Rect ic = mirror(Rect::FromSize(kPad, l.title.top, kIconSize, kIconSize));
+                    const Rect ic = mirror(Rect::FromSize(kTextInset, l.title.top, kIconSize, kIconSize));
                     Brush old = dc.SelectBrush(Brush::Solid(kIconColours[p_.icon - 1]));
                     Pen oldPen = dc.SelectPen(Pen::Null());
                     dc.Ellipse(ic.left, ic.top, ic.right + 1, ic.bottom + 1);

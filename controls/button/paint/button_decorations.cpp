@@ -1,5 +1,6 @@
 // The small decorations: separators, size grip, inner line, drop-down symbol.
 #include "controls/button/ctl_button.h"
+#include "controls/button/paint/button_back_tone.h"
 #include "platform/draw/device_context.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/form.h"
@@ -8,11 +9,6 @@ namespace vyx::controls {
 
 namespace draw = platform::draw;
 namespace ui = platform::ui;
-
-namespace {
-// BackColor above half of white counts as light.
-bool LightBack(std::uint32_t back) { return static_cast<double>(static_cast<std::int32_t>(back)) > 8388607.5; }
-}  // namespace
 
 void ctlButton::DrawSeparators(draw::DeviceContext& dc, std::uint32_t border, std::int32_t W, std::int32_t H) {
     if (!Title_.empty())

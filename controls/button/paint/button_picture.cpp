@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "controls/button/ctl_button.h"
+#include "controls/button/paint/button_back_tone.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/font.h"
 #include "platform/draw/picture.h"
@@ -16,7 +17,6 @@ namespace draw = platform::draw;
 namespace ui = platform::ui;
 
 namespace {
-bool LightBack(std::uint32_t back) { return static_cast<double>(static_cast<std::int32_t>(back)) > 8388607.5; }
 constexpr std::int32_t kMaxPictureSide = 8192;
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "controls/button/ctl_button.h"
+#include "controls/button/paint/button_back_tone.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/font.h"
 #include "platform/runtime/vb.h"
@@ -14,8 +15,6 @@ namespace draw = platform::draw;
 namespace ui = platform::ui;
 
 namespace {
-
-bool LightBack(std::uint32_t back) { return static_cast<double>(static_cast<std::int32_t>(back)) > 8388607.5; }
 
 // Per Alignment: the keypad position of the GDI+ path and the GDI flags of
 // the comment and the caption (0: no caption).

@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned kChromeFormat = 16449;  // centre, expand tabs, path ellipsis
 
-std::int32_t Rd(double v) { return vb::CLng(v); }
+using listpaint::Rd;
 
 }  // namespace
 

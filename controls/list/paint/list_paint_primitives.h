@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/draw/device_context.h"
+#include "platform/runtime/vb.h"
 #include "platform/ui/font_object.h"
 
 namespace vyx::controls::listpaint {
@@ -18,6 +19,9 @@ namespace draw = platform::draw;
 // Light or dark: a colour above 8388608 as a signed number is light; system
 // colours are negative and count as dark.
 inline bool IsLight(std::uint32_t colour) { return static_cast<std::int32_t>(colour) > 8388608; }
+
+// A painted coordinate rounded as the runtime's CLng rounds.
+inline std::int32_t Rd(double v) { return vb::CLng(v); }
 
 // Angle in degrees counter-clockwise (270: Color1 on top). `gdiplus` true:
 // a GDI+ brush; otherwise the DIB gradient, where a pixel past the table

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::uint32_t kGrayText = 0x80000011u;
 
-std::int32_t Rd(double v) { return vb::CLng(v); }
+using listpaint::Rd;
 
 }  // namespace
 

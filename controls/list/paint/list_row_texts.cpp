@@ -12,7 +12,7 @@ namespace draw = platform::draw;
 namespace {
 
 constexpr unsigned kCentredLine = 0x25;
-std::int32_t Rd(double v) { return vb::CLng(v); }
+using listpaint::Rd;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ constexpr std::uint32_t k3dHighlight = 0x80000014u, kBtnFace = 0x8000000Fu;
 constexpr std::int32_t kCheckBox = 12;
 constexpr unsigned kVCenter = 0x4, kSingleLine = 0x20, kExpandTabs = 0x40, kPathEllipsis = 0x4000;
 
-std::int32_t Rd(double v) { return vb::CLng(v); }
+using listpaint::Rd;
 std::int32_t Add(std::int64_t a) { return static_cast<std::int32_t>(a); }
 
 // The tick of a drawn check box, as (x, first y, last y) columns.

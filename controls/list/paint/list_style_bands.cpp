@@ -83,7 +83,7 @@ std::int32_t Clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -lim, lim));
 }
 
-std::int64_t Rd(double v) { return vb::CLngLng(v); }
+std::int64_t Rd64(double v) { return vb::CLngLng(v); }
 
 }  // namespace
 
@@ -97,24 +97,24 @@ BandBox PlaceBand(const Band& b, std::int64_t T, std::int64_t H, std::int32_t sc
     const double h = static_cast<double>(H);
     std::int64_t y = T;
     if (b.y == Y::Half) y = T + H / 2;
-    if (b.y == Y::Frac) y = Rd(static_cast<double>(T) + b.yf * h);
+    if (b.y == Y::Frac) y = Rd64(static_cast<double>(T) + b.yf * h);
     std::int64_t len = H - 1;
     switch (b.len) {
         case Len::Full: len = H - 1; break;
         case Len::Half: len = H / 2; break;
         case Len::HalfLess1: len = H / 2 - 1; break;
-        case Len::Frac: len = Rd(b.lf * h); break;
-        case Len::FracLess1: len = Rd(b.lf * h - 1); break;
-        case Len::UpTo: len = Rd(static_cast<double>(T) + b.lf * h) - y; break;
+        case Len::Frac: len = Rd64(b.lf * h); break;
+        case Len::FracLess1: len = Rd64(b.lf * h - 1); break;
+        case Len::UpTo: len = Rd64(static_cast<double>(T) + b.lf * h) - y; break;
     }
     std::int64_t x = 0, width = static_cast<std::int64_t>(scaleWidth) - reserve;
     switch (b.span) {
         case Span::Row: break;
         case Span::Whole: width = scaleWidth; break;
-        case Span::LeftStrip: width = Rd(0.1 * h); break;
+        case Span::LeftStrip: width = Rd64(0.1 * h); break;
         case Span::Rest:
-            x = Rd(0.1 * h);
-            width = Rd(static_cast<double>(scaleWidth) - reserve - 0.1 * h);
+            x = Rd64(0.1 * h);
+            width = Rd64(static_cast<double>(scaleWidth) - reserve - 0.1 * h);
             break;
     }
     return BandBox{Clamp32(x), Clamp32(y), Clamp32(width), Clamp32(len)};

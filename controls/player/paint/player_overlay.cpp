@@ -15,7 +15,6 @@ namespace vyx::controls::player {
 namespace draw = platform::draw;
 
 namespace {
-constexpr std::int32_t kCopyPen = 13;
 constexpr std::int32_t kCentred = 37, kRightBottom = 42, kLeftMiddle = 36, kFaceSubtitle = 16489;
 
 std::string T(double seconds) {
@@ -229,10 +228,10 @@ void ctlDSPlayer::OverlayStatusBar(draw::DeviceContext& dc, int W, int H, bool S
                         controls::ContrastShade(s_.BarColor, -0.5f)});
         }
         const int x = X(P);
-        controls::DrawLine(dc, x, H - S + 1, x, H - b, 1, C(0.25f), kCopyPen);
+        controls::DrawLine(dc, x, H - S + 1, x, H - b, 1, C(0.25f), draw::rop2::CopyPen);
         if (s_.StatusBarHotSpot == 3 && s_.MouseDragKind == 2) {
             const int xb = X(B);
-            controls::DrawLine(dc, xb, H - S + 1, xb, H - b, 1, C(0.25f), kCopyPen);
+            controls::DrawLine(dc, xb, H - S + 1, xb, H - b, 1, C(0.25f), draw::rop2::CopyPen);
         }
         int x0, x1;
         if (!(B > 0) || B > A) {
@@ -249,7 +248,7 @@ void ctlDSPlayer::OverlayStatusBar(draw::DeviceContext& dc, int W, int H, bool S
             if (d >= 1)
                 for (int t = d; t <= vb::CLng(W - (W - 1) / p / 2); t += d)
                     controls::DrawLine(dc, t, vb::CLng(h / 5.0 + H - h + 2), t, vb::CLng(H - h / 5.0 - 1), 1, lightMark,
-                                       kCopyPen);
+                                       draw::rop2::CopyPen);
         } else {
             if (mode == 0 && (A > 0 || B > 0)) {
                 const bool invalid = (A > 0 && B > 0 && A == B) || (B > 0 && B < A) || A < 0 ||
@@ -272,11 +271,11 @@ void ctlDSPlayer::OverlayStatusBar(draw::DeviceContext& dc, int W, int H, bool S
                 else if (s_.StatusBarHotSpot == 2 && B <= D) gx = x1;
                 if (gx >= 0) {
                     controls::DrawGradient(dc, gx - 4, H - h + 1, 8, h - 3, 0, lightMark, flat || soft ? lightMark : darkMark);
-                    controls::DrawLine(dc, gx - 4, H - h + 1, gx + 4, H - h + 1, 1, darkMark, kCopyPen);
-                    controls::DrawLine(dc, gx - 4, H - 3, gx + 4, H - 3, 1, darkMark, kCopyPen);
-                    controls::DrawLine(dc, gx - 4, H - h + 1, gx - 4, H - 3, 1, darkMark, kCopyPen);
-                    controls::DrawLine(dc, gx + 4, H - h + 1, gx + 4, H - 2, 1, darkMark, kCopyPen);
-                    controls::DrawLine(dc, gx, yF, gx, vb::CLng(H - 1 - h / 5.0), 1, lightMark, kCopyPen);
+                    controls::DrawLine(dc, gx - 4, H - h + 1, gx + 4, H - h + 1, 1, darkMark, draw::rop2::CopyPen);
+                    controls::DrawLine(dc, gx - 4, H - 3, gx + 4, H - 3, 1, darkMark, draw::rop2::CopyPen);
+                    controls::DrawLine(dc, gx - 4, H - h + 1, gx - 4, H - 3, 1, darkMark, draw::rop2::CopyPen);
+                    controls::DrawLine(dc, gx + 4, H - h + 1, gx + 4, H - 2, 1, darkMark, draw::rop2::CopyPen);
+                    controls::DrawLine(dc, gx, yF, gx, vb::CLng(H - 1 - h / 5.0), 1, lightMark, draw::rop2::CopyPen);
                 }
             }
         }

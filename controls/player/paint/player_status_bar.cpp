@@ -20,7 +20,6 @@ namespace vyx::controls::player {
 namespace draw = platform::draw;
 
 namespace {
-constexpr std::int32_t kCopyPen = 13;
 
 // A rectangle with a vertical two-colour gradient, each end with its own alpha.
 void FadeRect(draw::DeviceContext& dc, int top, int W, int H, Colour c1, std::uint8_t a1, Colour c2, std::uint8_t a2) {
@@ -92,7 +91,7 @@ void ctlDSPlayer::PaintStatusBar(draw::DeviceContext& dc, int W, int H) {
     auto C = [&](float f) { return static_cast<std::uint32_t>(controls::ContrastShade(s_.BarColor, f)); };
     auto tick = [&](int x, int length, float shade) {
         try {
-            controls::DrawLine(dc, x, H - Hb, x, H - Hb + length, 1, C(shade), kCopyPen);
+            controls::DrawLine(dc, x, H - Hb, x, H - Hb + length, 1, C(shade), draw::rop2::CopyPen);
         } catch (...) {
         }
     };
@@ -128,15 +127,15 @@ void ctlDSPlayer::PaintStatusBar(draw::DeviceContext& dc, int W, int H) {
     // 3. Border.
     if (s_.ShowBorder) {
         const auto c = static_cast<std::uint32_t>(s_.BorderColor);
-        controls::DrawLine(dc, 0, 0, W - 1, 0, 1, c, kCopyPen);
-        controls::DrawLine(dc, 0, 0, 0, H - 1, 1, c, kCopyPen);
-        controls::DrawLine(dc, 0, H - 1, W - 1, H - 1, 1, c, kCopyPen);
-        controls::DrawLine(dc, W - 1, 0, W - 1, H, 1, c, kCopyPen);
+        controls::DrawLine(dc, 0, 0, W - 1, 0, 1, c, draw::rop2::CopyPen);
+        controls::DrawLine(dc, 0, 0, 0, H - 1, 1, c, draw::rop2::CopyPen);
+        controls::DrawLine(dc, 0, H - 1, W - 1, H - 1, 1, c, draw::rop2::CopyPen);
+        controls::DrawLine(dc, W - 1, 0, W - 1, H, 1, c, draw::rop2::CopyPen);
     }
     // 4. Separator.
     if (Hb > 0 && s_.ModeStyle > 1 && s_.Style != 25 && s_.Style != 26 && s_.Style != 27 && !HalfTransparentBar()) {
         try {
-            controls::DrawLine(dc, 1, H - Hb, W - 1, H - Hb, 1, static_cast<std::uint32_t>(S(0.15f)), kCopyPen);
+            controls::DrawLine(dc, 1, H - Hb, W - 1, H - Hb, 1, static_cast<std::uint32_t>(S(0.15f)), draw::rop2::CopyPen);
         } catch (...) {
         }
     }

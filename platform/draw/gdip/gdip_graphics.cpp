@@ -9,8 +9,6 @@
 namespace vyx::platform::draw::gdip {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void SetPen(cairo_t* cr, const Pen& pen) {
     const double w = pen.width > 0 ? pen.width : 1.0;
     cairo_set_line_width(cr, w);

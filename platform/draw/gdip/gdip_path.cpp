@@ -13,8 +13,6 @@
 namespace vyx::platform::draw::gdip {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A scratch context for text outlines and flattening. It is unbounded: on a
 // bounded surface the text renderer leaves out glyphs that lie outside it, so
 // a text path far from the origin lost its glyphs.

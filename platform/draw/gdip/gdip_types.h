@@ -4,6 +4,9 @@
 
 namespace vyx::platform::draw::gdip {
 
+// Angles in degrees turn into radians with it.
+inline constexpr double kPi = 3.14159265358979323846;
+
 enum class Status {
     Ok = 0, GenericError = 1, InvalidParameter = 2, OutOfMemory = 3, ObjectBusy = 4,
     InsufficientBuffer = 5, NotImplemented = 6, Win32Error = 7, WrongState = 8, Aborted = 9,
