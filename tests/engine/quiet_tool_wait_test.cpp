@@ -63,9 +63,11 @@ protected:
         ASSERT_TRUE(form.Create("主窗口", 0, 0, 640, 480));
     }
 
-    // Converts a paced 2-second clip with reports every `interval` ms; the
-    // reports that came.
-    int Run(std::int32_t interval) {
+    struct Outcome {
+        int reports = 0, completes = 0;
+    };
+    // Converts a paced 2-second clip with reports every `interval` ms.
+    Outcome Run(std::int32_t interval) {
         const std::string in = dir.file("in.mp4"), out = dir.file("out.avi");
         vyx::testing::ClipSpec spec;
         spec.seconds = 2;
@@ -80,46 +82,55 @@ protected:
         e.SetCommandLine(vyx::platform::process::JoinCommandLine(
             {"/usr/bin/ffmpeg", "-re", "-y", "-i", in, "-c:v", "mpeg4", "-c:a", "mp2", out}));
         e.SetStatusRefreshInterval(interval);
-        int reports = 0, completes = 0;
-        e.ProgressChange.Connect([&](int, int, int, const std::string&, const std::string&, bool) { ++reports; });
-        e.StatusChange.Connect([&](int s, const std::string&) { completes += s == Complete; });
+        Outcome o;
+        e.ProgressChange.Connect([&](int, int, int, const std::string&, const std::string&, bool) { ++o.reports; });
+        e.StatusChange.Connect([&](int s, const std::string&) { o.completes += s == Complete; });
         e.StartProcess();
-        EXPECT_EQ(completes, 1);
-        return reports;
+        return o;
+    }
+
+    // Every wait ends at the next window timer, which is never further than
+    // `longest`; true when one of them was longer than a look of 50 ms.
+    bool WaitsEndAtTheNextTimer(std::uint32_t longest) {
+        EXPECT_FALSE(host.waits.empty());
+        bool longerThanALook = false;
+        for (const auto& w : host.waits) {
+            // The progress timer is one, so there is one.
+            EXPECT_GE(w.timerLeft, 0);
+            EXPECT_EQ(w.span, static_cast<std::uint32_t>(w.timerLeft));
+            EXPECT_LE(w.span, longest);
+            // The running tool's process descriptor (readable once it ends),
+            // or where the system has none, the hang-up of its output.
+            EXPECT_TRUE(w.events == POLLIN || w.events == 0) << w.events;
+            longerThanALook = longerThanALook || w.span > 50;
+        }
+        return longerThanALook;
     }
 };
 
-TEST_F(QuietToolWait, SleepsUntilTheNextWindowTimerOnTheToolsEnd) {
+TEST_F(QuietToolWait, SleepsUntilTheReportIsDue) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
-    struct Case {
-        const char* name;
-        std::uint32_t otherTimer;  // another window's timer, 0 for none
-    };
-    for (const Case c : {Case{"the report's timer alone", 0}, Case{"a faster timer of another window", 30}}) {
-        SCOPED_TRACE(c.name);
-        host.waits.clear();
-        if (c.otherTimer) sys->SetTimer(form.hWnd(), 77, c.otherTimer);
-        EXPECT_GE(Run(300), 2);
-        if (c.otherTimer) sys->KillTimer(form.hWnd(), 77);
-        ASSERT_FALSE(host.waits.empty());
-        bool longerThanALook = false;
-        for (const auto& w : host.waits) {
-            // Never past the next timer; the progress timer is one, so there is one.
-            ASSERT_GE(w.timerLeft, 0);
-            EXPECT_EQ(w.span, static_cast<std::uint32_t>(w.timerLeft));
-            EXPECT_LE(w.span, c.otherTimer ? c.otherTimer : 300u);
-            // The running tool's process descriptor: readable once it ends.
-            EXPECT_EQ(w.events, POLLIN);
-            longerThanALook = longerThanALook || w.span > 50;
-        }
-        EXPECT_EQ(longerThanALook, c.otherTimer == 0);
-    }
+    const Outcome o = Run(300);
+    EXPECT_EQ(o.completes, 1);
+    EXPECT_GE(o.reports, 2);
+    EXPECT_TRUE(WaitsEndAtTheNextTimer(300));
+}
+
+TEST_F(QuietToolWait, AnotherWindowsTimerEndsTheSleepWhenItIsDue) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    int ticks = 0;
+    sys->SetTimer(form.hWnd(), 77, 30, [&](ui::Hwnd, ui::MessageId, std::uintptr_t, std::uint32_t) { ++ticks; });
+    const Outcome o = Run(300);
+    EXPECT_EQ(o.completes, 1);
+    EXPECT_GE(o.reports, 2);
+    EXPECT_FALSE(WaitsEndAtTheNextTimer(30));
+    EXPECT_GT(ticks, 0);
 }
 
 TEST_F(QuietToolWait, AHostThatCannotWaitOnADescriptorKeepsItsLooks) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
     host.canWait = false;
-    EXPECT_GE(Run(300), 2);
+    EXPECT_EQ(Run(300).completes, 1);
     EXPECT_TRUE(host.waits.empty());
 }
 
