@@ -20,6 +20,7 @@
 #include "platform/process/end_with_program.h"
 #include "platform/tools/mencoder_arguments_translator.h"
 #include "platform/process/priority.h"
+#include "platform/ui/window_system.h"
 
 namespace vyx::engine {
 
@@ -41,6 +42,22 @@ std::time_t ModifiedAt(const std::string& path) {
 }
 
 }  // namespace
+
+bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
+    platform::ui::WindowSystem* sys = platform::ui::WindowSystem::Current();
+    // A host's own pump has no way to say what it waits for.
+    if (sys && !pump_) {
+        if (const proc::EndWatch watch = tool.EndWatched(); watch.fd >= 0) {
+            platform::ui::Host& host = sys->GetHost();
+            const std::uint32_t now = host.TickCount();
+            std::uint32_t due = now + static_cast<std::uint32_t>(ReportWait().count());
+            if (const auto timer = sys->NextTimerDue(); timer && static_cast<std::int32_t>(*timer - due) < 0)
+                due = static_cast<std::int32_t>(*timer - now) > 0 ? *timer : now;
+            if (host.WaitUntilOrReady(watch.fd, watch.events, due)) return tool.AwaitEnd(std::chrono::milliseconds(0));
+        }
+    }
+    return tool.AwaitEnd(GatherWait());
+}
 
 void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     Raise(Starting, sourceFile_);
@@ -159,7 +176,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 // until the next look is due or the tool ends.
                 DoEvents();
                 if (cancelRequested_) break;
-                ended = tool->AwaitEnd(GatherWait());
+                ended = AwaitQuietTool(*tool);
                 followed = false;
             }
             // What the pipe holds is taken at once and handed on in chunks of

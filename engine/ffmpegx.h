@@ -351,6 +351,15 @@ private:
     void PollProgressTimer();
     // How long the run may sleep before it looks at the tool's output again.
     std::chrono::milliseconds GatherWait() const;
+    // Without windows: until the next progress report is due (or longer when
+    // nobody hears the reports).
+    std::chrono::milliseconds ReportWait() const;
+    // The sleep of a run whose tool is quiet: until the tool ends or the next
+    // look at its output is due. On a host that waits on a descriptor too, the
+    // windows' input, wake-ups and due timers end it as soon as they come, so
+    // it sleeps until the next report or timer instead of waking for a look
+    // every GatherWait. True when the tool has ended.
+    bool AwaitQuietTool(RunningTool& tool);
     // The engine's window-message hook (the shared SelfSubclasser): the
     // messages handed to zSubclass_Proc (when: 1 after the window's own
     // procedure, 2 before it, 3 both).

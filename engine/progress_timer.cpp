@@ -71,6 +71,10 @@ std::chrono::milliseconds FFmpegX::GatherWait() const {
     // Windows (or a host's pump) to keep alive: a look every few moments.
     constexpr std::chrono::milliseconds kWindowWait{50};
     if (ui::WindowSystem::Current() || pump_) return kWindowWait;
+    return ReportWait();
+}
+
+std::chrono::milliseconds FFmpegX::ReportWait() const {
     // Without them the output gathers in the pipe, and the tool's end cuts
     // the wait short: each wake-up costs the job more than all it does with
     // the text. With no one to hear the reports or the console text, the job

@@ -19,6 +19,8 @@ public:
     virtual platform::process::ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout) = 0;
     // Sleeps until the tool ends or the time passes; its output gathers meanwhile.
     virtual bool AwaitEnd(std::chrono::milliseconds timeout) = 0;
+    // What AwaitEnd sleeps on, for a wait that also wakes for the windows.
+    virtual platform::process::EndWatch EndWatched() = 0;
     // True when it has ended within the time (and is reaped).
     virtual bool Wait(std::chrono::milliseconds timeout) = 0;
     virtual void Terminate() = 0;
@@ -40,6 +42,7 @@ public:
     explicit SingleTool(platform::process::ChildProcess& c) : c_(c) {}
     platform::process::ReadResult Read(std::size_t n, std::chrono::milliseconds t) override { return c_.Read(n, t); }
     bool AwaitEnd(std::chrono::milliseconds t) override { return c_.AwaitEnd(t); }
+    platform::process::EndWatch EndWatched() override { return c_.EndWatched(); }
     bool Wait(std::chrono::milliseconds t) override { return c_.Wait(t).has_value(); }
     void Terminate() override { c_.Terminate(); }
     void Kill() override { c_.Kill(); }
@@ -59,6 +62,7 @@ public:
     explicit PipedTools(platform::process::ProcessPipe& p) : p_(p) {}
     platform::process::ReadResult Read(std::size_t n, std::chrono::milliseconds t) override { return p_.Read(n, t); }
     bool AwaitEnd(std::chrono::milliseconds t) override { return p_.AwaitEnd(t); }
+    platform::process::EndWatch EndWatched() override { return p_.EndWatched(); }
     bool Wait(std::chrono::milliseconds t) override { return p_.Wait(t).has_value(); }
     void Terminate() override { p_.Terminate(); }
     void Kill() override { p_.Kill(); }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <glib-unix.h>
+
 #include "platform/gtk/desktop_locale.h"
 #include "platform/gtk/gtk_keys.h"
 #include "platform/ui/window_system.h"
@@ -391,9 +393,19 @@ gboolean WakeTimeout(gpointer flag) {
     *static_cast<bool*>(flag) = true;
     return G_SOURCE_REMOVE;
 }
+
+gboolean DescriptorReady(gint /*fd*/, GIOCondition /*condition*/, gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+}
 }  // namespace
 
 void GtkHost::WaitUntil(std::uint32_t tick) {
+    const bool never = false;
+    WaitUntilOr(tick, never);
+}
+
+void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop) {
     auto left = static_cast<std::int32_t>(tick - TickCount());
     if (left <= 0 || Pending()) {
         Iterate(false);
@@ -401,8 +413,19 @@ void GtkHost::WaitUntil(std::uint32_t tick) {
     }
     bool woke = false;
     guint id = g_timeout_add(static_cast<guint>(left), &WakeTimeout, &woke);
-    while (!woke && !Pending() && !wakeRequested_.exchange(false)) Iterate(true);
+    while (!woke && !stop && !Pending() && !wakeRequested_.exchange(false)) Iterate(true);
     if (!woke) g_source_remove(id);
+}
+
+bool GtkHost::WaitUntilOrReady(int fd, short events, std::uint32_t tick) {
+    if (fd < 0) return false;
+    // poll() flags and GIOCondition share their values on this system; the
+    // hang-up is always reported, asked for or not.
+    bool ready = false;
+    const guint id = g_unix_fd_add(fd, static_cast<GIOCondition>(events | G_IO_HUP), &DescriptorReady, &ready);
+    WaitUntilOr(tick, ready);
+    if (!ready) g_source_remove(id);
+    return true;
 }
 
 void GtkHost::Wake() {

@@ -41,6 +41,7 @@ public:
     std::optional<ui::InputEvent> NextInput() override;
     void WaitUntil(std::uint32_t tick) override;
     bool WaitForInput(std::uint32_t timeoutMs) override;
+    bool WaitUntilOrReady(int fd, short events, std::uint32_t tick) override;
     void OnPump() override;
     void Wake() override;
 
@@ -66,6 +67,8 @@ private:
     void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     bool Pending() const { return !input_.empty() || !later_.empty(); }
     void Iterate(bool block);
+    // WaitUntil that also ends once `*stop` turns true (set by a source).
+    void WaitUntilOr(std::uint32_t tick, const bool& stop);
     ui::Point ScreenPoint(ui::Hwnd h, double x, double y) const;
 
     std::map<ui::Hwnd, Native*> natives_;

@@ -148,6 +148,13 @@ bool ChildProcess::AwaitEnd(std::chrono::milliseconds timeout) {
     return detail::AwaitHangup(outFd_, timeout);
 }
 
+EndWatch ChildProcess::EndWatched() {
+    if (outFd_ < 0) return {};
+    if (pid_ > 0 && !status_)
+        if (const int pidFd = ProcessFd(); pidFd >= 0) return {pidFd, POLLIN};
+    return {outFd_, 0};
+}
+
 bool ChildProcess::WriteInput(std::string_view bytes) {
     if (inFd_ < 0) return false;
     std::size_t done = 0;

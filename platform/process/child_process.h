@@ -46,6 +46,14 @@ struct ReadResult {
 // reader sleeps in the read itself, with no timer and no periodic wake-up.
 inline constexpr std::chrono::milliseconds kNoTimeLimit = std::chrono::milliseconds::max();
 
+// The descriptor an end waits on, for a caller that waits on more at once
+// (a window system's input): its poll() events, 0 for the hang-up alone.
+// fd -1: nothing to wait on, the end has come.
+struct EndWatch {
+    int fd = -1;
+    short events = 0;
+};
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -76,6 +84,8 @@ public:
     // left holding the output has closed it too. Returns at once when the
     // output has been read to its end.
     bool AwaitEnd(std::chrono::milliseconds timeout);
+    // What AwaitEnd would sleep on now; once it reports, AwaitEnd(0) tells.
+    EndWatch EndWatched();
 
     // Writes to the child's stdin; false when it is closed or gone.
     bool WriteInput(std::string_view bytes);

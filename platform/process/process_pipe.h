@@ -35,6 +35,7 @@ public:
     ReadResult Read(std::size_t maxBytes, std::chrono::milliseconds timeout);
     // As ChildProcess::AwaitEnd: true once both have closed the shared output.
     bool AwaitEnd(std::chrono::milliseconds timeout);
+    EndWatch EndWatched() const { return {outFd_, 0}; }
 
     // The polite stop: the second's input is the data, so it gets SIGINT (what
     // a terminal's Ctrl+C sends; ffmpeg then finishes its file as on "q"),

@@ -71,6 +71,10 @@ public:
     // Wait up to `timeoutMs` for input inside a modal loop; false when none
     // came (a headless host never waits).
     virtual bool WaitForInput(std::uint32_t /*timeoutMs*/) { return false; }
+    // As WaitUntil, and also back once descriptor `fd` reports one of the
+    // poll() `events` (0: its hang-up). False when this host cannot wait on a
+    // descriptor: it has not waited, and the caller waits its own way.
+    virtual bool WaitUntilOrReady(int /*fd*/, short /*events*/, std::uint32_t /*tick*/) { return false; }
     // Called once at the start of every message pump.
     virtual void OnPump() {}
     // Thread-safe: another thread (a media library's callbacks) asks that a
