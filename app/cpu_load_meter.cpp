@@ -2,23 +2,36 @@
 
 #include "platform/runtime/vb.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
-namespace {
-
-std::optional<std::string> ReadSystemStat() {
-    std::ifstream in("/proc/stat");
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The rest of the file (interrupt and context counters) is many times
+// longer than the cpu lines and would be read and parsed at every report.
+std::optional<std::string> ReadProcStatCpuLines() {
+    const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    std::size_t checked = 0;  // the first line not looked at yet
+    char buf[4096];
+    for (bool done = false; !done;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        // A whole line that is not a cpu line ends the cpu lines.
+        for (std::size_t eol; !done && (eol = text.find('\n', checked)) != std::string::npos; checked = eol + 1) {
+            if (text.compare(checked, 3, "cpu") == 0) continue;
+            text.resize(checked);
+            done = true;
+        }
+    }
+    ::close(fd);
+    return text;
 }
-
-}  // namespace
 
 std::optional<CpuCounterSample> ParseProcStat(const std::string& text, long ticksPerSecond) {
     if (ticksPerSecond <= 0) return std::nullopt;
@@ -56,7 +69,7 @@ std::optional<CpuCounterSample> ParseProcStat(const std::string& text, long tick
     return s;
 }
 
-clsCPUUsage::clsCPUUsage() : clsCPUUsage(ReadSystemStat, sysconf(_SC_CLK_TCK)) {}
+clsCPUUsage::clsCPUUsage() : clsCPUUsage(ReadProcStatCpuLines, sysconf(_SC_CLK_TCK)) {}
 
 clsCPUUsage::clsCPUUsage(StatReader reader, long ticksPerSecond)
     : reader_(std::move(reader)), ticksPerSecond_(ticksPerSecond) {}

@@ -17,6 +17,9 @@ struct CpuCounterSample {
 // Reads the "cpu" and "cpuN" lines of a /proc/stat text; idle includes the
 // time spent waiting for I/O. No value when the text has no usable counters.
 std::optional<CpuCounterSample> ParseProcStat(const std::string& text, long ticksPerSecond);
+// The leading "cpu" lines of /proc/stat, up to the first other line; no
+// value when the file cannot be opened.
+std::optional<std::string> ReadProcStatCpuLines();
 
 class clsCPUUsage {
 public:

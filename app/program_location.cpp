@@ -17,11 +17,14 @@ std::mutex g_locationMutex;
 std::string g_folder;
 std::string g_baseName;
 
-std::string ExecutablePath() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    return std::string(buf, static_cast<std::size_t>(n));
+// Read once: the diagnostics log asks for it at every line it might write.
+const std::string& ExecutablePath() {
+    static const std::string path = [] {
+        char buf[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        return n <= 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+    }();
+    return path;
 }
 
 // The program's own folder under the user's data folder: "$XDG_DATA_HOME/vyx/".
@@ -37,7 +40,7 @@ std::string ProgramFolder() {
         std::lock_guard lock(g_locationMutex);
         if (!g_folder.empty()) return cPath(g_folder);
     }
-    std::string exe = ExecutablePath();
+    const std::string& exe = ExecutablePath();
     auto slash = exe.rfind('/');
     if (slash == std::string::npos) return "./";
     return exe.substr(0, slash + 1);
@@ -48,7 +51,7 @@ std::string ProgramBaseName() {
         std::lock_guard lock(g_locationMutex);
         if (!g_baseName.empty()) return g_baseName;
     }
-    std::string exe = ExecutablePath();
+    const std::string& exe = ExecutablePath();
     std::string name = exe.substr(exe.rfind('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     return name.empty() ? std::string("vyx") : name;

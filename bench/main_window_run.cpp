@@ -4,6 +4,7 @@
 // The two take turns, either first. The CPU time is this process's (all its
 // threads, not the tool it starts), from the job's Starting status to its end.
 // Without a display the program runs itself again under xvfb-run.
+// A second benchmark times the status bar alone, in the process.
 // Build with -DVYX_BENCH=ON and a Release build type.
 //   VYX_BENCH_CLIP_SECONDS   length of the generated clip (default 40)
 //   VYX_BENCH_ROUNDS         runs of each side (default 4)
@@ -203,3 +204,49 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MainWindowRunCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+namespace {
+
+// In-process figure beside the run: the status bar's share of one progress
+// report (the caption, the value animation, its presents and pumps) on the
+// loaded main window, reports back to back. VYX_BENCH_REPORTS (default 400).
+void BM_StatusBarReport(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) RerunUnderXvfb();
+    if (!vyx::platform::gtk::DisplayAvailable()) {
+        state.SkipWithError("the display cannot be opened");
+        return;
+    }
+    vyx::testing::TempDir dir;
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindowRun_Bench");
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scoped(desktop);
+    vyx::testing::UseMainWindowVariant(program.State());
+    vyx::testing::PrepareMainWindowRun(program, dir);
+    frmMain* f = vyx::testing::LoadMainWindow(dir.path());
+    sys.RunFor(500);
+    frmMain::Button* bar = f->ctlButton6[0];
+    const int n = static_cast<int>(EnvNumber("VYX_BENCH_REPORTS", 400));
+    for (auto _ : state) {
+        const double cpu0 = OwnCpuSeconds();
+        for (int i = 0; i < n; ++i) {
+            // As the run's report sets it: caption and maximum unseen, then the value.
+            const int v = (i * 7) % 100;
+            bar->SetRefresh(false);
+            bar->SetMax(100);
+            bar->SetCaption("  状态: " + std::to_string(v) + ".00%, SPD: 614fps, ETC: 00:00:05/00:00:07, CPU: 18%");
+            bar->SetRefresh(true);
+            bar->SetValue(v);
+        }
+        const double ms = (OwnCpuSeconds() - cpu0) * 1000 / n;
+        state.counters["cpu_ms_per_report"] = ms;
+        std::printf("status bar, one report (in-process): %.3f ms CPU\n", ms);
+    }
+    vyx::testing::ReleaseMainWindow();
+}
+
+}  // namespace
+
+BENCHMARK(BM_StatusBarReport)->Iterations(1)->Unit(benchmark::kSecond);

@@ -202,9 +202,9 @@ void ctlButton::FlashButton(std::int32_t newValue, std::int32_t IntervalMillisec
 void ctlButton::PauseUntil(std::uint32_t due) {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys) return;
-    ui::Host& host = sys->GetHost();
-    // A real host may wake early for input; a few waits reach the tick.
-    for (int i = 0; i < 8 && static_cast<std::int32_t>(due - host.TickCount()) > 0; ++i) host.WaitUntil(due);
+    // A pause, not a wait for input: messages run once per drawn step, in
+    // its fade step.
+    sys->GetHost().SleepUntil(due);
 }
 
 bool ctlButton::StepReachesScreen(std::uint32_t at, std::uint32_t nextPictureAt) {

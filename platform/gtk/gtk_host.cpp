@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <glib-unix.h>
+#include <gdk/gdkx.h>
 
 #include "platform/gtk/desktop_locale.h"
 #include "platform/gtk/gtk_keys.h"
@@ -76,7 +77,33 @@ void SizeImage(GtkHost::Native* n, Size size) {
         n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
 }
 
-// Copies the changed parts into the image and asks GTK to redraw just them.
+// Puts `r` of the image on an X11 window at once. GTK's own redraw of a
+// queued area runs a whole frame of the toplevel (its frame clock's phases,
+// the window's background, the frame counter and, without a window manager,
+// a round trip to the X server for its hints) for the few pixels of a
+// progress step. Elsewhere, or while the window is not on the screen, the
+// area is queued as usual.
+bool DrawNow(GtkHost::Native* n, const Rect& r) {
+    if (!gtk_widget_get_mapped(n->area)) return false;
+    GdkWindow* top = gtk_widget_get_window(n->window);
+    if (!top || !GDK_IS_X11_WINDOW(top) || !gdk_window_is_viewable(top)) return false;
+    int x = 0, y = 0;
+    if (!gtk_widget_translate_coordinates(n->area, n->window, r.left, r.top, &x, &y)) return false;
+    const cairo_rectangle_int_t box{x, y, r.Width(), r.Height()};
+    cairo_region_t* region = cairo_region_create_rectangle(&box);
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(top, region);
+    cairo_region_destroy(region);
+    if (!context) return false;
+    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
+    cairo_set_source_surface(cr, n->image, x - r.left, y - r.top);
+    cairo_rectangle(cr, x, y, r.Width(), r.Height());
+    cairo_fill(cr);
+    gdk_window_end_draw_frame(top, context);
+    gdk_display_flush(gdk_window_get_display(top));
+    return true;
+}
+
+// Copies the changed parts into the image and puts just them on the screen.
 void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
     if (!n->image) return;
     cairo_surface_flush(n->image);
@@ -90,7 +117,7 @@ void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
             std::memcpy(data + y * stride + a.left * 4, p.pixels.Row(y - p.area.top) + (a.left - p.area.left),
                         static_cast<std::size_t>(a.Width()) * 4);
         cairo_surface_mark_dirty_rectangle(n->image, a.left, a.top, a.Width(), a.Height());
-        if (n->shown) gtk_widget_queue_draw_area(n->area, a.left, a.top, a.Width(), a.Height());
+        if (n->shown && !DrawNow(n, a)) gtk_widget_queue_draw_area(n->area, a.left, a.top, a.Width(), a.Height());
     }
 }
 
@@ -403,6 +430,15 @@ gboolean DescriptorReady(gint /*fd*/, GIOCondition /*condition*/, gpointer flag)
 void GtkHost::WaitUntil(std::uint32_t tick) {
     const bool never = false;
     WaitUntilOr(tick, never);
+}
+
+void GtkHost::SleepUntil(std::uint32_t tick) {
+    // The tick count is the monotonic clock in milliseconds.
+    for (int i = 0; i < 8; ++i) {
+        const auto left = static_cast<std::int32_t>(tick - TickCount());
+        if (left <= 0) return;
+        g_usleep(static_cast<gulong>(left) * 1000);
+    }
 }
 
 void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop) {

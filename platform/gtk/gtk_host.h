@@ -40,6 +40,7 @@ public:
 
     std::optional<ui::InputEvent> NextInput() override;
     void WaitUntil(std::uint32_t tick) override;
+    void SleepUntil(std::uint32_t tick) override;
     bool WaitForInput(std::uint32_t timeoutMs) override;
     bool WaitUntilOrReady(int fd, short events, std::uint32_t tick) override;
     void OnPump() override;

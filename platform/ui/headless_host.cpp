@@ -45,7 +45,8 @@ std::optional<InputEvent> HeadlessHost::NextInput() {
 }
 
 void HeadlessHost::WaitUntil(std::uint32_t tick) {
-    if (static_cast<std::int32_t>(tick - clock_) > 0) clock_ = tick;
+    ++waits_;
+    MoveClockTo(tick);
 }
 
 void HeadlessHost::OnPump() {

@@ -52,6 +52,10 @@ public:
 
     std::optional<InputEvent> NextInput() override;
     void WaitUntil(std::uint32_t tick) override;
+    // A pause moves the clock as a wait does, but is no look for input.
+    void SleepUntil(std::uint32_t tick) override { MoveClockTo(tick); }
+    // How many waits for input there were (WaitUntil calls).
+    int WaitCount() const { return waits_; }
 
     // ---- pumps
     void OnPump() override;
@@ -86,7 +90,12 @@ public:
     int Cursor() const { return cursor_; }
 
 private:
+    void MoveClockTo(std::uint32_t tick) {
+        if (static_cast<std::int32_t>(tick - clock_) > 0) clock_ = tick;
+    }
+
     std::uint32_t clock_ = 1000;
+    int waits_ = 0;
     std::uint32_t frameMs_ = Host::FrameIntervalMs();
     Size screen_{1920, 1080};
     Rect workArea_{0, 0, 1920, 1040};

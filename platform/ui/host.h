@@ -68,6 +68,11 @@ public:
     // Wait until input arrives or the clock reaches `tick`. A host that
     // cannot wait (headless) moves its clock to `tick` and returns.
     virtual void WaitUntil(std::uint32_t tick) = 0;
+    // Pause the thread until the clock reaches `tick` without taking input
+    // (the platform's Sleep): what arrives meanwhile waits for the next
+    // pump. Waiting for input would cost a look at the desktop's queue for
+    // each pause of an animation.
+    virtual void SleepUntil(std::uint32_t tick) { WaitUntil(tick); }
     // Wait up to `timeoutMs` for input inside a modal loop; false when none
     // came (a headless host never waits).
     virtual bool WaitForInput(std::uint32_t /*timeoutMs*/) { return false; }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include <deque>
 
 namespace {
@@ -89,6 +93,24 @@ TEST(CpuLoadMeter, ReadsTheRealCounters) {
     const auto load = meter.Query();
     EXPECT_GE(load, 0);
     EXPECT_LE(load, 100);
+}
+
+// Only the cpu lines are read, every one of them.
+TEST(CpuLoadMeter, ReadsTheCpuLinesOfTheRealFile) {
+    std::ifstream in("/proc/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(all.empty());
+    const auto lines = ReadProcStatCpuLines();
+    ASSERT_TRUE(lines);
+    ASSERT_FALSE(lines->empty());
+    EXPECT_EQ(lines->rfind("cpu ", 0), 0u);
+    EXPECT_EQ(lines->back(), '\n');
+    EXPECT_EQ(lines->find("intr"), std::string::npos);
+    const auto fromLines = ParseProcStat(*lines, 100);
+    const auto fromAll = ParseProcStat(all, 100);
+    ASSERT_TRUE(fromLines && fromAll);
+    EXPECT_EQ(fromLines->processors, fromAll->processors);
+    EXPECT_EQ(fromLines->processors, static_cast<std::int32_t>(std::count(lines->begin(), lines->end(), '\n')) - 1);
 }
 
 TEST(ProcStat, IdleIncludesIoWaitAndProcessorsAreCounted) {

@@ -306,7 +306,8 @@ TEST_F(ButtonRedrawTest, FlashShowsAStateThenFadesBackToNormal) {
 
 // A rise takes ten steps 5 ms apart and ends on the value 5 ms after the
 // last. A screen shows one picture a frame: only the steps that would stay
-// a whole frame are drawn, pumped and presented.
+// a whole frame are drawn, pumped and presented; between them the thread
+// pauses without waiting for input.
 TEST_F(ButtonRedrawTest, AValueRiseDrawsOnlyTheStepsThatStayAFrameOnTheScreen) {
     host.RecordPresentation(true);
     ctlButton& b = Add(20, 20, 80, 30);
@@ -342,8 +343,11 @@ TEST_F(ButtonRedrawTest, AValueRiseDrawsOnlyTheStepsThatStayAFrameOnTheScreen) {
         ticks.clear();
         host.ClearPresented();
         const std::uint32_t start = host.TickCount();
+        const int waits = host.WaitCount();
         b.SetValue(100);
         EXPECT_EQ(host.TickCount() - start, 50u);
+        // Its pauses are pauses: the input waits for the steps' own pumps.
+        EXPECT_EQ(host.WaitCount(), waits);
         ASSERT_EQ(seen.size(), c.drawn.size());
         for (std::size_t i = 0; i < seen.size(); ++i) {
             EXPECT_NEAR(seen[i], c.drawn[i], 1e-9) << i;
