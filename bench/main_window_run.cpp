@@ -87,6 +87,35 @@ double OwnCpuSeconds() {
     std::_Exit(2);
 }
 
+// False (the benchmark skipped) when no display can be opened; without
+// one the program has run itself again under xvfb-run.
+bool OpenDisplay(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) RerunUnderXvfb();
+    if (vyx::platform::gtk::DisplayAvailable()) return true;
+    state.SkipWithError("the display cannot be opened");
+    return false;
+}
+
+// The real main window on the GTK host, loaded and settled as a run finds it.
+struct LoadedWindow {
+    vyx::testing::ProgramStateScope program;
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys{host};
+    ui::HeadlessDesktop desktop;  // message boxes answered, tray recorded
+    ui::ScopedDesktop scoped{desktop};
+    frmMain* f = nullptr;
+
+    explicit LoadedWindow(const vyx::testing::TempDir& dir)
+        : program(dir.file("config"), "VYX_MainWindowRun_Bench") {
+        vyx::testing::UseMainWindowVariant(program.State());
+        vyx::testing::PrepareMainWindowRun(program, dir);
+        f = vyx::testing::LoadMainWindow(dir.path());
+        sys.RunFor(500);
+    }
+    ~LoadedWindow() { vyx::testing::ReleaseMainWindow(); }  // once more is nothing
+};
+
 // CPU seconds and wall seconds of one tool run (from Starting to the end).
 struct Span {
     double cpu = 0, wall = 0;
@@ -95,12 +124,7 @@ struct Span {
 };
 
 void BM_MainWindowRunCpu(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) RerunUnderXvfb();
-    if (!vyx::platform::gtk::DisplayAvailable()) {
-        state.SkipWithError("the display cannot be opened");
-        return;
-    }
+    if (!OpenDisplay(state)) return;
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.avi");
     const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(EnvNumber("VYX_BENCH_CLIP_SECONDS", 40), 320, 240);
@@ -110,15 +134,8 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
     }
     const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
 
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindowRun_Bench");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;  // message boxes answered, tray recorded
-    ui::ScopedDesktop scoped(desktop);
-    vyx::testing::UseMainWindowVariant(program.State());
-    vyx::testing::PrepareMainWindowRun(program, dir);
-    frmMain* f = vyx::testing::LoadMainWindow(dir.path());
-    sys.RunFor(500);
+    LoadedWindow loaded(dir);
+    frmMain* f = loaded.f;
     const std::string out = dir.file("out");
 
     std::vector<std::string> launched;
@@ -198,6 +215,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
         static const bool registered = [] { return std::atexit(PrintFigures) == 0; }();
         (void)registered;
     }
+    // Before the handlers' captures end.
     vyx::testing::ReleaseMainWindow();
 }
 
@@ -211,23 +229,10 @@ namespace {
 // report (the caption, the value animation, its presents and pumps) on the
 // loaded main window, reports back to back. VYX_BENCH_REPORTS (default 400).
 void BM_StatusBarReport(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) RerunUnderXvfb();
-    if (!vyx::platform::gtk::DisplayAvailable()) {
-        state.SkipWithError("the display cannot be opened");
-        return;
-    }
+    if (!OpenDisplay(state)) return;
     vyx::testing::TempDir dir;
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_MainWindowRun_Bench");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scoped(desktop);
-    vyx::testing::UseMainWindowVariant(program.State());
-    vyx::testing::PrepareMainWindowRun(program, dir);
-    frmMain* f = vyx::testing::LoadMainWindow(dir.path());
-    sys.RunFor(500);
-    frmMain::Button* bar = f->ctlButton6[0];
+    LoadedWindow window(dir);
+    frmMain::Button* bar = window.f->ctlButton6[0];
     const int n = static_cast<int>(EnvNumber("VYX_BENCH_REPORTS", 400));
     for (auto _ : state) {
         const double cpu0 = OwnCpuSeconds();
@@ -244,7 +249,6 @@ void BM_StatusBarReport(benchmark::State& state) {
         state.counters["cpu_ms_per_report"] = ms;
         std::printf("status bar, one report (in-process): %.3f ms CPU\n", ms);
     }
-    vyx::testing::ReleaseMainWindow();
 }
 
 }  // namespace
