@@ -77,27 +77,29 @@ void SizeImage(GtkHost::Native* n, Size size) {
         n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
 }
 
-// Puts `r` of the image on an X11 window at once. GTK's own redraw of a
-// queued area runs a whole frame of the toplevel (its frame clock's phases,
-// the window's background, the frame counter and, without a window manager,
-// a round trip to the X server for its hints) for the few pixels of a
-// progress step. Elsewhere, or while the window is not on the screen, the
-// area is queued as usual.
-bool DrawNow(GtkHost::Native* n, const Rect& r) {
-    if (!gtk_widget_get_mapped(n->area)) return false;
+// Puts the `areas` of the image on an X11 window at once, in one drawing
+// frame and one flush. GTK's own redraw of a queued area runs a whole frame
+// of the toplevel (its frame clock's phases, the window's background, the
+// frame counter and, without a window manager, a round trip to the X server
+// for its hints) for the few pixels of a progress step. Elsewhere, or while
+// the window is not on the screen, false: the caller queues the areas.
+bool DrawNow(GtkHost::Native* n, const std::vector<Rect>& areas) {
+    if (areas.empty() || !gtk_widget_get_mapped(n->area)) return false;
     GdkWindow* top = gtk_widget_get_window(n->window);
     if (!top || !GDK_IS_X11_WINDOW(top) || !gdk_window_is_viewable(top)) return false;
-    int x = 0, y = 0;
-    if (!gtk_widget_translate_coordinates(n->area, n->window, r.left, r.top, &x, &y)) return false;
-    const cairo_rectangle_int_t box{x, y, r.Width(), r.Height()};
-    cairo_region_t* region = cairo_region_create_rectangle(&box);
+    int dx = 0, dy = 0;
+    if (!gtk_widget_translate_coordinates(n->area, n->window, 0, 0, &dx, &dy)) return false;
+    cairo_region_t* region = cairo_region_create();
+    for (const Rect& a : areas) {
+        const cairo_rectangle_int_t box{a.left + dx, a.top + dy, a.Width(), a.Height()};
+        cairo_region_union_rectangle(region, &box);
+    }
     GdkDrawingContext* context = gdk_window_begin_draw_frame(top, region);
     cairo_region_destroy(region);
     if (!context) return false;
     cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
-    cairo_set_source_surface(cr, n->image, x - r.left, y - r.top);
-    cairo_rectangle(cr, x, y, r.Width(), r.Height());
-    cairo_fill(cr);
+    cairo_set_source_surface(cr, n->image, dx, dy);
+    cairo_paint(cr);  // the frame's region is the clip
     gdk_window_end_draw_frame(top, context);
     gdk_display_flush(gdk_window_get_display(top));
     return true;
@@ -110,6 +112,7 @@ void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
     unsigned char* data = cairo_image_surface_get_data(n->image);
     const int stride = cairo_image_surface_get_stride(n->image);
     const Rect bounds{0, 0, cairo_image_surface_get_width(n->image), cairo_image_surface_get_height(n->image)};
+    std::vector<Rect> changed;
     for (const PresentedPart& p : parts) {
         const Rect a = p.area.Intersect(bounds);
         if (a.IsEmpty() || p.pixels.Width() != p.area.Width() || p.pixels.Height() != p.area.Height()) continue;
@@ -117,8 +120,10 @@ void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
             std::memcpy(data + y * stride + a.left * 4, p.pixels.Row(y - p.area.top) + (a.left - p.area.left),
                         static_cast<std::size_t>(a.Width()) * 4);
         cairo_surface_mark_dirty_rectangle(n->image, a.left, a.top, a.Width(), a.Height());
-        if (n->shown && !DrawNow(n, a)) gtk_widget_queue_draw_area(n->area, a.left, a.top, a.Width(), a.Height());
+        changed.push_back(a);
     }
+    if (!n->shown || DrawNow(n, changed)) return;
+    for (const Rect& a : changed) gtk_widget_queue_draw_area(n->area, a.left, a.top, a.Width(), a.Height());
 }
 
 cairo_region_t* ShapeOf(const Region& r) {
