@@ -167,16 +167,21 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         bool followed = false;
         // The pipe is empty: nothing waits in it, or a read came back short.
         bool drained = false;
+        // A pump just ran and nothing came since: another at once would find
+        // nothing new and cost the look at the desktop's queue again.
+        bool pumped = false;
         for (;;) {
-            if (s_.Refresh) DoEvents();
+            if (s_.Refresh && !pumped) DoEvents();
+            pumped = s_.Refresh;
             if (cancelRequested_) break;
             if (drained) {
                 // All that came is handled: the progress is reported, the
                 // windows stay alive and a cancel acts; then the job sleeps
                 // until the next look is due or the tool ends.
-                DoEvents();
+                if (!pumped) DoEvents();
                 if (cancelRequested_) break;
                 ended = AwaitQuietTool(*tool);
+                pumped = false;
                 followed = false;
             }
             // What the pipe holds is taken at once and handed on in chunks of
@@ -201,6 +206,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 if (!followed) followPriority();
                 followed = true;
                 if (s_.Refresh) DoEvents();
+                pumped = s_.Refresh;
             }
         }
 

@@ -27,6 +27,7 @@ void ctlButton::SetByRow(ButtonProp p, T& field, T v) {
 }
 
 void ctlButton::Mark(ButtonProp p) {
+    if (p != ButtonProp::Value && p != ButtonProp::Status) ++lookChanges_;
     PropertyChanged(Row(p).key);
     KeepRecord(marks_, Row(p).key);
 }

@@ -2,6 +2,7 @@
 // region, the cross-fade between pictures, FlashButton and the progress value.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "controls/button/button_rows.h"
 #include "platform/draw/device_context.h"
@@ -36,6 +37,9 @@ unsigned SquaredCorners(std::int32_t showBorder) {
 
 void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval,
                               bool Rerender) {
+    // Only this request: what its fade step runs is drawn as ever.
+    const bool valueStep = std::exchange(valueStep_, false);
+    if (Rerender && !valueStep) ++lookChanges_;
     if (!Refresh_) return;
     KeepRecord(redraws_, std::move(Reason), Status, FadeIn, Interval, Rerender);
     if (Rerender) {
@@ -44,7 +48,7 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
             else UseGDIPlus_ = false;  // not marked: the stored choice stays
         }
         const bool started = gdipStarted_;
-        RenderStatePictures();
+        RenderStatePictures(valueStep);
         SetButtonRegion();
         if (started) {
             draw::gdip::Shutdown(gdipToken_);
@@ -65,11 +69,16 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
 // same look when the state first turns to them (or when the look is about to
 // change without a re-render, KeepStaleLook), so a run of property changes on
 // a button nobody hovers costs one picture each, not four.
-void ctlButton::RenderStatePictures() {
+void ctlButton::RenderStatePictures(bool valueStep) {
     for (int k = 0; k < 4; ++k) {
         if (k != Status_) {
             staleStates_ |= 1u << k;
             statePictures_[k].reset();
+            drawnLooks_[k].reset();
+            continue;
+        }
+        if (valueStep && RenderFillChange(k)) {
+            staleStates_ &= ~(1u << k);
             continue;
         }
         RenderStatePicture(k);
@@ -79,6 +88,7 @@ void ctlButton::RenderStatePictures() {
 void ctlButton::RenderStatePicture(int k) {
     staleStates_ &= ~(1u << k);
     statePictures_[k].reset();
+    drawnLooks_[k].reset();
     const int W = ScaleWidth(), H = ScaleHeight();
     // A fresh bitmap is zero-filled: what no layer paints is black.
     draw::DibPtr bmp = draw::DeviceContext::CreateCompatibleBitmap(W, H);
@@ -89,6 +99,38 @@ void ctlButton::RenderStatePicture(int k) {
     } catch (...) {
     }
     statePictures_[k] = std::move(dc);
+    drawnLooks_[k] = DrawnLook{lookChanges_, Value_, Left(), Top()};
+}
+
+// A progress step changes a few columns of the fill: those are cleared to
+// the fresh bitmap's zero and drawn again through a clip, every layer as a
+// whole render draws it there; the rest of the picture stays.
+bool ctlButton::RenderFillChange(int k) {
+    const std::unique_ptr<draw::DeviceContext>& picture = statePictures_[k];
+    const std::optional<DrawnLook>& drawn = drawnLooks_[k];
+    if (!picture || !drawn || drawn->look != lookChanges_ || drawn->left != Left() || drawn->top != Top()) return false;
+    const draw::DibPtr& bits = picture->Bitmap();
+    const int W = ScaleWidth(), H = ScaleHeight();
+    if (!bits || bits->Width() != W || bits->Height() != H) return false;
+    const int state = Checked_ ? 2 : k;
+    const std::optional<draw::Region> changed = FillChange(state, drawn->value, Value_);
+    if (!changed) return false;
+    const draw::Region inside = changed->Intersected(draw::Region::FromRect(0, 0, W, H));
+    if (!inside.IsEmpty()) {
+        for (const draw::Rect& r : inside.Rects())
+            for (int y = r.top; y < r.bottom; ++y) std::fill(bits->Row(y) + r.left, bits->Row(y) + r.right, 0u);
+        bits->MarkDirty();
+        // A context of its own: each render starts from a fresh one.
+        draw::DeviceContext dc(bits);
+        dc.SelectClipRegion(&inside);
+        try {
+            DrawButton(dc, state);
+        } catch (...) {
+        }
+    }
+    drawnLooks_[k] = DrawnLook{lookChanges_, Value_, Left(), Top()};
+    ++fillChangeRenders_;
+    return true;
 }
 
 void ctlButton::RenderIfStale(int k) {
@@ -122,6 +164,9 @@ void ctlButton::SetButtonRegion() {
     } else {
         rgn = draw::Region::FromRect(0, 0, W + 1, H + 1);
     }
+    // The same shape again would only have the whole button painted and
+    // presented once more.
+    if (const draw::Region* current = sys->WindowRegion(hWnd()); current && *current == rgn) return;
     sys->SetWindowRegion(hWnd(), std::move(rgn), true);
 }
 
@@ -258,6 +303,7 @@ void ctlButton::SetValue(double v) {
                 const std::uint32_t at = start + kStepMs * i;
                 if (StepReachesScreen(at, start + kStepMs * kSteps)) {
                     PauseUntil(at);
+                    valueStep_ = true;
                     RefreshButton("Value_For...Next", Status_, false, 1, true);
                     if (!*alive) return;
                 }
@@ -266,6 +312,7 @@ void ctlButton::SetValue(double v) {
         }
     }
     Value_ = v;
+    valueStep_ = true;
     RefreshButton("Value", Status_, false, 1, true);
     if (!*alive) return;
     Mark(ButtonProp::Value);

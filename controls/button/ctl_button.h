@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/button/button_types.h"
+#include "platform/draw/region.h"
 #include "platform/runtime/event.h"
 #include "platform/ui/property_bag.h"
 #include "platform/ui/user_control.h"
@@ -293,6 +294,8 @@ public:
     // The redraw requests since the last clear, in order (the latest ones).
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
+    // How many renders drew only what a value step changed.
+    std::uint64_t FillChangeRenders() const { return fillChangeRenders_; }
     // The keys marked changed since the last clear, in order, repeats kept (the latest ones).
     const std::vector<std::string>& MarkedKeys() const { return marks_; }
     void ClearMarkedKeys() { marks_.clear(); }
@@ -321,7 +324,18 @@ private:
         std::uint32_t back = 0, fade = 0, border = 0, text = 0;
     };
     StateColours ColoursOf(std::int32_t State) const;
-    std::optional<std::int32_t> ProgressWidth(std::int32_t W) const;
+    // The fill's width in a picture W wide at `value` (Value by default);
+    // none where no fill is drawn.
+    std::optional<std::int32_t> ProgressWidth(std::int32_t W) const { return ProgressWidthAt(W, Value_); }
+    std::optional<std::int32_t> ProgressWidthAt(std::int32_t W, double value) const;
+    // Whether the picture of State draws the face (and so the fill), or the container's pixels.
+    bool DrawsFace(std::int32_t State) const;
+    // Where the pictures of State at values `from` and `to` can differ, the
+    // look otherwise the same: empty when nowhere, none when only a whole
+    // render can tell.
+    std::optional<platform::draw::Region> FillChange(std::int32_t State, double from, double to) const;
+    // Whether the pixel gradient's columns are the same at both widths.
+    static bool GradientColumnsAgree(std::int32_t Width1, std::int32_t Width2, std::int32_t Height, float Angle);
     void DrawFace(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
     void DrawVisualStyleFace(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
     void DrawSeparators(platform::draw::DeviceContext& dc, std::uint32_t border, std::int32_t W, std::int32_t H);
@@ -385,15 +399,23 @@ private:
     void OnParentMessage(platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
 
     // Redraw (button_redraw.cpp).
-    void RenderStatePictures();
+    // The picture shown is drawn, the others wait; a value step draws only
+    // what the value changed where it can.
+    void RenderStatePictures(bool valueStep = false);
     void RenderStatePicture(int k);
+    // Picture k drawn again only where the value changed it since its last
+    // render; false (nothing done) when the look may have changed otherwise.
+    bool RenderFillChange(int k);
     // Renders picture k now when a step of a Value animation left it for later.
     void RenderIfStale(int k);
     // Draws the waiting pictures before the look changes without a re-render.
     void KeepStaleLook();
     // The focus mark is part of the look the waiting pictures keep.
     void SetHasFocus(bool on) {
-        if (on != hasFocus_) KeepStaleLook();
+        if (on != hasFocus_) {
+            KeepStaleLook();
+            ++lookChanges_;
+        }
         hasFocus_ = on;
     }
     void SetButtonRegion();
@@ -465,6 +487,19 @@ private:
     // A re-render draws only the picture shown; the others (bits 0-3) wait
     // for a use, drawn from the look they would have had.
     unsigned staleStates_ = 0;
+    // What each picture was last drawn from: the look's count of changes,
+    // the value and the place in the container (its pixels show through).
+    struct DrawnLook {
+        std::uint64_t look = 0;
+        double value = 0;
+        float left = 0, top = 0;
+    };
+    std::array<std::optional<DrawnLook>, 4> drawnLooks_;
+    // Counts every change of the look other than the value.
+    std::uint64_t lookChanges_ = 0;
+    std::uint64_t fillChangeRenders_ = 0;
+    // SetValue's request to the next RefreshButton: the look is unchanged but for the value.
+    bool valueStep_ = false;
     std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
     std::int32_t fadeAlpha_ = 255;
     std::vector<FadeBlend> blends_;

@@ -306,6 +306,14 @@ bool DeviceContext::LineTo(int x, int y) {
         PaintRegion(Region::FromRect(r.Offset(origin_.x, origin_.y)), pen_.color, rop2_);
         return true;
     }
+    // A line wholly outside the clip paints nothing: its pixels are not worked out.
+    if (clip_) {
+        const int reach = std::max(1, pen_.width);
+        const Rect box = Rect{std::min(from.x, x) - reach, std::min(from.y, y) - reach, std::max(from.x, x) + reach + 1,
+                              std::max(from.y, y) + reach + 1}
+                             .Offset(origin_.x, origin_.y);
+        if (box.Intersect(clip_->Bounds()).IsEmpty()) return true;
+    }
     PaintRegion(PenPixels({from, pos_}, false), pen_.color, rop2_);
     return true;
 }
@@ -525,13 +533,18 @@ bool DeviceContext::DrawEdge(Rect& r, unsigned edgeType, unsigned flags) {
 
 bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw, FourthByte fourthByte) {
     if (!target_) return false;
-    const Rect dev = bounds.Offset(origin_.x, origin_.y).Intersect(Rect{0, 0, target_->Width(), target_->Height()});
+    Rect dev = bounds.Offset(origin_.x, origin_.y).Intersect(Rect{0, 0, target_->Width(), target_->Height()});
     if (reach_) {
         if (!dev.IsEmpty())
             *reach_ = reach_->IsEmpty() ? dev
                                         : Rect{std::min(reach_->left, dev.left), std::min(reach_->top, dev.top),
                                                std::max(reach_->right, dev.right), std::max(reach_->bottom, dev.bottom)};
         return true;
+    }
+    // Nothing outside the clip changes: a drawing wholly outside it is not made.
+    if (clip_) {
+        dev = dev.Intersect(clip_->Bounds());
+        if (dev.IsEmpty()) return true;
     }
     cairo_surface_flush(target_->Surface());
     // Opaque surfaces: Cairo writes coverage into the fourth byte. Clear it

@@ -1,5 +1,6 @@
 // DrawButton: one state picture, layer after layer; the colours of a state,
 // the faces read from the band tables, the progress fill and style 24.
+#include <algorithm>
 #include <cmath>
 
 #include "controls/button/ctl_button.h"
@@ -20,9 +21,9 @@ ctlButton::StateColours ctlButton::ColoursOf(std::int32_t State) const {
     return {BackColor_, FadeColor_, BorderColor_, ForeColorHover_};
 }
 
-std::optional<std::int32_t> ctlButton::ProgressWidth(std::int32_t W) const {
-    if (!(Value_ > 0) || !(Max_ > 0)) return std::nullopt;
-    const double p = static_cast<double>(static_cast<float>(W)) * (Value_ / Max_);
+std::optional<std::int32_t> ctlButton::ProgressWidthAt(std::int32_t W, double value) const {
+    if (!(value > 0) || !(Max_ > 0)) return std::nullopt;
+    const double p = static_cast<double>(static_cast<float>(W)) * (value / Max_);
     if (!std::isfinite(p) || std::fabs(p) > 1e9) return std::nullopt;
     return vb::CLng(p);
 }
@@ -34,6 +35,44 @@ std::int32_t At(const paint::Coord& c, std::int32_t W, std::int32_t H) {
 }
 
 }  // namespace
+
+bool ctlButton::DrawsFace(std::int32_t State) const {
+    return (State != 0 && Enabled_ && Mode_ != ucModeStatusBar) || !TransparentBack_;
+}
+
+std::optional<draw::Region> ctlButton::FillChange(std::int32_t State, double from, double to) const {
+    const std::int32_t W = ScaleWidth(), H = ScaleHeight();
+    draw::Region changed;
+    const paint::FaceKind kind = paint::FaceKindOf(Style_);
+    if (!DrawsFace(State) || kind == paint::FaceKind::None) return changed;
+    const std::optional<std::int32_t> was = ProgressWidthAt(W, from), now = ProgressWidthAt(W, to);
+    if (was == now) return changed;
+    // Cairo blends a see-through antialiased shape cut by a clip a level
+    // apart from the uncut one: the light and the glyph's shadow need the
+    // whole picture.
+    if ((Enabled_ && State != 0 && ShowLight_) || !IconText_.empty()) return std::nullopt;
+    const std::int32_t narrow = std::min(was.value_or(0), now.value_or(0));
+    const std::int32_t wide = std::max(was.value_or(0), now.value_or(0));
+    // The themed fill is drawn in the rectangle of its width.
+    if (kind == paint::FaceKind::VisualStyle) return draw::Region::FromRect(0, 0, wide, H);
+    const paint::FaceRecipe recipe = paint::FaceOf(Style_);
+    for (const paint::Band& b : recipe.progress.empty() ? recipe.face : recipe.progress) {
+        const std::int32_t x = At(b.x, W, H), y = At(b.y, W, H), h = At(b.h, W, H);
+        std::int32_t left = x, right = x;
+        if (b.w.ofW == 0) {
+            // A band of fixed width is there with any fill, the same each time.
+            if (was.has_value() == now.has_value()) continue;
+            right = x + At(b.w, W, H);
+        } else {
+            right = x + wide;
+            // A gradient down the rows keeps the columns both widths share;
+            // one across them (or a GDI+ brush) spreads over the new width.
+            if (!UseGDIPlus_ && GradientColumnsAgree(narrow, wide, h, b.angle)) left = x + narrow;
+        }
+        if (left < right && h > 0) changed = changed.United(draw::Region::FromRect(left, y, right, y + h));
+    }
+    return changed;
+}
 
 void ctlButton::DrawFace(draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H) {
     const paint::FaceKind kind = paint::FaceKindOf(Style_);
@@ -89,8 +128,7 @@ void ctlButton::DrawVisualStyleFace(draw::DeviceContext& dc, std::int32_t State,
 
 void ctlButton::DrawButton(draw::DeviceContext& hDC, std::int32_t State) {
     const std::int32_t W = ScaleWidth(), H = ScaleHeight();
-    const bool face = (State != 0 && Enabled_ && Mode_ != ucModeStatusBar) || !TransparentBack_;
-    if (face) {
+    if (DrawsFace(State)) {
         DrawFace(hDC, State, W, H);
         if (Enabled_ && State != 0 && ShowLight_) DrawLightEllipse(hDC, State, LightColor_);
         const std::uint32_t border = ColoursOf(State).border;

@@ -1,0 +1,141 @@
+// A value step draws again only what the fill changed: the picture it leaves
+// must be the picture a whole render draws, byte for byte, for every face,
+// mode and layer over the fill.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tests/button/paint_fixture.h"
+
+namespace vyx::controls::testing {
+namespace {
+
+class FillChangeTest : public PaintTest {
+protected:
+    // The first byte position where the state picture differs from a whole
+    // render of the same look, as "x,y"; empty when none does.
+    std::string DiffersFromWholeRender(ctlButton& b) {
+        const draw::Dib* kept = b.StatePicture(b.Status());
+        if (!kept) return "no picture";
+        const draw::DibPtr whole = Paint(b, b.Checked() ? 2 : b.Status());
+        if (kept->Width() != whole->Width() || kept->Height() != whole->Height()) return "size";
+        for (int y = 0; y < kept->Height(); ++y)
+            for (int x = 0; x < kept->Width(); ++x)
+                if (kept->PixelAt(x, y) != whole->PixelAt(x, y)) {
+                    char at[64];
+                    std::snprintf(at, sizeof at, "%d,%d: %08X, whole %08X", x, y, kept->PixelAt(x, y),
+                                  whole->PixelAt(x, y));
+                    return at;
+                }
+        return {};
+    }
+};
+
+struct Look {
+    const char* what;
+    std::int32_t mode;
+    void (*set)(ctlButton&);
+};
+
+const Look kLooks[] = {
+    {"status bar with its grip, half see-through", 5,
+     [](ctlButton& b) {
+         b.SetTransparent(128);
+         b.SetStatusBarResize(true);
+         b.SetShowBorder(8);
+         b.SetShowCorner(false);
+     }},
+    {"command button in GDI+", 0, [](ctlButton& b) { b.SetUseGDIPlus(true); }},
+    {"glyph", 0, [](ctlButton& b) { b.SetIconText("4"); }},
+    {"hovered with light, separators, inner line, drop-down symbol", 0,
+     [](ctlButton& b) {
+         b.SetShowLight(true);
+         b.SetShowSeparator(true);
+         b.SetShowInnerLine(1);
+         b.SetShowDropDownSymbol(1);
+         b.SetStatus(1);
+     }},
+    {"pressed in GDI+ with the light", 0,
+     [](ctlButton& b) {
+         b.SetUseGDIPlus(true);
+         b.SetShowLight(true);
+         b.SetStatus(2);
+     }},
+    {"checked check box", 1, [](ctlButton& b) { b.SetChecked(true); }},
+    {"status bar showing the container", 5, [](ctlButton& b) { b.SetTransparentBack(true); }},
+};
+
+TEST_F(FillChangeTest, EveryValueStepLeavesThePictureOfAWholeRender) {
+    FillPattern();
+    // Rises of many steps, a rise of one step, falls, the end and back to none.
+    const double values[] = {137, 600, 601, 250, 1000, 999.6, 0, 40};
+    for (const Look& look : kLooks) {
+        for (std::int32_t style = 0; style <= 28; ++style) {
+            SCOPED_TRACE(std::string(look.what) + ", style " + std::to_string(style));
+            ctlButton& b = Add(13, 29, 231, 24);
+            b.SetRefresh(false);
+            b.SetMode(look.mode);
+            b.SetStyle(style);
+            b.SetBackColor(0x3060C0);
+            b.SetProgressColor(0x20A040);
+            b.SetCaption("  状态: 41%, SPD: 250fps, ETC: 00:01:12");
+            look.set(b);
+            b.SetMax(1000);
+            b.SetRefresh(true);
+            for (double v : values) {
+                b.SetValue(v);
+                EXPECT_EQ(DiffersFromWholeRender(b), "") << "value " << v;
+            }
+        }
+    }
+}
+
+TEST_F(FillChangeTest, OnlyTheValueStepsDrawInPartsAndAnyOtherChangeDrawsTheWhole) {
+    FillPattern();
+    ctlButton& b = Add(13, 29, 231, 24);
+    b.SetMode(5);
+    b.SetStyle(25);
+    b.SetTransparent(90);
+    b.SetStatusBarResize(true);
+    b.SetMax(100);
+    ShowForm();
+    const std::uint64_t before = b.FillChangeRenders();
+    b.SetValue(30);
+    // The steps of a rise and the value itself.
+    EXPECT_GE(b.FillChangeRenders() - before, 2u);
+    EXPECT_EQ(DiffersFromWholeRender(b), "");
+
+    struct Change {
+        const char* what;
+        void (*apply)(ctlButton&);
+        bool drawsItself;  // else the next step draws the whole picture
+    };
+    const Change changes[] = {
+        {"caption", [](ctlButton& x) { x.SetCaption("另一段文字"); }, true},
+        {"a caption set while Refresh is off",
+         [](ctlButton& x) {
+             x.SetRefresh(false);
+             x.SetCaption("关闭刷新时的文字");
+             x.SetRefresh(true);
+         },
+         true},
+        {"progress colour", [](ctlButton& x) { x.SetProgressColor(0x0000FF); }, true},
+        {"moved over another part of the pattern", [](ctlButton& x) { x.Move(41, 57, 231, 24); }, false},
+        {"resized", [](ctlButton& x) { x.Move(41, 57, 180, 30); }, true},
+    };
+    double v = 30;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(b);
+        const std::uint64_t partial = b.FillChangeRenders();
+        v += 9;
+        b.SetValue(v);
+        EXPECT_EQ(DiffersFromWholeRender(b), "");
+        const std::uint64_t parts = b.FillChangeRenders() - partial;
+        if (c.drawsItself) EXPECT_GE(parts, 2u);
+        else EXPECT_EQ(parts, 1u);  // the first step drew the whole picture
+    }
+}
+
+}  // namespace
+}  // namespace vyx::controls::testing
