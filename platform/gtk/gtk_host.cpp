@@ -77,8 +77,8 @@ void SizeImage(GtkHost::Native* n, Size size) {
         n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
 }
 
-// Puts the `areas` of the image on an X11 window at once, in one drawing
-// frame and one flush. GTK's own redraw of a queued area runs a whole frame
+// Puts the `areas` of the image on an X11 window at once, drawn together
+// and sent in one flush. GTK's own redraw of a queued area runs a whole frame
 // of the toplevel (its frame clock's phases, the window's background, the
 // frame counter and, without a window manager, a round trip to the X server
 // for its hints) for the few pixels of a progress step. Elsewhere, or while
@@ -87,20 +87,22 @@ bool DrawNow(GtkHost::Native* n, const std::vector<Rect>& areas) {
     if (areas.empty() || !gtk_widget_get_mapped(n->area)) return false;
     GdkWindow* top = gtk_widget_get_window(n->window);
     if (!top || !GDK_IS_X11_WINDOW(top) || !gdk_window_is_viewable(top)) return false;
-    int dx = 0, dy = 0;
-    if (!gtk_widget_translate_coordinates(n->area, n->window, 0, 0, &dx, &dy)) return false;
-    cairo_region_t* region = cairo_region_create();
-    for (const Rect& a : areas) {
-        const cairo_rectangle_int_t box{a.left + dx, a.top + dy, a.Width(), a.Height()};
-        cairo_region_union_rectangle(region, &box);
-    }
-    GdkDrawingContext* context = gdk_window_begin_draw_frame(top, region);
-    cairo_region_destroy(region);
-    if (!context) return false;
-    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
-    cairo_set_source_surface(cr, n->image, dx, dy);
-    cairo_paint(cr);  // the frame's region is the clip
-    gdk_window_end_draw_frame(top, context);
+    GdkWindow* area = gtk_widget_get_window(n->area);
+    if (!area) return false;
+    // Straight onto the window's own surface, which GDK keeps, clipped to
+    // the drawing area: a drawing frame would first make a buffer of the
+    // region and then copy it.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    cairo_t* cr = gdk_cairo_create(area);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (!cr) return false;
+    for (const Rect& a : areas) cairo_rectangle(cr, a.left, a.top, a.Width(), a.Height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, n->image, 0, 0);
+    cairo_paint(cr);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!drawn) return false;
     gdk_display_flush(gdk_window_get_display(top));
     return true;
 }
