@@ -110,14 +110,17 @@ void PixelGradient(draw::DeviceContext& dc, std::int32_t X, std::int32_t Y, std:
         // Even quadrants take rows from the bottom (storage row j), odd ones from the top.
         const std::int32_t storage = q % 2 == 0 ? j : Height - 1 - j;
         std::uint32_t* row = &bits[static_cast<std::size_t>(storage) * Width];
-        std::int64_t sum = rowSum + sx * from;
-        for (std::int32_t i = from; i < to; ++i, sum += sx) {
-            std::int64_t k = sum / 1000;
-            // Rounded steps can ask for one entry past either end: take the end.
-            if (k < 0) k = 0;
-            if (k >= N) k = N - 1;
-            row[i] = table[static_cast<std::size_t>(k)];
+        // Rounded steps can ask for one entry past either end: take the end.
+        auto entry = [&](std::int64_t sum) {
+            return table[static_cast<std::size_t>(std::clamp<std::int64_t>(sum / 1000, 0, N - 1))];
+        };
+        if (sx == 0) {
+            // A gradient down the rows: one colour a row.
+            std::fill(row + from, row + to, entry(rowSum));
+            continue;
         }
+        std::int64_t sum = rowSum + sx * from;
+        for (std::int32_t i = from; i < to; ++i, sum += sx) row[i] = entry(sum);
     }
     const draw::BitmapInfo info{Width, Height, 32};
     dc.StretchDIBits(X, Y, Width, Height, 0, 0, Width, Height, bits.data(), info, draw::rop::SrcCopy);
