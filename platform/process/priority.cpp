@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/resource.h>
 
 #include <string>
+#include <thread>
 
 namespace vyx::platform::process {
 
@@ -63,6 +65,10 @@ bool SetOwnPriorityClass(PriorityClass priority) {
             done.emplace_back(tid, old);
         }
         if (!changed) break;
+        // A thread being started while its starter was changed copied the old
+        // value at the start of its creation but is listed only at its end:
+        // the next look comes a moment later, after such a start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }
