@@ -7,6 +7,7 @@
 
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/filled_child.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/xvfb_rerun.h"
@@ -28,21 +29,7 @@ TEST(GtkPresent, AChangedPartIsOnTheScreenWhenThePresentReturns) {
     fp.x = 120, fp.y = 110, fp.width = 240, fp.height = 160;
     const Hwnd form = sys.CreateWindow(fp);
     ASSERT_NE(form, 0);
-    CreateParams cp;
-    cp.className = "PresentForm";
-    cp.style = WS_CHILD | WS_VISIBLE;
-    cp.parent = form;
-    cp.x = 40, cp.y = 30, cp.width = 60, cp.height = 50;
-    cp.proc = [&](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        if (m == WM_PAINT) {
-            PaintContext pc = sys.BeginPaint(h);
-            if (pc.surface) pc.surface->Fill(fill);
-            sys.EndPaint(h);
-            return 0;
-        }
-        return sys.DefWindowProc(h, m, w, l);
-    };
-    const Hwnd child = sys.CreateWindow(cp);
+    const Hwnd child = vyx::testing::CreateFilledChild(sys, form, "PresentForm", 40, 30, 60, 50, &fill);
     sys.ShowWindow(form, SW_SHOW);
     vyx::testing::ScreenPixels first = vyx::testing::SettleScreen(
         sys, form, -1, -1, [](const vyx::testing::ScreenPixels& s) { return s.Rgb(60, 50) == 0x2040C0u; });

@@ -17,6 +17,7 @@
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/single_instance.h"
 #include "platform/ui/window_system.h"
+#include "tests/support/filled_child.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
@@ -81,21 +82,8 @@ TEST(GtkSmoke, WindowMenuEditAndScreenshot) {
     Hwnd form = sys.CreateWindow(fp);
     ASSERT_NE(form, 0);
     // A drawn surface: a child painting itself red.
-    CreateParams cp;
-    cp.className = "SmokeForm";
-    cp.style = WS_CHILD | WS_VISIBLE;
-    cp.parent = form;
-    cp.x = 200, cp.y = 150, cp.width = 100, cp.height = 80;
-    cp.proc = [&sys](Hwnd h, MessageId m, WParam w, LParam l) -> LResult {
-        if (m == WM_PAINT) {
-            PaintContext pc = sys.BeginPaint(h);
-            if (pc.surface) pc.surface->Fill(0xFFFF0000u);
-            sys.EndPaint(h);
-            return 0;
-        }
-        return sys.DefWindowProc(h, m, w, l);
-    };
-    Hwnd red = sys.CreateWindow(cp);
+    static constexpr std::uint32_t kRed = 0xFFFF0000u;
+    Hwnd red = vyx::testing::CreateFilledChild(sys, form, "SmokeForm", 200, 150, 100, 80, &kRed);
     MenuBar bar;
     ASSERT_TRUE(bar.Create(form, 0, 0, 400));
     auto file = Menu::Create();
