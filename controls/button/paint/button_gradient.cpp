@@ -104,16 +104,16 @@ void PixelGradient(draw::DeviceContext& dc, std::int32_t X, std::int32_t Y, std:
         const std::int64_t r = ch(c1.red, c2.red), gr = ch(c1.green, c2.green), b = ch(c1.blue, c2.blue);
         table[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(r * 65536 + gr * 256 + b);
     }
+    // Rounded steps can ask for one entry past either end: take the end.
+    auto entry = [&](std::int64_t sum) {
+        return table[static_cast<std::size_t>(std::clamp<std::int64_t>(sum / 1000, 0, N - 1))];
+    };
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
     std::int64_t rowSum = 0;
     for (std::int32_t j = 0; j < Height; ++j, rowSum += sy) {
         // Even quadrants take rows from the bottom (storage row j), odd ones from the top.
         const std::int32_t storage = q % 2 == 0 ? j : Height - 1 - j;
         std::uint32_t* row = &bits[static_cast<std::size_t>(storage) * Width];
-        // Rounded steps can ask for one entry past either end: take the end.
-        auto entry = [&](std::int64_t sum) {
-            return table[static_cast<std::size_t>(std::clamp<std::int64_t>(sum / 1000, 0, N - 1))];
-        };
         if (sx == 0) {
             // A gradient down the rows: one colour a row.
             std::fill(row + from, row + to, entry(rowSum));
