@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/draw/device_context.h"
+#include "platform/draw/draw_switches.h"
 #include "platform/draw/text_engine.h"
 
 namespace vyx::platform::draw {
@@ -35,8 +38,10 @@ void SetSourceColor(cairo_t* cr, ColorRef c) {
 }
 
 // The last layouts DrawText made, kept per thread: a control drawn again
-// with the same text (a progress bar's fill steps, a state picture) shapes
-// it once. A layout is only read once made.
+// with the same text (a progress bar's fill steps, a state picture, a list's
+// rows between two redraws) shapes it once. A layout is only read once made.
+// Room for a window's worth of texts: a status bar's new caption every
+// report must not push a list's rows out before its next redraw.
 class LayoutMemo {
 public:
     struct Shaped {
@@ -48,35 +53,55 @@ public:
         for (Entry& e : entries_) g_object_unref(e.shaped.layout);
     }
     // The layout of `text` in `font` for a box of `width` x `height` and the
-    // DrawText `format`; `make` builds one not kept.
+    // DrawText `format`; `make` builds one not kept. `missing` is the "font
+    // missing" switch, which changes the family a face resolves to.
     template <typename Make>
-    const Shaped& Get(const LogFont& font, const std::string& text, int width, int height, unsigned format,
-                      Make make) {
-        for (std::size_t i = entries_.size(); i-- > 0;) {
-            Entry& e = entries_[i];
-            if (e.format == format && e.width == width && e.height == height && e.text == text && e.font == font) {
-                if (i + 1 != entries_.size()) std::rotate(entries_.begin() + i, entries_.begin() + i + 1, entries_.end());
-                return entries_.back().shaped;
+    const Shaped& Get(const LogFont& font, bool missing, const std::string& text, int width, int height,
+                      unsigned format, Make make) {
+        const std::size_t hash = Hash(font, missing, text, width, height, format);
+        ++clock_;
+        for (Entry& e : entries_) {
+            if (e.hash == hash && e.format == format && e.width == width && e.height == height &&
+                e.missing == missing && e.text == text && e.font == font) {
+                e.used = clock_;
+                return e.shaped;
             }
         }
-        if (entries_.size() >= kEntries) {
-            g_object_unref(entries_.front().shaped.layout);
-            entries_.erase(entries_.begin());
-        }
-        entries_.push_back(Entry{font, text, width, height, format, make()});
-        return entries_.back().shaped;
+        Entry fresh{hash, font, missing, text, width, height, format, clock_, make()};
+        if (entries_.size() < kEntries) return entries_.emplace_back(std::move(fresh)).shaped;
+        // Full: the entry used longest ago makes room.
+        auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                       [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        g_object_unref(oldest->shaped.layout);
+        *oldest = std::move(fresh);
+        return oldest->shaped;
     }
 
 private:
     struct Entry {
+        std::size_t hash;
         LogFont font;
+        bool missing;
         std::string text;
         int width, height;
         unsigned format;
+        std::uint64_t used;
         Shaped shaped;
     };
-    static constexpr std::size_t kEntries = 32;
+    static std::size_t Hash(const LogFont& font, bool missing, const std::string& text, int width, int height,
+                            unsigned format) {
+        std::size_t h = std::hash<std::string>{}(text);
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string>{}(font.faceName));
+        mix(static_cast<std::size_t>(font.height) * 31 + static_cast<std::size_t>(font.weight));
+        mix((font.italic ? 1u : 0u) | (font.underline ? 2u : 0u) | (font.strikeOut ? 4u : 0u) | (missing ? 8u : 0u));
+        mix(static_cast<std::size_t>(static_cast<unsigned>(width)) << 20 ^ static_cast<unsigned>(height));
+        mix(format);
+        return h;
+    }
+    static constexpr std::size_t kEntries = 160;
     std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
 };
 
 struct Placed {
@@ -162,7 +187,7 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
     const int boxHeight = ellipsis && wrap ? std::clamp(rect.Height(), 1, 1 << 20) : 0;
     thread_local LayoutMemo memo;
     const LayoutMemo::Shaped& shaped =
-        memo.Get(font_.Log(), s, wrap || ellipsis ? width : -1, boxHeight, format, [&] {
+        memo.Get(font_.Log(), FontsMissing(), s, wrap || ellipsis ? width : -1, boxHeight, format, [&] {
             LayoutMemo::Shaped made;
             PangoLayout* layout = text::MakeLayout(font_.Log(), s);
             if (wrap || ellipsis) pango_layout_set_width(layout, width * PANGO_SCALE);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/draw_switches.h"
@@ -37,6 +41,31 @@ TEST(FontTest, SubstitutionTable) {
     EXPECT_FALSE(FontInstalled("Trebuchet MS"));
     EXPECT_EQ(ResolveFontFamily("黑体"), "DejaVu Sans");
     ResetDrawSwitches();
+}
+
+// A text drawn again after the "fonts missing" switch turned on is shaped
+// in the family the switch gives, not taken from what was drawn before it.
+TEST(FontTest, DrawnTextFollowsTheFontsMissingSwitch) {
+    auto picture = [](const std::string& face) {
+        auto c = std::make_unique<Canvas>(80, 24);
+        LogFont lf = Sans(-16).Log();
+        lf.faceName = face;
+        c->dc.SelectFont(Font(lf));
+        c->dc.SetBkMode(bk_mode::Transparent);
+        Rect r{0, 0, 80, 24};
+        c->dc.DrawText("Wavy Hill", r, dt::SingleLine | dt::NoPrefix);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 24; ++y) pixels.insert(pixels.end(), c->dib->Row(y), c->dib->Row(y) + 80);
+        return pixels;
+    };
+    const auto serif = picture("DejaVu Serif");
+    SetFontsMissing(true);
+    const auto missing = picture("DejaVu Serif");
+    const auto sans = picture("DejaVu Sans");
+    ResetDrawSwitches();
+    EXPECT_NE(serif, missing);
+    EXPECT_EQ(missing, sans);
+    EXPECT_EQ(picture("DejaVu Serif"), serif);
 }
 
 TEST(FontTest, MulDivRoundsHalvesAway) {
