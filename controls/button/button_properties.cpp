@@ -23,11 +23,17 @@ void ctlButton::SetByRow(ButtonProp p, T& field, T v) {
     field = std::move(v);
     Mark(p);
     if (r.setter == SetterKind::Keep) return;
+    // Refresh is no part of the look: what changed while it was off counted itself.
+    trackedStep_ = p == ButtonProp::Refresh;
     Redraw(r.name, r.fadeIn, r.rerender);
 }
 
-void ctlButton::Mark(ButtonProp p) {
-    if (p != ButtonProp::Value && p != ButtonProp::Status) ++lookChanges_;
+void ctlButton::Mark(ButtonProp p, bool lookChanged) {
+    // The value and the caption are recorded with each picture, the status
+    // picks the picture, and Refresh draws nothing.
+    const bool apart = p == ButtonProp::Value || p == ButtonProp::Status || p == ButtonProp::Caption ||
+                       p == ButtonProp::Refresh;
+    if (lookChanged && !apart) ++lookChanges_;
     PropertyChanged(Row(p).key);
     KeepRecord(marks_, Row(p).key);
 }
@@ -69,6 +75,7 @@ void ctlButton::SetCaption(std::string v) {
     if (!Raise(CaptionChange)) return;
     Mark(ButtonProp::Caption);
     Status_ = 0;
+    trackedStep_ = true;
     Redraw("Caption", false, true);
 }
 

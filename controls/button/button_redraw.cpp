@@ -38,8 +38,8 @@ unsigned SquaredCorners(std::int32_t showBorder) {
 void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool FadeIn, std::int32_t Interval,
                               bool Rerender) {
     // Only this request: what its fade step runs is drawn as ever.
-    const bool valueStep = std::exchange(valueStep_, false);
-    if (Rerender && !valueStep) ++lookChanges_;
+    const bool tracked = std::exchange(trackedStep_, false);
+    if (Rerender && !tracked) ++lookChanges_;
     if (!Refresh_) return;
     KeepRecord(redraws_, std::move(Reason), Status, FadeIn, Interval, Rerender);
     if (Rerender) {
@@ -48,7 +48,7 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
             else UseGDIPlus_ = false;  // not marked: the stored choice stays
         }
         const bool started = gdipStarted_;
-        RenderStatePictures(valueStep);
+        RenderStatePictures(tracked);
         SetButtonRegion();
         if (started) {
             draw::gdip::Shutdown(gdipToken_);
@@ -69,7 +69,7 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
 // same look when the state first turns to them (or when the look is about to
 // change without a re-render, KeepStaleLook), so a run of property changes on
 // a button nobody hovers costs one picture each, not four.
-void ctlButton::RenderStatePictures(bool valueStep) {
+void ctlButton::RenderStatePictures(bool tracked) {
     for (int k = 0; k < 4; ++k) {
         if (k != Status_) {
             staleStates_ |= 1u << k;
@@ -77,7 +77,7 @@ void ctlButton::RenderStatePictures(bool valueStep) {
             drawnLooks_[k].reset();
             continue;
         }
-        if (valueStep && RenderFillChange(k)) {
+        if (tracked && RenderChangedParts(k)) {
             staleStates_ &= ~(1u << k);
             continue;
         }
@@ -99,13 +99,14 @@ void ctlButton::RenderStatePicture(int k) {
     } catch (...) {
     }
     statePictures_[k] = std::move(dc);
-    drawnLooks_[k] = DrawnLook{lookChanges_, Value_, Left(), Top()};
+    drawnLooks_[k] = LookNow();
 }
 
-// A progress step changes a few columns of the fill: those are cleared to
-// the fresh bitmap's zero and drawn again through a clip, every layer as a
-// whole render draws it there; the rest of the picture stays.
-bool ctlButton::RenderFillChange(int k) {
+// A progress step changes a few columns of the fill, a new caption the boxes
+// of the old and the new text: those are cleared to the fresh bitmap's zero
+// and drawn again through a clip, every layer as a whole render draws it
+// there; the rest of the picture stays.
+bool ctlButton::RenderChangedParts(int k) {
     const std::unique_ptr<draw::DeviceContext>& picture = statePictures_[k];
     const std::optional<DrawnLook>& drawn = drawnLooks_[k];
     if (!picture || !drawn || drawn->look != lookChanges_ || drawn->left != Left() || drawn->top != Top()) return false;
@@ -113,8 +114,13 @@ bool ctlButton::RenderFillChange(int k) {
     const int W = ScaleWidth(), H = ScaleHeight();
     if (!bits || bits->Width() != W || bits->Height() != H) return false;
     const int state = Checked_ ? 2 : k;
-    const std::optional<draw::Region> changed = FillChange(state, drawn->value, Value_);
+    std::optional<draw::Region> changed = FillChange(state, drawn->value, Value_);
     if (!changed) return false;
+    if (drawn->caption != Caption_) {
+        const std::optional<draw::Region> text = TextChange(k, drawn->caption);
+        if (!text) return false;
+        changed = changed->United(*text);
+    }
     const draw::Region inside = changed->Intersected(draw::Region::FromRect(0, 0, W, H));
     if (!inside.IsEmpty()) {
         for (const draw::Rect& r : inside.Rects())
@@ -128,8 +134,8 @@ bool ctlButton::RenderFillChange(int k) {
         } catch (...) {
         }
     }
-    drawnLooks_[k] = DrawnLook{lookChanges_, Value_, Left(), Top()};
-    ++fillChangeRenders_;
+    drawnLooks_[k] = LookNow();
+    ++partRenders_;
     return true;
 }
 
@@ -269,8 +275,11 @@ void ctlButton::SetMax(double m) {
         Value_ = top;
         Mark(ButtonProp::Value);
     }
+    // A report sets the same maximum again and again: the look stays.
+    const bool same = m == Max_;
     Max_ = m;
-    Mark(ButtonProp::Max);
+    Mark(ButtonProp::Max, !same);
+    trackedStep_ = same;
     Redraw("Max", true, true);
 }
 
@@ -303,7 +312,7 @@ void ctlButton::SetValue(double v) {
                 const std::uint32_t at = start + kStepMs * i;
                 if (StepReachesScreen(at, start + kStepMs * kSteps)) {
                     PauseUntil(at);
-                    valueStep_ = true;
+                    trackedStep_ = true;
                     RefreshButton("Value_For...Next", Status_, false, 1, true);
                     if (!*alive) return;
                 }
@@ -312,7 +321,7 @@ void ctlButton::SetValue(double v) {
         }
     }
     Value_ = v;
-    valueStep_ = true;
+    trackedStep_ = true;
     RefreshButton("Value", Status_, false, 1, true);
     if (!*alive) return;
     Mark(ButtonProp::Value);

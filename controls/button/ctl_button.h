@@ -294,8 +294,8 @@ public:
     // The redraw requests since the last clear, in order (the latest ones).
     const std::vector<RedrawRequest>& RedrawRequests() const { return redraws_; }
     void ClearRedrawRequests() { redraws_.clear(); }
-    // How many renders drew only what a value step changed.
-    std::uint64_t FillChangeRenders() const { return fillChangeRenders_; }
+    // How many renders drew only what a value step or a caption changed.
+    std::uint64_t PartRenders() const { return partRenders_; }
     // The keys marked changed since the last clear, in order, repeats kept (the latest ones).
     const std::vector<std::string>& MarkedKeys() const { return marks_; }
     void ClearMarkedKeys() { marks_.clear(); }
@@ -312,7 +312,8 @@ private:
     // Store, mark and redraw as the property's row says.
     template <typename T>
     void SetByRow(ButtonProp p, T& field, T v);
-    void Mark(ButtonProp p);
+    // Records a property set; `lookChanged` false: set to the value it had.
+    void Mark(ButtonProp p, bool lookChanged = true);
     void Redraw(std::string reason, bool fadeIn, bool rerender);
     // Raises an event with failures suppressed; false when the control is gone.
     template <typename E, typename... A>
@@ -334,6 +335,15 @@ private:
     // look otherwise the same: empty when nowhere, none when only a whole
     // render can tell.
     std::optional<platform::draw::Region> FillChange(std::int32_t State, double from, double to) const;
+    // Where picture k drawn with the caption `from` and with Caption can
+    // differ, the look otherwise the same; none when only a whole render can tell.
+    std::optional<platform::draw::Region> TextChange(int k, const std::string& from);
+    // The device box the caption layer can touch showing `caption` (Caption
+    // or, when empty, CaptionNullText) in picture k; none when unknown.
+    std::optional<platform::draw::Rect> CaptionReach(int k, const std::string& caption);
+    // Cairo blends a see-through antialiased shape cut by a clip a level apart
+    // from the uncut one: looks with such a shape need the whole picture.
+    bool ClipCutsSeeThroughShapes(std::int32_t State) const;
     // Whether the pixel gradient's columns are the same at both widths.
     static bool GradientColumnsAgree(std::int32_t Width1, std::int32_t Width2, std::int32_t Height, float Angle);
     void DrawFace(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
@@ -347,7 +357,9 @@ private:
     void CopyParentBackground(platform::draw::DeviceContext& dc, std::int32_t W, std::int32_t H);
     void DrawIconPicture(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t H);
     void DrawGlyph(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
-    void DrawTexts(platform::draw::DeviceContext& dc, std::uint32_t text, std::int32_t W, std::int32_t H);
+    // The comment, the title and `caption` (with `captionOnly`, the caption alone).
+    void DrawTexts(platform::draw::DeviceContext& dc, std::uint32_t text, std::int32_t W, std::int32_t H,
+                   const std::string& caption, bool captionOnly = false);
     void DrawDropDownSymbol(platform::draw::DeviceContext& dc, std::int32_t W, std::int32_t H);
     bool CreateImageBuffer(std::int32_t BW, std::int32_t BH);
     void FillImageBuffer(std::uint32_t Color);
@@ -403,9 +415,10 @@ private:
     // what the value changed where it can.
     void RenderStatePictures(bool valueStep = false);
     void RenderStatePicture(int k);
-    // Picture k drawn again only where the value changed it since its last
-    // render; false (nothing done) when the look may have changed otherwise.
-    bool RenderFillChange(int k);
+    // Picture k drawn again only where the value or the caption changed it
+    // since its last render; false (nothing done) when the look may have
+    // changed otherwise.
+    bool RenderChangedParts(int k);
     // Renders picture k now when a step of a Value animation left it for later.
     void RenderIfStale(int k);
     // Draws the waiting pictures before the look changes without a re-render.
@@ -488,18 +501,22 @@ private:
     // for a use, drawn from the look they would have had.
     unsigned staleStates_ = 0;
     // What each picture was last drawn from: the look's count of changes,
-    // the value and the place in the container (its pixels show through).
+    // the value, the caption and the place in the container (its pixels
+    // show through).
     struct DrawnLook {
         std::uint64_t look = 0;
         double value = 0;
+        std::string caption;
         float left = 0, top = 0;
     };
+    DrawnLook LookNow() const { return DrawnLook{lookChanges_, Value_, Caption_, Left(), Top()}; }
     std::array<std::optional<DrawnLook>, 4> drawnLooks_;
-    // Counts every change of the look other than the value.
+    // Counts every change of the look other than the value and the caption.
     std::uint64_t lookChanges_ = 0;
-    std::uint64_t fillChangeRenders_ = 0;
-    // SetValue's request to the next RefreshButton: the look is unchanged but for the value.
-    bool valueStep_ = false;
+    std::uint64_t partRenders_ = 0;
+    // A request to the next RefreshButton: the look is unchanged but for
+    // what DrawnLook records apart (the value, the caption).
+    bool trackedStep_ = false;
     std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
     std::int32_t fadeAlpha_ = 255;
     std::vector<FadeBlend> blends_;

@@ -1,9 +1,12 @@
-// A value step draws again only what the fill changed: the picture it leaves
-// must be the picture a whole render draws, byte for byte, for every face,
-// mode and layer over the fill.
+// A value step draws again only what the fill changed, a new caption only
+// the boxes of the old and the new text: the picture left must be the
+// picture a whole render draws, byte for byte, for every face, mode and
+// layer over the fill.
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/button/paint_fixture.h"
 
@@ -90,6 +93,110 @@ TEST_F(FillChangeTest, EveryValueStepLeavesThePictureOfAWholeRender) {
     }
 }
 
+// Looks whose texts sit elsewhere or are drawn more than once.
+const Look kTextLooks[] = {
+    {"caption with its four-sided edge, on the left", 0,
+     [](ctlButton& b) {
+         b.SetCaptionEffects(4);
+         b.SetAlignment(0);
+     }},
+    {"status bar, caption on the right with a comment and a title", 5,
+     [](ctlButton& b) {
+         b.SetAlignment(1);
+         b.SetCaptionComment("注释");
+         b.SetTitle("标题");
+         b.SetTitleWidth(40);
+     }},
+    {"icon beside the caption, shadowed text", 0,
+     [](ctlButton& b) {
+         auto dib = draw::Dib::Create(16, 16);
+         for (int y = 0; y < 16; ++y) std::fill(dib->Row(y), dib->Row(y) + 16, 0xFF2040A0u);
+         b.SetIcon(draw::Picture::FromDib(dib));
+         b.SetIconSize(16);
+         b.SetCaptionEffects(2);
+     }},
+};
+
+TEST_F(FillChangeTest, EveryCaptionChangeLeavesThePictureOfAWholeRender) {
+    FillPattern();
+    struct Step {
+        const char* caption;
+        double value;
+        bool report;  // set as a progress report does: Refresh off, the same Max, Refresh on, then the value
+    };
+    const Step steps[] = {
+        {"  状态: 12.50%, SPD: 250fps, ETC: 00:01:12, CPU: 31%", 125, true},
+        {"  状态: 12.75%, SPD: 251fps, ETC: 00:01:11, CPU: 30%", 128, true},
+        {"  完成", 1000, false},
+        {"", 1000, false},  // the null text shows
+        {"一段更长的文字，比按钮还宽，一直写到另一边去也写不完的那种文字", 400, true},
+        {"W", 0, true},
+        {"  状态: 99.00%", 990, false},
+    };
+    std::vector<Look> looks(std::begin(kLooks), std::end(kLooks));
+    looks.insert(looks.end(), std::begin(kTextLooks), std::end(kTextLooks));
+    std::uint64_t parts = 0, changes = 0;
+    for (const Look& look : looks) {
+        for (std::int32_t style = 0; style <= 28; ++style) {
+            SCOPED_TRACE(std::string(look.what) + ", style " + std::to_string(style));
+            ctlButton& b = Add(13, 29, 231, 24);
+            b.SetRefresh(false);
+            b.SetMode(look.mode);
+            b.SetStyle(style);
+            b.SetBackColor(0x3060C0);
+            b.SetProgressColor(0x20A040);
+            b.SetCaptionNullText("不指定");
+            b.SetCaption("  正在启动任务");
+            look.set(b);
+            b.SetMax(1000);
+            b.SetRefresh(true);
+            for (const Step& step : steps) {
+                if (step.report) {
+                    b.SetRefresh(false);
+                    b.SetMax(1000);
+                    b.SetCaption(step.caption);
+                    b.SetRefresh(true);
+                    EXPECT_EQ(DiffersFromWholeRender(b), "") << step.caption;
+                    b.SetValue(step.value);
+                } else {
+                    b.SetValue(step.value);
+                    b.SetCaption(step.caption);
+                }
+                EXPECT_EQ(DiffersFromWholeRender(b), "") << step.caption;
+            }
+            parts += b.PartRenders();
+            changes += std::size(steps);
+        }
+    }
+    // Most of the changes were drawn in parts.
+    EXPECT_GT(parts, changes);
+}
+
+TEST_F(FillChangeTest, AReportDrawsOnlyTheTextsAndAChangedMaxDrawsTheWhole) {
+    FillPattern();
+    ctlButton& b = Add(13, 29, 231, 24);
+    b.SetMode(5);
+    b.SetStyle(25);
+    b.SetTransparent(90);
+    b.SetStatusBarResize(true);
+    b.SetMax(100);
+    b.SetCaption("  状态: 10%");
+    ShowForm();
+    auto report = [&b](double max, const char* caption) {
+        const std::uint64_t before = b.PartRenders();
+        b.SetRefresh(false);
+        b.SetMax(max);
+        b.SetCaption(caption);
+        b.SetRefresh(true);
+        return b.PartRenders() - before;
+    };
+    EXPECT_EQ(report(100, "  状态: 11%"), 1u);
+    EXPECT_EQ(DiffersFromWholeRender(b), "");
+    EXPECT_EQ(report(200, "  状态: 12%"), 0u);
+    EXPECT_EQ(DiffersFromWholeRender(b), "");
+    EXPECT_EQ(report(200, "  状态: 12%"), 1u);  // nothing changed: an empty part
+}
+
 TEST_F(FillChangeTest, OnlyTheValueStepsDrawInPartsAndAnyOtherChangeDrawsTheWhole) {
     FillPattern();
     ctlButton& b = Add(13, 29, 231, 24);
@@ -99,10 +206,10 @@ TEST_F(FillChangeTest, OnlyTheValueStepsDrawInPartsAndAnyOtherChangeDrawsTheWhol
     b.SetStatusBarResize(true);
     b.SetMax(100);
     ShowForm();
-    const std::uint64_t before = b.FillChangeRenders();
+    const std::uint64_t before = b.PartRenders();
     b.SetValue(30);
     // The steps of a rise and the value itself.
-    EXPECT_GE(b.FillChangeRenders() - before, 2u);
+    EXPECT_GE(b.PartRenders() - before, 2u);
     EXPECT_EQ(DiffersFromWholeRender(b), "");
 
     struct Change {
@@ -127,11 +234,11 @@ TEST_F(FillChangeTest, OnlyTheValueStepsDrawInPartsAndAnyOtherChangeDrawsTheWhol
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply(b);
-        const std::uint64_t partial = b.FillChangeRenders();
+        const std::uint64_t partial = b.PartRenders();
         v += 9;
         b.SetValue(v);
         EXPECT_EQ(DiffersFromWholeRender(b), "");
-        const std::uint64_t parts = b.FillChangeRenders() - partial;
+        const std::uint64_t parts = b.PartRenders() - partial;
         if (c.drawsItself) EXPECT_GE(parts, 2u);
         else EXPECT_EQ(parts, 1u);  // the first step drew the whole picture
     }

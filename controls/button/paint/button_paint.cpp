@@ -47,10 +47,7 @@ std::optional<draw::Region> ctlButton::FillChange(std::int32_t State, double fro
     if (!DrawsFace(State) || kind == paint::FaceKind::None) return changed;
     const std::optional<std::int32_t> was = ProgressWidthAt(W, from), now = ProgressWidthAt(W, to);
     if (was == now) return changed;
-    // Cairo blends a see-through antialiased shape cut by a clip a level
-    // apart from the uncut one: the light and the glyph's shadow need the
-    // whole picture.
-    if ((Enabled_ && State != 0 && ShowLight_) || !IconText_.empty()) return std::nullopt;
+    if (ClipCutsSeeThroughShapes(State)) return std::nullopt;
     const std::int32_t narrow = std::min(was.value_or(0), now.value_or(0));
     const std::int32_t wide = std::max(was.value_or(0), now.value_or(0));
     // The themed fill is drawn in the rectangle of its width.
@@ -72,6 +69,11 @@ std::optional<draw::Region> ctlButton::FillChange(std::int32_t State, double fro
         if (left < right && h > 0) changed = changed.United(draw::Region::FromRect(left, y, right, y + h));
     }
     return changed;
+}
+
+// The light and the glyph's shadow.
+bool ctlButton::ClipCutsSeeThroughShapes(std::int32_t State) const {
+    return (Enabled_ && State != 0 && ShowLight_) || !IconText_.empty();
 }
 
 void ctlButton::DrawFace(draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H) {
@@ -144,7 +146,7 @@ void ctlButton::DrawButton(draw::DeviceContext& hDC, std::int32_t State) {
     }
     if (Icon_) DrawIconPicture(hDC, State, H);
     if (!IconText_.empty()) DrawGlyph(hDC, State, W, H);
-    DrawTexts(hDC, ColoursOf(State).text, W, H);
+    DrawTexts(hDC, ColoursOf(State).text, W, H, Caption_);
     if (ShowDropDownSymbol_ >= 1 && ShowDropDownSymbol_ <= 3) DrawDropDownSymbol(hDC, W, H);
 }
 

@@ -2,6 +2,7 @@
 // caption on the GDI+ text path or with GDI, and the GDI text with its effects.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "controls/button/ctl_button.h"
 #include "controls/button/paint/button_back_tone.h"
@@ -46,7 +47,8 @@ void ctlButton::FontToLogFont(const button_types::Font& font, draw::LogFont& lf)
     lf.charSet = font.Charset & 0xFF;
 }
 
-void ctlButton::DrawTexts(draw::DeviceContext& dc, std::uint32_t text, std::int32_t W, std::int32_t H) {
+void ctlButton::DrawTexts(draw::DeviceContext& dc, std::uint32_t text, std::int32_t W, std::int32_t H,
+                          const std::string& shown, bool captionOnly) {
     draw::LogFont lf;
     lf.weight = 0;
     FontToLogFont(Font_, lf);
@@ -71,15 +73,15 @@ void ctlButton::DrawTexts(draw::DeviceContext& dc, std::uint32_t text, std::int3
         }
         if (flags != 0) DrawCaptionText(dc, s, r, gdiColour, flags);
     };
-    if (!CaptionComment_.empty()) {
+    if (!CaptionComment_.empty() && !captionOnly) {
         const ui::Rect r{(picture ? IconSize_ + 8 : 3) + (titled ? TitleWidth_ : 0),
                          vb::CLng((static_cast<double>(H) - 6) * 0.6 + 3), W - (picture ? 8 : 3) - dropRoom, H - 3};
         std::uint32_t colour = ShiftColor(BackColor_, LightBack(BackColor_) ? -0.35f : 0.35f);
         if (!Enabled_) colour = ForeColorDisable_;
         one(CaptionComment_, r, points * 1.3333 * 0.65, align.keypad, colour, align.comment);
     }
-    if (titled) one(Title_, ui::Rect{0, 0, TitleWidth_, H}, points * 1.3333, 5, text, kTitleFlags);
-    const std::string& caption = Caption_.empty() ? CaptionNullText_ : Caption_;
+    if (titled && !captionOnly) one(Title_, ui::Rect{0, 0, TitleWidth_, H}, points * 1.3333, 5, text, kTitleFlags);
+    const std::string& caption = shown.empty() ? CaptionNullText_ : shown;
     if (!caption.empty()) {
         const double below = CaptionComment_.empty() ? 0 : (static_cast<double>(H) - 6) * 0.25;
         const ui::Rect r{(picture ? IconSize_ + 8 : 0) + (titled ? TitleWidth_ : 0), 0,
@@ -87,6 +89,35 @@ void ctlButton::DrawTexts(draw::DeviceContext& dc, std::uint32_t text, std::int3
         one(caption, r, points * 1.3333, align.keypad, text, align.caption);
     }
     dc.SelectFont(previous);
+}
+
+std::optional<draw::Region> ctlButton::TextChange(int k, const std::string& from) {
+    // Among these the glyph, which moves to the middle without a caption.
+    if (ClipCutsSeeThroughShapes(Checked_ ? 2 : k)) return std::nullopt;
+    const std::string& was = from.empty() ? CaptionNullText_ : from;
+    const std::string& now = Caption_.empty() ? CaptionNullText_ : Caption_;
+    if (was == now) return draw::Region{};
+    const std::optional<draw::Rect> old = CaptionReach(k, from), fresh = CaptionReach(k, Caption_);
+    if (!old || !fresh) return std::nullopt;
+    return draw::Region::FromRect(*old).United(draw::Region::FromRect(*fresh));
+}
+
+std::optional<draw::Rect> ctlButton::CaptionReach(int k, const std::string& caption) {
+    if (!statePictures_[k]) return std::nullopt;
+    // A dry run over the picture: Cairo paints nothing and tells where it
+    // would have drawn.
+    draw::DeviceContext dry(statePictures_[k]->Bitmap());
+    draw::Rect reach{};
+    dry.RecordCairoReach(&reach);
+    PaintRecord* record = std::exchange(paintRecord_, nullptr);
+    try {
+        DrawTexts(dry, 0, ScaleWidth(), ScaleHeight(), caption, true);
+    } catch (...) {
+        paintRecord_ = record;
+        return std::nullopt;
+    }
+    paintRecord_ = record;
+    return reach;
 }
 
 void ctlButton::DrawCaptionText(draw::DeviceContext& hDC, const std::string& Text, const ui::Rect& r,
