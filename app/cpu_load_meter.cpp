@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 
 // The rest of the file (interrupt and context counters) is many times
 // longer than the cpu lines and would be read and parsed at every report.
@@ -33,25 +35,43 @@ std::optional<std::string> ReadProcStatCpuLines() {
     return text;
 }
 
+namespace {
+
+// The next field of a line after `at`, blanks skipped; empty at the end.
+std::string_view NextField(std::string_view line, std::size_t& at) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    const std::size_t from = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+    return line.substr(from, at - from);
+}
+
+}  // namespace
+
+// Parsed by hand: a stream per line cost more than reading the file.
 std::optional<CpuCounterSample> ParseProcStat(const std::string& text, long ticksPerSecond) {
     if (ticksPerSecond <= 0) return std::nullopt;
-    std::istringstream lines(text);
-    std::string line;
     bool haveTotal = false;
     double idleTicks = 0;
     double allTicks = 0;
     std::int32_t processors = 0;
-    while (std::getline(lines, line)) {
-        if (line.rfind("cpu", 0) != 0) continue;
-        std::istringstream fields(line);
-        std::string name;
-        fields >> name;
+    const std::string_view all(text);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t eol = std::min(all.find('\n', start), all.size());
+        const std::string_view line = all.substr(start, eol - start);
+        start = eol + 1;
+        if (!line.starts_with("cpu")) continue;
+        std::size_t at = 0;
+        const std::string_view name = NextField(line, at);
         if (name == "cpu") {
             // user nice system idle iowait irq softirq steal (guest time is
             // already part of user and nice)
             double v[8] = {};
             int n = 0;
-            while (n < 8 && fields >> v[n]) ++n;
+            for (; n < 8; ++n) {
+                const std::string_view field = NextField(line, at);
+                if (field.empty() || std::from_chars(field.data(), field.data() + field.size(), v[n]).ec != std::errc())
+                    break;
+            }
             if (n < 4) return std::nullopt;
             idleTicks = v[3] + v[4];
             for (double x : v) allTicks += x;

@@ -121,6 +121,12 @@ TEST(ProcStat, IdleIncludesIoWaitAndProcessorsAreCounted) {
     EXPECT_DOUBLE_EQ(s->timeMs, 1800);  // 360 ticks * 10 ms / 2 processors
     EXPECT_FALSE(ParseProcStat("cpu0 1 2 3 4\n", 100));
     EXPECT_FALSE(ParseProcStat("", 100));
+    // Too few counters; fewer than eight are counted as they are, without a newline at the end.
+    EXPECT_FALSE(ParseProcStat("cpu  1 2 3\ncpu0 1\n", 100));
+    const auto four = ParseProcStat("cpu\t1 2 3 4 x 9\ncpu0 1", 100);
+    ASSERT_TRUE(four);
+    EXPECT_DOUBLE_EQ(four->idleMs, 40);
+    EXPECT_DOUBLE_EQ(four->timeMs, 100);
 }
 
 }  // namespace
