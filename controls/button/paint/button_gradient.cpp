@@ -108,22 +108,25 @@ void PixelGradient(draw::DeviceContext& dc, std::int32_t X, std::int32_t Y, std:
     auto entry = [&](std::int64_t sum) {
         return table[static_cast<std::size_t>(std::clamp<std::int64_t>(sum / 1000, 0, N - 1))];
     };
-    std::vector<std::uint32_t> bits(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    // The buffer holds just those columns: the transfer is a copy of the
+    // same size, so a part of it lands as the whole would.
+    const std::int32_t columns = to - from;
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(columns) * static_cast<std::size_t>(Height));
     std::int64_t rowSum = 0;
     for (std::int32_t j = 0; j < Height; ++j, rowSum += sy) {
         // Even quadrants take rows from the bottom (storage row j), odd ones from the top.
         const std::int32_t storage = q % 2 == 0 ? j : Height - 1 - j;
-        std::uint32_t* row = &bits[static_cast<std::size_t>(storage) * Width];
+        std::uint32_t* row = &bits[static_cast<std::size_t>(storage) * columns];
         if (sx == 0) {
             // A gradient down the rows: one colour a row.
-            std::fill(row + from, row + to, entry(rowSum));
+            std::fill(row, row + columns, entry(rowSum));
             continue;
         }
         std::int64_t sum = rowSum + sx * from;
-        for (std::int32_t i = from; i < to; ++i, sum += sx) row[i] = entry(sum);
+        for (std::int32_t i = 0; i < columns; ++i, sum += sx) row[i] = entry(sum);
     }
-    const draw::BitmapInfo info{Width, Height, 32};
-    dc.StretchDIBits(X, Y, Width, Height, 0, 0, Width, Height, bits.data(), info, draw::rop::SrcCopy);
+    const draw::BitmapInfo info{columns, Height, 32};
+    dc.StretchDIBits(X + from, Y, columns, Height, 0, 0, columns, Height, bits.data(), info, draw::rop::SrcCopy);
 }
 
 }  // namespace
