@@ -187,10 +187,37 @@ Region Region::Polygon(std::span<const Point> pts, int fillMode) {
     return FromRows(minY, rows);
 }
 
+namespace {
+bool IsOneRect(const Region& r) { return r.Bands().size() == 1 && r.Bands()[0].spans.size() == 1; }
+}  // namespace
+
 int Region::Combine(Region& dest, const Region& a, const Region& b, int mode) {
     if (mode < combine_mode::And || mode > combine_mode::Copy) return region_type::Error;
     if (mode == combine_mode::Copy) {
         dest = a;
+        return dest.Type();
+    }
+    // The common cases of the painters' clips, without the band walk.
+    if (mode == combine_mode::And && (a.IsEmpty() || b.IsEmpty())) {
+        dest.bands_.clear();
+        return region_type::Null;
+    }
+    if ((mode == combine_mode::Or || mode == combine_mode::Xor || mode == combine_mode::Diff) && b.IsEmpty()) {
+        dest = a;
+        return dest.Type();
+    }
+    if ((mode == combine_mode::Or || mode == combine_mode::Xor) && a.IsEmpty()) {
+        dest = b;
+        return dest.Type();
+    }
+    if (mode == combine_mode::And && IsOneRect(a) && IsOneRect(b)) {
+        const Span& x = a.bands_[0].spans[0];
+        const Span& y = b.bands_[0].spans[0];
+        const Rect overlap{std::max(x.x0, y.x0), std::max(a.bands_[0].top, b.bands_[0].top), std::min(x.x1, y.x1),
+                           std::min(a.bands_[0].bottom, b.bands_[0].bottom)};
+        // (dest may be a or b: both are read before it is written.)
+        if (overlap.left >= overlap.right || overlap.top >= overlap.bottom) dest.bands_.clear();
+        else dest = FromRect(overlap);
         return dest.Type();
     }
     std::vector<int> ys;

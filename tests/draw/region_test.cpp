@@ -118,6 +118,47 @@ TEST(RegionTest, CombineModes) {
     EXPECT_EQ(Region::FromRect(0, 0, 5, 5).United(Region::FromRect(5, 0, 10, 5)).Type(), region_type::Simple);
 }
 
+// Rectangles and empty regions take a short way; the results are those of
+// the band walk, also when the result is written over an operand.
+TEST(RegionTest, CombineOfRectanglesAndEmptyRegions) {
+    const Region ring = Region::FromRect(0, 0, 30, 30).Subtracted(Region::FromRect(10, 10, 20, 20));
+    const Region none;
+    struct Case {
+        const char* what;
+        Region a, b;
+        int mode;
+        Region result;
+    } cases[] = {
+        {"overlap", Region::FromRect(0, 0, 10, 10), Region::FromRect(5, 2, 15, 8), combine_mode::And,
+         Region::FromRect(5, 2, 10, 8)},
+        {"inside", Region::FromRect(0, 0, 10, 10), Region::FromRect(2, 2, 4, 4), combine_mode::And,
+         Region::FromRect(2, 2, 4, 4)},
+        {"touching edges", Region::FromRect(0, 0, 10, 10), Region::FromRect(10, 0, 20, 10), combine_mode::And, none},
+        {"apart", Region::FromRect(0, 0, 10, 10), Region::FromRect(0, 20, 10, 30), combine_mode::And, none},
+        {"with none", Region::FromRect(0, 0, 10, 10), none, combine_mode::And, none},
+        {"none with", none, ring, combine_mode::And, none},
+        {"or none", ring, none, combine_mode::Or, ring},
+        {"none or", none, ring, combine_mode::Or, ring},
+        {"xor none", none, ring, combine_mode::Xor, ring},
+        {"less none", ring, none, combine_mode::Diff, ring},
+        {"none less", none, ring, combine_mode::Diff, none},
+        {"ring and rectangle", ring, Region::FromRect(5, 5, 25, 15), combine_mode::And,
+         Region::FromRect(5, 5, 25, 10).United(Region::FromRect(5, 10, 10, 15)).United(
+             Region::FromRect(20, 10, 25, 15))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Region out;
+        EXPECT_EQ(Region::Combine(out, c.a, c.b, c.mode), c.result.Type());
+        EXPECT_EQ(out, c.result);
+        Region first = c.a, second = c.b;
+        Region::Combine(first, first, c.b, c.mode);
+        EXPECT_EQ(first, c.result);
+        Region::Combine(second, c.a, second, c.mode);
+        EXPECT_EQ(second, c.result);
+    }
+}
+
 TEST(RegionTest, PolygonFillModesAndOffset) {
     const Point star[5] = {{16, 1}, {26, 30}, {1, 11}, {31, 11}, {6, 30}};
     EXPECT_FALSE(Region::Polygon(star, poly_fill::Alternate).Contains(16, 17));
