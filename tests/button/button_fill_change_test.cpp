@@ -13,8 +13,41 @@
 namespace vyx::controls::testing {
 namespace {
 
+struct Look {
+    const char* what;
+    std::int32_t mode;
+    void (*set)(ctlButton&);
+};
+
 class FillChangeTest : public PaintTest {
 protected:
+    // A 231 x 24 button of the look and style, at 1000 steps, drawn once.
+    ctlButton& Placed(const Look& look, std::int32_t style, const std::string& caption) {
+        ctlButton& b = Add(13, 29, 231, 24);
+        b.SetRefresh(false);
+        b.SetMode(look.mode);
+        b.SetStyle(style);
+        b.SetBackColor(0x3060C0);
+        b.SetProgressColor(0x20A040);
+        b.SetCaptionNullText("不指定");
+        b.SetCaption(caption);
+        look.set(b);
+        b.SetMax(1000);
+        b.SetRefresh(true);
+        return b;
+    }
+    // A see-through status bar with its grip at 100 steps on the shown form.
+    ctlButton& ShownStatusBar() {
+        FillPattern();
+        ctlButton& b = Add(13, 29, 231, 24);
+        b.SetMode(5);
+        b.SetStyle(25);
+        b.SetTransparent(90);
+        b.SetStatusBarResize(true);
+        b.SetMax(100);
+        ShowForm();
+        return b;
+    }
     // The first byte position where the state picture differs from a whole
     // render of the same look, as "x,y"; empty when none does.
     std::string DiffersFromWholeRender(ctlButton& b) {
@@ -32,12 +65,6 @@ protected:
                 }
         return {};
     }
-};
-
-struct Look {
-    const char* what;
-    std::int32_t mode;
-    void (*set)(ctlButton&);
 };
 
 const Look kLooks[] = {
@@ -75,16 +102,7 @@ TEST_F(FillChangeTest, EveryValueStepLeavesThePictureOfAWholeRender) {
     for (const Look& look : kLooks) {
         for (std::int32_t style = 0; style <= 28; ++style) {
             SCOPED_TRACE(std::string(look.what) + ", style " + std::to_string(style));
-            ctlButton& b = Add(13, 29, 231, 24);
-            b.SetRefresh(false);
-            b.SetMode(look.mode);
-            b.SetStyle(style);
-            b.SetBackColor(0x3060C0);
-            b.SetProgressColor(0x20A040);
-            b.SetCaption("  状态: 41%, SPD: 250fps, ETC: 00:01:12");
-            look.set(b);
-            b.SetMax(1000);
-            b.SetRefresh(true);
+            ctlButton& b = Placed(look, style, "  状态: 41%, SPD: 250fps, ETC: 00:01:12");
             for (double v : values) {
                 b.SetValue(v);
                 EXPECT_EQ(DiffersFromWholeRender(b), "") << "value " << v;
@@ -139,17 +157,7 @@ TEST_F(FillChangeTest, EveryCaptionChangeLeavesThePictureOfAWholeRender) {
     for (const Look& look : looks) {
         for (std::int32_t style = 0; style <= 28; ++style) {
             SCOPED_TRACE(std::string(look.what) + ", style " + std::to_string(style));
-            ctlButton& b = Add(13, 29, 231, 24);
-            b.SetRefresh(false);
-            b.SetMode(look.mode);
-            b.SetStyle(style);
-            b.SetBackColor(0x3060C0);
-            b.SetProgressColor(0x20A040);
-            b.SetCaptionNullText("不指定");
-            b.SetCaption("  正在启动任务");
-            look.set(b);
-            b.SetMax(1000);
-            b.SetRefresh(true);
+            ctlButton& b = Placed(look, style, "  正在启动任务");
             for (const Step& step : steps) {
                 if (step.report) {
                     b.SetRefresh(false);
@@ -173,15 +181,8 @@ TEST_F(FillChangeTest, EveryCaptionChangeLeavesThePictureOfAWholeRender) {
 }
 
 TEST_F(FillChangeTest, AReportDrawsOnlyTheTextsAndAChangedMaxDrawsTheWhole) {
-    FillPattern();
-    ctlButton& b = Add(13, 29, 231, 24);
-    b.SetMode(5);
-    b.SetStyle(25);
-    b.SetTransparent(90);
-    b.SetStatusBarResize(true);
-    b.SetMax(100);
+    ctlButton& b = ShownStatusBar();
     b.SetCaption("  状态: 10%");
-    ShowForm();
     auto report = [&b](double max, const char* caption) {
         const std::uint64_t before = b.PartRenders();
         b.SetRefresh(false);
@@ -198,14 +199,7 @@ TEST_F(FillChangeTest, AReportDrawsOnlyTheTextsAndAChangedMaxDrawsTheWhole) {
 }
 
 TEST_F(FillChangeTest, OnlyTheValueStepsDrawInPartsAndAnyOtherChangeDrawsTheWhole) {
-    FillPattern();
-    ctlButton& b = Add(13, 29, 231, 24);
-    b.SetMode(5);
-    b.SetStyle(25);
-    b.SetTransparent(90);
-    b.SetStatusBarResize(true);
-    b.SetMax(100);
-    ShowForm();
+    ctlButton& b = ShownStatusBar();
     const std::uint64_t before = b.PartRenders();
     b.SetValue(30);
     // The steps of a rise and the value itself.
