@@ -25,8 +25,10 @@ void ListPainter::PutOnCanvas(ctlListbox& list, std::uint8_t alpha) {
     list.UserControl::Refresh();
 }
 
+bool ListPainter::FadesIn() const { return fade_ && l_.Ambient().UserMode && l_.mShowEffect; }
+
 void ListPainter::Show() {
-    if (fade_ && l_.Ambient().UserMode && l_.mShowEffect) {
+    if (FadesIn()) {
         l_.fadeAlpha_ = 0;
         s_->fadeStep = l_.mHoverZone == 1 ? 10 : 30;
         l_.tmrTimerDraw.SetEnabled(true);

@@ -79,7 +79,13 @@ private:
     void StartGdiPlus();
     bool BuildBuffer();
     bool Background();  // true: the empty-list picture was drawn instead of rows
+    struct RowSpan {
+        std::int32_t first = 0, last = -1;
+    };
+    RowSpan DrawnRows() const;
+    std::int32_t RowTop(std::int64_t index) const;
     void RowLoop();
+    void FillBack();  // the back colour over the buffer
     void DrawGridLine(std::int32_t index, bool lastDrawn);
     // the steps of one row, in their order
     void PaintRow(Row& r);
@@ -101,7 +107,8 @@ private:
     void MainText(Row& r, const double room[3]);
     void ExpanderBox(const Row& r);
     void ProgressBar(const Row& r);
-    // chrome
+    // chrome, in its order
+    void Chrome(bool emptyPicture);
     void TitleOrScrollIndex();
     void ScrollIndexBox();
     void TitleLabel();
@@ -111,6 +118,8 @@ private:
     void FocusBar();
     void Border();
     void Transparency();
+    bool SystemBarShown() const;
+    bool FadesIn() const;
     void Show();
 
     double TextWidth(std::string_view text) const;
