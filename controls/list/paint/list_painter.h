@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/list/ctl_listbox.h"
+#include "controls/list/paint/list_painted_from.h"
 #include "platform/draw/device_context.h"
 
 namespace vyx::controls {
@@ -87,6 +88,8 @@ private:
     void RowLoop();
     void FillBack();  // the back colour over the buffer
     void DrawGridLine(std::int32_t index, bool lastDrawn);
+    // What the picture this redraw draws is drawn from.
+    ListPaintedFrom DrawnFrom() const;
     // the steps of one row, in their order
     void PaintRow(Row& r);
     void HoverBands(const Row& r);
