@@ -1,6 +1,8 @@
-// The redraw frame: GDI+ for the redraw, the back buffer and its background,
-// the rows drawn and the grid line that closes each row.
+// The redraw frame: GDI+ for the redraw, the back buffer and its background
+// (or the kept one, when only some rows changed), the rows drawn and the grid
+// line that closes each row.
 #include <algorithm>
+#include <utility>
 
 #include "controls/common/parent_blend.h"
 #include "controls/list/paint/list_paint_primitives.h"
@@ -38,6 +40,14 @@ void ListPainter::Paint() {
     width_ = l_.ScaleWidth();
     height_ = l_.ScaleHeight();
     visible_ = static_cast<double>(height_) - tip_;
+    ListPaintedFrom now = DrawnFrom();
+    // Until this redraw has drawn, the kept picture stands for nothing.
+    const std::optional<ListPaintedFrom> before = std::exchange(s_->drawnFrom, std::nullopt);
+    if (draw::Region changed; before && DrawChangedRows(*before, now, changed)) {
+        s_->drawnFrom = std::move(now);
+        Show(&changed);
+        return;
+    }
     if (!BuildBuffer()) {
         // Nothing to draw on (a control without area): nothing to show.
         l_.fadeAlpha_ = 255;
@@ -47,6 +57,8 @@ void ListPainter::Paint() {
     const bool emptyPicture = Background();
     if (!emptyPicture) RowLoop();
     Chrome(emptyPicture);
+    // Recorded before the pump that showing runs: a redraw from there records its own.
+    s_->drawnFrom = std::move(now);
     Show();
 }
 
@@ -107,7 +119,7 @@ std::int32_t ListPainter::RowTop(std::int64_t index) const {
     return static_cast<std::int32_t>(index * l_.mItemHeight + inset_ - l_.mScrollOffset);
 }
 
-void ListPainter::RowLoop() {
+void ListPainter::RowLoop(const draw::Region* only) {
     const RowSpan drawn = DrawnRows();
     for (std::int64_t at = drawn.first; at <= drawn.last; ++at) {
         const auto i = static_cast<std::int32_t>(at);
@@ -121,8 +133,18 @@ void ListPainter::RowLoop() {
         r.progressReserve = item->ShowProgressBar ? l_.mProgressBarHeight : 0;
         r.firstDrawn = i == drawn.first;
         r.lastDrawn = i == drawn.last;
-        PaintRow(r);
-        s_->rows.push_back(r);
+        if (only) {
+            // A row draws into its own box and, for some, the line above it.
+            const std::int32_t above = DrawsAboveItsBox(r) ? 1 : 0;
+            if (!only->IntersectsRect(draw::Rect{0, r.T - above, width_, r.T + r.H})) continue;
+            PaintRow(r);
+            const auto kept = std::find_if(s_->rows.begin(), s_->rows.end(),
+                                           [&](const ListRowLayout& k) { return k.index == i; });
+            if (kept != s_->rows.end()) *kept = r;
+        } else {
+            PaintRow(r);
+            s_->rows.push_back(r);
+        }
         DrawGridLine(i, r.lastDrawn);
     }
 }

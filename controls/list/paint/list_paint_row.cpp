@@ -15,6 +15,10 @@ namespace draw = platform::draw;
 // sit on the line above (the grid line of the row before).
 using listpaint::ClipScope;
 
+bool ListPainter::DrawsAboveItsBox(const Row& r) const {
+    return r.item->ItemMode == item_mode::Command || l_.mStyle == 24;
+}
+
 void ListPainter::PaintRow(Row& r) {
     r.rowColor = RowColor(r);
     if (HasOwnBackground(r)) {

@@ -1,6 +1,9 @@
 // Showing the finished picture: one opaque copy onto the control, or a
 // fade-in over tmrTimerDraw's ticks (alpha steps of 30, or 10 with the
-// pointer on the thumb, then the opaque copy).
+// pointer on the thumb, then the opaque copy); or the copy of the part that
+// was drawn again, marking only that part of the control changed.
+#include <algorithm>
+
 #include "controls/list/paint/list_painter.h"
 
 namespace vyx::controls {
@@ -25,17 +28,38 @@ void ListPainter::PutOnCanvas(ctlListbox& list, std::uint8_t alpha) {
     list.UserControl::Refresh();
 }
 
+void ListPainter::PutOnCanvas(ctlListbox& list, const draw::Region& area) {
+    const std::shared_ptr<ListPaintState> s = list.backBuffer_;
+    draw::DeviceContext* canvas = list.CanvasDC();
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!s || !s->dc || !canvas || !sys) return;
+    const draw::Rect both{0, 0, std::min(s->dc->Width(), canvas->Width()), std::min(s->dc->Height(), canvas->Height())};
+    // The canvas holds the picture: a paint message would present the whole control again.
+    const bool paintDue = sys->NeedsPaint(list.hWnd());
+    for (const draw::Rect& r : area.Rects()) {
+        const draw::Rect part = r.Intersect(both);
+        if (part.IsEmpty()) continue;
+        canvas->BitBlt(part.left, part.top, part.Width(), part.Height(), s->dc.get(), part.left, part.top,
+                       draw::rop::SrcCopy);
+        sys->InvalidateRect(list.hWnd(), &part);
+    }
+    if (!paintDue) sys->ValidateRect(list.hWnd());
+}
+
 bool ListPainter::FadesIn() const { return fade_ && l_.Ambient().UserMode && l_.mShowEffect; }
 
-void ListPainter::Show() {
-    if (FadesIn()) {
+void ListPainter::Show(const draw::Region* area) {
+    if (!area && FadesIn()) {
         l_.fadeAlpha_ = 0;
         s_->fadeStep = l_.mHoverZone == 1 ? 10 : 30;
         l_.tmrTimerDraw.SetEnabled(true);
         return;  // GDI+ stays up until the last tick
     }
     l_.fadeAlpha_ = 255;
-    PutOnCanvas(l_, 255);
+    if (area)
+        PutOnCanvas(l_, *area);
+    else
+        PutOnCanvas(l_, 255);
     // GDI+ ends before the pump, so a redraw run from there keeps its own.
     s_->StopGdiPlus();
     if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();
