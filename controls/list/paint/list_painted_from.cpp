@@ -1,5 +1,7 @@
 #include "controls/list/paint/list_painted_from.h"
 
+#include <algorithm>
+
 #include "controls/list/paint/list_painter.h"
 #include "platform/draw/draw_switches.h"
 
@@ -62,7 +64,7 @@ ListPaintedFrom ListPainter::DrawnFrom() const {
     const RowSpan drawn = DrawnRows();
     f.firstRow = drawn.first;
     f.drawnRows = drawn.last - drawn.first + 1;
-    const std::int32_t end = std::min(drawn.last + 1, l_.ListCount() - 1);
+    const std::int32_t end = f.drawnRows > 0 ? std::min(drawn.last + 1, l_.ListCount() - 1) : drawn.last;
     for (std::int32_t i = drawn.first; i <= end; ++i)
         if (const ListItem* item = Item(i)) p.rows.emplace_back(*item);
     return p;
