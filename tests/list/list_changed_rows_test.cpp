@@ -392,6 +392,20 @@ TEST_F(ChangedRowsTest, APictureUnderTheHoverOrAFadeIsDrawnWhole) {
     EXPECT_EQ(DiffersFromWholeRender(), "");
 }
 
+// Resized and back while Refresh was off: the kept picture stands, the
+// canvas lost what the smaller size cut off.
+TEST_F(ChangedRowsTest, ACanvasThatLostPartOfThePictureGetsItBack) {
+    Make(0, 4);
+    list->SetRefresh(true);
+    list->SetRefresh(false);
+    list->MovePixels(10, 10, kWidth / 2, kHeight / 2);
+    list->MovePixels(10, 10, kWidth, kHeight);
+    NewTexts(*list, 0, 1);
+    list->SetRefresh(true);
+    EXPECT_EQ(list->LastRedraw().rows, std::vector<std::int32_t>{0});
+    EXPECT_EQ(DiffersFromWholeRender(), "");
+}
+
 TEST_F(ChangedRowsTest, OnlyTheChangedRowsArePresented) {
     host.RecordPresentation(true);
     Make(0, 4);
@@ -413,9 +427,11 @@ TEST_F(ChangedRowsTest, OnlyTheChangedRowsArePresented) {
         const char* what;
         void (*apply)(ctlListbox&);
         std::vector<std::int32_t> rows;  // none: the whole list
+        bool shows = true;               // false: no pixel changes
     };
     const Step steps[] = {
-        {"a comment", [](ctlListbox& l) { l.SetListComment(1, "改"); }, {1}},
+        {"a comment", [](ctlListbox& l) { l.SetListComment(2, "改"); }, {2}},
+        {"the comment of a row that shows none", [](ctlListbox& l) { l.SetListComment(1, "改"); }, {1}, false},
         {"two texts with Refresh off", [](ctlListbox& l) {
              l.SetRefresh(false);
              l.SetList(0, "甲");
@@ -429,8 +445,11 @@ TEST_F(ChangedRowsTest, OnlyTheChangedRowsArePresented) {
         host.ClearPresented();
         s.apply(*list);
         sys.DoEvents();
-        const ui::Rect want = s.rows.empty() ? own : rowBox(s.rows.front()).Union(rowBox(s.rows.back()));
-        EXPECT_EQ(presented(), want);
+        EXPECT_EQ(list->LastRedraw().rows, s.rows);
+        if (s.rows.empty())
+            EXPECT_EQ(presented(), own);
+        else
+            EXPECT_EQ(presented().IsEmpty(), !s.shows);
         for (const auto& rec : host.Presented())
             for (const ui::Rect& part : rec.parts) {
                 bool inRow = s.rows.empty();

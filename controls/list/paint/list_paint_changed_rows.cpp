@@ -15,13 +15,13 @@ namespace vyx::controls {
 
 namespace draw = platform::draw;
 
-bool ListPainter::DrawChangedRows(const ListPaintedFrom& before, const ListPaintedFrom& now, draw::Region& area) {
+bool ListPainter::DrawChangedRows(const ListPaintedFrom& before, const ListPaintedFrom& now) {
     if (!s_->dc || !s_->bitmap || s_->dc->Width() != width_ || s_->dc->Height() != height_) return false;
     if (FadesIn() || state_ != 0 || l_.mTransparent != 0 || l_.mTransparentBack) return false;
     const std::optional<std::vector<std::int32_t>> rows = RowsChangedAlone(before, now);
     if (!rows) return false;
     const draw::Rect control{0, 0, width_, height_};
-    area = {};
+    draw::Region area;
     for (const std::int32_t i : *rows) {
         const std::int32_t top = RowTop(i);
         const draw::Rect box = draw::Rect{0, top, width_, top + l_.mItemHeight}.Intersect(control);

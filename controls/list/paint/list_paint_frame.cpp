@@ -43,9 +43,9 @@ void ListPainter::Paint() {
     ListPaintedFrom now = DrawnFrom();
     // Until this redraw has drawn, the kept picture stands for nothing.
     const std::optional<ListPaintedFrom> before = std::exchange(s_->drawnFrom, std::nullopt);
-    if (draw::Region changed; before && DrawChangedRows(*before, now, changed)) {
+    if (before && DrawChangedRows(*before, now)) {
         s_->drawnFrom = std::move(now);
-        Show(&changed);
+        Show(true);
         return;
     }
     if (!BuildBuffer()) {

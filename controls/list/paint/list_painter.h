@@ -59,9 +59,9 @@ public:
     // Copies the back buffer onto the control's canvas with a constant
     // alpha (255: an opaque copy) and refreshes the control.
     static void PutOnCanvas(ctlListbox& list, std::uint8_t alpha);
-    // Copies `area` of the back buffer onto the canvas and marks only that
-    // part of the control changed.
-    static void PutOnCanvas(ctlListbox& list, const platform::draw::Region& area);
+    // Copies onto the canvas the pixels of the back buffer that it does not
+    // show and marks only the rectangle around them changed.
+    static void PutChangesOnCanvas(ctlListbox& list);
     // The scroll index text: row + 1 with as many digits as `count` has, "|",
     // then count ("007|123"; row -1 gives zeros).
     static std::string ScrollIndexText(std::int32_t row, std::int32_t count);
@@ -99,8 +99,8 @@ private:
     // What the picture this redraw draws is drawn from.
     ListPaintedFrom DrawnFrom() const;
     // the changed rows alone
-    // False: the whole picture is to be drawn. True: `area` was drawn again.
-    bool DrawChangedRows(const ListPaintedFrom& before, const ListPaintedFrom& now, platform::draw::Region& area);
+    // False: the whole picture is to be drawn.
+    bool DrawChangedRows(const ListPaintedFrom& before, const ListPaintedFrom& now);
     void ClearToBack(const platform::draw::Region& area);
     // the steps of one row, in their order
     void PaintRow(Row& r);
@@ -136,9 +136,9 @@ private:
     void Border();
     void Transparency();
     bool SystemBarShown() const;
-    // The whole picture (fading in when asked), or only `area` of it.
+    // The whole picture (fading in when asked), or only what changed in it.
     bool FadesIn() const;
-    void Show(const platform::draw::Region* area = nullptr);
+    void Show(bool changesOnly = false);
 
     double TextWidth(std::string_view text) const;
     double TextHeight(std::string_view text) const;
