@@ -18,13 +18,6 @@ namespace draw = platform::draw;
 
 constexpr int kWidth = 240, kHeight = 200, kItem = 40;
 
-draw::PicturePtr Solid(int w, int h, std::uint32_t colour) {
-    auto dib = draw::Dib::Create(w, -h);
-    draw::DeviceContext dc(dib);
-    dc.FillRect({0, 0, w, h}, draw::Brush::Solid(colour));
-    return draw::Picture::FromDib(dib);
-}
-
 // The texts and comments a change round gives a row.
 void NewTexts(ctlListbox& l, std::int32_t row, int round) {
     l.SetList(row, "改过的第 " + std::to_string(row) + " 行 · " + std::to_string(round));
