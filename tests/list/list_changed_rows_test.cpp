@@ -150,6 +150,17 @@ const Look kLooks[] = {
          l.SetPictureAudio(Solid(20, 30, kGreen));
          for (int i = 0; i < 4; ++i) l.SetListThumbPictureType(i, i + 1);
      }},
+    {"rows' own thumbnails", 4, {1},
+     [](ctlListbox& l) {
+         l.SetTitleStyle(1);
+         l.SetTitleWidth(60);
+         for (int i = 0; i < 4; ++i) {
+             l.SetListThumbPictureType(i, 5);
+             l.SetListImage(i, Solid(24, 16, kRed));
+         }
+     },
+     nullptr,
+     [](ctlListbox& l, std::int32_t r, int round) { l.SetListImage(r, Solid(16, 24, round % 2 ? kBlue : kGreen)); }},
     {"title texts with the row number, comments and the segmentation line", 4, {1, 2},
      [](ctlListbox& l) {
          l.SetTitleStyle(2);
@@ -383,6 +394,27 @@ TEST_F(ChangedRowsTest, APictureUnderTheHoverOrAFadeIsDrawnWhole) {
     sys.RunFor(1000);
     EXPECT_TRUE(list->LastRedraw().rows.empty()) << "a fade blends the canvas";
     EXPECT_EQ(DiffersFromWholeRender(), "");
+}
+
+// Pictures let go while Refresh is off, before any redraw, are gone.
+TEST_F(ChangedRowsTest, TheKeptRecordHoldsNoPicture) {
+    Make(0, 4);
+    std::weak_ptr<draw::Picture> row, look;
+    {
+        draw::PicturePtr a = Solid(8, 8, kRed), b = Solid(8, 8, kBlue);
+        row = a;
+        look = b;
+        list->SetTitleStyle(1);
+        list->SetListThumbPictureType(1, 5);
+        list->SetListImage(1, a);
+        list->SetPictureVideo(b);
+    }
+    list->SetRefresh(true);
+    list->SetRefresh(false);
+    list->RemoveItem(1);
+    list->SetPictureVideo(nullptr);
+    EXPECT_TRUE(row.expired());
+    EXPECT_TRUE(look.expired());
 }
 
 // Resized and back while Refresh was off: the kept picture stands, the
