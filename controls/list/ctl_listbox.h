@@ -167,7 +167,8 @@ public:
     void StopScroll();
     // Commits and closes the in-place editors (every caller passes false).
     void SetVisible(bool visible);
-    // Repaints the whole list; returns at once while Refresh is False.
+    // Repaints the list (only the rows whose own fields alone changed since
+    // the last picture, when that is all); returns at once while Refresh is False.
     void RedrawList(float State, std::int32_t HotIndex, const std::string& Cause, bool Fade);
 
     // ---- painting (controls/list/paint)
@@ -285,6 +286,8 @@ public:
         float state = 0;
         std::int32_t hotIndex = -1;
         std::vector<std::int32_t> offsets;  // the scroll offset at each redraw (the last 256)
+        int partial = 0;                  // redraws that drew only the rows that changed
+        std::vector<std::int32_t> rows;   // the rows the last one drew alone; empty: it drew the whole list
     };
     void ClearRedrawTrail() { redraw_.offsets.clear(); }
     const RedrawRecord& LastRedraw() const { return redraw_; }

@@ -24,6 +24,7 @@ void ctlListbox::RedrawList(float State, std::int32_t HotIndex, const std::strin
         redraw_.hotIndex = HotIndex;
         if (redraw_.offsets.size() >= 256) redraw_.offsets.erase(redraw_.offsets.begin());
         redraw_.offsets.push_back(mScrollOffset);
+        redraw_.rows.clear();
         ListPainter(*this, State, HotIndex, Fade).Paint();
     } catch (...) {
     }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "controls/list/ctl_listbox.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/picture.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
@@ -19,6 +21,14 @@ namespace vyx::controls::testing {
 inline constexpr std::uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 
 namespace ui = platform::ui;
+
+// A solid picture of w × h in `colour`.
+inline platform::draw::PicturePtr Solid(int w, int h, std::uint32_t colour) {
+    auto dib = platform::draw::Dib::Create(w, -h);
+    platform::draw::DeviceContext dc(dib);
+    dc.FillRect({0, 0, w, h}, platform::draw::Brush::Solid(colour));
+    return platform::draw::Picture::FromDib(dib);
+}
 
 class ListTest : public ::testing::Test {
 protected:

@@ -83,13 +83,6 @@ protected:
         return best;
     }
     static std::uint32_t Shift(std::uint32_t c, float f) { return ctlListbox::ShiftColor(c, f); }
-    // A solid picture of w × h in `colour`.
-    static draw::PicturePtr Solid(int w, int h, std::uint32_t colour) {
-        auto dib = draw::Dib::Create(w, -h);
-        draw::DeviceContext dc(dib);
-        dc.FillRect({0, 0, w, h}, draw::Brush::Solid(colour));
-        return draw::Picture::FromDib(dib);
-    }
 };
 
 }  // namespace vyx::controls::testing

@@ -30,6 +30,16 @@ std::string ListPainter::ScrollIndexText(std::int32_t row, std::int32_t count) {
     return number + "|" + std::to_string(count);
 }
 
+void ListPainter::Chrome(bool emptyPicture) {
+    if (!l_.mEditable && !emptyPicture) TitleOrScrollIndex();
+    EmptyListText();
+    TipBox();
+    ScrollThumb();
+    FocusBar();
+    Border();
+    Transparency();
+}
+
 void ListPainter::TitleOrScrollIndex() {
     const bool scrolling = l_.tmrTimer.Enabled() || l_.stripPressed_;
     if (l_.mShowScrollIndex && l_.ListCount() > 0 && scrolling)
@@ -120,11 +130,14 @@ void ListPainter::TipBox() {
     listpaint::DrawTextEffect(*dc_, text, box, kChromeFormat, l_.mForeColor, 0xFFFFFF, 0, l_.mFont);
 }
 
-void ListPainter::ScrollThumb() {
+bool ListPainter::SystemBarShown() const {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
-    const bool systemBar = sys && l_.constituentsMade_ && sys->IsWindow(l_.ctlScrollbar1.hWnd()) &&
-                           sys->HasVisibleStyle(l_.ctlScrollbar1.hWnd());
-    if (systemBar || reserve_ <= 0) return;
+    return sys && l_.constituentsMade_ && sys->IsWindow(l_.ctlScrollbar1.hWnd()) &&
+           sys->HasVisibleStyle(l_.ctlScrollbar1.hWnd());
+}
+
+void ListPainter::ScrollThumb() {
+    if (SystemBarShown() || reserve_ <= 0) return;
     const bool over = l_.mHoverZone == 1;
     const float f = over && l_.stripPressed_ ? 0.2f : 0.15f;
     const std::uint32_t colour = ctlListbox::ShiftColor(l_.mBackColor, IsLight(l_.mBackColor) ? -f : f);

@@ -1,6 +1,8 @@
-// The redraw frame: GDI+ for the redraw, the back buffer and its background,
-// the rows drawn and the grid line that closes each row.
+// The redraw frame: GDI+ for the redraw, the back buffer and its background
+// (or the kept one, when only some rows changed), the rows drawn and the grid
+// line that closes each row.
 #include <algorithm>
+#include <utility>
 
 #include "controls/common/parent_blend.h"
 #include "controls/list/paint/list_paint_primitives.h"
@@ -35,6 +37,17 @@ void ListPainter::Paint() {
     inset_ = l_.mShowBorder ? 1 : 0;
     b2_ = 2 * inset_;
     segmentAllowance_ = l_.mShowSegmentationLine ? 2 : 0;
+    width_ = l_.ScaleWidth();
+    height_ = l_.ScaleHeight();
+    visible_ = static_cast<double>(height_) - tip_;
+    ListPaintedFrom now = DrawnFrom();
+    // Until this redraw has drawn, the kept picture stands for nothing.
+    const std::optional<ListPaintedFrom> before = std::exchange(s_->drawnFrom, std::nullopt);
+    if (before && DrawChangedRows(*before, now)) {
+        s_->drawnFrom = std::move(now);
+        Show(true);
+        return;
+    }
     if (!BuildBuffer()) {
         // Nothing to draw on (a control without area): nothing to show.
         l_.fadeAlpha_ = 255;
@@ -43,13 +56,9 @@ void ListPainter::Paint() {
     }
     const bool emptyPicture = Background();
     if (!emptyPicture) RowLoop();
-    if (!l_.mEditable && !emptyPicture) TitleOrScrollIndex();
-    EmptyListText();
-    TipBox();
-    ScrollThumb();
-    FocusBar();
-    Border();
-    Transparency();
+    Chrome(emptyPicture);
+    // Recorded before the pump that showing runs: a redraw from there records its own.
+    s_->drawnFrom = std::move(now);
     Show();
 }
 
@@ -65,23 +74,24 @@ bool ListPainter::BuildBuffer() {
     s_->bitmap.reset();
     s_->rows.clear();
     dc_ = nullptr;
-    width_ = l_.ScaleWidth();
-    height_ = l_.ScaleHeight();
-    visible_ = static_cast<double>(height_) - tip_;
     if (width_ <= 0 || height_ <= 0) return false;
     draw::DibPtr bitmap = draw::DeviceContext::CreateCompatibleBitmap(width_, height_);
     if (!bitmap) return false;
     auto dc = std::make_unique<draw::DeviceContext>();
     dc->SelectBitmap(bitmap);
-    dc->SelectBrush(draw::Brush::Solid(l_.mBackColor));
-    dc->PatBlt(0, 0, width_, height_, draw::rop::PatCopy);
-    // TextWidth and TextHeight measure in the control's font.
-    dc->SelectFont(l_.mFont.ToFont());
     s_->bitmap = std::move(bitmap);
     s_->dc = std::move(dc);
     dc_ = s_->dc.get();
+    FillBack();
+    // TextWidth and TextHeight measure in the control's font.
+    dc_->SelectFont(l_.mFont.ToFont());
     l_.UserControl::SetBackColor(ui::PixelFromColorRef(draw::TranslateColor(l_.mBackColor)));
     return true;
+}
+
+void ListPainter::FillBack() {
+    dc_->SelectBrush(draw::Brush::Solid(l_.mBackColor));
+    dc_->PatBlt(0, 0, width_, height_, draw::rop::PatCopy);
 }
 
 bool ListPainter::Background() {
@@ -96,27 +106,46 @@ bool ListPainter::Background() {
     return emptyPicture;
 }
 
-void ListPainter::RowLoop() {
+ListPainter::RowSpan ListPainter::DrawnRows() const {
     const std::int32_t count = l_.ListCount();
     const std::int32_t h = l_.mItemHeight;
-    if (count <= 0 || h <= 0) return;
+    if (count <= 0 || h <= 0) return {};
     const std::int32_t first = l_.mScrollOffset / h;
     const std::int64_t last = std::min<std::int64_t>(count - 1, static_cast<std::int64_t>(first) + (height_ - tip_) / h + 1);
-    for (std::int64_t i = first; i <= last; ++i) {
-        const auto index = static_cast<std::int32_t>(i);
-        const ListItem* item = Item(index);
+    return {first, static_cast<std::int32_t>(last)};
+}
+
+std::int32_t ListPainter::RowTop(std::int64_t index) const {
+    return static_cast<std::int32_t>(index * l_.mItemHeight + inset_ - l_.mScrollOffset);
+}
+
+void ListPainter::RowLoop(const draw::Region* only) {
+    const RowSpan drawn = DrawnRows();
+    for (std::int64_t at = drawn.first; at <= drawn.last; ++at) {
+        const auto i = static_cast<std::int32_t>(at);
+        const ListItem* item = Item(i);
         if (!item) continue;
         Row r;
-        r.index = index;
+        r.index = i;
         r.item = item;
-        r.H = h;
-        r.T = static_cast<std::int32_t>(i * h + inset_ - l_.mScrollOffset);
+        r.H = l_.mItemHeight;
+        r.T = RowTop(i);
         r.progressReserve = item->ShowProgressBar ? l_.mProgressBarHeight : 0;
-        r.firstDrawn = i == first;
-        r.lastDrawn = i == last;
-        PaintRow(r);
-        s_->rows.push_back(r);
-        DrawGridLine(index, i == last);
+        r.firstDrawn = i == drawn.first;
+        r.lastDrawn = i == drawn.last;
+        if (only) {
+            // A row draws into its own box and, for some, the line above it.
+            const std::int32_t above = DrawsAboveItsBox(r) ? 1 : 0;
+            if (!only->IntersectsRect(draw::Rect{0, r.T - above, width_, r.T + r.H})) continue;
+            PaintRow(r);
+            const auto kept = std::find_if(s_->rows.begin(), s_->rows.end(),
+                                           [&](const ListRowLayout& k) { return k.index == i; });
+            if (kept != s_->rows.end()) *kept = r;
+        } else {
+            PaintRow(r);
+            s_->rows.push_back(r);
+        }
+        DrawGridLine(i, r.lastDrawn);
     }
 }
 

@@ -50,6 +50,17 @@ void DrawOnce(draw::DeviceContext& dc, std::string_view text, const draw::Rect& 
 
 }  // namespace
 
+ClipScope::ClipScope(draw::DeviceContext& dc, const draw::Rect& box) : dc_(dc), saved_(dc.ClipRegion()) {
+    dc_.IntersectClipRect(box);
+}
+
+ClipScope::ClipScope(draw::DeviceContext& dc, const draw::Region& area) : dc_(dc), saved_(dc.ClipRegion()) {
+    const draw::Region clip = saved_ ? saved_->Intersected(area) : area;
+    dc_.SelectClipRegion(&clip);
+}
+
+ClipScope::~ClipScope() { dc_.SelectClipRegion(saved_ ? &*saved_ : nullptr); }
+
 void DrawGradient(draw::DeviceContext& dc, std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
                   float Angle, std::uint32_t Color1, std::uint32_t Color2, bool gdiplus) {
     if (!gdiplus) {

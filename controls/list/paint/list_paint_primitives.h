@@ -5,16 +5,33 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/draw/device_context.h"
+#include "platform/draw/region.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/font_object.h"
 
 namespace vyx::controls::listpaint {
 
 namespace draw = platform::draw;
+
+// Narrows the context's clip to a box or a region for its lifetime, then
+// gives back the clip it had.
+class ClipScope {
+public:
+    ClipScope(draw::DeviceContext& dc, const draw::Rect& box);
+    ClipScope(draw::DeviceContext& dc, const draw::Region& area);
+    ~ClipScope();
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    draw::DeviceContext& dc_;
+    std::optional<draw::Region> saved_;
+};
 
 // Light or dark: a colour above 8388608 as a signed number is light; system
 // colours are negative and count as dark.

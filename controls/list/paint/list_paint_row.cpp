@@ -3,33 +3,21 @@
 // column, check box and text rectangle, command box, tag labels and comment,
 // colour swatch, main text and expander, progress bar.
 #include <algorithm>
-#include <optional>
 
+#include "controls/list/paint/list_paint_primitives.h"
 #include "controls/list/paint/list_painter.h"
 
 namespace vyx::controls {
 
 namespace draw = platform::draw;
 
-namespace {
-
 // Keeps a row's drawings inside its own box; the command box's frame may
 // sit on the line above (the grid line of the row before).
-class RowClip {
-public:
-    RowClip(draw::DeviceContext& dc, const draw::Rect& box) : dc_(dc), saved_(dc.ClipRegion()) {
-        dc_.IntersectClipRect(box);
-    }
-    ~RowClip() { dc_.SelectClipRegion(saved_ ? &*saved_ : nullptr); }
-    RowClip(const RowClip&) = delete;
-    RowClip& operator=(const RowClip&) = delete;
+using listpaint::ClipScope;
 
-private:
-    draw::DeviceContext& dc_;
-    std::optional<draw::Region> saved_;
-};
-
-}  // namespace
+bool ListPainter::DrawsAboveItsBox(const Row& r) const {
+    return r.item->ItemMode == item_mode::Command || l_.mStyle == 24;
+}
 
 void ListPainter::PaintRow(Row& r) {
     r.rowColor = RowColor(r);
@@ -44,7 +32,7 @@ void ListPainter::PaintRow(Row& r) {
     const auto bottom = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(r.T) + r.H, height_));
     const draw::Rect box{0, r.T, width_ - reserve_, bottom};
     {
-        const RowClip clip(*dc_, box);
+        const ClipScope clip(*dc_, box);
         if (SeparatorOrHeader(r)) return;
         TitleColumn(r);
         SegmentationLine(r);
@@ -52,10 +40,10 @@ void ListPainter::PaintRow(Row& r) {
         TextRectangle(r);
     }
     if (r.item->ItemMode == item_mode::Command) {
-        const RowClip clip(*dc_, draw::Rect{0, r.T - 1, width_ - reserve_, bottom});
+        const ClipScope clip(*dc_, draw::Rect{0, r.T - 1, width_ - reserve_, bottom});
         CommandBox(r);
     }
-    const RowClip clip(*dc_, box);
+    const ClipScope clip(*dc_, box);
     double room[3] = {0, 0, 0};
     TagLabels(r, room);
     CommentLine(r);

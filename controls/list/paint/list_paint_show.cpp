@@ -1,6 +1,12 @@
 // Showing the finished picture: one opaque copy onto the control, or a
 // fade-in over tmrTimerDraw's ticks (alpha steps of 30, or 10 with the
-// pointer on the thumb, then the opaque copy).
+// pointer on the thumb, then the opaque copy); or, after only some rows were
+// drawn again, the copy of just the pixels the canvas does not show yet.
+#include <algorithm>
+#include <vector>
+
+#include <cairo.h>
+
 #include "controls/list/paint/list_painter.h"
 
 namespace vyx::controls {
@@ -25,15 +31,53 @@ void ListPainter::PutOnCanvas(ctlListbox& list, std::uint8_t alpha) {
     list.UserControl::Refresh();
 }
 
-void ListPainter::Show() {
-    if (fade_ && l_.Ambient().UserMode && l_.mShowEffect) {
+void ListPainter::PutChangesOnCanvas(ctlListbox& list) {
+    const std::shared_ptr<ListPaintState> s = list.backBuffer_;
+    ui::Surface* canvas = list.Canvas();
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    if (!s || !s->bitmap || !canvas || !sys) return;
+    const draw::Dib& d = *s->bitmap;
+    const int W = d.Width(), H = d.Height();
+    if (canvas->Width() != W || canvas->Height() != H) return PutOnCanvas(list, 255);
+    // Row by row, what differs from what the canvas shows (the changed rows,
+    // and whatever the canvas lost meanwhile, as by a resize and back).
+    cairo_surface_flush(d.Surface());
+    std::vector<ui::Rect> parts;  // one a run of changed lines
+    for (int y = 0; y < H; ++y) {
+        const std::uint32_t* from = d.Row(y);
+        ui::Pixel* to = canvas->Row(y);
+        int left = 0, right = W;
+        while (left < W && from[left] == to[left]) ++left;
+        if (left == W) continue;
+        while (from[right - 1] == to[right - 1]) --right;
+        std::copy(from + left, from + right, to + left);
+        if (!parts.empty() && parts.back().bottom == y)
+            parts.back() = {std::min(parts.back().left, left), parts.back().top, std::max(parts.back().right, right),
+                            y + 1};
+        else
+            parts.push_back({left, y, right, y + 1});
+    }
+    if (parts.empty()) return;
+    // The canvas holds the picture: a paint message would present the whole control again.
+    const bool paintDue = sys->NeedsPaint(list.hWnd());
+    for (const ui::Rect& part : parts) sys->InvalidateRect(list.hWnd(), &part);
+    if (!paintDue) sys->ValidateRect(list.hWnd());
+}
+
+bool ListPainter::FadesIn() const { return fade_ && l_.Ambient().UserMode && l_.mShowEffect; }
+
+void ListPainter::Show(bool changesOnly) {
+    if (!changesOnly && FadesIn()) {
         l_.fadeAlpha_ = 0;
         s_->fadeStep = l_.mHoverZone == 1 ? 10 : 30;
         l_.tmrTimerDraw.SetEnabled(true);
         return;  // GDI+ stays up until the last tick
     }
     l_.fadeAlpha_ = 255;
-    PutOnCanvas(l_, 255);
+    if (changesOnly)
+        PutChangesOnCanvas(l_);
+    else
+        PutOnCanvas(l_, 255);
     // GDI+ ends before the pump, so a redraw run from there keeps its own.
     s_->StopGdiPlus();
     if (ui::WindowSystem* sys = ui::WindowSystem::Current()) sys->DoEvents();

@@ -1,8 +1,10 @@
 // The painter of ctlListbox: one full repaint into the back buffer (frame
 // and row loop, then the chrome), then the copy onto the control or the
-// start of a fade-in. It builds on the layout that RedrawList has just
-// computed (tip reserve, scroll strip, thumb length, the full-row record)
-// and does not compute it again.
+// start of a fade-in; or, when only some rows' own fields changed since the
+// kept picture, those rows again through a clip and only their part shown.
+// It builds on the layout that RedrawList has just computed (tip reserve,
+// scroll strip, thumb length, the full-row record) and does not compute it
+// again.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "controls/list/ctl_listbox.h"
+#include "controls/list/paint/list_painted_from.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/region.h"
 
 namespace vyx::controls {
 
@@ -37,6 +41,7 @@ struct ListPaintState {
     bool gdipStarted = false;  // started by a redraw, not shut down yet
     std::int32_t fadeStep = 30;
     std::vector<ListRowLayout> rows;  // the rows of the last redraw, in drawing order
+    std::optional<ListPaintedFrom> drawnFrom;  // what `bitmap` shows; none: the next redraw draws it whole
 
     ListPaintState() = default;
     ListPaintState(const ListPaintState&) = delete;
@@ -54,6 +59,9 @@ public:
     // Copies the back buffer onto the control's canvas with a constant
     // alpha (255: an opaque copy) and refreshes the control.
     static void PutOnCanvas(ctlListbox& list, std::uint8_t alpha);
+    // Copies onto the canvas the pixels of the back buffer that it does not
+    // show and marks only the rectangle around them changed.
+    static void PutChangesOnCanvas(ctlListbox& list);
     // The scroll index text: row + 1 with as many digits as `count` has, "|",
     // then count ("007|123"; row -1 gives zeros).
     static std::string ScrollIndexText(std::int32_t row, std::int32_t count);
@@ -79,10 +87,25 @@ private:
     void StartGdiPlus();
     bool BuildBuffer();
     bool Background();  // true: the empty-list picture was drawn instead of rows
-    void RowLoop();
+    struct RowSpan {
+        std::int32_t first = 0, last = -1;
+    };
+    RowSpan DrawnRows() const;
+    std::int32_t RowTop(std::int64_t index) const;
+    // Every drawn row, or (with `only`) the rows that draw into it.
+    void RowLoop(const platform::draw::Region* only = nullptr);
+    void FillBack();  // the back colour over the buffer (through the clip)
     void DrawGridLine(std::int32_t index, bool lastDrawn);
+    // What the picture this redraw draws is drawn from.
+    ListPaintedFrom DrawnFrom() const;
+    // the changed rows alone
+    // False: the whole picture is to be drawn.
+    bool DrawChangedRows(const ListPaintedFrom& before, const ListPaintedFrom& now);
+    void ClearToBack(const platform::draw::Region& area);
     // the steps of one row, in their order
     void PaintRow(Row& r);
+    // A command row's box and the visual style's part start on the line above the row.
+    bool DrawsAboveItsBox(const Row& r) const;
     void HoverBands(const Row& r);
     void StyleBackground(const Row& r);
     void FocusRectangle(const Row& r);
@@ -101,7 +124,8 @@ private:
     void MainText(Row& r, const double room[3]);
     void ExpanderBox(const Row& r);
     void ProgressBar(const Row& r);
-    // chrome
+    // chrome, in its order
+    void Chrome(bool emptyPicture);
     void TitleOrScrollIndex();
     void ScrollIndexBox();
     void TitleLabel();
@@ -111,7 +135,10 @@ private:
     void FocusBar();
     void Border();
     void Transparency();
-    void Show();
+    bool SystemBarShown() const;
+    // The whole picture (fading in when asked), or only what changed in it.
+    bool FadesIn() const;
+    void Show(bool changesOnly = false);
 
     double TextWidth(std::string_view text) const;
     double TextHeight(std::string_view text) const;
