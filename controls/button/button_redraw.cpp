@@ -207,16 +207,9 @@ void ctlButton::FadeStep() {
     if (ui::Surface* s = Canvas(); s && backBuffer_ && s->Width() == W && s->Height() == H) {
         const draw::Dib& d = *backBuffer_->Bitmap();
         ui::Rect changed{W, H, 0, 0};
-        for (int y = 0; y < H; ++y) {
-            const std::uint32_t* from = d.Row(y);
-            ui::Pixel* to = s->Row(y);
-            int left = 0, right = W;
-            while (left < W && from[left] == to[left]) ++left;
-            if (left == W) continue;
-            while (from[right - 1] == to[right - 1]) --right;
-            std::copy(from + left, from + right, to + left);
-            changed = {std::min(changed.left, left), std::min(changed.top, y), std::max(changed.right, right), y + 1};
-        }
+        for (const ui::Rect& run : s->CopyDiffering([&d](int y) { return d.Row(y); }))
+            changed = {std::min(changed.left, run.left), std::min(changed.top, run.top),
+                       std::max(changed.right, run.right), run.bottom};
         // The surface already holds the picture: the paint a window receives
         // would only present all of it again. A blend that changed no pixel
         // is still shown once more, whole.

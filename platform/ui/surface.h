@@ -5,6 +5,7 @@
 // carry premultiplied alpha there.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -46,11 +47,36 @@ public:
     void Resize(int width, int height, Pixel fill);
     // Copy `src` to (x, y), clipped to this surface.
     void Blit(const Surface& src, int x, int y);
+    // Takes from a picture of this surface's size (`rowOf(y)`: its row y)
+    // the pixels that differ, on each row from the first to the last that
+    // differs; returns the bounds of each run of changed rows, top down.
+    template <typename RowOf>
+    std::vector<Rect> CopyDiffering(RowOf rowOf);
 
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Pixel> pixels_;
 };
+
+template <typename RowOf>
+std::vector<Rect> Surface::CopyDiffering(RowOf rowOf) {
+    std::vector<Rect> runs;
+    const int W = width_;
+    for (int y = 0; y < height_; ++y) {
+        const Pixel* from = rowOf(y);
+        Pixel* to = Row(y);
+        int left = 0, right = W;
+        while (left < W && from[left] == to[left]) ++left;
+        if (left == W) continue;
+        while (from[right - 1] == to[right - 1]) --right;
+        std::copy(from + left, from + right, to + left);
+        if (!runs.empty() && runs.back().bottom == y)
+            runs.back() = {std::min(runs.back().left, left), runs.back().top, std::max(runs.back().right, right), y + 1};
+        else
+            runs.push_back({left, y, right, y + 1});
+    }
+    return runs;
+}
 
 }  // namespace vyx::platform::ui

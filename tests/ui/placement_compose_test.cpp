@@ -1,5 +1,7 @@
 // Placement round trips, size queries, z-order, and composition of
 // children with regions and alpha.
+#include <vector>
+
 #include "tests/ui/ui_fixture.h"
 
 namespace vyx::platform::ui::testing {
@@ -130,6 +132,23 @@ std::size_t PixelCount(const Region& r) {
     std::size_t n = 0;
     for (const Rect& part : r.Rects()) n += static_cast<std::size_t>(part.Width()) * part.Height();
     return n;
+}
+
+// Only the pixels that differ are taken, a row from its first to its last
+// difference; rows changed one after another make one run.
+TEST(SurfaceTest, CopyDifferingTakesTheChangedPixelsInRuns) {
+    Surface shown(6, 5, 0xFF000000u);
+    std::vector<std::vector<Pixel>> picture(5, std::vector<Pixel>(6, 0xFF000000u));
+    picture[0][1] = picture[0][3] = 0xFF112233u;  // row 0: columns 1..3, the unchanged 2 between
+    picture[1][5] = 0xFF445566u;                  // row 1: the last column
+    picture[3][0] = 0xFF778899u;                  // row 3: a second run
+    const std::vector<Rect> runs = shown.CopyDiffering([&](int y) { return picture[y].data(); });
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], (Rect{1, 0, 6, 2}));
+    EXPECT_EQ(runs[1], (Rect{0, 3, 1, 4}));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(shown.At(x, y), picture[y][x]) << x << "," << y;
+    EXPECT_TRUE(shown.CopyDiffering([&](int y) { return picture[y].data(); }).empty());
 }
 
 TEST(RegionTest, ShapesFollowThePlatformEdges) {

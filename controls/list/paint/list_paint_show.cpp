@@ -42,21 +42,7 @@ void ListPainter::PutChangesOnCanvas(ctlListbox& list) {
     // Row by row, what differs from what the canvas shows (the changed rows,
     // and whatever the canvas lost meanwhile, as by a resize and back).
     cairo_surface_flush(d.Surface());
-    std::vector<ui::Rect> parts;  // one a run of changed lines
-    for (int y = 0; y < H; ++y) {
-        const std::uint32_t* from = d.Row(y);
-        ui::Pixel* to = canvas->Row(y);
-        int left = 0, right = W;
-        while (left < W && from[left] == to[left]) ++left;
-        if (left == W) continue;
-        while (from[right - 1] == to[right - 1]) --right;
-        std::copy(from + left, from + right, to + left);
-        if (!parts.empty() && parts.back().bottom == y)
-            parts.back() = {std::min(parts.back().left, left), parts.back().top, std::max(parts.back().right, right),
-                            y + 1};
-        else
-            parts.push_back({left, y, right, y + 1});
-    }
+    const std::vector<ui::Rect> parts = canvas->CopyDiffering([&d](int y) { return d.Row(y); });
     if (parts.empty()) return;
     // The canvas holds the picture: a paint message would present the whole control again.
     const bool paintDue = sys->NeedsPaint(list.hWnd());
