@@ -123,9 +123,7 @@ bool ctlButton::RenderChangedParts(int k) {
     }
     const draw::Region inside = changed->Intersected(draw::Region::FromRect(0, 0, W, H));
     if (!inside.IsEmpty()) {
-        for (const draw::Rect& r : inside.Rects())
-            for (int y = r.top; y < r.bottom; ++y) std::fill(bits->Row(y) + r.left, bits->Row(y) + r.right, 0u);
-        bits->MarkDirty();
+        bits->Clear(inside.Rects());
         // A context of its own: each render starts from a fresh one.
         draw::DeviceContext dc(bits);
         dc.SelectClipRegion(&inside);

@@ -1,5 +1,6 @@
 #include "platform/draw/dib.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,16 @@ const std::uint32_t* Dib::Row(int y) const {
 }
 
 void Dib::MarkDirty() const { cairo_surface_mark_dirty(surface_); }
+
+void Dib::Clear(std::span<const Rect> rects) {
+    cairo_surface_flush(surface_);
+    const Rect bounds{0, 0, width_, height_};
+    for (const Rect& rect : rects) {
+        const Rect r = rect.Intersect(bounds);
+        for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, 0u);
+    }
+    MarkDirty();
+}
 
 int DibRowBytes(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+
+#include "platform/draw/geometry.h"
 
 namespace vyx::platform::draw {
 
@@ -52,6 +55,9 @@ public:
     cairo_surface_t* Surface() const { return surface_; }
     // Call after writing pixels directly, before drawing with Cairo again.
     void MarkDirty() const;
+    // Every byte of the rectangles (picture coordinates, cut to the bitmap)
+    // zero, as in a new bitmap; a picture drawn again in parts starts there.
+    void Clear(std::span<const Rect> rects);
 
     // A non-zero number naming this bitmap (what Windows calls its bitmap handle).
     std::uintptr_t Handle() const { return handle_; }

@@ -4,10 +4,6 @@
 // more than the rows draws whole: a fade (it blends the canvas), the
 // container's picture under the list, and the pointer's hover and press
 // states (their bands and boxes reach into the rows around).
-#include <algorithm>
-
-#include <cairo.h>
-
 #include "controls/list/paint/list_paint_primitives.h"
 #include "controls/list/paint/list_painter.h"
 
@@ -41,11 +37,7 @@ bool ListPainter::DrawChangedRows(const ListPaintedFrom& before, const ListPaint
 
 void ListPainter::ClearToBack(const draw::Region& area) {
     // Every byte zero, as in a new bitmap, then the back colour over it.
-    draw::Dib& bitmap = *s_->bitmap;
-    cairo_surface_flush(bitmap.Surface());
-    for (const draw::Rect& r : area.Rects())
-        for (int y = r.top; y < r.bottom; ++y) std::fill(bitmap.Row(y) + r.left, bitmap.Row(y) + r.right, 0u);
-    bitmap.MarkDirty();
+    s_->bitmap->Clear(area.Rects());
     FillBack();
 }
 
