@@ -5,10 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cmath>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 // The rest of the file (interrupt and context counters) is many times

@@ -357,6 +357,8 @@ private:
     void CopyParentBackground(platform::draw::DeviceContext& dc, std::int32_t W, std::int32_t H);
     void DrawIconPicture(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t H);
     void DrawGlyph(platform::draw::DeviceContext& dc, std::int32_t State, std::int32_t W, std::int32_t H);
+    // The text a caption shows: CaptionNullText in place of none.
+    const std::string& Shown(const std::string& caption) const { return caption.empty() ? CaptionNullText_ : caption; }
     // The comment, the title and `caption` (with `captionOnly`, the caption alone).
     void DrawTexts(platform::draw::DeviceContext& dc, std::uint32_t text, std::int32_t W, std::int32_t H,
                    const std::string& caption, bool captionOnly = false);
@@ -411,9 +413,9 @@ private:
     void OnParentMessage(platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
 
     // Redraw (button_redraw.cpp).
-    // The picture shown is drawn, the others wait; a value step draws only
-    // what the value changed where it can.
-    void RenderStatePictures(bool valueStep = false);
+    // The picture shown is drawn, the others wait; a `tracked` step (the
+    // value, the caption) draws only what it changed where it can.
+    void RenderStatePictures(bool tracked = false);
     void RenderStatePicture(int k);
     // Picture k drawn again only where the value or the caption changed it
     // since its last render; false (nothing done) when the look may have

@@ -81,7 +81,7 @@ void ctlButton::DrawTexts(draw::DeviceContext& dc, std::uint32_t text, std::int3
         one(CaptionComment_, r, points * 1.3333 * 0.65, align.keypad, colour, align.comment);
     }
     if (titled && !captionOnly) one(Title_, ui::Rect{0, 0, TitleWidth_, H}, points * 1.3333, 5, text, kTitleFlags);
-    const std::string& caption = shown.empty() ? CaptionNullText_ : shown;
+    const std::string& caption = Shown(shown);
     if (!caption.empty()) {
         const double below = CaptionComment_.empty() ? 0 : (static_cast<double>(H) - 6) * 0.25;
         const ui::Rect r{(picture ? IconSize_ + 8 : 0) + (titled ? TitleWidth_ : 0), 0,
@@ -94,9 +94,7 @@ void ctlButton::DrawTexts(draw::DeviceContext& dc, std::uint32_t text, std::int3
 std::optional<draw::Region> ctlButton::TextChange(int k, const std::string& from) {
     // Among these the glyph, which moves to the middle without a caption.
     if (ClipCutsSeeThroughShapes(Checked_ ? 2 : k)) return std::nullopt;
-    const std::string& was = from.empty() ? CaptionNullText_ : from;
-    const std::string& now = Caption_.empty() ? CaptionNullText_ : Caption_;
-    if (was == now) return draw::Region{};
+    if (Shown(from) == Shown(Caption_)) return draw::Region{};
     const std::optional<draw::Rect> old = CaptionReach(k, from), fresh = CaptionReach(k, Caption_);
     if (!old || !fresh) return std::nullopt;
     return draw::Region::FromRect(*old).United(draw::Region::FromRect(*fresh));
