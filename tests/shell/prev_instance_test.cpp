@@ -120,19 +120,19 @@ TEST_F(PrevInstanceTest, BadBytesAndHugeTextsAreWords) {
 
 TEST_F(PrevInstanceTest, EarlyNoticeThenReplayAfterReady) {
     const std::string a = Touch("a.mp4"), own = Touch("own.mp4");
-    clsPrevInstance first("\"" + own + "\"");
+    clsPrevInstance first("\"" + own + "\"", dir.path());
     Watch(first);
     EXPECT_EQ(first.PrevInstanceCheck("vyxtest10"), 0) << "no instance in this window system yet";
     EXPECT_EQ(first.PendingCommands(), List{"\"" + own + "\""});
 
     {
-        clsPrevInstance second("  \"" + a + "\"  ");
+        clsPrevInstance second("  \"" + a + "\"  ", dir.path());
         EXPECT_EQ(second.PrevInstanceCheck("vyxtest10"), first.InstanceWindow()) << "found, never itself";
     }
     {
-        clsPrevInstance quiet;
+        clsPrevInstance quiet("", dir.path());
         EXPECT_EQ(quiet.PrevInstanceCheck("vyxtest10"), first.InstanceWindow());
-        clsPrevInstance otherVersion("\"x\"");
+        clsPrevInstance otherVersion("\"x\"", dir.path());
         EXPECT_EQ(otherVersion.PrevInstanceCheck("vyxtest11", "\"x\""), 0) << "another version is no instance";
     }
     sys->DoEvents();
@@ -155,7 +155,7 @@ TEST_F(PrevInstanceTest, EarlyNoticeThenReplayAfterReady) {
 
     // Ready: at once, an empty hand-over included.
     seen.clear();
-    clsPrevInstance late;
+    clsPrevInstance late("", dir.path());
     EXPECT_NE(late.PrevInstanceCheck("vyxtest10", "   "), 0);
     sys->DoEvents();
     ASSERT_EQ(seen.size(), 1u);
@@ -166,14 +166,14 @@ TEST_F(PrevInstanceTest, EarlyNoticeThenReplayAfterReady) {
 TEST_F(PrevInstanceTest, TerminationEndsTheHookAndTheWindow) {
     ui::Hwnd hidden = 0;
     {
-        clsPrevInstance p;
+        clsPrevInstance p("", dir.path());
         hidden = p.InstanceWindow();
         EXPECT_EQ(sys->HookCount(hidden), 1u);
         EXPECT_EQ(sys->ClassName(hidden), "STATIC");
         EXPECT_FALSE(sys->HasVisibleStyle(hidden));
     }
     EXPECT_FALSE(sys->IsWindow(hidden));
-    clsPrevInstance after;
+    clsPrevInstance after("", dir.path());
     EXPECT_EQ(after.PrevInstanceCheck("vyxtest10"), 0) << "a released instance is found no more";
 }
 
