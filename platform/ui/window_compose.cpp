@@ -68,22 +68,45 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
     }
 }
 
-// The pixels of `area` (client pixels of `w`) of the window with its visible
-// children over it; what lies outside its surface is 0.
-Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
-    Surface out(area.Width(), area.Height(), 0);
+// A window placed without a region, a colour key or alpha: a plain copy.
+bool PlacedByCopy(const Window& w) {
+    const bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
+    return !w.region && (!layered || (w.alpha == 255 && !w.perPixelAlpha && !(w.layeredFlags & LWA_COLORKEY)));
+}
+
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area);
+
+// Writes the pixels of `area` (client pixels of `w`) of the window with its
+// visible children over it into `out`, the area's top-left at (x, y); what
+// lies outside the window's surface is 0. Children placed by a plain copy
+// are composed straight into `out`: one picture for the whole tree, not one
+// per level copied into the next.
+void ComposeInto(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface& out, int x, int y) {
     const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
-    for (int y = own.top; y < own.bottom; ++y)
-        std::copy_n(w.surface.Row(y) + own.left, own.Width(), out.Row(y - area.top) + (own.left - area.left));
+    if (!(own == area)) out.FillRect(Rect::FromSize(x, y, area.Width(), area.Height()), 0);
+    for (int row = own.top; row < own.bottom; ++row)
+        std::copy_n(w.surface.Row(row) + own.left, own.Width(), out.Row(row - area.top + y) + (own.left - area.left + x));
     for (Hwnd ch : w.children) {
         const Window* c = I.Get(ch);
         if (!c || !(c->style & WS_VISIBLE) || c->rect.IsEmpty()) continue;
         const Rect part = c->rect.Intersect(area);
         if (part.IsEmpty()) continue;
         const Rect inChild = part.Offset(-c->rect.left, -c->rect.top);
+        const int cx = x + part.left - area.left, cy = y + part.top - area.top;
+        if (PlacedByCopy(*c)) {
+            ComposeInto(I, *c, inChild, out, cx, cy);
+            continue;
+        }
         Surface cs = ComposeArea(I, *c, inChild);
-        Place(out, cs, part.left - area.left, part.top - area.top, *c, inChild.left, inChild.top);
+        Place(out, cs, cx, cy, *c, inChild.left, inChild.top);
     }
+}
+
+// The pixels of `area` (client pixels of `w`) of the window with its visible
+// children over it; what lies outside its surface is 0.
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
+    Surface out(area.Width(), area.Height(), 0);
+    ComposeInto(I, w, area, out, 0, 0);
     return out;
 }
 

@@ -99,6 +99,65 @@ TEST_F(ComposeTest, ChildrenAreClippedToParentsAndRegions) {
     EXPECT_EQ(sys->Compose(form).At(25, 25), kBlue);
 }
 
+// A pixel of window `h` (client coordinates) with its children over it,
+// worked out one point at a time; siblings here do not overlap.
+Pixel ReferencePixel(const WindowSystem& sys, Hwnd h, int x, int y) {
+    Pixel p = const_cast<WindowSystem&>(sys).WindowSurface(h)->At(x, y);
+    for (Hwnd c : sys.Children(h)) {
+        const Rect r = sys.RectInParent(c);
+        if (!sys.HasVisibleStyle(c) || x < r.left || y < r.top || x >= r.right || y >= r.bottom) continue;
+        const int cx = x - r.left, cy = y - r.top;
+        if (const Region* region = sys.WindowRegion(c); region && !region->Contains(cx, cy)) continue;
+        const Pixel q = ReferencePixel(sys, c, cx, cy);
+        if (!(sys.GetWindowLong(c, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+            p = q;
+            continue;
+        }
+        constexpr std::uint32_t a = 128;  // the one layered child's alpha
+        Pixel out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= ((((q >> shift) & 0xFF) * a + ((p >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
+        p = out;
+    }
+    return p;
+}
+
+// Three levels of children, plain ones hanging out of their parents, a
+// half-transparent one with a child of its own, an elliptic one with one:
+// every pixel as worked out point by point. Each surface holds a pattern of
+// its own coordinates, so a child placed one pixel off shows.
+TEST_F(ComposeTest, ATreeOfChildrenComposesAsEachPointWorkedOutAlone) {
+    Hwnd form = Top(0, 0, 60, 40);
+    Hwnd box1 = Child(form, 5, 5, 30, 25), inner = Child(box1, 10, 10, 30, 20), deep = Child(inner, 2, 2, 8, 8);
+    CreateParams p;
+    p.className = "Plain";
+    p.style = WS_CHILD | WS_VISIBLE;
+    p.exStyle = WS_EX_LAYERED;
+    p.parent = box1;
+    p.x = 0, p.y = 15, p.width = 9, p.height = 12;
+    Hwnd glass = sys->CreateWindow(p);
+    sys->SetLayeredAttributes(glass, 0, 128, LWA_ALPHA);
+    Hwnd glassKid = Child(glass, 1, 1, 4, 4);
+    Hwnd box2 = Child(form, 38, 5, 20, 30), kid2 = Child(box2, 5, 5, 20, 10);
+    sys->SetWindowRegion(box2, Region::Elliptic(0, 0, 20, 30));
+    const Hwnd all[] = {form, box1, inner, deep, glass, glassKid, box2, kid2};
+    for (std::size_t i = 0; i < std::size(all); ++i) {
+        Surface* s = sys->WindowSurface(all[i]);
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                s->Set(x, y, 0xFF000000u | static_cast<Pixel>(i * 0x1F) << 16 | static_cast<Pixel>(x * 5) << 8 |
+                                 static_cast<Pixel>(y * 5));
+    }
+    for (int round = 0; round < 2; ++round) {
+        const Surface s = sys->Compose(form);
+        int wrong = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) wrong += s.At(x, y) != ReferencePixel(*sys, form, x, y);
+        EXPECT_EQ(wrong, 0) << "round " << round;
+        sys->ShowWindow(inner, SW_HIDE);  // and the rest without it
+    }
+}
+
 TEST_F(ComposeTest, LayeredAlphaOnTheScreen) {
     host.SetScreen({30, 10});
     Hwnd back = Top(0, 0, 30, 10);
