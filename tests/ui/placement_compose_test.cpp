@@ -129,13 +129,7 @@ Pixel ReferencePixel(const WindowSystem& sys, Hwnd h, int x, int y) {
 TEST_F(ComposeTest, ATreeOfChildrenComposesAsEachPointWorkedOutAlone) {
     Hwnd form = Top(0, 0, 60, 40);
     Hwnd box1 = Child(form, 5, 5, 30, 25), inner = Child(box1, 10, 10, 30, 20), deep = Child(inner, 2, 2, 8, 8);
-    CreateParams p;
-    p.className = "Plain";
-    p.style = WS_CHILD | WS_VISIBLE;
-    p.exStyle = WS_EX_LAYERED;
-    p.parent = box1;
-    p.x = 0, p.y = 15, p.width = 9, p.height = 12;
-    Hwnd glass = sys->CreateWindow(p);
+    Hwnd glass = LayeredChild(box1, 0, 15, 9, 12);
     sys->SetLayeredAttributes(glass, 0, 128, LWA_ALPHA);
     Hwnd glassKid = Child(glass, 1, 1, 4, 4);
     Hwnd box2 = Child(form, 38, 5, 20, 30), kid2 = Child(box2, 5, 5, 20, 10);

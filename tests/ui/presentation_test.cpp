@@ -105,16 +105,9 @@ TEST_F(PresentTest, EachKindOfChangePresentsWhatItUncovers) {
 
 TEST_F(PresentTest, PartsPutTogetherAreTheComposedWindowThroughAlphaKeysAndRegions) {
     // Children the composition treats each in its own way.
-    CreateParams p;
-    p.className = "Plain";
-    p.style = WS_CHILD | WS_VISIBLE;
-    p.exStyle = WS_EX_LAYERED;
-    p.parent = top;
-    p.x = 50, p.y = 40, p.width = 70, p.height = 60;
-    Hwnd glass = sys->CreateWindow(p);
+    Hwnd glass = LayeredChild(top, 50, 40, 70, 60);
     sys->SetLayeredAttributes(glass, 0, 100, LWA_ALPHA);
-    p.x = 90, p.y = 20;
-    Hwnd keyed = sys->CreateWindow(p);
+    Hwnd keyed = LayeredChild(top, 90, 20, 70, 60);
     sys->SetLayeredAttributes(keyed, 0x00FF00FFu, 255, LWA_COLORKEY);
     sys->SetWindowRegion(b, Region::Elliptic(0, 0, 50, 30));
     sys->SetWindowRegion(top, Region::RoundRect(0, 0, 201, 151, 20, 20));

@@ -56,6 +56,16 @@ protected:
         p.proc = std::move(proc);
         return sys->CreateWindow(p);
     }
+    // A child with WS_EX_LAYERED; its attributes are set by the caller.
+    Hwnd LayeredChild(Hwnd parent, int x, int y, int w, int h) {
+        CreateParams p;
+        p.className = "Plain";
+        p.style = WS_CHILD | WS_VISIBLE;
+        p.exStyle = WS_EX_LAYERED;
+        p.parent = parent;
+        p.x = x, p.y = y, p.width = w, p.height = h;
+        return sys->CreateWindow(p);
+    }
     std::vector<MessageId> MessagesTo(Hwnd h) const {
         std::vector<MessageId> r;
         for (auto& s : seen)
