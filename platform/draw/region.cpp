@@ -187,10 +187,6 @@ Region Region::Polygon(std::span<const Point> pts, int fillMode) {
     return FromRows(minY, rows);
 }
 
-namespace {
-bool IsOneRect(const Region& r) { return r.Bands().size() == 1 && r.Bands()[0].spans.size() == 1; }
-}  // namespace
-
 int Region::Combine(Region& dest, const Region& a, const Region& b, int mode) {
     if (mode < combine_mode::And || mode > combine_mode::Copy) return region_type::Error;
     if (mode == combine_mode::Copy) {
@@ -210,7 +206,7 @@ int Region::Combine(Region& dest, const Region& a, const Region& b, int mode) {
         dest = b;
         return dest.Type();
     }
-    if (mode == combine_mode::And && IsOneRect(a) && IsOneRect(b)) {
+    if (mode == combine_mode::And && a.Type() == region_type::Simple && b.Type() == region_type::Simple) {
         const Span& x = a.bands_[0].spans[0];
         const Span& y = b.bands_[0].spans[0];
         const Rect overlap{std::max(x.x0, y.x0), std::max(a.bands_[0].top, b.bands_[0].top), std::min(x.x1, y.x1),

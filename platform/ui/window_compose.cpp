@@ -12,6 +12,13 @@ inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
     return (s * a + d * (255 - a) + 127) / 255;
 }
 
+// Without layered attributes that blend or key out pixels, a window's pixels
+// are copied as they are.
+bool CopiesPixels(const Window& w) {
+    const bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
+    return !layered || (w.alpha == 255 && !w.perPixelAlpha && !(w.layeredFlags & LWA_COLORKEY));
+}
+
 // Draws `src` (a composed part of window `w` whose top-left pixel is (ox, oy)
 // of the window) at (x, y) into `dst`, honouring the window's region (in its
 // own coordinates) and its layered attributes.
@@ -22,7 +29,7 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
     bool colorKey = layered && (w.layeredFlags & LWA_COLORKEY);
     Pixel key = PixelFromColorRef(w.colorKey) & 0xFFFFFFu;
     Rect c = Rect::FromSize(x, y, src.Width(), src.Height()).Intersect({0, 0, dst.Width(), dst.Height()});
-    const bool copies = !colorKey && !perPixel && alpha == 255;
+    const bool copies = CopiesPixels(w);
     // The columns [from, to) of row dy that the window shows.
     auto placeRun = [&](const Pixel* s, Pixel* d, int from, int to) {
         if (copies) {
@@ -69,10 +76,7 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
 }
 
 // A window placed without a region, a colour key or alpha: a plain copy.
-bool PlacedByCopy(const Window& w) {
-    const bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
-    return !w.region && (!layered || (w.alpha == 255 && !w.perPixelAlpha && !(w.layeredFlags & LWA_COLORKEY)));
-}
+bool PlacedByCopy(const Window& w) { return !w.region && CopiesPixels(w); }
 
 Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area);
 
