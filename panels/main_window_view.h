@@ -157,14 +157,14 @@ public:
     virtual std::string TextBox(int number) const = 0;
     virtual void SetTextBox(int number, const std::string& text) = 0;
     // Places, styles and shows or hides a text box.
-    virtual void ApplyTextBox(int number, const info::TextBoxModel& model) { (void)number, (void)model; }
+    virtual void ApplyTextBox(int number, const info::TextBoxModel& model) = 0;
     // The panel players 2 and 3 and the crop frame of the compare and crop
     // pages (nullptr when the window has none).
-    virtual info::PanelPlayer* PanelPlayerControl(int number) { (void)number; return nullptr; }
-    virtual info::PanelFrame* CropFrame() { return nullptr; }
+    virtual info::PanelPlayer* PanelPlayerControl(int number) = 0;
+    virtual info::PanelFrame* CropFrame() = 0;
     // The task engine's probed picture size (0 when the source has none).
-    virtual int EngineVideoWidth() const { return 0; }
-    virtual int EngineVideoHeight() const { return 0; }
+    virtual int EngineVideoWidth() const = 0;
+    virtual int EngineVideoHeight() const = 0;
 
     // ---- what the page commands reach
     virtual void Log(const std::string& text) = 0;
@@ -183,13 +183,13 @@ public:
     virtual std::string EngineFilename() const = 0;
     virtual std::string EngineStreamInfo() const = 0;
     // True while the task engine converts.
-    virtual bool EngineProcessing() const { return false; }
+    virtual bool EngineProcessing() const = 0;
     // Whether the task engine was told to read its sources through AviSynth.
-    virtual bool EngineAVSEnabled() const { return false; }
+    virtual bool EngineAVSEnabled() const = 0;
     // Whether the main preview player (ctlDSPlayer1) is visible now.
-    virtual bool MainPlayerVisible() const { return true; }
+    virtual bool MainPlayerVisible() const = 0;
     // What the start/cancel button (ctlButton1(0)) shows now.
-    virtual std::string StartButtonCaption() const { return {}; }
+    virtual std::string StartButtonCaption() const = 0;
     // A tool's version as the second engine reads its banner ("" unknown).
     virtual std::string ToolVersion(const std::string& path) = 0;
     // The main player resumed after the crop page.

@@ -305,10 +305,14 @@ public:
     std::string engineFile = "/m/a.mp4";
     std::string streamInfo = "Stream #0.0: Video";
     bool processing = false;
+    bool avsEnabled = false;
+    bool mainPlayerVisible = true;
     std::string startCaption = "开始";
     std::string EngineFilename() const override { return engineFile; }
     std::string EngineStreamInfo() const override { return streamInfo; }
     bool EngineProcessing() const override { return processing; }
+    bool EngineAVSEnabled() const override { return avsEnabled; }
+    bool MainPlayerVisible() const override { return mainPlayerVisible; }
     std::string StartButtonCaption() const override { return startCaption; }
     std::string ToolVersion(const std::string& path) override { return "v(" + path.substr(path.rfind('/') + 1) + ")"; }
     void PlayMainPlayer() override { calls.push_back("PlayMain"); }
