@@ -6,6 +6,7 @@
 // format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/file_routines.h"
@@ -110,11 +111,19 @@ TEST_P(BuiltInProfilesRun, EveryProfileOfTheGroupConvertsWithSound) {
         std::vector<std::string> made;
         for (const auto& e : fs::directory_iterator(out))
             if (e.is_regular_file() && e.file_size() > 0) made.push_back(e.path().string());
-        ASSERT_EQ(made.size(), 1u) << "one file made";
+        std::string infoLines;
+        for (int i = 0; i < f->ctlListbox1->ListCount(); ++i)
+            infoLines += f->ctlListbox1->List(i) + " | " + f->ctlListbox1->ListComment(i) + "\n";
+        ASSERT_FALSE(made.empty()) << "nothing made; the info list:\n" << infoLines;
+        // The media file is the largest (a player's thumbnail may stand beside it).
+        std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return fs::file_size(a) > fs::file_size(b); });
         const vyx::testing::Probe probe = vyx::testing::ProbeFile(made[0]);
         EXPECT_FALSE(probe.audio.empty()) << made[0] << " holds no sound";
         const bool soundFormat = group.Index == 1;
         EXPECT_EQ(probe.video.empty(), soundFormat) << made[0];
+        if (!soundFormat) {
+            EXPECT_GT(probe.duration, 0.5) << made[0];
+        }
         while (f->ctlListbox2->ListCount() > 0) f->ctlListbox2->RemoveItem(0);
     }
 }

@@ -328,14 +328,20 @@ TEST_F(CloseWithPlayer, APlayingPreviewIsClosedAPausedOneIsNotTouched) {
 
 namespace {
 
-class StartupLines : public MainWindowStartup {};
+// The installed tools, found from an empty tools folder.
+class StartupLines : public MainWindowStartup {
+protected:
+    void SetUp() override {
+        MainWindowStartup::SetUp();
+        if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+        std::filesystem::create_directories(modMain::Program().ToolsFolder);
+        modMain::LoadToolPaths();
+        ASSERT_FALSE(modMain::Program().ToolPaths.FFmpegPath.empty());
+    }
+};
 
 TEST_F(StartupLines, TheEngineLineWithTheInstalledCore) {
-    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
     auto& p = modMain::Program();
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    ASSERT_FALSE(p.ToolPaths.FFmpegPath.empty());
     p.VersionText = "1.2.3";
     frmMain* f = Load();
     ASSERT_GE(f->ctlListbox1->ListCount(), 3);
@@ -358,11 +364,7 @@ TEST_F(StartupLines, TheEngineLineWithTheInstalledCore) {
 // version the tool itself reports, after the engine line and before the
 // output formats.
 TEST_F(StartupLines, TheLogNamesTheInstalledToolsWithTheirVersions) {
-    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
     auto& p = modMain::Program();
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    ASSERT_FALSE(p.ToolPaths.FFmpegPath.empty());
     LogOn();
     frmMain* f = LoadWithTick();
     std::vector<std::string> texts;
