@@ -214,9 +214,8 @@ std::optional<std::string> FolderChooserAnswer(GtkWidget* chooser, int response)
         selected = path;
         g_free(path);
     }
-    GtkWidget* field = gtk_file_chooser_get_extra_widget(fc);
-    if (field && GTK_IS_ENTRY(field) && gtk_editable_get_editable(GTK_EDITABLE(field))) {
-        const std::string typed = TypedFolderPath(gtk_entry_get_text(GTK_ENTRY(field)), selected);
+    if (GtkEntry* field = EditableField(fc)) {
+        const std::string typed = TypedFolderPath(gtk_entry_get_text(field), selected);
         if (IsFolderPath(typed)) return typed;
     }
     if (selected.empty()) return std::nullopt;

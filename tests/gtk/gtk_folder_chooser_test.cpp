@@ -180,10 +180,10 @@ TEST_F(GtkFolderChooser, TheEditableFieldsFolderIsTheAnswer) {
 }
 
 // The picker the program opens without a folder, run as the user meets it,
-// with real keys: it starts in the home folder with 打开 offered, and a path
-// typed and ended with Return is the answer, also after Alt+R has shown the
-// recent files and a click has put the focus on their list. GTK reports no
-// critical on the way.
+// with real keys: it starts in the home folder with 打开 offered (also
+// without a path field), and a path typed and ended with Return is the
+// answer, also after Alt+R has shown the recent files and a click has put
+// the focus on their list. GTK reports no critical on the way.
 GtkWidget* ShownFolderDialog() {
     GtkWidget* found = nullptr;
     GList* all = gtk_window_list_toplevels();
@@ -245,12 +245,11 @@ gboolean NextUserStep(gpointer data) {
             r->startFolder = f ? f : "";
             g_free(f);
             // The chooser names its folder once it has loaded it.
-            if (r->startFolder.empty() && std::chrono::steady_clock::now() - r->since < std::chrono::seconds(3))
-                return G_SOURCE_CONTINUE;
+            if (r->startFolder.empty()) return G_SOURCE_CONTINUE;
             GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_ACCEPT);
             r->acceptOffered = accept && gtk_widget_is_sensitive(accept);
             // Without a window manager the keys go to the window under the pointer.
-            if (!list) return G_SOURCE_CONTINUE;
+            if (!list || gtk_widget_get_allocated_height(list) < 100) return G_SOURCE_CONTINUE;
             PointAt(list, 60, 40, false);
             if (r->recentView) controls::testing::FakeKeyPress(XK_r, XK_Alt_L);
             break;
@@ -258,7 +257,11 @@ gboolean NextUserStep(gpointer data) {
         case 1:
             if (r->recentView && list) PointAt(list, 60, 40, true);
             break;
-        case 2: controls::testing::FakeTypeText(r->typed); break;
+        case 2:
+            // The pointer again over the list, wherever the dialog now stands.
+            if (list) PointAt(list, 60, 40, false);
+            controls::testing::FakeTypeText(r->typed);
+            break;
         case 3: controls::testing::FakeKeyPress(XK_Return); break;
         default: break;
     }
@@ -275,19 +278,26 @@ void CountCritical(const gchar*, GLogLevelFlags, const gchar* message, gpointer)
 TEST_F(GtkFolderChooser, APathTypedInThePickerWithoutAFolderIsTheAnswerOnReturn) {
     VYX_NEED_DISPLAY();
     const guint handler = g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, CountCritical, nullptr);
-    for (const bool recentView : {false, true}) {
+    struct Case {
+        bool recentView;
+        ui::FolderPathField field;
+    } const cases[] = {{false, ui::FolderPathField::Editable},
+                       {true, ui::FolderPathField::Editable},
+                       {false, ui::FolderPathField::None}};
+    for (const Case& c : cases) {
+        const bool recentView = c.recentView;
         SCOPED_TRACE(recentView ? "after Alt+R and a click on the list" : "as it opens");
+        SCOPED_TRACE(static_cast<int>(c.field));
         criticals = 0;
         GtkDesktop desktop(host, "");
         TypedPathRun run;
         run.recentView = recentView;
         run.typed = dir.file("other");
         const guint timer = g_timeout_add(200, NextUserStep, &run);
-        const std::optional<std::string> answer =
-            desktop.BrowseFolder({0, "选择", "", false, ui::FolderPathField::Editable});
+        const std::optional<std::string> answer = desktop.BrowseFolder({0, "选择", "", false, c.field});
         g_source_remove(timer);
         if (!recentView) {
-            EXPECT_EQ(run.startFolder, g_get_home_dir()) << "not the recent files";
+            EXPECT_EQ(run.startFolder, g_get_home_dir()) << "not the recent files, with or without a path field";
             EXPECT_TRUE(run.acceptOffered) << "打开 is offered at once";
         }
         EXPECT_EQ(answer, run.typed);
