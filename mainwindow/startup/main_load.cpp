@@ -14,6 +14,7 @@
 #include "app/start_sequence.h"
 #include "app/system_routines.h"
 #include "app/time_routines.h"
+#include "panels/info/info_pages.h"
 #include "panels/settings/quick_panel.h"
 #include "panels/settings/user_profiles.h"
 #include "mainwindow/frm_main.h"
@@ -158,8 +159,7 @@ void frmMain::LoadMain() {
         else coreLater = haveCore;
     } catch (...) {}
 
-    // Tool versions are logged by the information panel's version reader,
-    // which comes with the panel; without it no tool is run here.
+    try { if (PanelView) vyx::panels::info::LogToolVersions(*PanelView); } catch (...) {}
 
     BuildCoreLists();
     StopFlag = true;

@@ -27,6 +27,9 @@ void TaskRun::AddToTaskList(const std::string& ListKey, const std::string& Text,
                             const std::string& Title, const std::string& /*TitleComment: never used*/) {
     if (tasks_.ListCount() >= Program().TaskListCap) {
         Program().bSearchFileCanceled = true;
+        // An intake of many files says it once and then stops (DropFile).
+        if (intakePaint_.full) return;
+        if (intakePaint_.depth > 0) intakePaint_.full = true;
         AddInfo("注意 | 已经达到当前版本最大任务限制");
         return;
     }

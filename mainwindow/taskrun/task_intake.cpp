@@ -98,6 +98,7 @@ public:
     explicit IntakeScope(TaskRun& run) : run_(run) {
         IntakePaint& p = run_.intakePaint_;
         if (p.depth++ > 0) return;
+        p.full = false;
         p.held = run_.tasks_.Refresh();
         p.paintedAt = TickNow();
         p.paintedCount = run_.tasks_.ListCount();
@@ -108,6 +109,7 @@ public:
         IntakePaint& p = run_.intakePaint_;
         if (--p.depth > 0) return;
         p.thumbnails.reset();
+        p.full = false;
         try {
             run_.SelectPendingLastTask();
             run_.HideStopButton();
@@ -215,7 +217,7 @@ void TaskRun::DropFile(platform::ui::WParam hDrop, const std::string& inFile) {
         if (hDrop != 0 && sys) sys->DragFinish(hDrop);
     };
     try {
-        if (engine_.Processing()) {
+        if (engine_.Processing() || intakePaint_.full) {
             release();
             return;
         }
@@ -357,8 +359,15 @@ void TaskRun::cPrevInstance_PrevInstance(const std::string& /*sCommand*/, bool b
     const std::vector<std::string> folders = Folders;
     const std::vector<std::string> files = Files;
     IntakeScope intake(*this);
-    for (const auto& f : folders) DropFile(0, f);
-    for (const auto& f : files) DropFile(0, f);
+    DropEach(folders);
+    DropEach(files);
+}
+
+void TaskRun::DropEach(const std::vector<std::string>& paths) {
+    for (const auto& p : paths) {
+        if (intakePaint_.full) return;
+        DropFile(0, p);
+    }
 }
 
 void TaskRun::TakeHandedOverDuringRun() {
@@ -371,7 +380,7 @@ void TaskRun::TakeHandedOverDuringRun() {
     } catch (...) {
     }
     IntakeScope intake(*this);
-    for (const auto& p : paths) DropFile(0, p);
+    DropEach(paths);
 }
 
 void TaskRun::OpenInPlayer(const std::string& path) {

@@ -183,6 +183,8 @@ private:
         bool selectLast = false;
         // The thumbnail setting, read once per intake.
         std::optional<bool> thumbnails;
+        // The task cap was met: said once, and the intake takes nothing more.
+        bool full = false;
     };
     void IntakePump();
     void HideStopButton();
@@ -190,6 +192,8 @@ private:
 
     void Pump();
     void SearchFolder(const std::string& folder);
+    // Each path dropped in turn until the task cap stops the intake.
+    void DropEach(const std::vector<std::string>& paths);
     // `size`: the size of `path` as the drop loop found it.
     void TakeSingleFile(std::string path, std::uint64_t size);
     void SelectLastTask();

@@ -11,6 +11,7 @@
 #include "panels/info/settings_page.h"
 
 #include "app/catalogue/ui_text.h"
+#include "app/diagnostics_log.h"
 #include "app/file_routines.h"
 #include "app/file_version.h"
 #include "app/path_routines.h"
@@ -227,17 +228,41 @@ std::vector<ThankedTool> ThankedTools() {
     };
 }
 
+namespace {
+
+bool ToolThere(const ThankedTool& tool) { return !tool.Path.empty() && modMain::FileExists(tool.Path); }
+
+// The tool's label followed by its version (a library's file version; none
+// for a tool that has no version to read).
+std::string LabelWithVersion(const ThankedTool& tool, MainWindowView& view) {
+    if (tool.FileVersion) return tool.Label + modMain::GetFileVersionText(tool.Path, 0);
+    if (tool.NoVersion) return tool.Label;
+    return tool.Label + view.ToolVersion(tool.Path);
+}
+
+}  // namespace
+
+void LogToolVersions(MainWindowView& view) {
+    try {
+        // Each version runs the tool: without the log nothing is run.
+        if (!modMain::FileExists(modMain::DiagnosticsLogPath())) return;
+        for (const ThankedTool& tool : ThankedTools()) {
+            view.Pump();
+            if (ToolThere(tool)) view.Log(LabelWithVersion(tool, view) + " by " + tool.Address);
+        }
+    } catch (...) {
+    }
+}
+
 void AddThanksRows(MainWindowView& view) {
     try {
         for (const ThankedTool& tool : ThankedTools()) {
             view.Pump();
             if (PageNumberOf(view.PanelTag()) != 14) return;
-            if (tool.Path.empty() || !modMain::FileExists(tool.Path)) continue;
+            if (!ToolThere(tool)) continue;
             controls::AddItemArgs row;
             row.ListKey = "link";
-            row.Text = tool.Label;
-            if (tool.FileVersion) row.Text += modMain::GetFileVersionText(tool.Path, 0);
-            else if (!tool.NoVersion) row.Text += view.ToolVersion(tool.Path);
+            row.Text = LabelWithVersion(tool, view);
             row.TextComment = tool.Address;
             row.ShowTextComment = true;
             row.Title = UiText(UiTextId::Thanks);

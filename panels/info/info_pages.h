@@ -51,6 +51,9 @@ std::vector<ThankedTool> ThankedTools();
 // row the messages run, and a row is added only while page 14 is still open
 // and its tool is there.
 void AddThanksRows(MainWindowView& view);
+// While the diagnostics log is switched on: one line per tool that is there,
+// "<label><version> by <address>", the messages run before each tool.
+void LogToolVersions(MainWindowView& view);
 // A release on a row of the left list on pages 1 and 14: a link row asks,
 // then opens its address.
 void ThanksListMouseUp(MainWindowView& view, int index);

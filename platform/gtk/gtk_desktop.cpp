@@ -112,6 +112,64 @@ void MirrorSelection(GtkFileChooser* fc, gpointer entry) {
     }
 }
 
+bool IsFolderPath(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The chooser's folder; "" in the views that have none (recent files,
+// search results, other locations).
+std::string CurrentFolder(GtkFileChooser* fc) {
+    std::string out;
+    if (gchar* f = gtk_file_chooser_get_current_folder(fc)) {
+        out = f;
+        g_free(f);
+    }
+    return out;
+}
+
+// The editable path field of a folder chooser, or null.
+GtkEntry* EditableField(GtkFileChooser* fc) {
+    GtkWidget* field = gtk_file_chooser_get_extra_widget(fc);
+    if (!field || !GTK_IS_ENTRY(field) || !gtk_editable_get_editable(GTK_EDITABLE(field))) return nullptr;
+    return GTK_ENTRY(field);
+}
+
+// A typed folder that exists: in a view without a folder the chooser goes
+// there, so that its 打开 is offered and answers with it.
+void FollowTypedFolder(GtkEditable* entry, gpointer chooser) {
+    auto* fc = GTK_FILE_CHOOSER(chooser);
+    if (!CurrentFolder(fc).empty()) return;
+    const std::string typed = TypedFolderPath(gtk_entry_get_text(GTK_ENTRY(entry)), "");
+    if (IsFolderPath(typed)) gtk_file_chooser_set_current_folder(fc, typed.c_str());
+}
+
+// Return in the path field answers with the typed folder, like 打开.
+void AcceptTypedFolder(GtkEntry* entry, gpointer dialog) {
+    auto* fc = GTK_FILE_CHOOSER(dialog);
+    if (IsFolderPath(TypedFolderPath(gtk_entry_get_text(entry), CurrentFolder(fc))))
+        gtk_dialog_response(GTK_DIALOG(dialog), kTypedFolderResponse);
+}
+
+// GTK hands a key typed in a view without a folder to a location field it
+// has not realised yet: the key is lost with a Gtk-CRITICAL. There a typed
+// character goes to the path field, or, without one, the chooser first
+// shows the home folder.
+gboolean TypedInFolderlessView(GtkWidget* dialog, GdkEventKey* key, gpointer) {
+    auto* fc = GTK_FILE_CHOOSER(dialog);
+    const gunichar c = gdk_keyval_to_unicode(key->keyval);
+    if (c == 0 || g_unichar_iscntrl(c) || (key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if ((focus && GTK_IS_EDITABLE(focus)) || !CurrentFolder(fc).empty()) return FALSE;
+    if (GtkEntry* field = EditableField(fc)) {
+        gtk_widget_grab_focus(GTK_WIDGET(field));
+        gtk_editable_set_position(GTK_EDITABLE(field), -1);
+        return gtk_widget_event(GTK_WIDGET(field), reinterpret_cast<GdkEvent*>(key));
+    }
+    gtk_file_chooser_set_current_folder(fc, g_get_home_dir());
+    return TRUE;
+}
+
 }  // namespace
 
 GtkWidget* MakeFolderChooser(GtkHost& host, const FolderDialogRequest& r) {
@@ -119,7 +177,10 @@ GtkWidget* MakeFolderChooser(GtkHost& host, const FolderDialogRequest& r) {
                                                GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "取消", GTK_RESPONSE_CANCEL, "打开",
                                                GTK_RESPONSE_ACCEPT, nullptr);
     auto* fc = GTK_FILE_CHOOSER(d);
-    if (!r.initialFolder.empty()) gtk_file_chooser_set_current_folder(fc, r.initialFolder.c_str());
+    // Without a folder to start in GTK opens on its recent files, where a
+    // folder chooser offers nothing to open: the home folder is the start.
+    gtk_file_chooser_set_current_folder(fc, IsFolderPath(r.initialFolder) ? r.initialFolder.c_str() : g_get_home_dir());
+    g_signal_connect(d, "key-press-event", G_CALLBACK(TypedInFolderlessView), nullptr);
     // The folder chooser lists files greyed; a filter that takes none hides
     // them and leaves the folders.
     if (!r.showFiles) {
@@ -136,24 +197,26 @@ GtkWidget* MakeFolderChooser(GtkHost& host, const FolderDialogRequest& r) {
         gtk_widget_set_can_focus(field, FALSE);
         g_signal_connect(fc, "selection-changed", G_CALLBACK(MirrorSelection), field);
     }
+    if (r.pathField == FolderPathField::Editable) {
+        g_signal_connect(field, "changed", G_CALLBACK(FollowTypedFolder), d);
+        g_signal_connect(field, "activate", G_CALLBACK(AcceptTypedFolder), d);
+    }
     gtk_widget_show(field);
     gtk_file_chooser_set_extra_widget(fc, field);
     return d;
 }
 
 std::optional<std::string> FolderChooserAnswer(GtkWidget* chooser, int response) {
-    if (response != GTK_RESPONSE_ACCEPT) return std::nullopt;
+    if (response != GTK_RESPONSE_ACCEPT && response != kTypedFolderResponse) return std::nullopt;
     auto* fc = GTK_FILE_CHOOSER(chooser);
     std::string selected;
     if (gchar* path = gtk_file_chooser_get_filename(fc)) {
         selected = path;
         g_free(path);
     }
-    GtkWidget* field = gtk_file_chooser_get_extra_widget(fc);
-    if (field && GTK_IS_ENTRY(field) && gtk_editable_get_editable(GTK_EDITABLE(field))) {
-        const std::string typed = TypedFolderPath(gtk_entry_get_text(GTK_ENTRY(field)), selected);
-        struct stat st{};
-        if (!typed.empty() && ::stat(typed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return typed;
+    if (GtkEntry* field = EditableField(fc)) {
+        const std::string typed = TypedFolderPath(gtk_entry_get_text(field), selected);
+        if (IsFolderPath(typed)) return typed;
     }
     if (selected.empty()) return std::nullopt;
     return selected;

@@ -24,6 +24,10 @@ class GtkHost;
 // reference, as gtk_file_filter_new gives it.
 GtkFileFilter* MakeFileFilter(const ui::FileFilter& f);
 
+// The folder dialog's response to Return in its editable path field: GTK's
+// own accept is refused in a view without a folder, this one never is.
+constexpr int kTypedFolderResponse = 1;
+
 // The folder dialog of a request, built but not run (its path field is the
 // chooser's extra widget), and its answer for a dialog response.
 GtkWidget* MakeFolderChooser(GtkHost& host, const ui::FolderDialogRequest& r);

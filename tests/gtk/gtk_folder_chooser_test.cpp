@@ -13,7 +13,11 @@
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/gtk_host.h"
 #include "tests/support/test_media.h"
+#include "tests/support/x_keyboard.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
+
+#include <X11/keysym.h>
 
 namespace vyx::platform::gtk {
 namespace {
@@ -173,6 +177,133 @@ TEST_F(GtkFolderChooser, TheEditableFieldsFolderIsTheAnswer) {
     d = Open({0, "选择", dir.path(), false, ui::FolderPathField::None});
     EXPECT_EQ(Field(d), nullptr);
     gtk_widget_destroy(d);
+}
+
+// The picker the program opens without a folder, run as the user meets it,
+// with real keys: it starts in the home folder with 打开 offered (also
+// without a path field), and a path typed and ended with Return is the
+// answer, also after Alt+R has shown the recent files and a click has put
+// the focus on their list. GTK reports no critical on the way.
+GtkWidget* ShownFolderDialog() {
+    GtkWidget* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
+    g_list_free(all);
+    return found;
+}
+
+GtkWidget* MappedTreeView(GtkWidget* dialog) {
+    std::vector<GtkTreeView*> views;
+    FindTreeViews(dialog, &views);
+    for (GtkTreeView* v : views)
+        if (gtk_widget_get_mapped(GTK_WIDGET(v))) return GTK_WIDGET(v);
+    return nullptr;
+}
+
+// The real pointer over a point of `w`, clicking there when asked.
+void PointAt(GtkWidget* w, int dx, int dy, bool click) {
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(w), &x, &y);
+    if (!gtk_widget_get_has_window(w)) {
+        GtkAllocation a;
+        gtk_widget_get_allocation(w, &a);
+        x += a.x;
+        y += a.y;
+    }
+    controls::testing::FakePointerMove(x + dx, y + dy);
+    if (click) {
+        controls::testing::FakePointerButton(1, true);
+        controls::testing::FakePointerButton(1, false);
+    }
+}
+
+// The user's steps, one per tick of a timer, once the dialog is up; a
+// dialog still open after 15 s is cancelled.
+struct TypedPathRun {
+    bool recentView = false;
+    std::string typed;
+    GtkWidget* dialog = nullptr;
+    int step = 0;
+    std::string startFolder;
+    bool acceptOffered = false;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+};
+
+gboolean NextUserStep(gpointer data) {
+    auto* r = static_cast<TypedPathRun*>(data);
+    if (!r->dialog) r->dialog = ShownFolderDialog();
+    if (!r->dialog) return G_SOURCE_CONTINUE;
+    if (std::chrono::steady_clock::now() - r->since > std::chrono::seconds(15)) {
+        gtk_dialog_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_CONTINUE;
+    }
+    GtkWidget* list = MappedTreeView(r->dialog);
+    switch (r->step) {
+        case 0: {
+            gchar* f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(r->dialog));
+            r->startFolder = f ? f : "";
+            g_free(f);
+            // The chooser names its folder once it has loaded it.
+            if (r->startFolder.empty()) return G_SOURCE_CONTINUE;
+            GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_ACCEPT);
+            r->acceptOffered = accept && gtk_widget_is_sensitive(accept);
+            // Without a window manager the keys go to the window under the pointer.
+            if (!list || gtk_widget_get_allocated_height(list) < 100) return G_SOURCE_CONTINUE;
+            PointAt(list, 60, 40, false);
+            if (r->recentView) controls::testing::FakeKeyPress(XK_r, XK_Alt_L);
+            break;
+        }
+        case 1:
+            if (r->recentView && list) PointAt(list, 60, 40, true);
+            break;
+        case 2:
+            // The pointer again over the list, wherever the dialog now stands.
+            if (list) PointAt(list, 60, 40, false);
+            controls::testing::FakeTypeText(r->typed);
+            break;
+        case 3: controls::testing::FakeKeyPress(XK_Return); break;
+        default: break;
+    }
+    ++r->step;
+    return G_SOURCE_CONTINUE;
+}
+
+int criticals = 0;
+void CountCritical(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+    ++criticals;
+    std::fprintf(stderr, "%s\n", message);
+}
+
+TEST_F(GtkFolderChooser, APathTypedInThePickerWithoutAFolderIsTheAnswerOnReturn) {
+    VYX_NEED_DISPLAY();
+    const guint handler = g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, CountCritical, nullptr);
+    struct Case {
+        bool recentView;
+        ui::FolderPathField field;
+    } const cases[] = {{false, ui::FolderPathField::Editable},
+                       {true, ui::FolderPathField::Editable},
+                       {false, ui::FolderPathField::None}};
+    for (const Case& c : cases) {
+        const bool recentView = c.recentView;
+        SCOPED_TRACE(recentView ? "after Alt+R and a click on the list" : "as it opens");
+        SCOPED_TRACE(static_cast<int>(c.field));
+        criticals = 0;
+        GtkDesktop desktop(host, "");
+        TypedPathRun run;
+        run.recentView = recentView;
+        run.typed = dir.file("other");
+        const guint timer = g_timeout_add(200, NextUserStep, &run);
+        const std::optional<std::string> answer = desktop.BrowseFolder({0, "选择", "", false, c.field});
+        g_source_remove(timer);
+        if (!recentView) {
+            EXPECT_EQ(run.startFolder, g_get_home_dir()) << "not the recent files, with or without a path field";
+            EXPECT_TRUE(run.acceptOffered) << "打开 is offered at once";
+        }
+        EXPECT_EQ(answer, run.typed);
+        EXPECT_EQ(criticals, 0);
+    }
+    g_log_remove_handler("Gtk", handler);
 }
 
 }  // namespace

@@ -340,8 +340,9 @@ TEST_F(ProfilesPageTest, OkStoresTheShownRowsCancelDropsTheEdits) {
 namespace {
 
 // The profile list the program ships: read as the start sequence reads it,
-// every profile complete, in a known group, and using only encoders the
-// installed converter offers (so the page never warns about one of them).
+// at least three profiles in every group, every profile complete, and using
+// only encoders the installed converter offers (so the page never warns
+// about one of them).
 TEST(ShippedProfileList, ReadsAndUsesOfferedEncoders) {
     const std::string path =
         (std::filesystem::path(VYX_TEST_DATA) / "../../../app/vyx.pfs").lexically_normal().string();
@@ -362,17 +363,21 @@ TEST(ShippedProfileList, ReadsAndUsesOfferedEncoders) {
             const auto fields = vyx::vb::Split(line, ",");
             ASSERT_EQ(fields.size(), 22u);
             ASSERT_FALSE(fields[8].empty()) << "every profile names its format";
-            for (int f : {16, 17})
-                if (!fields[static_cast<std::size_t>(f)].empty())
+            for (int f : {16, 17}) {
+                if (!fields[static_cast<std::size_t>(f)].empty()) {
                     EXPECT_NE(("|" + core.video + "|" + core.audio + "|").find("|" + vyx::vb::UCase(fields[f]) + "|"),
                               std::string::npos);
+                }
+            }
             const auto d = modCore::GetFormatDefaults(fields[8], core, modMain::MainVariant);
             const auto rows = info::ProfileSettingsRows(line, d, core.video, core.audio, modMain::ParameterLists());
             EXPECT_FALSE(rows.VideoCodecMissing || rows.AudioCodecMissing);
         }
     }
-    EXPECT_GE(profiles, 10);
-    EXPECT_GE(groups.size(), 4u) << "profiles in several groups";
+    EXPECT_GE(profiles, 48);
+    EXPECT_EQ(groups.size(), 16u) << "no group is empty";
+    for (const auto& g : info::ProfileGroupTable())
+        EXPECT_GE(info::ProfilesOfGroup(list.lines, g.Index).size(), 3u) << g.Caption;
 }
 
 }  // namespace

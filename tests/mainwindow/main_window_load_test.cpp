@@ -14,6 +14,7 @@
 #include "platform/ui/headless_host.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/single_instance.h"
 #include "platform/ui/window_system.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/test_media.h"
@@ -203,6 +204,58 @@ TEST_F(MainWindowLoad, ADroppedFileReachesTheTaskList) {
     host.DropFiles({clip}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     sys.DoEvents();
     EXPECT_EQ(f->ctlListbox2->ListCount(), 1);
+}
+
+// More files than the task cap, by the start arguments, a drop of the files
+// and a drop of their folder: the cap's line comes once and the intake stops
+// there, so the window pumps a few times, not once per refused file.
+TEST_F(MainWindowLoad, AnIntakeStopsAtTheTaskCapWithOneLine) {
+    namespace fs = std::filesystem;
+    constexpr int kFiles = 300;
+    fs::create_directories(dir.file("many"));
+    std::vector<std::string> files;
+    for (int i = 0; i < kFiles; ++i) {
+        files.push_back(dir.file("many/f" + std::to_string(i) + ".mp4"));
+        std::ofstream(files.back()) << "x";
+    }
+    auto& p = modMain::Program();
+    const auto release = [&] {
+        p.CommandText.clear();
+        p.ExitNow = true;
+        frmMain::Release();
+        p.ExitNow = p.LoadOver = false;
+    };
+    // The pumps of a load without arguments, the measure of the load's own.
+    int plainLoad = 0;
+    const std::uint32_t plain = sys.AddPumpTask([&] { ++plainLoad; });
+    Load();
+    sys.RemovePumpTask(plain);
+    release();
+    enum class How { StartArguments, DropOfFiles, DropOfFolder };
+    for (How how : {How::StartArguments, How::DropOfFiles, How::DropOfFolder}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        p.TaskListCap = 5;
+        p.CommandText = how == How::StartArguments ? ui::CommandTextFromArgs(files, dir.path()) : "";
+        int pumps = 0;
+        const std::uint32_t counter = sys.AddPumpTask([&] { ++pumps; });
+        frmMain* f = Load();
+        const int loadPumps = how == How::StartArguments ? plainLoad : pumps;
+        if (how != How::StartArguments) {
+            const ui::Rect r = sys.WindowRect(f->hWnd());
+            host.DropFiles(how == How::DropOfFiles ? files : std::vector<std::string>{dir.file("many")},
+                           (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            sys.DoEvents();
+        }
+        sys.RemovePumpTask(counter);
+        EXPECT_EQ(f->ctlListbox2->ListCount(), 5);
+        int capLines = 0;
+        for (int i = 0; i < f->ctlListbox1->ListCount(); ++i)
+            capLines += (f->ctlListbox1->List(i) + f->ctlListbox1->ListComment(i)).find("已经达到当前版本最大任务限制") !=
+                        std::string::npos;
+        EXPECT_EQ(capLines, 1);
+        EXPECT_LT(pumps - loadPumps, kFiles / 3) << "the refused files are not looked at one by one";
+        release();
+    }
 }
 
 TEST_F(MainWindowLoad, ADropWhileAModalBoxHoldsTheWindowAddsNothing) {

@@ -328,14 +328,20 @@ TEST_F(CloseWithPlayer, APlayingPreviewIsClosedAPausedOneIsNotTouched) {
 
 namespace {
 
-class StartupLines : public MainWindowStartup {};
+// The installed tools, found from an empty tools folder.
+class StartupLines : public MainWindowStartup {
+protected:
+    void SetUp() override {
+        MainWindowStartup::SetUp();
+        if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+        std::filesystem::create_directories(modMain::Program().ToolsFolder);
+        modMain::LoadToolPaths();
+        ASSERT_FALSE(modMain::Program().ToolPaths.FFmpegPath.empty());
+    }
+};
 
 TEST_F(StartupLines, TheEngineLineWithTheInstalledCore) {
-    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
     auto& p = modMain::Program();
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    ASSERT_FALSE(p.ToolPaths.FFmpegPath.empty());
     p.VersionText = "1.2.3";
     frmMain* f = Load();
     ASSERT_GE(f->ctlListbox1->ListCount(), 3);
@@ -352,6 +358,44 @@ TEST_F(StartupLines, TheEngineLineWithTheInstalledCore) {
     p.VariantFeatures.AboutMenuItem = false;
     f = Load();
     EXPECT_EQ(f->ctlListbox1->ListComment(0).rfind("init ", 0), 0u);
+}
+
+// With the log switched on the load names every installed tool with the
+// version the tool itself reports, after the engine line and before the
+// output formats.
+TEST_F(StartupLines, TheLogNamesTheInstalledToolsWithTheirVersions) {
+    auto& p = modMain::Program();
+    LogOn();
+    frmMain* f = LoadWithTick();
+    std::vector<std::string> texts;
+    for (const std::string& l : LogLines()) texts.push_back(TextOf(l));
+    const auto at = [&](const std::string& prefix) {
+        return std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; }) -
+               texts.begin();
+    };
+    const auto ffmpeg = static_cast<std::size_t>(at("FFmpeg "));
+    ASSERT_LT(ffmpeg, texts.size()) << ::testing::PrintToString(texts);
+    const std::string version = f->FFmpegX1->CoreVersion();
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(texts[ffmpeg], "FFmpeg " + version + " by https://ffmpeg.org/");
+    EXPECT_LT(at("FFmpegX1 引擎初始化"), at("FFmpeg ")) << ::testing::PrintToString(texts);
+    EXPECT_LT(at("FFmpeg "), at("输出格式 初始化"));
+    // The other tools stand there exactly when they are installed.
+    struct Tool {
+        const std::string* path;
+        const char* label;
+    } const tools[] = {{&p.ToolPaths.MEncoderPath, "MEncoder "}, {&p.ToolPaths.MkvMergePath, "Mkvmerge "},
+                       {&p.ToolPaths.MP4BoxPath, "MP4Box "}};
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.label);
+        const bool there = !t.path->empty() && std::filesystem::exists(*t.path);
+        const auto line = static_cast<std::size_t>(at(t.label));
+        EXPECT_EQ(line < texts.size(), there);
+        if (there && line < texts.size()) {
+            EXPECT_NE(texts[line].find(" by https://"), std::string::npos) << texts[line];
+            EXPECT_GT(line, ffmpeg) << "in the table's order";
+        }
+    }
 }
 
 }  // namespace
