@@ -161,6 +161,13 @@ TEST(ToolFailure, AFailedToolEndsInAnErrorAndLeavesNoOutput) {
         {"ffmpeg", "echo \"$2: Permission denied\"; exit 1", kNotWritable},
         {"ffmpeg", "echo \"$1: Input/output error\"; exit 1", kUnreadable},
         {"ffmpeg", "exit 1", "转换程序出错退出，退出代码: 1"},
+        // The tool's own reason follows the exit code; progress and closing words are no reason.
+        {"ffmpeg", "echo \"Unknown encoder 'libopencore_amrnb'\" >&2; exit 1",
+         "转换程序出错退出，退出代码: 1（Unknown encoder 'libopencore_amrnb'）"},
+        {"ffmpeg",
+         "printf 'frame=1 size=0kB time=00:00:01.00\\r[dv @ 0x1] Cannot initialize DV format!\\n"
+         "Error initializing output stream 0:0 -- \\nConversion failed!\\n\\nExiting...\\n' >&2; exit 1",
+         "转换程序出错退出，退出代码: 1（[dv @ 0x1] Cannot initialize DV format!）"},
         {"ffmpeg", "kill -9 $$", "转换程序被中止，信号: 9"},
         {"mkvmerge", "echo 'Warning: odd timestamps'; exit 1", ""},
         {"ffmpeg", "exit 0", ""},
