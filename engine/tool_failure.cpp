@@ -134,7 +134,15 @@ void ToolFailureWatch::Flush() {
 void ToolFailureWatch::Line(std::string_view line) {
     if (line.empty()) return;
     cause_ = Weightier(cause_, ClassifyToolLine(line, source_, output_));
-    if (IsToolReasonLine(line)) reason_.assign(Trimmed(line));
+    if (!IsToolReasonLine(line)) return;
+    earlier_ = std::move(reason_);
+    reason_.assign(Trimmed(line));
+}
+
+std::string ToolFailureWatch::LastReason() const {
+    const auto component = [](std::string_view l) { return !l.empty() && l[0] == '[' && Has(l, " @ "); };
+    if (component(earlier_) && !component(reason_)) return earlier_ + "；" + reason_;
+    return reason_;
 }
 
 }  // namespace vyx::engine

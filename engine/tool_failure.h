@@ -50,8 +50,10 @@ public:
     // The end of the output: a last line without its line end.
     void Flush();
     ToolFailure Cause() const { return cause_; }
-    // The last line that says why the tool failed ("" when none came).
-    const std::string& LastReason() const { return reason_; }
+    // The last line that says why the tool failed ("" when none came); a
+    // component's own message just before it ("[mp2 @ 0x…] …", which a
+    // closing "Couldn't open codec mp2" only sums up) comes first.
+    std::string LastReason() const;
 
 private:
     void Line(std::string_view line);
@@ -59,7 +61,7 @@ private:
     std::string source_, output_;
     std::string pending_;
     ToolFailure cause_ = ToolFailure::None;
-    std::string reason_;
+    std::string reason_, earlier_;
 };
 
 // The weightier of two causes.

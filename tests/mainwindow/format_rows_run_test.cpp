@@ -136,6 +136,7 @@ TEST_F(FormatRowsRun, RowsWriteWholeFilesAndFailuresSayWhy) {
     const Pick amv{"AMV", false, true}, mkv{"MKV", false, true}, gif{"GIF", false, false};
     const Pick none{"", true, false}, avi{"AVI", false, true}, amr{"AMR", true, true};
     const Pick mp3me{"MP3/ME", true, true}, dv{"PAL-DV", true, true};
+    const Pick mp2me{"MP2/ME", true, true}, ac3me{"AC3/ME", true, true}, join{"直接合并", false, false};
     const Case cases[] = {
         {"AMV has its size, rate and audio", Clip::Mp4, {amv}, "avi", {"amv", "adpcm_ima_amv"}, "amv", {}},
         {"GIF right after MKV keeps no x264", Clip::Mp4, {mkv, gif}, "gif", {"gif"}, "gif", {}},
@@ -144,6 +145,14 @@ TEST_F(FormatRowsRun, RowsWriteWholeFilesAndFailuresSayWhy) {
         {"AMR names the encoder the tool lacks", Clip::Wav, {amr}, nullptr, {}, "", {"libopencore_amrnb"}},
         {"MEncoder refuses a source without video", Clip::Wav, {mp3me}, nullptr, {}, "", {"MEncoder", "视频流"}},
         {"DV from a WAV carries the tool's own reason", Clip::Wav, {dv}, nullptr, {}, "", {"退出代码: 1（", "header"}},
+        {"MP2/ME names the channel layout MEncoder's encoder refused", Clip::Mp4, {mp2me}, nullptr, {}, "",
+         {"退出代码: 1（", "channel layout", "Couldn't open codec mp2"}},
+        {"AC3/ME names the channel layout too", Clip::Mp4, {ac3me}, nullptr, {}, "",
+         {"退出代码: 1（", "channel layout", "Couldn't open codec ac3"}},
+        {"a direct join of an mp4 names the audio MEncoder cannot copy", Clip::Mp4, {join}, nullptr, {}, "",
+         {"退出代码: 1（", "-oac copy"}},
+        {"a direct join of a WAV names the missing video", Clip::Wav, {join}, nullptr, {}, "",
+         {"退出代码: 1（", "Video stream is mandatory!"}},
     };
     int n = 0;
     for (const Case& c : cases) {
