@@ -171,7 +171,10 @@ TEST_F(FormatRowsRun, RowsWriteWholeFilesAndFailuresSayWhy) {
             if (line.rfind("发生错误", 0) == 0) errors.push_back(line);
         }
         if (c.container) {
-            ASSERT_EQ(done.size(), 1u) << ::testing::PrintToString(lines);
+            if (done.size() != 1) {
+                ADD_FAILURE() << "no whole file: " << ::testing::PrintToString(lines);
+                continue;
+            }
             const std::string written = vyx::vb::Split(done[0], " ")[0];
             EXPECT_EQ(vyx::vb::LCase(fs::path(written).extension().string()), std::string(".") + c.extension);
             const Probe p = ProbeFile(written);
@@ -180,7 +183,7 @@ TEST_F(FormatRowsRun, RowsWriteWholeFilesAndFailuresSayWhy) {
             EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(lines);
         } else {
             EXPECT_TRUE(done.empty()) << ::testing::PrintToString(lines);
-            ASSERT_FALSE(errors.empty()) << ::testing::PrintToString(lines);
+            EXPECT_FALSE(errors.empty()) << ::testing::PrintToString(lines);
             bool named = false;
             for (const std::string& e : errors) {
                 bool all = true;
