@@ -2,6 +2,7 @@
 // the installed ones are reached through the platform's translators.
 #include "engine/ffmpegx.h"
 #include "engine/commandline/disc_source.h"
+#include "engine/engine_file_services.h"
 #include "engine/tool_io.h"
 #include "platform/media/media_description.h"
 #include "platform/tools/ffmpeg_command_translator.h"
@@ -39,9 +40,12 @@ std::vector<std::string> FFmpegX::LaunchArguments(const std::vector<std::string>
 
 std::string FFmpegX::KnownToolGap(const std::vector<std::string>& designArgs) const {
     try {
-        // MEncoder reads no file without a picture ("Video stream is mandatory!").
-        // Its own probe names no streams: the program's description does.
-        if (s_.CoreStatus == kMEncoderCore && StartsCore(designArgs, s_.Core) && !IsDiscSource(sourceFile_)) {
+        // MEncoder reads no file without a picture ("Video stream is mandatory!"),
+        // as the core and in the direct join's line. Its own probe names no
+        // streams: the program's description does.
+        const bool mencoder = !designArgs.empty() &&
+                              vb::LCase(GetFileString(designArgs[0], "/", 1)).find("mencoder") != std::string::npos;
+        if (mencoder && !IsDiscSource(sourceFile_)) {
             const std::optional<std::string> streams = platform::media::DescribeMediaFile(sourceFile_);
             if (streams && streams->find(": Audio:") != std::string::npos &&
                 streams->find(": Video:") == std::string::npos)

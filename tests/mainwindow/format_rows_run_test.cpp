@@ -151,8 +151,8 @@ TEST_F(FormatRowsRun, RowsWriteWholeFilesAndFailuresSayWhy) {
          {"退出代码: 1（", "channel layout", "Couldn't open codec ac3"}},
         {"a direct join of an mp4 names the audio MEncoder cannot copy", Clip::Mp4, {join}, nullptr, {}, "",
          {"退出代码: 1（", "-oac copy"}},
-        {"a direct join of a WAV names the missing video", Clip::Wav, {join}, nullptr, {}, "",
-         {"退出代码: 1（", "Video stream is mandatory!"}},
+        {"a direct join of a WAV is refused: MEncoder needs video", Clip::Wav, {join}, nullptr, {}, "",
+         {"MEncoder", "视频流"}},
     };
     int n = 0;
     for (const Case& c : cases) {
