@@ -45,15 +45,21 @@ std::string ReplaceAll(std::string s, std::string_view what, std::string_view wi
 void FFmpegX::ParseConsoleOutput(std::string& chunk) {
     if (chunk.empty()) return;
     DoEvents();
-
-    std::string s = chunk;
-    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
-    s = vb::Trim(s);
-    if (s.empty()) {
-        chunk.clear();
-        return;
+    // A chunk can hold several lines (progress lines end in CR alone): each is
+    // read on its own, so a report never carries the lines before it.
+    const std::string text = std::move(chunk);
+    chunk.clear();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = vb::Trim(std::string_view(text).substr(start, end - start));
+        if (!line.empty()) ParseConsoleLine(line);
+        start = end + 1;
     }
+}
 
+void FFmpegX::ParseConsoleLine(const std::string& s) {
     auto setSingle = [](float& member, std::optional<double> v) {
         if (v) member = vb::CSng(*v);
     };
@@ -132,7 +138,6 @@ void FFmpegX::ParseConsoleOutput(std::string& chunk) {
     } else {
         Raise(InfoString, s);
     }
-    chunk.clear();
 }
 
 }  // namespace vyx::engine

@@ -119,6 +119,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
     // does not show a write that stopped halfway.
     ToolFailure failure = ToolFailure::None;
     std::optional<proc::ExitStatus> exit;
+    std::string toolReason;  // the tool's own last word on why it failed
 
     if (builtinCopy) {
         // Copied (or not) already; the verdict below is the tools' one.
@@ -228,6 +229,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             watch.Flush();
             exit = tool->Exit();
             failure = Weightier(watch.Cause(), ClassifyToolExit(exit, consoleArgs.empty() ? "" : consoleArgs[0]));
+            toolReason = watch.LastReason();
             const std::string& out = s_.OutputFileName;
             if (failure == ToolFailure::None && s_.Vistrel && !s_.DisableVideo && !out.empty() && engine::FileExists(out) &&
                 GetFileSizeBytes(out) > 0) {
@@ -253,7 +255,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         // Only a tool that ran, was not stopped and did not fail has completed.
         if (started && !cancelRequested_) {
             if (failure == ToolFailure::None) Raise(Complete, "");
-            else Raise(Error, ToolFailureText(failure, exit));
+            else Raise(Error, ToolFailureText(failure, exit, toolReason));
         }
     } else if (cancelRequested_) {
         if (!out.empty() && engine::FileExists(out) && s_.RemoveFileAfterCanceled) ::unlink(out.c_str());
@@ -264,7 +266,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         const std::string stem = GetFileString(out, ".", 2), ext = GetFileString(out, ".", 1);
         for (const std::string& f : {out, stem + "-001." + ext, stem + "-002." + ext, stem + "-003." + ext})
             if (!out.empty() && ModifiedAt(f) >= runStart - 1) ::unlink(f.c_str());
-        Raise(Error, ToolFailureText(failure, exit));
+        Raise(Error, ToolFailureText(failure, exit, toolReason));
     } else {
         if (s_.SourceSuffix == "mkv" || s_.SourceSuffix == "webm") {
             const std::string stem = GetFileString(out, ".", 2);

@@ -126,7 +126,13 @@ void FFmpegX::StartProcess() {
             BuildCommandLine(pass, 0, "");
         } catch (...) {
         }
-        RunConsoleProcess(CommandLineArguments());
+        const std::vector<std::string> args = CommandLineArguments();
+        if (const std::string gap = KnownToolGap(args); !gap.empty()) {
+            toolFailed_ = true;
+            Raise(Error, gap);
+            return;
+        }
+        RunConsoleProcess(args);
     };
     if (!s_.Twopass) {
         runPass(0);

@@ -346,6 +346,10 @@ private:
     std::vector<std::string> LaunchArguments(const std::vector<std::string>& designArgs) const;
     // Everything the tool printed, as the engine reads console text.
     std::string CaptureCore(const std::vector<std::string>& designArgs) const;
+    // Why the built line cannot succeed with the installed tools, known
+    // before it runs (an encoder the tool lacks, MEncoder without a video
+    // stream); "" when nothing is known against it.
+    std::string KnownToolGap(const std::vector<std::string>& designArgs) const;
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
@@ -382,8 +386,9 @@ private:
     // While a listing runs, a thread timer looks for its end now and then.
     void WatchCoreEncoders();
     void StopWatchingCoreEncoders() const;
-    // parser (console_parser.cpp)
+    // parser (console_parser.cpp): each line of a chunk on its own
     void ParseConsoleOutput(std::string& chunk);
+    void ParseConsoleLine(const std::string& line);
 
     EngineSettings s_;
     SourceValues src_;

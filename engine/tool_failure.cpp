@@ -9,6 +9,12 @@ namespace {
 
 bool Has(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
 
+std::string_view Trimmed(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
+}
+
 // The system's error texts (strerror) as the tools print them after a path or
 // a step, and what each means for the run.
 struct ErrorText {
@@ -78,7 +84,22 @@ ToolFailure WriteErrorCause(int error) {
     }
 }
 
-std::string ToolFailureText(ToolFailure cause, const std::optional<platform::process::ExitStatus>& status) {
+bool IsToolReasonLine(std::string_view line) {
+    line = Trimmed(line);
+    if (line.empty()) return false;
+    const bool progress = (Has(line, "size=") && Has(line, "time=")) || line.rfind("frame=", 0) == 0 ||
+                          line.rfind("Pos:", 0) == 0;
+    if (progress) return false;
+    constexpr std::array<std::string_view, 4> kClosing = {"Conversion failed!", "Exiting...", "Exiting",
+                                                          "Press [q] to stop, [?] for help"};
+    for (std::string_view closing : kClosing)
+        if (line == closing) return false;
+    // "Error initializing output stream 0:0 -- " names no reason of its own.
+    return !(line.size() >= 2 && line.substr(line.size() - 2) == "--");
+}
+
+std::string ToolFailureText(ToolFailure cause, const std::optional<platform::process::ExitStatus>& status,
+                            std::string_view toolLine) {
     switch (cause) {
         case ToolFailure::None: return {};
         case ToolFailure::DiskFull: return "磁盘空间不足，输出文件没有完整写入";
@@ -87,7 +108,8 @@ std::string ToolFailureText(ToolFailure cause, const std::optional<platform::pro
         case ToolFailure::WriteFailed: return "写入输出文件时出错，输出文件没有完整写入";
         case ToolFailure::ExitCode:
             if (status && status->signaled) return "转换程序被中止，信号: " + std::to_string(status->signal);
-            return "转换程序出错退出，退出代码: " + std::to_string(status ? status->code : -1);
+            return "转换程序出错退出，退出代码: " + std::to_string(status ? status->code : -1) +
+                   (toolLine.empty() ? std::string() : "（" + std::string(toolLine) + "）");
     }
     return {};
 }
@@ -112,6 +134,15 @@ void ToolFailureWatch::Flush() {
 void ToolFailureWatch::Line(std::string_view line) {
     if (line.empty()) return;
     cause_ = Weightier(cause_, ClassifyToolLine(line, source_, output_));
+    if (!IsToolReasonLine(line)) return;
+    earlier_ = std::move(reason_);
+    reason_.assign(Trimmed(line));
+}
+
+std::string ToolFailureWatch::LastReason() const {
+    const auto component = [](std::string_view l) { return !l.empty() && l[0] == '[' && Has(l, " @ "); };
+    if (component(earlier_) && !component(reason_)) return earlier_ + "；" + reason_;
+    return reason_;
 }
 
 }  // namespace vyx::engine

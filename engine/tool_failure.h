@@ -30,8 +30,15 @@ ToolFailure ClassifyToolExit(const std::optional<platform::process::ExitStatus>&
 ToolFailure WriteErrorCause(int error);
 
 // The Chinese line the run's log and info list show for a cause; the exit
-// status is named with ExitCode.
-std::string ToolFailureText(ToolFailure cause, const std::optional<platform::process::ExitStatus>& status = {});
+// status is named with ExitCode, followed by the tool's own last error line
+// when one is given.
+std::string ToolFailureText(ToolFailure cause, const std::optional<platform::process::ExitStatus>& status = {},
+                            std::string_view toolLine = {});
+
+// Whether a console line says why the tool failed: not a progress line, not
+// the banner of a run nor the closing words a tool adds after its reason
+// ("Conversion failed!", "Exiting...").
+bool IsToolReasonLine(std::string_view line);
 
 // Follows a tool's console text as it comes, in chunks that may cut lines
 // anywhere, and keeps the weightiest cause its lines named.
@@ -43,6 +50,10 @@ public:
     // The end of the output: a last line without its line end.
     void Flush();
     ToolFailure Cause() const { return cause_; }
+    // The last line that says why the tool failed ("" when none came); a
+    // component's own message just before it ("[mp2 @ 0x…] …", which a
+    // closing "Couldn't open codec mp2" only sums up) comes first.
+    std::string LastReason() const;
 
 private:
     void Line(std::string_view line);
@@ -50,6 +61,7 @@ private:
     std::string source_, output_;
     std::string pending_;
     ToolFailure cause_ = ToolFailure::None;
+    std::string reason_, earlier_;
 };
 
 // The weightier of two causes.

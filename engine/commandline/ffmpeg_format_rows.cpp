@@ -13,7 +13,9 @@ constexpr std::array kFormatRows = {
     FFmpegFormatRow{"pal-dvd|ntsc-dvd|film-dvd|pal-vcd|ntsc-vcd|film-vcd|pal-svcd|ntsc-svcd|film-svcd|"
                     "pal-dv|ntsc-dv|film-dv",
                     "{picture}", "", " -target {word}", "mpg"},
-    FFmpegFormatRow{"mp4|avi|flv|mov", kFull, kAudio, " -f {word}", "{word}"},
+    FFmpegFormatRow{"mp4|flv|mov", kFull, kAudio, " -f {word}", "{word}"},
+    // AVI is described with MP2 audio; ffmpeg's own choice for it is MP3 now.
+    FFmpegFormatRow{"avi", kFull, kAudio, " -f avi", "avi", "", "", " -acodec mp2"},
     FFmpegFormatRow{"mkv", kFull, kAudio, " -f matroska", "mkv"},
     FFmpegFormatRow{"divx", kFull, kAudio, " -vtag divx -f avi", "avi"},
     FFmpegFormatRow{"xvid", kFull, kAudio, " -vtag xvid -f avi", "avi", "", "", "", true},
@@ -33,11 +35,11 @@ constexpr std::array kFormatRows = {
     FFmpegFormatRow{"aac|m4a", " -vn", kAudio, " -f mp4", "{word}"},
     FFmpegFormatRow{"wav", " -vn", "{srate}{channels}", " -f wav", "wav"},
     FFmpegFormatRow{"ogg", " -vn", "{arate}{srate} -ac 2 ", " -f {word}", "ogg"},
-    FFmpegFormatRow{"gif", kFull, " -an", " -pix_fmt rgb24 -loop_output 0 -f gif", "gif"},
+    FFmpegFormatRow{"gif", kFull, " -an", " -pix_fmt rgb24 -loop_output 0 -f gif", "gif", "", "", "", false, true},
     FFmpegFormatRow{"mpeg-ts", kFull, kAudio, " -f mpegts", "ts"},
     FFmpegFormatRow{"mjpeg", kFull, kAudio, " -strict -1 -f avi", "avi"},
     FFmpegFormatRow{"mpeg", kFull, kAudio, " -f mpeg", "mpeg"},
-    FFmpegFormatRow{"png", "{picture}", " -an", " -vframes 1", "png"},
+    FFmpegFormatRow{"png", "{picture}", " -an", " -vframes 1", "png", "", "", "", false, true},
     FFmpegFormatRow{"video", " -vcodec copy", " -an", "", "", "mpg"},
     FFmpegFormatRow{"audio", " -vn", " -acodec copy", "", "", "ac3"},
     FFmpegFormatRow{"palm(428x320)", " -r 29.97 -s 428x320 -aspect 4:3", " -ar 44100 -ab 80k -ac 2",
@@ -48,6 +50,9 @@ constexpr std::array kFormatRows = {
                     " -maxrate 450k -b 430k -qmin 3 -qmax 5"
                     " -bufsize 4096 -mbd 2 -flags +4mv -trellis -aic -cmp 2 -subcmp 2 -g 300",
                     "mp4", "", " -vcodec libxvid", " -acodec {aac}"},
+    // The AMV muxer takes one picture size, 25 pictures a second, and mono
+    // 22050 Hz audio in blocks of one picture's length (22050 / 25 = 882).
+    FFmpegFormatRow{"amv", "{vrate} -s 160x128 -r 25", " -ac 1 -ar 22050 -block_size 882", " -f amv", "amv"},
     FFmpegFormatRow{"copy", "", "", "", "", "mpg", " -vcodec copy", " -acodec copy"},
 };
 

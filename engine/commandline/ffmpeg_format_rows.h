@@ -2,6 +2,7 @@
 // audio groups, the format option, the extension and the codec options.
 // Texts are templates; the option set fills these fields:
 //   {full}     the full video group (video rate, picture group, frame rate)
+//   {vrate}    the video rate option alone
 //   {picture}  the picture group alone
 //   {audio}    the full audio group (audio rate, sample rate, channels)
 //   {arate} {srate} {channels}  one audio option each
@@ -23,6 +24,9 @@ struct FFmpegFormatRow {
     std::string_view videoCodec{};    // " -vcodec …" the row sets, or ""
     std::string_view audioCodec{};
     bool automaticAspect = false;   // the ratio is written when no aspect is set
+    // The output is a picture: its encoder is the format's own, so a video
+    // codec chosen for an earlier format is not written.
+    bool pictureOutput = false;
 };
 
 // The first row that holds `word`; the row of the empty word, or the row of

@@ -44,7 +44,9 @@ void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineB
     const std::string& word = s.ForceFormat;
     const FFmpegFormatRow& row = FindFFmpegFormatRow(word);
     const bool disc = IsDiscSource(b.firstSource);
-    const bool x264 = word == "h264" || s.VideoCodec == "libx264";
+    // A picture's encoder is its format's: a codec left by an earlier format goes.
+    const std::string chosenVideoCodec = row.pictureOutput ? std::string() : s.VideoCodec;
+    const bool x264 = word == "h264" || chosenVideoCodec == "libx264";
 
     // Picture group: manual crop, manual pad, size, automatic border, aspect.
     // The colour is written only into a padded border.
@@ -65,7 +67,7 @@ void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineB
         std::string info = subtitles::MSecsToTime(vb::CSng(static_cast<double>(seconds) * 1000.0),
                                                   subtitles::TimeTextStyle::Duration);
         info += ", " + vb::UCase(word.empty() ? s.SourceFormat : word);
-        if (!s.VideoCodec.empty()) info += ", " + s.VideoCodec;
+        if (!chosenVideoCodec.empty()) info += ", " + chosenVideoCodec;
         if (s.VideoWidth > 0 && s.VideoHeight > 0) {
             const std::int64_t w = std::int64_t{W} + s.VideoPadLeft + s.VideoPadRight - s.VideoCropLeft -
                                    s.VideoCropRight;
@@ -104,6 +106,7 @@ void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineB
     // The format's row.
     const PlaceholderValues fields = {
         {"{full}", videoRate + picture + frameRate},
+        {"{vrate}", videoRate},
         {"{picture}", picture},
         {"{audio}", audioRate + sampleRate + channels},
         {"{arate}", audioRate},
@@ -122,7 +125,7 @@ void BuildFFmpegOptions(EngineSettings& s, const SourceValues& src, CommandLineB
                                                   : FillPlaceholders(row.extension, fields);
 
     extension = OutputExtension(s, extension);
-    if (!s.VideoCodec.empty()) videoCodec = " -vcodec " + s.VideoCodec;
+    if (!chosenVideoCodec.empty()) videoCodec = " -vcodec " + chosenVideoCodec;
     if (!s.AudioCodec.empty()) audioCodec = " -acodec " + s.AudioCodec;
 
     std::string subtitleGroup;

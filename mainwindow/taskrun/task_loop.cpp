@@ -1,5 +1,6 @@
 // The run of the task list: the run's start, one pass per task with its kind
 // decided from the output mode and the source, and the steps after the loop.
+#include "app/catalogue/ui_text.h"
 #include "app/diagnostics_log.h"
 #include "app/file_routines.h"
 #include "app/file_copy_progress.h"
@@ -58,6 +59,9 @@ void TaskRun::RunTaskList(const std::string& modeText) {
             OutputMode = format;
         } else {
             OutputMode = vb::LCase(RunSetting("OutputMode", "MP4"));
+            // The empty entry of the further formats names no format: each
+            // output keeps its source's container (or the user's line decides).
+            if (OutputMode == modLanguage::UiText(modLanguage::UiTextId::Unspecified)) OutputMode.clear();
         }
     });
     TaskLoopStop = 0;

@@ -13,6 +13,51 @@ bool FfmpegCapabilities::HasEncoder(std::string_view name) const {
     return encoders.count(lower) != 0;
 }
 
+namespace {
+
+// Formats whose default audio encoder a build may lack and the translator
+// has no stand-in for.
+struct DefaultEncoder {
+    std::string_view format, encoder;
+};
+constexpr DefaultEncoder kDefaultAudioEncoders[] = {{"amr", "libopencore_amrnb"}};
+
+bool NamesEncoder(std::string_view option, char kind) {
+    if (option == "-vcodec") return kind == 'v';
+    if (option == "-acodec") return kind == 'a';
+    for (std::string_view prefix : {"-c:", "-codec:"})
+        if (option.substr(0, prefix.size()) == prefix) return option.substr(prefix.size(), 1) == std::string(1, kind);
+    return false;
+}
+
+}  // namespace
+
+std::string MissingEncoder(const std::vector<std::string>& args, const FfmpegCapabilities& caps) {
+    if (!caps.known) return {};
+    // Codec options before the last input choose decoders: only the output's count.
+    std::size_t from = 1;
+    for (std::size_t i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "-i") from = i + 2;
+    std::string format;
+    bool audioChosen = false, noAudio = false;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "-an") noAudio = true;
+        if (i + 1 >= args.size()) break;
+        const std::string& value = args[i + 1];
+        if (option == "-f") format = value;
+        for (char kind : {'v', 'a'}) {
+            if (!NamesEncoder(option, kind)) continue;
+            if (kind == 'a') audioChosen = true;
+            if (value != "copy" && !caps.HasEncoder(value)) return value;
+        }
+    }
+    if (!audioChosen && !noAudio)
+        for (const DefaultEncoder& d : kDefaultAudioEncoders)
+            if (format == d.format && !caps.HasEncoder(d.encoder)) return std::string(d.encoder);
+    return {};
+}
+
 FfmpegCapabilities ParseFfmpegEncoderListing(std::string_view listing) {
     FfmpegCapabilities caps;
     std::istringstream in{std::string(listing)};

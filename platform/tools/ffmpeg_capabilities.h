@@ -17,6 +17,12 @@ struct FfmpegCapabilities {
     bool HasEncoder(std::string_view name) const;
 };
 
+// The first encoder that an argument vector for the installed ffmpeg needs
+// and the tool lacks: one the output options name, or the default one of a
+// forced format that has no stand-in ("amr" needs libopencore_amrnb). ""
+// when the tool has them all or its encoders are not known.
+std::string MissingEncoder(const std::vector<std::string>& args, const FfmpegCapabilities& caps);
+
 // Encoder names of a "-encoders" listing (the lines after the "------" rule).
 FfmpegCapabilities ParseFfmpegEncoderListing(std::string_view listing);
 

@@ -34,7 +34,7 @@ std::vector<RowCase> Rows() {
                           "ntsc-svcd", "film-svcd", "pal-dv", "ntsc-dv", "film-dv"})
         add(w, " -s 320x240" + T + " -target " + w, "a.mpg");
     add("mp4", full(" -f mp4"), "a.mp4");
-    add("avi", full(" -f avi"), "a.avi");
+    add("avi", VF + " -acodec mp2" + AF + T + " -f avi", "a.avi");
     add("flv", VF + AF + " -f flv", "a.flv");
     add("mov", full(" -f mov"), "a.mov");
     add("mkv", full(" -f matroska"), "a.mkv");
@@ -76,6 +76,7 @@ std::vector<RowCase> Rows() {
     add("copy", " -vcodec copy -acodec copy" + T, "a.avi");
     add("", full(""), "a.avi");
     add("webm", full(" -f webm"), "a.webm");
+    add("amv", " -b 800K -bt 800K -s 160x128 -r 25 -ac 1 -ar 22050 -block_size 882" + T + " -f amv", "a.amv");
     return rows;
 }
 
@@ -117,6 +118,20 @@ TEST(FFmpegRows, CodecSettingsReplaceTheRowsCodecs) {
         f.s().VideoCodec = c.videoCodec;
         f.s().AudioCodec = c.audioCodec;
         EXPECT_NE(f.Build().find(c.expected), std::string::npos) << c.word << " / " << c.expected;
+    }
+}
+
+// A picture's encoder is its format's own: the codec an earlier video format
+// left in the settings is not written, nor its quality form.
+TEST(FFmpegRows, PictureRowsTakeNoVideoCodecOfAnEarlierFormat) {
+    for (const char* word : {"gif", "png"}) {
+        BuilderFixture f;
+        f.s().ForceFormat = word;
+        f.s().VideoCodec = "libx264";
+        f.s().VideoVBR = 22;
+        const std::string line = f.Build();
+        EXPECT_EQ(line.find("libx264"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" -crf"), std::string::npos) << line;
     }
 }
 

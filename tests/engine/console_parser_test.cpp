@@ -50,8 +50,14 @@ TEST(ConsoleParser, RulesOnConsoleLines) {
          nullptr, 10, 100, 58},
         {"Pos:  12.5s    300f (10%) 58.33fps Trem:   1min   4mb  A-V:0.004 [1200:128]", 125, 10, 40, "", 1, 1,
          nullptr, 12.5f, 30, 58},
+        // Each line of a chunk is read on its own: the second progress line
+        // reports, and an error line carries none of the lines before it.
         {"Pos:   1.0s     25f ( 1%) 25.00fps Trem:   0min   0mb\rPos:   2.0s     50f ( 2%) 25.00fps", 0, 0, 0,
-         "", 1, 1, "   1.0s     25f ( 1%) 25.00fps Trem:   0min   0mb", 1, 100, 25},
+         "", 2, 1, "   2.0s     50f ( 2%) 25.00fps", 2, 100, 25},
+        {"Stream mapping:\r\na.xyz: Unknown input or output format: xyz\r\n", 0, 0, 0, "", 2, 3,
+         "a.xyz: 未知的输入或输出格式: xyz", 3, 7, 11},
+        {"Input #0, wav, from 'a.wav':\r\nUnknown encoder 'libopencore_amrnb'", 0, 0, 0, "", 2, 6,
+         "Unknown encoder 'libopencore_amrnb'", 3, 7, 11},
         {"Progress: 45%", 0, 0, 0, "", 1, 1, nullptr, 45, 100, 0},
         {"Saving to x.mp4: |=====   | (45/100)", 0, 0, 0, "", 1, 1, nullptr, 45, 100, 0},
         {"Encoding: (33%)", 0, 0, 0, "", 1, 1, nullptr, 33, 100, 0},

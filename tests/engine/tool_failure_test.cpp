@@ -161,6 +161,17 @@ TEST(ToolFailure, AFailedToolEndsInAnErrorAndLeavesNoOutput) {
         {"ffmpeg", "echo \"$2: Permission denied\"; exit 1", kNotWritable},
         {"ffmpeg", "echo \"$1: Input/output error\"; exit 1", kUnreadable},
         {"ffmpeg", "exit 1", "转换程序出错退出，退出代码: 1"},
+        // The tool's own reason follows the exit code; progress and closing words are no reason.
+        {"ffmpeg", "echo \"Unknown encoder 'libopencore_amrnb'\" >&2; exit 1",
+         "转换程序出错退出，退出代码: 1（Unknown encoder 'libopencore_amrnb'）"},
+        {"ffmpeg",
+         "printf 'frame=1 size=0kB time=00:00:01.00\\r[dv @ 0x1] Cannot initialize DV format!\\n"
+         "Error initializing output stream 0:0 -- \\nConversion failed!\\n\\nExiting...\\n' >&2; exit 1",
+         "转换程序出错退出，退出代码: 1（[dv @ 0x1] Cannot initialize DV format!）"},
+        // A component's message before the closing line that only sums it up comes first.
+        {"mencoder",
+         "printf '[mp2 @ 0x1]Channel layout not supported\\nCould not open codec mp2.\\n\\nExiting...\\n'; exit 1",
+         "转换程序出错退出，退出代码: 1（[mp2 @ 0x1]Channel layout not supported；Could not open codec mp2.）"},
         {"ffmpeg", "kill -9 $$", "转换程序被中止，信号: 9"},
         {"mkvmerge", "echo 'Warning: odd timestamps'; exit 1", ""},
         {"ffmpeg", "exit 0", ""},

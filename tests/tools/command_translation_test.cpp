@@ -241,3 +241,31 @@ TEST(CommandTranslationEdges, EmptyLineGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using vyx::platform::tools::MissingEncoder;
+
+// The encoder a translated line needs and the tool lacks, known before the run.
+TEST(MissingEncoder, NamesTheOutputsEncoderOrTheForcedFormatsDefault) {
+    const struct {
+        const char* what;
+        Args args;
+        const char* missing;
+    } rows[] = {
+        {"all present", Head({"-c:v", "libx264", "-c:a", "aac", "-f", "mp4", "/o/a.mp4"}), ""},
+        {"a named encoder", Head({"-c:v", "libx265", "-f", "matroska", "/o/a.mkv"}), "libx265"},
+        {"the old option words", Head({"-acodec", "libopencore_amrnb", "/o/a.3gp"}), "libopencore_amrnb"},
+        {"a copy is no encoder", Head({"-c:v", "copy", "-c:a", "copy", "/o/a.avi"}), ""},
+        {"amr's default", Head({"-vn", "-ar", "8000", "-f", "amr", "/o/a.amr"}), "libopencore_amrnb"},
+        {"amr with an encoder named", Head({"-c:a", "libvo_amrwbenc", "-f", "amr", "/o/a.amr"}), "libvo_amrwbenc"},
+        {"amr without audio", Head({"-an", "-f", "amr", "/o/a.amr"}), ""},
+        {"a decoder before the input is no encoder",
+         Args{"/usr/bin/ffmpeg", "-c:v", "h264_cuvid", "-i", "/v/a.mp4", "-c:v", "mpeg4", "/o/a.avi"}, ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(MissingEncoder(row.args, Debian()), row.missing) << row.what;
+    // Encoders that were never listed count as present.
+    EXPECT_EQ(MissingEncoder(Head({"-f", "amr", "/o/a.amr"}), FfmpegCapabilities{}), "");
+}
+
+}  // namespace
