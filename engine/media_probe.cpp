@@ -220,7 +220,8 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
 void FFmpegX::StartProbeAhead(const std::string& path) {
     try {
         // A description made in process needs nothing ahead.
-        if (path.empty() || DescribesInProcess() || !engine::FileExists(s_.Core) || !engine::FileExists(path) ||
+        if (path.empty() || DescribesInProcess() || !engine::FileExists(s_.Core) ||
+            platform::files::SourceKindOf(path) != platform::files::SourceKind::Regular ||
             probeCache_.Find(s_.Core, path)) {
             probeAhead_.Drop();
             return;

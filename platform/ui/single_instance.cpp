@@ -1,5 +1,7 @@
 #include "platform/ui/single_instance.h"
 
+#include "platform/text/hex_digits.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -139,18 +141,11 @@ std::string Encoded(const std::string& a) {
     return out;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::string Decoded(std::string_view piece) {
     std::string out;
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        const int hi = piece[i] == '%' && i + 2 < piece.size() ? HexValue(piece[i + 1]) : -1;
-        const int lo = hi >= 0 ? HexValue(piece[i + 2]) : -1;
+        const int hi = piece[i] == '%' && i + 2 < piece.size() ? text::HexDigitValue(piece[i + 1]) : -1;
+        const int lo = hi >= 0 ? text::HexDigitValue(piece[i + 2]) : -1;
         if (lo >= 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;

@@ -333,6 +333,38 @@ TEST(ToolFailure, ASubtitleConversionIntoAFullDiskNamesTheDisk) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{"Error:" + kDiskFull, "result:false", "exists:no"}));
 }
 
+namespace {
+
+// A job on `tool` (its arguments `mark` and `out`) in a child process that
+// `prepare` sets up first; once the file `started` has text, the child gets
+// `sig`. The child's run and the tool's process id (from mark + ".tool").
+struct SignalledJob {
+    ChildRun run;
+    pid_t toolPid = 0;
+};
+SignalledJob RunJobAndSignal(const std::string& tool, const std::string& mark, const std::string& out,
+                             const std::string& started, int sig, const std::function<void()>& prepare = {}) {
+    SignalledJob job;
+    job.run = InChild(
+        [&](std::ostream&) {
+            if (prepare) prepare();
+            FFmpegX e;
+            e.SetForceOutputFileName(out);
+            e.SetCommandLine(JoinCommandLine({tool, mark, out}));
+            e.StartProcess();
+            throw 3;  // the job ended before the signal
+        },
+        nullptr,
+        [&](pid_t child) {
+            EXPECT_TRUE(WaitFor([&] { return !Read(started).empty(); }, std::chrono::seconds(20)));
+            job.toolPid = std::atoi(Read(mark + ".tool").c_str());
+            ::kill(child, sig);
+        });
+    return job;
+}
+
+}  // namespace
+
 // A program killed outright (no handler of its own can run) takes its tool
 // with it: the tool started through the process layer ends when its
 // starter does.
@@ -342,28 +374,14 @@ TEST(ToolFailure, TheToolEndsWithAProgramKilledOutright) {
     const std::string tool = MakeTool(dir, "ffmpeg",
                                       "echo $$ > \"$1.tool\"\n"
                                       "while :; do head -c 100 /dev/zero >> \"$2\"; sleep 0.05; done");
-    pid_t toolPid = 0;
-    const ChildRun run = InChild(
-        [&](std::ostream&) {
-            FFmpegX e;
-            e.SetForceOutputFileName(out);
-            e.SetCommandLine(JoinCommandLine({tool, mark, out}));
-            e.StartProcess();
-            throw 3;  // the job ended before the kill
-        },
-        nullptr,
-        [&](pid_t child) {
-            const bool started = WaitFor([&] { return !Read(mark + ".tool").empty(); }, std::chrono::seconds(20));
-            EXPECT_TRUE(started);
-            toolPid = std::atoi(Read(mark + ".tool").c_str());
-            ::kill(child, SIGKILL);
-        });
-    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
-    EXPECT_EQ(WTERMSIG(run.status), SIGKILL);
-    ASSERT_GT(toolPid, 0);
-    // The tool was the killed process's child: it is no one's to reap here
-    // unless this process took the orphans; Gone counts a zombie as ended.
-    EXPECT_TRUE(WaitFor([&] { return Gone(toolPid); }, std::chrono::seconds(10))) << "tool " << toolPid << " runs on";
+    const SignalledJob job = RunJobAndSignal(tool, mark, out, mark + ".tool", SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(job.run.status)) << job.run.status;
+    EXPECT_EQ(WTERMSIG(job.run.status), SIGKILL);
+    ASSERT_GT(job.toolPid, 0);
+    // The tool was the killed process's child: no one here reaps it; Gone
+    // counts a zombie as ended.
+    EXPECT_TRUE(WaitFor([&] { return Gone(job.toolPid); }, std::chrono::seconds(10)))
+        << "tool " << job.toolPid << " runs on";
 }
 
 TEST(ToolFailure, TheToolEndsWithItsProgramAndItsPartialOutputGoes) {
@@ -381,29 +399,15 @@ TEST(ToolFailure, TheToolEndsWithItsProgramAndItsPartialOutputGoes) {
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         const std::string mark = dir.file("mark" + std::to_string(sig)), out = dir.file("out" + std::to_string(sig));
-        pid_t toolPid = 0, sleeperPid = 0;
-        const ChildRun run = InChild(
-            [&](std::ostream&) {
-                // A test started in the background may have SIGINT ignored,
-                // which the handlers keep as it is.
-                for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
-                vyx::platform::process::EndWithProgramOnSignals();
-                FFmpegX e;
-                e.SetForceOutputFileName(out);
-                e.SetCommandLine(JoinCommandLine({tool, mark, out}));
-                e.StartProcess();
-                throw 3;  // the job ended before the signal
-            },
-            nullptr,
-            [&](pid_t child) {
-                const bool started = WaitFor([&] { return !Read(mark + ".sleeper").empty(); }, std::chrono::seconds(20));
-                EXPECT_TRUE(started);
-                toolPid = std::atoi(Read(mark + ".tool").c_str());
-                sleeperPid = std::atoi(Read(mark + ".sleeper").c_str());
-                ::kill(child, sig);
-            });
-        ASSERT_TRUE(WIFSIGNALED(run.status)) << sig << " status " << run.status;
-        EXPECT_EQ(WTERMSIG(run.status), sig);
+        const SignalledJob job = RunJobAndSignal(tool, mark, out, mark + ".sleeper", sig, [] {
+            // A test started in the background may have SIGINT ignored,
+            // which the handlers keep as it is.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
+            vyx::platform::process::EndWithProgramOnSignals();
+        });
+        const pid_t toolPid = job.toolPid, sleeperPid = std::atoi(Read(mark + ".sleeper").c_str());
+        ASSERT_TRUE(WIFSIGNALED(job.run.status)) << sig << " status " << job.run.status;
+        EXPECT_EQ(WTERMSIG(job.run.status), sig);
         ASSERT_GT(toolPid, 0);
         ASSERT_GT(sleeperPid, 0);
         const bool ended = WaitFor(
