@@ -7,6 +7,7 @@
 #include "engine/tool_io.h"
 #include "engine/commandline/command_line_build.h"
 #include "engine/commandline/disc_source.h"
+#include "platform/files/file_info.h"
 
 namespace vyx::engine {
 
@@ -41,8 +42,18 @@ void FFmpegX::StartProcess() {
             return;
         }
         const bool drive = IsDiscSource(sourceFile_);
-        if (!drive && !engine::FileExists(sourceFile_)) {
+        // Asked with a bounded wait: a share that stopped answering holds
+        // up no window.
+        const platform::files::SourceKind kind =
+            drive ? platform::files::SourceKind::Regular : platform::files::SourceKindOf(sourceFile_);
+        if (kind == platform::files::SourceKind::Missing) {
             RaiseMessage(Error, EngineMessage::SourceMissing);
+            return;
+        }
+        // A tool would wait for a pipe's writer for ever.
+        if (kind != platform::files::SourceKind::Regular) {
+            RaiseMessage(Error, kind == platform::files::SourceKind::NotRegular ? EngineMessage::SourceNotRegular
+                                                                                : EngineMessage::SourceNoAnswer);
             return;
         }
         if (!s_.OutputDir.empty()) {

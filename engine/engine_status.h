@@ -44,8 +44,10 @@ enum class EngineMessage : int {
     UnknownFormat,         // 未知的输入或输出格式
     TooManyChannels,       // 不支持重新采样声道数大于 2 个的来源
     GrabFailed,            // 图像获取失败
+    SourceNotRegular,      // a pipe, a device or a folder as the source
+    SourceNoAnswer,        // the source's file system did not answer
 };
-inline constexpr int kEngineMessageCount = 21;
+inline constexpr int kEngineMessageCount = 23;
 
 // English word of a status code; empty text for any other code.
 inline std::string GetStatusString(std::int32_t status) {
@@ -80,6 +82,8 @@ inline const std::string& MessageText(EngineMessage m) {
         "未知的输入或输出格式",
         "不支持重新采样声道数大于 2 个的来源",
         "图像获取失败",
+        "来源不是普通文件（管道、设备或文件夹），不能转换!",
+        "来源文件所在的位置没有应答，不能转换!",
     };
     const int i = static_cast<int>(m);
     static const std::string empty;

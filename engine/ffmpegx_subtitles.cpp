@@ -2,6 +2,7 @@
 // settings, reporting through the engine's events.
 #include "engine/ffmpegx.h"
 #include "engine/subtitles/subtitle_converter.h"
+#include "engine/tool_failure.h"
 
 namespace vyx::engine {
 
@@ -14,7 +15,9 @@ bool FFmpegX::ConvertSubtitle(const std::vector<std::string>& src_SubFile, const
             subtitleConverter_ = std::make_unique<subtitles::SubtitleConverter>();
             subtitleConverter_->StatusChange.Connect([this](std::int32_t status, const std::string& text) {
                 s_.Status = status;
-                StatusChange(status, text);
+                // A failed write is named by its cause, as a media job's is.
+                const int writeError = status == Error ? subtitleConverter_->WriteError() : 0;
+                StatusChange(status, writeError != 0 ? ToolFailureText(WriteErrorCause(writeError)) : text);
             });
             subtitleConverter_->ProgressChange.Connect(
                 [this](std::int32_t value, std::int32_t max, std::int32_t fps, const std::string& remainder,

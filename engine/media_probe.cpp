@@ -8,6 +8,7 @@
 #include "engine/subtitles/time_text.h"
 #include "engine/text_cuts.h"
 #include "engine/tool_io.h"
+#include "platform/files/file_info.h"
 #include "platform/media/media_description.h"
 
 namespace vyx::engine {
@@ -155,7 +156,11 @@ ParsedProbe ParseProbe(const std::string& path, const ProbeStamp& stamp, std::st
 
 std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
     const std::string path(pathView);
-    const std::optional<ProbeStamp> stamp = StampOfFile(path);
+    // A pipe, a device or a folder is never opened (a pipe without a writer
+    // would block in open()), and a source that does not answer is not
+    // waited for.
+    if (platform::files::SourceKindOf(path) != platform::files::SourceKind::Regular) return {};
+    const std::optional<ProbeStamp> stamp = StampOfFile(path, true);
     if (!stamp) return {};
 
     std::string output;
@@ -164,8 +169,9 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
             output = std::move(*kept);
         } else {
             const std::vector<std::string> probe = {s_.Core, "-i", path};
-            std::optional<std::string> own = DescribesInProcess() ? platform::media::DescribeMediaFile(path)
-                                                                  : std::nullopt;
+            bool timedOut = false;
+            std::optional<std::string> own =
+                DescribesInProcess() ? platform::media::DescribeMediaFile(path, &timedOut) : std::nullopt;
             if (own) {
                 ConsoleText text(TranslatesCore(probe));
                 output = text.Feed(*own) + text.Flush();
@@ -175,7 +181,8 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
             } else {
                 output = CaptureCore(probe);
             }
-            probeCache_.Store(s_.Core, path, output);
+            // A source that did not open in time may answer later.
+            if (!timedOut) probeCache_.Store(s_.Core, path, output);
         }
     }
     // The same text of the same unchanged file always says the same: the
@@ -213,7 +220,8 @@ std::string FFmpegX::ProbeMediaFile(std::string_view pathView) {
 void FFmpegX::StartProbeAhead(const std::string& path) {
     try {
         // A description made in process needs nothing ahead.
-        if (path.empty() || DescribesInProcess() || !engine::FileExists(s_.Core) || !engine::FileExists(path) ||
+        if (path.empty() || DescribesInProcess() || !engine::FileExists(s_.Core) ||
+            platform::files::SourceKindOf(path) != platform::files::SourceKind::Regular ||
             probeCache_.Find(s_.Core, path)) {
             probeAhead_.Drop();
             return;

@@ -1,10 +1,12 @@
 #include "subtitlecreation/subtitle_lines.h"
 
+#include "engine/subtitles/subtitle_readers.h"
+#include "engine/subtitles/text_helpers.h"
+
 namespace vyx::subtitleedit {
 
 namespace {
 constexpr std::string_view kArrow = "->";
-constexpr std::string_view kFullWidthBar = "\xEF\xBD\x9C";  // U+FF5C
 }  // namespace
 
 std::string StartPiece(std::string_view range) {
@@ -36,10 +38,11 @@ std::optional<SubtitleLine> ParseLineFormatLine(std::string_view line) {
     if (clean.find(kArrow) == std::string::npos) return std::nullopt;
     const std::size_t bar = clean.find('|');
     if (bar == std::string::npos) return std::nullopt;
-    const std::size_t bar2 = clean.find('|', bar + 1);
+    // The text is everything after the first "|", as the converter reads
+    // the format: a bar in a cue's text stays.
     SubtitleLine out;
     out.TitleText = clean.substr(0, bar);
-    out.Text = clean.substr(bar + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
+    out.Text = subtitles::StxtText(std::string_view(clean).substr(bar + 1));
     return out;
 }
 
@@ -56,16 +59,21 @@ std::vector<SubtitleLine> ParseLineFormatText(std::string_view text) {
 }
 
 std::string LineFormatLine(const SubtitleLine& line) {
-    std::string out = line.TitleText;
-    out.push_back('|');
-    for (char c : line.Text) {
-        if (c == '|') {
-            out.append(kFullWidthBar);
-        } else if (c != '\r' && c != '\n') {  // a break would end the hand-over line
-            out.push_back(c);
+    // Every break (CR LF, CR or LF) is one; the format writes it as a word,
+    // since a real one would end the hand-over line.
+    std::string text;
+    text.reserve(line.Text.size());
+    for (std::size_t i = 0; i < line.Text.size(); ++i) {
+        const char c = line.Text[i];
+        if (c == '\r') {
+            text.push_back('\n');
+            if (i + 1 < line.Text.size() && line.Text[i + 1] == '\n') ++i;
+        } else {
+            text.push_back(c);
         }
     }
-    return out;
+    return line.TitleText + "|" +
+           subtitles::ReplaceAll(subtitles::StxtEscaped(text), subtitles::kNewLineMarker, subtitles::kStxtNewLine);
 }
 
 }  // namespace vyx::subtitleedit

@@ -27,15 +27,16 @@ std::string EndPiece(std::string_view range);
 std::string JoinRange(std::string_view start, std::string_view end);
 
 // One line of converter output: CR and LF removed; taken only when it holds
-// "->" and "|"; split at "|": the first piece is the range, the second the
-// text, later pieces are dropped.
+// "->" and "|"; the range is what stands before the first "|", the text all
+// that follows it (a bar in a cue's text is kept). The format's break words
+// in the text become line breaks ("\n"): a cue keeps its lines in the editor.
 std::optional<SubtitleLine> ParseLineFormatLine(std::string_view line);
 // All lines of a whole converter output, in file order.
 std::vector<SubtitleLine> ParseLineFormatText(std::string_view text);
 
-// The hand-over line of one subtitle line. The converter splits its cues at
-// "|", so a "|" the user typed travels as the full-width bar and comes back
-// as that; the list keeps what the user typed.
+// The hand-over line of one subtitle line: the range, "|" and the text,
+// whose line breaks travel as the format's break words. The converter takes
+// everything after the first "|" as the text, so a bar in it stays a bar.
 std::string LineFormatLine(const SubtitleLine& line);
 
 }  // namespace vyx::subtitleedit

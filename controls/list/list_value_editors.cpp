@@ -5,6 +5,7 @@
 
 #include "controls/list/ctl_listbox.h"
 #include "platform/runtime/vb.h"
+#include "platform/text/hex_digits.h"
 #include "platform/ui/desktop_services.h"
 
 namespace vyx::controls {
@@ -14,17 +15,10 @@ namespace draw = platform::draw;
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A pair of hex digits, 0 when either is no digit.
 std::uint32_t HexPair(const std::string& two) {
     if (two.size() != 2) return 0;
-    const int hi = HexDigit(two[0]), lo = HexDigit(two[1]);
+    const int hi = platform::text::HexDigitValue(two[0]), lo = platform::text::HexDigitValue(two[1]);
     return hi < 0 || lo < 0 ? 0u : static_cast<std::uint32_t>(hi * 16 + lo);
 }
 

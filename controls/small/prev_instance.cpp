@@ -139,12 +139,14 @@ void clsPrevInstance::ParseCommandText(const std::string& text) {
     std::string command;
     if (!text.empty()) {
         command = text;
-        for (const std::string& raw : vb::Split(text, "\" \"")) {
-            std::string piece = vb::Trim(RemoveQuotes(raw));
+        const std::optional<List> encoded = ui::EncodedCommandArgs(text);
+        for (const std::string& raw : encoded ? *encoded : vb::Split(text, "\" \"")) {
+            // An encoded argument is the name exactly as it was given.
+            std::string piece = encoded ? raw : vb::Trim(RemoveQuotes(raw));
             if (piece.empty()) continue;
             struct stat st {};
             bool found = ::stat(piece.c_str(), &st) == 0;
-            if (!found) {
+            if (!found && !encoded) {
                 // Names here may hold a quotation mark of their own: only the
                 // marks around the piece belong to the command text.
                 std::string outer = vb::Trim(raw);
@@ -190,6 +192,7 @@ void clsPrevInstance::ShowForm(ui::Hwnd frmClient) {
 }
 
 std::size_t CommandTextItems(const std::string& text) {
+    if (const std::optional<std::vector<std::string>> encoded = ui::EncodedCommandArgs(text)) return encoded->size();
     std::size_t n = 0;
     for (const std::string& raw : vb::Split(text, "\" \""))
         if (!vb::Trim(RemoveQuotes(raw)).empty()) ++n;

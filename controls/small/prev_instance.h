@@ -86,7 +86,7 @@ private:
 };
 
 // The non-empty arguments of a command text (its pieces between
-// quote-blank-quote).
+// quote-blank-quote, or those of the encoded form).
 std::size_t CommandTextItems(const std::string& text);
 // The console line of a start that handed its command text to the instance
 // running on `display`: that it did and how many items went over, or that

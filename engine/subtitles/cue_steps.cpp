@@ -94,6 +94,23 @@ std::string CleanedText(std::string_view textField) {
     return ReplaceAll(TrimBlanks(ReplaceAll(textField, kHardSpaceMarker, " ")), kNewLineMarker, " ");
 }
 
+std::string TextWithBreaks(std::string_view textField) {
+    const std::string text = ReplaceAll(textField, kHardSpaceMarker, " ");
+    std::string out;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find(kNewLineMarker, from);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line = TrimBlanks(std::string_view(text).substr(from, end - from));
+        if (!line.empty()) {
+            if (!out.empty()) out.append(kNewLineMarker);
+            out.append(line);
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
 bool IsEmptyCueText(std::string_view textField) { return TrimBlanks(textField).empty(); }
 
 }  // namespace vyx::subtitles

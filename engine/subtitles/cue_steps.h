@@ -64,6 +64,8 @@ private:
 
 // Text field without outer blanks, line breaks and hard spaces as one blank.
 std::string CleanedText(std::string_view textField);
+// The same with its line breaks kept (blanks beside them trimmed).
+std::string TextWithBreaks(std::string_view textField);
 bool IsEmptyCueText(std::string_view textField);
 
 }  // namespace vyx::subtitles

@@ -77,6 +77,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         startTime_ = modMain::ClockText();
         endTime_.clear();
         outputFileName_.clear();
+        writeError_ = 0;
         // Copies: handlers of the events below may change the caller's lists.
         const std::vector<std::string> inputs = src_SubFile;
         std::vector<std::string> cues;
@@ -158,6 +159,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
             if (result) {
                 if (o.s_RaiseCompleteEvent) SetStatus(engine::Complete, name);
             } else {
+                writeError_ = file.Error();
                 SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
             }
         } else {

@@ -55,6 +55,9 @@ public:
     std::int32_t LastInputFormat() const { return lastInputFormat_; }
     // The output path the latest run chose (empty before one got that far).
     const std::string& OutputFileName() const { return outputFileName_; }
+    // The system's error (errno) of the latest run's failed output write, 0
+    // for none; set before the run's Error status is raised.
+    int WriteError() const { return writeError_; }
 
     // A free name: the name itself when Overwrite is on or no such file
     // exists, else base(k).ext for the first free k.
@@ -73,6 +76,7 @@ private:
     std::string remainderInfo_, outputInfo_;
     std::int32_t lastInputFormat_ = 0;
     std::string outputFileName_;
+    int writeError_ = 0;
 };
 
 }  // namespace vyx::subtitles

@@ -31,6 +31,8 @@ public:
     // Writes the rest of the text and puts the file in place; false (the old
     // file untouched) when it could not be written.
     bool Finish(std::string& text);
+    // The system's error (errno) of the write that failed; 0 for none.
+    int Error() const { return file_.Error(); }
 
 private:
     void Take(std::string& text);

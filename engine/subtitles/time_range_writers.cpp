@@ -13,15 +13,16 @@ struct Timed {
     std::string text;
 };
 
-// Shared frame: every non-empty cue with its written times and cleaned text.
+// Shared frame: every non-empty cue with its written times and cleaned text
+// (line breaks as blanks unless told to keep them).
 template <typename Emit>
-void EachTimedCue(const WriterContext& c, Emit emit) {
+void EachTimedCue(const WriterContext& c, Emit emit, bool keepBreaks = false) {
     for (std::int32_t i = 1; i <= c.Count(); ++i) {
         CueFields f = c.Fields(i);
         if (!IsEmptyCueText(f.text)) {
             double s = c.Start(i);
             double e = c.End(i);
-            emit(Timed{s + c.OffsetMs(), c.WrittenEnd(s, e), CleanedText(f.text)});
+            emit(Timed{s + c.OffsetMs(), c.WrittenEnd(s, e), keepBreaks ? TextWithBreaks(f.text) : CleanedText(f.text)});
         }
         c.Progress(i);
     }
@@ -73,10 +74,15 @@ void WriteDks(const WriterContext& c, std::string& out) {
     });
 }
 
+// The line format keeps a cue's lines: each break is the format's break word.
 void WriteStxt(const WriterContext& c, std::string& out) {
-    EachTimedCue(c, [&](const Timed& t) {
-        WriteLine(out, MSecsToTime(t.start, 0) + "->" + MSecsToTime(t.end, 0) + "|" + StxtEscaped(t.text));
-    });
+    EachTimedCue(
+        c,
+        [&](const Timed& t) {
+            WriteLine(out, MSecsToTime(t.start, 0) + "->" + MSecsToTime(t.end, 0) + "|" +
+                               ReplaceAll(StxtEscaped(t.text), kNewLineMarker, kStxtNewLine));
+        },
+        true);
 }
 
 }  // namespace vyx::subtitles

@@ -168,9 +168,17 @@ bool DeviceContext::TextOut(int x, int y, std::string_view s) {
 int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format) {
     std::string s = (format & dt::NoPrefix) ? std::string(input) : StripPrefixes(input);
     if (format & dt::SingleLine) {
+        // One line: each break (CR LF, CR or LF) shows as a blank, as a
+        // one-line text box shows it, so the lines are not glued together.
         std::string one;
-        for (char c : s)
-            if (c != '\r' && c != '\n') one += c;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\r' || s[i] == '\n') {
+                one += ' ';
+                if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            } else {
+                one += s[i];
+            }
+        }
         s.swap(one);
     } else {
         std::string noCr;

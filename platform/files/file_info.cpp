@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/runtime/bounded_call.h"
+
 namespace vyx::platform::files {
 
 namespace {
@@ -71,6 +73,16 @@ bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
     if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+SourceKind SourceKindOf(const std::string& path, std::chrono::milliseconds wait) {
+    if (path.empty()) return SourceKind::Missing;
+    const std::optional<SourceKind> kind = runtime::CallWithin<SourceKind>(wait, [path] {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return SourceKind::Missing;
+        return S_ISREG(st.st_mode) ? SourceKind::Regular : SourceKind::NotRegular;
+    });
+    return kind.value_or(SourceKind::NoAnswer);
 }
 
 }  // namespace vyx::platform::files

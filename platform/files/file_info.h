@@ -2,6 +2,7 @@
 // Windows-style attribute bits the callers test.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ std::uint64_t FileSize(const std::string& path);
 // Both paths name one existing file (the same device and inode), whatever
 // links or spellings lead there.
 bool SameFile(const std::string& a, const std::string& b);
+
+// What a media source is, asked without ever blocking the caller longer than
+// `wait`: a pipe, a device or a folder is no file a tool can read to its end,
+// and a stalled network share may not answer at all.
+enum class SourceKind { Regular, Missing, NotRegular, NoAnswer };
+SourceKind SourceKindOf(const std::string& path, std::chrono::milliseconds wait = std::chrono::seconds(3));
 
 bool SetFileTimes(const std::string& path, const FileTime& accessed, const FileTime& modified);
 

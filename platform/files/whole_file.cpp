@@ -127,6 +127,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode, bool syncF
         temp_ = pattern;
         fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
         if (fd_ < 0) {
+            error_ = errno;
             temp_.clear();
             return;
         }
@@ -168,7 +169,9 @@ void AtomicFileWriter::Abandon() {
 
 bool AtomicFileWriter::Append(std::string_view bytes) {
     if (fd_ < 0) return false;
+    errno = 0;
     if (!WriteAllBytes(fd_, bytes)) {
+        error_ = errno != 0 ? errno : EIO;
         Abandon();
         return false;
     }
@@ -187,9 +190,11 @@ bool AtomicFileWriter::Commit() {
     if (fd_ < 0) return false;
     // Renamed while still open and locked, so no sweep takes it between; the
     // bytes are on disk by then, and a failed close after fsync loses none.
+    errno = 0;
     const bool ok = ::fchmod(fd_, static_cast<mode_t>(bits_)) == 0 && (!syncFile_ || ::fsync(fd_) == 0) &&
                     ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) {
+        error_ = errno != 0 ? errno : EIO;
         Abandon();
         return false;
     }

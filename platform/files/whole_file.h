@@ -63,6 +63,9 @@ public:
     bool Commit();
     // Drops the temp file; the target stays as it was.
     void Abandon();
+    // The system's error (an errno value) of the step that failed; 0 while
+    // nothing did.
+    int Error() const { return error_; }
 
 private:
     std::string folder_, target_, temp_;
@@ -72,6 +75,7 @@ private:
     bool syncFile_ = true;
     std::size_t written_ = 0;
     std::size_t flushedTo_ = 0;  // start of the range whose disk write is not started yet
+    int error_ = 0;
 };
 
 bool RemoveFile(const std::string& path);  // files only; true when gone

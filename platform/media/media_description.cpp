@@ -1,5 +1,7 @@
 #include "platform/media/media_description.h"
 
+#include "platform/runtime/bounded_call.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -7,7 +9,10 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -61,24 +66,34 @@ void Capture(void* ptr, int level, const char* fmt, va_list vl) {
 }
 
 struct CaptureScope {
-    explicit CaptureScope(std::string& out) { t_capture = Capturing{&out}; }
+    explicit CaptureScope(std::string& out) {
+        t_capture = Capturing{};
+        t_capture.out = &out;
+    }
     ~CaptureScope() { t_capture = Capturing{}; }
 };
 
-}  // namespace
+// Asked by libav between its steps: the caller stopped waiting.
+int Interrupted(void* abandoned) { return static_cast<std::atomic<bool>*>(abandoned)->load() ? 1 : 0; }
 
-std::optional<std::string> DescribeMediaFile(const std::string& path) {
+std::optional<std::string> DescribeNow(const std::string& path, const std::shared_ptr<std::atomic<bool>>& abandoned) {
     // The callback is global: set again each time, as a player library may
-    // have put its own in place meanwhile.
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
-    av_log_set_callback(Capture);
+    // have put its own in place meanwhile. Only the setting is shared: the
+    // lines go to this thread's own text, so a describe that hangs in the
+    // kernel holds up no other.
+    {
+        static std::mutex mutex;
+        std::lock_guard<std::mutex> lock(mutex);
+        av_log_set_callback(Capture);
+    }
     std::string out;
     {
         CaptureScope scope(out);
         AVFormatContext* ic = avformat_alloc_context();
         if (!ic) return std::nullopt;
         ic->flags |= AVFMT_FLAG_NONBLOCK;
+        ic->interrupt_callback.callback = Interrupted;
+        ic->interrupt_callback.opaque = abandoned.get();
         // As ffmpeg opens its inputs: every program of a transport stream.
         AVDictionary* options = nullptr;
         av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
@@ -104,6 +119,22 @@ std::optional<std::string> DescribeMediaFile(const std::string& path) {
     // A line of the dump missing: another callback took the lines.
     if (out.find("Input #") == std::string::npos) return std::nullopt;
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> DescribeMediaFile(const std::string& path, bool* timedOut, std::chrono::milliseconds wait) {
+    if (timedOut) *timedOut = false;
+    // On a thread of its own: opening a pipe, or a file on a share that
+    // stopped answering, blocks in the kernel where no interrupt reaches.
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    std::optional<std::optional<std::string>> r = runtime::CallWithin<std::optional<std::string>>(
+        wait, [path, abandoned] { return DescribeNow(path, abandoned); }, abandoned);
+    if (r) return std::move(*r);
+    if (timedOut) *timedOut = true;
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(AVERROR(ETIMEDOUT), text, sizeof text);
+    return path + ": " + text + "\n";
 }
 
 bool BannerUsesLinkedAvformat(std::string_view banner) {

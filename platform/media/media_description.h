@@ -4,6 +4,7 @@
 // ffmpeg built on this very libavformat prints the same text.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,11 @@ namespace vyx::platform::media {
 
 // The text ffmpeg -i prints for `path` after its banner, lines ended by "\n";
 // nothing when the text could not be captured (the caller asks the tool).
-std::optional<std::string> DescribeMediaFile(const std::string& path);
+// The caller waits `wait` at most: a source that does not open by then (a
+// pipe without a writer, a stalled share) gives ffmpeg's error line
+// "<path>: Connection timed out", with `timedOut` set.
+std::optional<std::string> DescribeMediaFile(const std::string& path, bool* timedOut = nullptr,
+                                             std::chrono::milliseconds wait = std::chrono::seconds(5));
 
 // Whether an ffmpeg banner names the libavformat this program runs on
 // (its "libavformat  59. 27.100 / 59. 27.100" line, the second triple).

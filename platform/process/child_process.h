@@ -23,6 +23,12 @@ struct SpawnOptions {
     // keeps the system's 64 KiB. A reader that gathers output between looks
     // asks for more; the system may grant less.
     std::size_t outputPipeBytes = 0;
+    // The child is killed when the thread that started it ends, with the
+    // program (a kill -9 included): a tool never goes on converting for
+    // nobody. The program starts its tools from the thread that lives as
+    // long as they do; an opener or a power command that must outlive the
+    // program says false.
+    bool endWithStarter = true;
 };
 
 // How a child ended.

@@ -4,6 +4,7 @@
 // start, which a start for every job would pay.
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -33,6 +34,7 @@ struct ChildPlan {
     char* const* envp = nullptr;
     int in = -1, out = -1, err = -1;
     pid_t group = 0;
+    pid_t parent = 0;              // 0: the child may outlive its starter
     const char* folder = nullptr;  // null: ours
     sigset_t defaults{};           // reset to the default even where ignored
     volatile int error = 0;        // set by a child that could not start the program
@@ -85,6 +87,13 @@ __attribute__((no_sanitize("address", "undefined"))) int ChildMain(void* argumen
         Call(SYS_rt_sigaction, sig, reinterpret_cast<long>(&dfl), 0, 8);
     }
     if (Call(SYS_setpgid, 0, plan->group) != 0) Fail(plan);
+    if (plan->parent != 0) {
+        // The signal comes when the starting thread ends; a starter gone
+        // before this call (a kill while we were cloned) is seen as a new
+        // parent.
+        if (Call(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL) != 0) Fail(plan);
+        if (Call(SYS_getppid) != plan->parent) ::syscall(SYS_exit, 127);
+    }
     if (!PlaceDescriptor(plan->in, 0) || !PlaceDescriptor(plan->out, 1) || !PlaceDescriptor(plan->err, 2))
         Fail(plan);
     if (Call(SYS_close_range, 3, ~0U, 0) != 0) {
@@ -153,6 +162,7 @@ int Spawn(const std::vector<std::string>& args, int in, int out, int err, pid_t 
     plan.out = out;
     plan.err = err;
     plan.group = group;
+    plan.parent = options.endWithStarter ? ::getpid() : 0;
     plan.folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
     sigemptyset(&plan.defaults);
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&plan.defaults, sig);

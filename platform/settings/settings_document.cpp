@@ -5,6 +5,7 @@
 
 #include "platform/runtime/utf8_chars.h"
 #include "platform/text/codec.h"
+#include "platform/text/hex_digits.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::platform::settings {
@@ -66,13 +67,6 @@ std::string Escape(std::string_view s, bool isName) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Unescapes s; stops at an unescaped '=' when stopAtEquals (consumed is set
 // to the position after it). No value for a broken escape.
 std::optional<std::string> Unescape(std::string_view s, bool stopAtEquals, std::size_t* consumed) {
@@ -98,7 +92,7 @@ std::optional<std::string> Unescape(std::string_view s, bool stopAtEquals, std::
             case '=': out += '='; break;
             case 'x': {
                 if (i + 2 >= s.size()) return std::nullopt;
-                int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+                int hi = platform::text::HexDigitValue(s[i + 1]), lo = platform::text::HexDigitValue(s[i + 2]);
                 if (hi < 0 || lo < 0) return std::nullopt;
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;

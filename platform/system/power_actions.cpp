@@ -29,6 +29,7 @@ bool SystemPowerController::Request(PowerAction action) {
     process::SpawnOptions opt;
     opt.stdinPipe = false;
     opt.outputPipe = false;
+    opt.endWithStarter = false;  // outlives the program
     if (!child.Start(*cmd, opt)) return false;
     // returns at once, as a Windows shutdown request does; the system reaps it
     // when we are gone, and waiting briefly reaps it when it ends quickly

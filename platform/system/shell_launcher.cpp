@@ -29,6 +29,7 @@ bool XdgOpenLauncher::Open(const std::string& pathOrUrl) {
     process::SpawnOptions opt;
     opt.stdinPipe = false;
     opt.outputPipe = false;
+    opt.endWithStarter = false;  // outlives the program
     // "--" is not understood by xdg-open; a leading "-" would read as an
     // option, so such a relative name is made explicit.
     std::string arg = pathOrUrl.front() == '-' ? "./" + pathOrUrl : pathOrUrl;

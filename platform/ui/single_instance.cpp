@@ -1,5 +1,7 @@
 #include "platform/ui/single_instance.h"
 
+#include "platform/text/hex_digits.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -14,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 namespace vyx::platform::ui {
 
@@ -109,8 +113,67 @@ std::string DefaultInstanceId(const std::string& programName, int major, int min
     return programName + std::to_string(major) + std::to_string(minor);
 }
 
-std::string CommandTextFromArgs(const std::vector<std::string>& args, const std::string& cwd) {
+namespace {
+
+// The encoded form: the mark, then every argument after a blank, each byte
+// that could be taken for a separator, a quote or a line end as %XX.
+constexpr char kEncodedMark = '*';
+
+bool NeedsEncoding(const std::string& a) {
+    if (!a.empty() && (a.front() == ' ' || a.back() == ' ')) return true;  // the quoted form trims pieces
+    for (unsigned char c : a)
+        if (c == '"' || c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+std::string Encoded(const std::string& a) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
+    for (unsigned char c : a) {
+        if (c == '%' || c == '"' || c <= 0x20 || c == 0x7F) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Decoded(std::string_view piece) {
+    std::string out;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const int hi = piece[i] == '%' && i + 2 < piece.size() ? text::HexDigitValue(piece[i + 1]) : -1;
+        const int lo = hi >= 0 ? text::HexDigitValue(piece[i + 2]) : -1;
+        if (lo >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += piece[i];
+        }
+    }
+    return out;
+}
+
+// The encoded pieces of an encoded text, as they stand.
+std::vector<std::string_view> EncodedPieces(std::string_view text) {
+    std::vector<std::string_view> out;
+    text.remove_prefix(1);
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        if (blank != 0) out.push_back(text.substr(0, blank));
+        if (blank == std::string_view::npos) break;
+        text.remove_prefix(blank + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CommandTextFromArgs(const std::vector<std::string>& args, const std::string& cwd) {
+    std::vector<std::string> names;
+    bool encode = false;
     for (auto a : args) {
         // Every name is resolved here: the receiving instance works in a
         // folder of its own. Options stay words.
@@ -120,15 +183,45 @@ std::string CommandTextFromArgs(const std::vector<std::string>& args, const std:
             std::string full = cwd + (cwd.back() == '/' ? "" : "/") + rel;
             if (Exists(full) || a[0] != '-') a = full;
         }
+        encode = encode || NeedsEncoding(a);
+        names.push_back(std::move(a));
+    }
+    std::string out;
+    if (encode) {
+        out += kEncodedMark;
+        for (const std::string& a : names) out += ' ' + Encoded(a);
+        return out;
+    }
+    for (const std::string& a : names) {
         if (!out.empty()) out += ' ';
         out += '"' + a + '"';
     }
     return out;
 }
 
+std::optional<std::vector<std::string>> EncodedCommandArgs(const std::string& text) {
+    if (text.empty() || text.front() != kEncodedMark) return std::nullopt;
+    std::vector<std::string> out;
+    for (std::string_view piece : EncodedPieces(text)) out.push_back(Decoded(piece));
+    return out;
+}
+
 std::vector<std::string> HandOverParts(const std::string& text, std::size_t limit) {
     if (limit == 0) limit = 1;
     if (text.size() <= limit) return {text};
+    if (text.front() == kEncodedMark) {
+        // Between encoded arguments, each part with its own mark; no
+        // argument is longer than a part (a file name never is).
+        std::vector<std::string> parts;
+        std::string part;
+        for (std::string_view piece : EncodedPieces(text)) {
+            if (!part.empty() && part.size() + 1 + piece.size() > limit) parts.push_back(std::exchange(part, {}));
+            if (part.empty()) part = std::string(1, kEncodedMark);
+            part.append(" ").append(piece);
+        }
+        if (!part.empty()) parts.push_back(std::move(part));
+        return parts;
+    }
     static const std::string sep = "\" \"";
     std::vector<std::string> pieces;
     for (std::size_t at = 0;;) {

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,18 @@ std::string DefaultInstanceId(const std::string& programName, int major, int min
 // joined by blanks, so the receiver can split at quote-blank-quote. A
 // relative argument is made absolute against `cwd` (the receiver works in a
 // folder of its own) unless it starts with "-" and names nothing there, as
-// options do. No arguments give "".
+// options do. No arguments give "". When an argument would not survive that
+// split (it holds a quotation mark or a control character, or starts or ends
+// with a blank) the whole text takes the encoded form instead: "*", then
+// each argument after a blank with "%", quotes, blanks and control
+// characters as %XX.
 std::string CommandTextFromArgs(const std::vector<std::string>& args, const std::string& cwd);
+// The arguments of a command text in the encoded form, exactly as given
+// (empty ones dropped); no value for a text in the quoted form.
+std::optional<std::vector<std::string>> EncodedCommandArgs(const std::string& text);
 // A command text cut into texts of at most `limit` bytes, between its
-// quoted arguments, each part again a command text; a text that fits is
-// its own only part.
+// arguments (of either form), each part again a command text; a text that
+// fits is its own only part.
 std::vector<std::string> HandOverParts(const std::string& text, std::size_t limit);
 // The display this session's windows go to: $WAYLAND_DISPLAY, else
 // $DISPLAY; "" without either.

@@ -139,6 +139,9 @@ TEST(TextTest, CalcRectSingleLineAndWordBreak) {
     EXPECT_NEAR(c.dc.DrawText("a\r\nb\nc", lines, dt::CalcRect), 3 * lineH, 3);
     Rect single{0, 0, 200, 0};
     EXPECT_EQ(c.dc.DrawText("a\r\nb\nc", single, dt::CalcRect | dt::SingleLine), lineH);
+    // On one line each break (CR LF, CR or LF) shows as one blank, so the
+    // lines are not glued together.
+    EXPECT_EQ(single.Width(), c.dc.GetTextExtent("a b c").cx);
 }
 
 TEST(TextTest, PrefixCharacters) {

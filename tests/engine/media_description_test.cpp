@@ -6,6 +6,11 @@
 // libavformat.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -96,4 +101,28 @@ TEST(MediaDescription, TheEngineReadsTheSameFromItAsFromTheTool) {
     EXPECT_EQ(real.VideoWidth(), told.VideoWidth());
     EXPECT_EQ(real.SourceFormat(), told.SourceFormat());
     EXPECT_EQ(real.DefaultAudioStream(), told.DefaultAudioStream());
+}
+
+// A source that blocks whoever opens it (a pipe without a writer) holds its
+// caller no longer than the wait it was given: the caller gets ffmpeg's
+// time-out line, and a later file is described as ever meanwhile.
+TEST(MediaDescription, ASourceThatBlocksOnOpenGivesATimeOut) {
+    TempDir dir;
+    const std::string pipe = dir.file("pipe.mkv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bool timedOut = false;
+    const std::optional<std::string> text = media::DescribeMediaFile(pipe, &timedOut, std::chrono::milliseconds(300));
+    EXPECT_TRUE(timedOut);
+    EXPECT_EQ(text, pipe + ": Connection timed out\n");
+    // The open still waiting does not hold up the next description.
+    const std::string clip = dir.file("a.mp4");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1}));
+    timedOut = true;
+    const std::optional<std::string> other = media::DescribeMediaFile(clip, &timedOut);
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_NE(other->find("Input #0"), std::string::npos);
+    // A writer that comes and goes lets the waiting open end.
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
 }

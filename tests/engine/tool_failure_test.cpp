@@ -312,6 +312,89 @@ TEST(ToolFailure, ARealConversionIntoAFullDiskFails) {
     EXPECT_EQ(Read(source), before);
 }
 
+// A subtitle conversion onto a full disk names the disk, as a media job does,
+// and leaves no file.
+TEST(ToolFailure, ASubtitleConversionIntoAFullDiskNamesTheDisk) {
+    TempDir dir;
+    const std::string source = dir.file("in.srt"), full = dir.file("full");
+    {
+        std::ofstream in(source, std::ios::binary);
+        // About 200 KiB of SubRip: more than the disk holds.
+        for (int i = 0; i < 3000; ++i)
+            in << i + 1 << "\r\n00:00:" << (i % 60 < 10 ? "0" : "") << i % 60 << ",000 --> 00:00:" << (i % 60 < 10 ? "0" : "")
+               << i % 60 << ",500\r\n第" << i << "行：一段足够长的字幕文字，让输出超过磁盘的大小\r\n\r\n";
+    }
+    ASSERT_EQ(::mkdir(full.c_str(), 0755), 0);
+    const std::string out = full + "/out.srt";
+    const ChildRun run = InChild([&](std::ostream& report) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+            throw 77;
+        FFmpegX e;
+        e.SetSubtitleEncodeFormat(1);
+        e.StatusChange.Connect([&](int s, const std::string& t) {
+            if (s == Complete || s == Error) report << GetStatusString(s) << ":" << t << "\n";
+        });
+        const bool converted = e.ConvertSubtitle({source}, out);
+        report << "result:" << (converted ? "true" : "false") << "\n";
+        report << "exists:" << (FileExists(out) ? "yes" : "no") << "\n";
+    });
+    ASSERT_TRUE(WIFEXITED(run.status));
+    if (WEXITSTATUS(run.status) == 77) GTEST_SKIP() << "no mount namespace with a small tmpfs here";
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"Error:" + kDiskFull, "result:false", "exists:no"}));
+}
+
+namespace {
+
+// A job on `tool` (its arguments `mark` and `out`) in a child process that
+// `prepare` sets up first; once the file `started` has text, the child gets
+// `sig`. The child's run and the tool's process id (from mark + ".tool").
+struct SignalledJob {
+    ChildRun run;
+    pid_t toolPid = 0;
+};
+SignalledJob RunJobAndSignal(const std::string& tool, const std::string& mark, const std::string& out,
+                             const std::string& started, int sig, const std::function<void()>& prepare = {}) {
+    SignalledJob job;
+    job.run = InChild(
+        [&](std::ostream&) {
+            if (prepare) prepare();
+            FFmpegX e;
+            e.SetForceOutputFileName(out);
+            e.SetCommandLine(JoinCommandLine({tool, mark, out}));
+            e.StartProcess();
+            throw 3;  // the job ended before the signal
+        },
+        nullptr,
+        [&](pid_t child) {
+            EXPECT_TRUE(WaitFor([&] { return !Read(started).empty(); }, std::chrono::seconds(20)));
+            job.toolPid = std::atoi(Read(mark + ".tool").c_str());
+            ::kill(child, sig);
+        });
+    return job;
+}
+
+}  // namespace
+
+// A program killed outright (no handler of its own can run) takes its tool
+// with it: the tool started through the process layer ends when its
+// starter does.
+TEST(ToolFailure, TheToolEndsWithAProgramKilledOutright) {
+    TempDir dir;
+    const std::string mark = dir.file("mark"), out = dir.file("out.bin");
+    const std::string tool = MakeTool(dir, "ffmpeg",
+                                      "echo $$ > \"$1.tool\"\n"
+                                      "while :; do head -c 100 /dev/zero >> \"$2\"; sleep 0.05; done");
+    const SignalledJob job = RunJobAndSignal(tool, mark, out, mark + ".tool", SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(job.run.status)) << job.run.status;
+    EXPECT_EQ(WTERMSIG(job.run.status), SIGKILL);
+    ASSERT_GT(job.toolPid, 0);
+    // The tool was the killed process's child: no one here reaps it; Gone
+    // counts a zombie as ended.
+    EXPECT_TRUE(WaitFor([&] { return Gone(job.toolPid); }, std::chrono::seconds(10)))
+        << "tool " << job.toolPid << " runs on";
+}
+
 TEST(ToolFailure, TheToolEndsWithItsProgramAndItsPartialOutputGoes) {
     // The child runs a job on a tool that writes part of its output, starts a
     // process of its own and waits; the child is then stopped by a signal.
@@ -327,29 +410,15 @@ TEST(ToolFailure, TheToolEndsWithItsProgramAndItsPartialOutputGoes) {
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         const std::string mark = dir.file("mark" + std::to_string(sig)), out = dir.file("out" + std::to_string(sig));
-        pid_t toolPid = 0, sleeperPid = 0;
-        const ChildRun run = InChild(
-            [&](std::ostream&) {
-                // A test started in the background may have SIGINT ignored,
-                // which the handlers keep as it is.
-                for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
-                vyx::platform::process::EndWithProgramOnSignals();
-                FFmpegX e;
-                e.SetForceOutputFileName(out);
-                e.SetCommandLine(JoinCommandLine({tool, mark, out}));
-                e.StartProcess();
-                throw 3;  // the job ended before the signal
-            },
-            nullptr,
-            [&](pid_t child) {
-                const bool started = WaitFor([&] { return !Read(mark + ".sleeper").empty(); }, std::chrono::seconds(20));
-                EXPECT_TRUE(started);
-                toolPid = std::atoi(Read(mark + ".tool").c_str());
-                sleeperPid = std::atoi(Read(mark + ".sleeper").c_str());
-                ::kill(child, sig);
-            });
-        ASSERT_TRUE(WIFSIGNALED(run.status)) << sig << " status " << run.status;
-        EXPECT_EQ(WTERMSIG(run.status), sig);
+        const SignalledJob job = RunJobAndSignal(tool, mark, out, mark + ".sleeper", sig, [] {
+            // A test started in the background may have SIGINT ignored,
+            // which the handlers keep as it is.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
+            vyx::platform::process::EndWithProgramOnSignals();
+        });
+        const pid_t toolPid = job.toolPid, sleeperPid = std::atoi(Read(mark + ".sleeper").c_str());
+        ASSERT_TRUE(WIFSIGNALED(job.run.status)) << sig << " status " << job.run.status;
+        EXPECT_EQ(WTERMSIG(job.run.status), sig);
         ASSERT_GT(toolPid, 0);
         ASSERT_GT(sleeperPid, 0);
         const bool ended = WaitFor(

@@ -51,9 +51,7 @@ TEST(StartButtonGtk, TheScreenShowsTheCancelFaceWhileAClipConverts) {
     ui::WindowSystem sys(host);
     ui::HeadlessDesktop desktop;
     ui::ScopedDesktop scoped(desktop);
-    vyx::testing::UseMainWindowVariant(program.State());
-    vyx::testing::PrepareMainWindowRun(program, dir);
-    frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+    frmMain* f = vyx::testing::LoadMainWindowForRun(program, dir);
     ASSERT_TRUE(vyx::testing::AddRunTask(*f, clip, dir.file("out")));
     frmMain::Button* start = f->ctlButton1[0];
     ASSERT_NE(start, nullptr);

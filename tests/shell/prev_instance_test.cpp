@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "controls/small/prev_instance.h"
+#include "platform/ui/single_instance.h"
 #include "platform/ui/headless_host.h"
 #include "tests/support/test_media.h"
 
@@ -179,13 +181,19 @@ TEST_F(PrevInstanceTest, TerminationEndsTheHookAndTheWindow) {
 
 // ---- real second processes
 
-int SpawnSelf(const std::string& filter, const std::vector<std::string>& env, pid_t* pid) {
+// `args` follow a "--" on the child's command line, as a start's own
+// arguments.
+int SpawnSelf(const std::string& filter, const std::vector<std::string>& env, pid_t* pid,
+              std::vector<std::string> args = {}) {
     char self[4096];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return -1;
     self[n] = 0;
-    std::string f = "--gtest_filter=" + filter;
-    std::vector<char*> argv = {self, f.data(), nullptr};
+    std::string f = "--gtest_filter=" + filter, dashes = "--";
+    std::vector<char*> argv = {self, f.data()};
+    if (!args.empty()) argv.push_back(dashes.data());
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::vector<std::string> envs;
     for (char** e = environ; *e; ++e) envs.emplace_back(*e);
     envs.insert(envs.end(), env.begin(), env.end());
@@ -208,8 +216,26 @@ TEST(PrevInstanceChild, Start) {
     if (!folder) GTEST_SKIP() << "run by PrevInstanceProcesses";
     ui::HeadlessHost host;
     ui::WindowSystem sys(host);
-    const char* text = std::getenv("VYX_PREV_CHILD_TEXT");
-    clsPrevInstance me(text ? text : "", folder);
+    const char* given = std::getenv("VYX_PREV_CHILD_TEXT");
+    std::string text = given ? given : "";
+    if (std::getenv("VYX_PREV_CHILD_ARGS")) {
+        // The start's own arguments, after "--", made into its command text
+        // as the program's start makes it.
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), {});
+        std::vector<std::string> args;
+        bool after = false;
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\0', at);
+            const std::string a = all.substr(at, end - at);
+            if (after) args.push_back(a);
+            after = after || a == "--";
+            at = end == std::string::npos ? all.size() : end + 1;
+        }
+        char cwd[4096];
+        text = ui::CommandTextFromArgs(args, ::getcwd(cwd, sizeof cwd) ? cwd : "");
+    }
+    clsPrevInstance me(text, folder);
     ui::Hwnd found = me.PrevInstanceCheck("vyxtest10");
     if (found == 0 && std::getenv("VYX_PREV_CHILD_DIE")) ::kill(::getpid(), SIGKILL);
     if (found == 0 && std::getenv("VYX_PREV_CHILD_LINGER")) {
@@ -232,6 +258,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return done();
+    }
+    // A second start with these arguments of its own.
+    pid_t StartWith(const List& args) {
+        pid_t pid = 0;
+        EXPECT_EQ(SpawnSelf("PrevInstanceChild.Start", {"VYX_PREV_CHILD_DIR=" + dir.path(), "VYX_PREV_CHILD_ARGS=1"},
+                            &pid, args),
+                  0);
+        return pid;
     }
     pid_t Start(const std::string& text, bool die = false, bool linger = false) {
         pid_t pid = 0;
@@ -258,6 +292,45 @@ TEST_F(PrevInstanceProcesses, HandOversFromFiveSimultaneousStarts) {
     for (const Reported& r : seen) got.insert(got.end(), r.files.begin(), r.files.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, files) << "nothing lost";
+}
+
+// Names with quotation marks, blanks at either end and the separator of
+// the quoted form inside go over whole: a second start with 100 of them, and
+// the first start's own.
+TEST_F(PrevInstanceProcesses, NamesWithQuotesAndBlanksArriveWholeOnce) {
+    const char* shapes[] = {"q\" \"uote", "x\"", "\"lead", " blank", "tail ", "a\"\" \"\"b", "100% \"x\"", "plain name"};
+    List names;
+    for (int i = 0; i < 100; ++i)
+        names.push_back(Touch(std::string(shapes[i % 8]) + std::to_string(i) + (i % 3 ? ".mkv" : "\"")));
+    // The sender counts what it hands over.
+    EXPECT_EQ(CommandTextItems(ui::CommandTextFromArgs(names, "/")), names.size());
+
+    const List own = {names[0], names[1]};
+    clsPrevInstance first(ui::CommandTextFromArgs(own, "/"), dir.path());
+    Watch(first);
+    ASSERT_EQ(first.PrevInstanceCheck("vyxtest10"), 0);
+    first.SetReady(true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].files, own) << "the first start's own names";
+    EXPECT_TRUE(seen[0].parameters.empty());
+
+    seen.clear();
+    const pid_t second = StartWith(names);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            std::size_t n = 0;
+            for (const Reported& r : seen) n += r.files.size() + r.parameters.size();
+            return n >= names.size();
+        },
+        20000));
+    EXPECT_EQ(WaitExit(second), 2) << "the second start handed over and ended";
+    List files, words;
+    for (const Reported& r : seen) {
+        files.insert(files.end(), r.files.begin(), r.files.end());
+        words.insert(words.end(), r.parameters.begin(), r.parameters.end());
+    }
+    EXPECT_EQ(files, names) << "every name once, in order";
+    EXPECT_TRUE(words.empty()) << ::testing::PrintToString(words);
 }
 
 TEST_F(PrevInstanceProcesses, FiftyQuickHandOversInOrder) {

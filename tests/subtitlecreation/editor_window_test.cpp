@@ -6,12 +6,14 @@
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/msgbox_ex.h"
 #include "app/msgbox_platform.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
 #include "platform/media/fake_media_player.h"
+#include "platform/text/codec.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/menu_bar.h"
@@ -63,6 +65,23 @@ protected:
     }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The user's click on a toolbar button: the mouse over its middle,
+    // pressed and released.
+    void ClickToolbar(frmCreateSubtitle* f, int index) {
+        const ui::Hwnd b = f->ctlButton1[index]->hWnd();
+        const ui::Rect r = sys.ClientRect(b);
+        const ui::Point at = sys.ClientToScreen(b, {r.right / 2, r.bottom / 2});
+        host.MoveMouse(at.x, at.y);
+        sys.DoEvents();
+        host.Press();
+        sys.DoEvents();
+        host.Release();
+        sys.DoEvents();
     }
     void AddLine(frmCreateSubtitle* f, const char* start, const char* end, const char* text) {
         f->ctlButton3[0]->SetCaption(start);
@@ -241,13 +260,50 @@ TEST_F(EditorWindow, OpenAndSaveThroughTheDialogs) {
     desktop.AnswerOpen(std::vector<std::string>{srt});
     f->ToolbarClick(2);
     ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
-    EXPECT_EQ(f->ctlListbox1->List(0), "안녕｜hi");
+    EXPECT_EQ(f->ctlListbox1->List(0), "안녕|hi");
     // A save-as name outside the subtitle list saves nothing but keeps its folder.
     std::filesystem::create_directories(dir.file("sub"));
     desktop.AnswerSave(dir.file("sub/plain.doc"));
     f->ToolbarClick(6);
     EXPECT_FALSE(std::filesystem::exists(dir.file("sub/plain.doc")));
     EXPECT_EQ(Stored("LastSaveFileFolder"), dir.file("sub"));
+}
+
+// A cue of two lines, opened and saved as SRT with the toolbar's own
+// buttons, comes back with its lines: GBK where the text fits, UTF-8 with a
+// mark where it does not.
+TEST_F(EditorWindow, OpenAndSaveAsKeepEveryLineOfACue) {
+    struct Case {
+        const char* first;  // the first line of the two-line cue
+        bool utf8;          // the saved file's encoding
+    };
+    const Case cases[] = {{"第一行", false}, {"안녕", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string text = std::string("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + c.first +
+                                 "\r\n第二行\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,500\r\none | two\r\n\r\n";
+        const std::string src = dir.file("in" + std::to_string(n) + ".srt");
+        const std::string out = dir.file("out" + std::to_string(n++) + ".srt");
+        Write(src, text);
+        frmCreateSubtitle* f = Open();
+        desktop.AnswerOpen(std::vector<std::string>{src});
+        ClickToolbar(f, 2);  // 字幕文件
+        ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+        EXPECT_EQ(f->ctlListbox1->List(0), std::string(c.first) + "\n第二行");
+        desktop.AnswerSave(out);
+        ClickToolbar(f, 6);  // 另存为
+        ASSERT_EQ(desktop.saveRequests.size(), 1u);
+        const std::string bytes = Read(out);
+        const std::string bom = "\xEF\xBB\xBF";
+        if (c.utf8) {
+            EXPECT_EQ(bytes, bom + text);
+        } else {
+            EXPECT_EQ(bytes, vyx::platform::text::Encode(text, vyx::platform::text::CodePage::Gbk));
+        }
+        frmCreateSubtitle::Release();
+        desktop.saveRequests.clear();
+    }
 }
 
 TEST_F(EditorWindow, MediaThatCannotOpenShowsTheDecoderMessage) {

@@ -15,7 +15,7 @@ TEST(LineFormatReading, TakesOnlyLinesWithArrowAndBar) {
         const char* text;
     } cases[] = {
         {"00:00:01,000->00:00:03,500|Hello\r\n", true, "00:00:01,000->00:00:03,500", "Hello"},
-        {"00:00:05,000->00:00:06,000|a|b", true, "00:00:05,000->00:00:06,000", "a"},
+        {"00:00:05,000->00:00:06,000|a|b", true, "00:00:05,000->00:00:06,000", "a|b"},
         {"x|y", false, "", ""},
         {"a->b", false, "", ""},
         {"00:00:05,000|a->b", true, "00:00:05,000", "a->b"},
@@ -42,13 +42,26 @@ TEST(LineFormatReading, WholeTextWithMixedLineEnds) {
     EXPECT_EQ(lines[2].TitleText, "00:00:05,000->00:00:06,000");
 }
 
-TEST(LineFormatWriting, BarInTextTravelsAsFullWidthBar) {
-    se::SubtitleLine l{"00:00:01,000->00:00:02,000", "a|b\r\nc"};
-    const std::string out = se::LineFormatLine(l);
-    EXPECT_EQ(out, "00:00:01,000->00:00:02,000|a\xEF\xBD\x9C" "bc");
-    auto back = se::ParseLineFormatLine(out);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->Text, "a｜bc");
+// A bar travels as itself; each line break (CR LF, CR or LF) as the format's
+// break word, and the format's word as text stays text.
+TEST(LineFormatWriting, BarsAndLineBreaksTravelAndComeBack) {
+    struct Case {
+        const char* text;
+        const char* written;  // the text part of the line
+        const char* back;
+    } cases[] = {
+        {"a|b", "a|b", "a|b"},
+        {"第一行\r\n第二行", "第一行#VYXNewLine#第二行", "第一行\n第二行"},
+        {"a\nb\rc", "a#VYXNewLine#b#VYXNewLine#c", "a\nb\nc"},
+        {"word #VYXNewLine# as text", "word ##VYXNewLine# as text", "word #VYXNewLine# as text"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = se::LineFormatLine({"00:00:01,000->00:00:02,000", c.text});
+        EXPECT_EQ(out, std::string("00:00:01,000->00:00:02,000|") + c.written) << c.text;
+        auto back = se::ParseLineFormatLine(out);
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(back->Text, c.back) << c.text;
+    }
 }
 
 TEST(RangePieces, SplitAndJoin) {

@@ -52,10 +52,10 @@ TEST_F(HandOver, LoadsEveryFixtureFormat) {
         const char* firstRange;
         const char* firstText;
     } cases[] = {
-        {"two_line.srt", kSrt, 2, "00:00:01,000->00:00:02,500", "Hello world"},
+        {"two_line.srt", kSrt, 2, "00:00:01,000->00:00:02,500", "Hello\nworld"},
         {"lf_only.srt", "1\n00:00:01,000 --> 00:00:02,000\nLF\n\n2\n00:00:03,000 --> 00:00:04,000\nonly\n", 2,
          "00:00:01,000->00:00:02,000", "LF"},
-        {"marked.srt", "\xEF\xBB\xBF" + kSrt, 2, "00:00:01,000->00:00:02,500", "Hello world"},
+        {"marked.srt", "\xEF\xBB\xBF" + kSrt, 2, "00:00:01,000->00:00:02,500", "Hello\nworld"},
         {"gbk.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xC4\xE3\xBA\xC3\r\n\r\n", 1, "00:00:01,000->00:00:02,000",
          "你好"},
         {"song.lrc", "[ti:t]\r\n[00:01.00]first\r\n[00:03.50]second\r\n", 2, "00:00:01,000->00:00:03,500", "first"},
@@ -146,7 +146,7 @@ TEST_F(HandOver, UnicodeSurvivesAndGbkIsKeptWhenItFits) {
 TEST_F(HandOver, BarInATextIsNotCut) {
     const std::vector<se::SubtitleLine> lines{{"00:00:01,000->00:00:02,000", "left|right"}};
     ASSERT_TRUE(se::SaveSubtitleLines(engine, lines, F("bar.srt"), true));
-    EXPECT_EQ(Load(F("bar.srt"))[0].Text, "left｜right");
+    EXPECT_EQ(Load(F("bar.srt"))[0].Text, "left|right");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/program_state.h"
 #include "mainwindow/frm_main.h"
+#include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
 
@@ -31,6 +32,14 @@ inline void PrepareMainWindowRun(const ProgramStateScope& program, const TempDir
     program.Store("ShowTip", "否");
     program.Store("ConvertFinished", "无");
     program.Store("ThreadPriority", "2");
+}
+
+// The main window of the main-window variant, loaded for a run in `dir` on
+// the current host.
+inline frmMain* LoadMainWindowForRun(const ProgramStateScope& program, const TempDir& dir) {
+    UseMainWindowVariant(program.State());
+    PrepareMainWindowRun(program, dir);
+    return LoadMainWindow(dir.path(), FakePlayerServices());
 }
 
 // Drops `clip` on the task list and points the output fields at `outFolder`

@@ -82,6 +82,42 @@ TEST(CommandText, LongTextsAreCutBetweenArgumentsIntoCommandTexts) {
     }
 }
 
+// Names the quoted form would cut or trim take the encoded form, which gives
+// every name back as it was, also when a long text goes over in parts.
+TEST(CommandText, NamesTheQuotedFormWouldBreakAreEncoded) {
+    struct Case {
+        std::vector<std::string> args;
+        bool encoded;
+    } cases[] = {
+        {{"/a/plain.mp4", "/b/100% sure.mkv"}, false},
+        {{"/a/q\" \"uote.mkv"}, true},
+        {{"/a/x\""}, true},
+        {{"/a/tail blank "}, true},
+        {{"/a/line\nbreak.mkv", "/a/tab\there"}, true},
+        {{"/a/%41 stays.mkv", "/a/\"%\".mkv"}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = CommandTextFromArgs(c.args, "/");
+        EXPECT_EQ(EncodedCommandArgs(text).has_value(), c.encoded) << text;
+        if (c.encoded) {
+            EXPECT_EQ(EncodedCommandArgs(text), c.args) << text;
+        }
+    }
+    std::vector<std::string> args;
+    for (int i = 0; i < 40; ++i) args.push_back("/clips/\"" + std::string(i % 7 + 1, 'a' + i % 26) + " \".mp4");
+    const std::string text = CommandTextFromArgs(args, "/");
+    for (std::size_t limit : {std::size_t{40}, std::size_t{100}, std::size_t{300}}) {
+        std::vector<std::string> again;
+        for (const std::string& part : HandOverParts(text, limit)) {
+            EXPECT_LE(part.size(), limit);
+            const auto back = EncodedCommandArgs(part);
+            ASSERT_TRUE(back.has_value()) << part;
+            again.insert(again.end(), back->begin(), back->end());
+        }
+        EXPECT_EQ(again, args) << "limit " << limit;
+    }
+}
+
 TEST(InstanceName, DisplayTags) {
     const struct {
         const char* display;
