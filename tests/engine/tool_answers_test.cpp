@@ -183,6 +183,9 @@ TEST_F(AnswersTest, TheEncoderListingIsKeptWithTheAnswersAndAskedAgainOfAChanged
         EXPECT_EQ(RunsOf("-hide_banner"), 1);
         EXPECT_TRUE(LoadToolAnswers(folder, tool, *StampOfFile(tool))->encoders.answered);
     }
+    // The stand-in notes the listing's end after it closed its output, so the
+    // engine may have read it all before that note is written.
+    ASSERT_TRUE(WaitForRuns("encoders listed", 1)) << ReadAll(count);
     ASSERT_EQ(Lines(count), 5) << "banner, -formats, -codecs, the listing and its end once each";
 
     // A new start with the same tool: nothing is run, the encoders are known.
