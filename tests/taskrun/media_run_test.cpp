@@ -213,20 +213,26 @@ TEST_F(MediaRun, ACancelStopsTheToolAndLeavesNoPartialOutputOrFurtherTask) {
     Clip("next.avi", 1);
     Put("VideoSize", "1280x720");
     engine->SetRemoveFileAfterCanceled(true);
-    std::chrono::steady_clock::time_point asked{};
     bool cancelled = false;
+    // The furthest point of the clip the tool reported: a stopped tool never
+    // reaches the clip's end, however slowly a busy machine runs it.
+    double reached = 0;
     engine->PipeChange.Connect([&](const std::string& chunk) {
+        for (std::size_t at = chunk.find("time="); at != std::string::npos; at = chunk.find("time=", at + 5)) {
+            int h = 0, m = 0;
+            double sec = 0;
+            if (std::sscanf(chunk.c_str() + at + 5, "%d:%d:%lf", &h, &m, &sec) == 3)
+                reached = std::max(reached, h * 3600.0 + m * 60.0 + sec);
+        }
         if (cancelled || chunk.find("frame=") == std::string::npos) return;
         cancelled = true;
-        asked = std::chrono::steady_clock::now();
         // The Start button pressed while the tool runs.
         run->TaskLoopStop = -1;
         engine->CancelProcess();
     });
     run->RunTaskList("mp4");
-    const auto took = std::chrono::steady_clock::now() - asked;
     ASSERT_TRUE(cancelled) << testing::PrintToString(statuses);
-    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_LT(reached, 19.0) << "the tool ran to the clip's end";
     EXPECT_EQ(InfoTexts().back(), "已取消");
     EXPECT_TRUE(DoneLines().empty());
     for (const auto& s : statuses) EXPECT_EQ(s.find("next.avi"), std::string::npos) << s;
