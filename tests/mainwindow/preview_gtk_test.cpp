@@ -1,6 +1,6 @@
 // The preview of a task on the real GTK host with the real player: a user's
-// double click on a generated clip's row plays it, and no decoder box comes
-// up while it plays.
+// double click on a generated clip's row plays it, no decoder box comes up
+// while it plays, and a clip of wide pixels shows at its display shape.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +12,10 @@
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/main_window_load.h"
+#include "tests/mainwindow/wide_pixel_clip.h"
 #include "tests/support/program_state_scope.h"
+#include "tests/support/real_time_pump.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 #include "tests/support/x_pointer.h"
@@ -70,6 +73,54 @@ TEST(PreviewGtk, ADoubleClickedClipPlaysWithoutTheDecoderBox) {
         << "the clip plays";
     EXPECT_EQ(f->ctlDSPlayer1->Filename(), clip);
     for (const auto& [text, style] : desktop.messageBoxesShown) ADD_FAILURE() << "a box while the clip plays: " << text;
+
+    vyx::testing::ReleaseMainWindow();
+}
+
+TEST(PreviewGtk, AClipWithWidePixelsShowsAtItsDisplayShape) {
+    VYX_NEED_DISPLAY();
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    vyx::testing::TempDir dir;
+    const std::string clip = dir.file("wide.mp4");
+    ASSERT_TRUE(vyx::testing::MakeWidePixelClip(clip));
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_Preview_Gtk_Test");
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scoped(desktop);
+    auto& p = program.State();
+    vyx::testing::UseMainWindowVariant(p);
+    p.HasDwmAbove6 = true;
+    p.PlayerStyle = 2;
+    program.Store("ShowTip", "否");
+
+    frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::SilentMpvPlayerServices());
+    f->DropFile(0, clip);
+    ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return sys.IsVisible(f->ctlListbox2->hWnd()); }));
+    vyx::testing::PumpFor(sys, 200);  // the window mapped before the pointer moves over it
+    const ui::Rect list = sys.WindowRect(f->ctlListbox2->hWnd());
+    vyx::controls::testing::FakePointerMove(list.left + 60, list.top + f->ctlListbox2->ItemHeight() / 2 + 2);
+    sys.RunFor(50);
+    for (int i = 0; i < 2; ++i) {
+        vyx::controls::testing::FakePointerButton(1, true);
+        vyx::controls::testing::FakePointerButton(1, false);
+    }
+    vyx::controls::player::ctlDSPlayer& player = *f->ctlDSPlayer1;
+    // Until the screen shows the picture at the rectangle's centre.
+    auto centreShown = [&] {
+        if (player.Status() == 0 || !player.Backend() || player.Backend()->FramesDrawn() < 2) return false;
+        const auto v = player.State().VideoRect;
+        vyx::testing::ScreenPixels shot(sys, player.hWnd());
+        return vyx::testing::ColoursNear(shot.Rgb(v.left + v.width / 2, v.top + v.height / 2), 0xFF0000, 40);
+    };
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, centreShown)) << "the clip plays on the screen";
+    player.SetPause(true);
+    vyx::testing::PumpFor(sys, 100);
+    vyx::testing::ScreenPixels shot(sys, player.hWnd());
+    ASSERT_TRUE(shot.Ok());
+    vyx::testing::ExpectDisplayAspectPicture(player, [&](int x, int y) { return shot.Rgb(x, y); });
+    shot.SaveIfFailed("preview-wide-pixels");
 
     vyx::testing::ReleaseMainWindow();
 }
