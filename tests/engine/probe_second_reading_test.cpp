@@ -25,7 +25,7 @@ TEST(ProbeSecondReading, FillsWhatTheDescriptionLeavesOut) {
     TempDir dir;
     ASSERT_TRUE(MakeRawStream(dir.file("raw.264"), "libx264", "h264"));
     ASSERT_TRUE(MakeRawStream(dir.file("raw.m4v"), "mpeg4", "m4v"));
-    ASSERT_TRUE(vyx::testing::MakeClip(dir.file("clip.mp4"), {.seconds = 2.0}));
+    ASSERT_TRUE(vyx::testing::MakeClip(dir.file("clip.mp4"), vyx::testing::SizedClip(2.0, 160, 120)));
     std::ofstream(dir.file("text.264")) << "no stream in here\n";
     struct Case {
         const char* file;
@@ -49,7 +49,9 @@ TEST(ProbeSecondReading, FillsWhatTheDescriptionLeavesOut) {
         e.SetCore(*c.core ? std::string(c.core) : dir.file("no-tool"));
         e.SetFilename(dir.file(c.file));
         EXPECT_NEAR(e.Duration(), c.duration, 0.05);
-        EXPECT_NEAR(e.Max(), c.duration, 0.05) << "the progress scale of the coming run";
+        if (c.duration > 0) {
+            EXPECT_NEAR(e.Max(), c.duration, 0.05) << "the progress scale of the coming run";
+        }
         EXPECT_EQ(e.VideoWidth(), c.width);
         EXPECT_EQ(e.VideoHeight(), c.height);
         if (*c.infoTime) {

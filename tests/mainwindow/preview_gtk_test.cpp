@@ -112,7 +112,7 @@ TEST(PreviewGtk, AClipWithWidePixelsShowsAtItsDisplayShape) {
         if (player.Status() == 0 || !player.Backend() || player.Backend()->FramesDrawn() < 2) return false;
         const auto v = player.State().VideoRect;
         vyx::testing::ScreenPixels shot(sys, player.hWnd());
-        return vyx::testing::ColoursNear(shot.Rgb(v.left + v.width / 2, v.top + v.height / 2), 0xFF0000, 40);
+        return vyx::testing::Red(shot.Rgb(v.left + v.width / 2, v.top + v.height / 2));
     };
     ASSERT_TRUE(vyx::testing::PumpUntil(sys, centreShown)) << "the clip plays on the screen";
     player.SetPause(true);

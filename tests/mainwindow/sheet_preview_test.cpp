@@ -20,6 +20,7 @@ class SheetPreview : public vyx::testing::MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
+        modMain::Program().VariantFeatures.VideoFeatures = true;  // the screenshot button shows
         modMain::Program().ToolPaths.FFmpegPath = "/usr/bin/ffmpeg";
         players = vyx::testing::FakePlayerServices();
         Store("MediaPlayNow", "否");  // a click on a row selects it only
@@ -76,7 +77,9 @@ TEST_F(SheetPreview, EveryGrabbedFrameShowsOnTheIdleFace) {
             seen.push_back(s);
         });
         ClickAt(f->ctlButton1[1]->hWnd(), {10, 10});
-        ASSERT_EQ(seen.size(), 4u) << "one report for each of the 2x2 frames";
+        ASSERT_EQ(seen.size(), 4u) << "one report for each of the 2x2 frames; the bar: " << f->ctlButton6[0]->Caption()
+                                   << " searching " << !modMain::Program().bSearchFileCanceled << " visible "
+                                   << sys.IsVisible(f->ctlButton1[1]->hWnd());
         for (const Seen& s : seen) {
             if (c.blue) {
                 EXPECT_TRUE(vyx::testing::ColourNear(s.face, 0x0000FF, 40));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/file_routines.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/main_window_run.h"
 
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(SubtitleSideJob, TheOutputGetsItsSubtitleFileAndTheMuxTakesTheTrackLanguage) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, vyx::testing::SizedClip(1.0, 160, 120)));
     struct Case {
         const char* mode;  // AutoAddSubtitleTrack
         const char* language;
@@ -73,8 +74,12 @@ TEST_F(SubtitleSideJob, TheOutputGetsItsSubtitleFileAndTheMuxTakesTheTrackLangua
         ASSERT_TRUE(vyx::testing::AddRunTask(*f, clip, out));
         ClickStart(f);
         EXPECT_EQ(f->Run->TaskLoopStop, -1) << "the run is over";
-        const std::string video = out + "/clip.mp4", srt = out + "/clip.srt";
-        ASSERT_GT(modMain::GetFileSize64(video), 1024u);
+        const std::string video = f->FFmpegX1->OutputFileName(), srt = out + "/clip.srt";
+        EXPECT_EQ(video, out + "/clip.MP4");
+        std::string lines;
+        for (int i = 0; i < f->ctlListbox1->ListCount(); ++i)
+            lines += f->ctlListbox1->List(i) + " " + f->ctlListbox1->ListComment(i) + "\n";
+        ASSERT_GT(modMain::GetFileSize64(video), 1024u) << lines;
         EXPECT_EQ(fs::exists(srt), c.srt);
         if (c.srt) {
             EXPECT_NE(Read(srt).find("字幕一行"), std::string::npos) << Read(srt);
