@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/mainwindow/main_window_fixture.h"
-#include "tests/mainwindow/wide_pixel_clip.h"
+#include "tests/support/wide_pixel_clip.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/silent_player.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/main_window_load.h"
-#include "tests/mainwindow/wide_pixel_clip.h"
+#include "tests/support/wide_pixel_clip.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
