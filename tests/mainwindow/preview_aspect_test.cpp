@@ -23,13 +23,7 @@ TEST_F(PreviewAspect, AClipWithWidePixelsIsShownAtItsDisplayShape) {
     f->DropFile(0, clip);
     ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
     // The user's double click on the task's row.
-    const ui::Point row = sys.ClientToScreen(f->ctlListbox2->hWnd(), {60, f->ctlListbox2->ItemHeight() / 2 + 2});
-    host.Advance(2000);
-    for (int i = 0; i < 2; ++i) {
-        host.Click(row.x, row.y);
-        host.Advance(50);
-        sys.DoEvents();
-    }
+    ClickAt(f->ctlListbox2->hWnd(), FirstRow(f), 2);
     vyx::controls::player::ctlDSPlayer& player = *f->ctlDSPlayer1;
     ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
         return player.Status() != 0 && player.Backend() && player.Backend()->FramesDrawn() > 1;

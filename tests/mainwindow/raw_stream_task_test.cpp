@@ -6,7 +6,6 @@
 
 namespace {
 
-namespace ui = vyx::platform::ui;
 
 class RawStreamTask : public vyx::testing::MainWindowFixture {};
 
@@ -22,10 +21,7 @@ TEST_F(RawStreamTask, TheClickedRowShowsTheCountedLength) {
     frmMain* f = Load();
     f->DropFile(0, raw);
     ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
-    const ui::Point row = sys.ClientToScreen(f->ctlListbox2->hWnd(), {60, f->ctlListbox2->ItemHeight() / 2 + 2});
-    host.Advance(2000);
-    host.Click(row.x, row.y);
-    sys.DoEvents();
+    ClickAt(f->ctlListbox2->hWnd(), FirstRow(f));
     ASSERT_EQ(f->FFmpegX1->Filename(), raw);
     EXPECT_NEAR(f->FFmpegX1->Duration(), 3.0, 0.05);
     EXPECT_NE(f->FFmpegX1->FileInfo().find(", 00:00:03.000, H264, h264"), std::string::npos) << f->FFmpegX1->FileInfo();

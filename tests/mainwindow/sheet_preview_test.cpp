@@ -27,12 +27,6 @@ protected:
         Store("VistrelThumbMatrix", "2x2");
         Store("VistrelFinished", "无");
     }
-    void ClickAt(ui::Hwnd h, ui::Point p) {
-        const ui::Point at = sys.ClientToScreen(h, p);
-        host.Advance(2000);
-        host.Click(at.x, at.y);
-        sys.DoEvents();
-    }
 };
 
 TEST_F(SheetPreview, EveryGrabbedFrameShowsOnTheIdleFace) {
@@ -54,7 +48,7 @@ TEST_F(SheetPreview, EveryGrabbedFrameShowsOnTheIdleFace) {
         f->ctlButton5[3]->SetCaption(dir.path());
         f->DropFile(0, clip);
         ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
-        ClickAt(f->ctlListbox2->hWnd(), {60, f->ctlListbox2->ItemHeight() / 2 + 2});
+        ClickAt(f->ctlListbox2->hWnd(), FirstRow(f));
         ASSERT_EQ(f->ctlListbox2->ListIndex(), 0);
         ASSERT_EQ(player.Status(), 0);
 

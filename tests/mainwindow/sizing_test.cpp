@@ -76,14 +76,7 @@ protected:
     // double-clicks it: the second press arrives as the double-click message.
     void DoubleClickPlayer(frmMain* f) {
         const ui::Hwnd player = f->ctlDSPlayer1->hWnd();
-        const ui::Rect r = sys.ClientRect(player);
-        const ui::Point at = sys.ClientToScreen(player, {(r.right - r.left) / 2, (r.bottom - r.top) / 3});
-        host.Advance(2000);
-        for (int i = 0; i < 2; ++i) {
-            host.Click(at.x, at.y);
-            host.Advance(50);
-            sys.DoEvents();
-        }
+        ClickAt(player, {CentreOf(player).x, CentreOf(player).y * 2 / 3}, 2);
     }
 };
 

@@ -14,7 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = vyx::platform::ui;
 
 class SubtitleSideJob : public vyx::testing::MainWindowFixture {
 protected:
@@ -32,15 +31,6 @@ protected:
         muxArgs = dir.file("mux-args.txt");
         std::ofstream(mp4box) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << muxArgs << "'\n";
         fs::permissions(mp4box, fs::perms::owner_all);
-    }
-    // The user's click on the Start button; the run is over when it returns.
-    void ClickStart(frmMain* f) {
-        const ui::Hwnd start = f->ctlButton1[0]->hWnd();
-        const ui::Rect r = sys.ClientRect(start);
-        const ui::Point at = sys.ClientToScreen(start, {(r.right - r.left) / 2, (r.bottom - r.top) / 2});
-        host.Advance(2000);
-        host.Click(at.x, at.y);
-        sys.DoEvents();
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
@@ -72,7 +62,7 @@ TEST_F(SubtitleSideJob, TheOutputGetsItsSubtitleFileAndTheMuxTakesTheTrackLangua
         fs::remove(muxArgs);
         frmMain* f = Load();
         ASSERT_TRUE(vyx::testing::AddRunTask(*f, clip, out));
-        ClickStart(f);
+        ClickAt(f->ctlButton1[0]->hWnd(), CentreOf(f->ctlButton1[0]->hWnd()));  // Start; the run ends in it
         EXPECT_EQ(f->Run->TaskLoopStop, -1) << "the run is over";
         const std::string video = f->FFmpegX1->OutputFileName(), srt = out + "/clip.srt";
         EXPECT_EQ(video, out + "/clip.MP4");
