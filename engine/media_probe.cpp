@@ -1,5 +1,7 @@
 // The media probe: duration, container, streams and codecs of a source, from
-// the tool's description of its input.
+// the tool's description of its input and, for what that leaves out, from
+// libavformat's own reading of the file.
+#include <cmath>
 #include <optional>
 
 #include "engine/engine_file_services.h"
@@ -131,6 +133,18 @@ ParsedProbe ParseProbe(const std::string& path, const ProbeStamp& stamp, std::st
             else f = vb::LCase(AfterFirst(t, ", "));
             if (const auto c = f.find(','); c != std::string::npos) f.erase(c);
             p.sourceFormat = f;
+        }
+    }
+
+    // The second reading fills in what the description left out: a raw
+    // stream says "Duration: N/A", and without the tool nothing is said.
+    if (p.duration == 0 || (p.videoCount > 0 && (p.videoWidth == 0 || p.videoHeight == 0))) {
+        if (const auto read = platform::media::ReadMediaFile(path)) {
+            if (p.duration == 0) p.duration = vb::CSng(read->duration);
+            if (p.videoWidth == 0) p.videoWidth = read->width;
+            if (p.videoHeight == 0) p.videoHeight = read->height;
+            if (p.src.FrameRate == 0 && read->frameRate > 0)
+                p.src.FrameRate = vb::CSng(std::round(read->frameRate * 1000) / 1000);
         }
     }
 

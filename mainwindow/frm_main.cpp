@@ -216,6 +216,7 @@ void frmMain::CreateControls() {
     FFmpegX2->LoadNew();
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
+    Run->SideEngine = FFmpegX2.get();
     ConnectCommands();
     ConnectHandlers();
     settingsSink_ = std::make_unique<modCore::ListboxRowSink>(*ctlListbox5);

@@ -309,6 +309,9 @@ private:
     // record what they are asked).
     void RedrawPlayer(bool Animate, std::int32_t Transition, bool ImagePanning, bool HideCaption,
                       const std::string& CallerTag);
+    // A frame of a sheet being made, shown on the idle face: fitted, centred,
+    // with its time (empty: none) and the container at the Transparent level.
+    void PreviewSheetFrame(const platform::draw::DibPtr& frame, const std::string& timeText);
     void DrawPlaybackOverlay(bool flag);
     // The face's memory context: made anew for each repaint (null for a face of no size).
     platform::draw::DeviceContext* NewFaceDC();

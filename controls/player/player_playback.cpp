@@ -92,6 +92,7 @@ bool ctlDSPlayer::OpenFile(const std::string& path) {
     s_.SubtitleLoaded = false;
     s_.Duration = 0;
     s_.MediaWidth = s_.MediaHeight = 0;
+    s_.MediaPixelAspect = 1;
     s_.FramesPerSecond = 0;
     s_.SourceFileName = path;
     s_.Filename = path;
@@ -117,6 +118,7 @@ bool ctlDSPlayer::OpenFile(const std::string& path) {
         s_.FramesPerSecond = tpf > 0 ? static_cast<float>(1 / tpf) : 0;
         s_.MediaWidth = media_->VideoWidth();
         s_.MediaHeight = media_->VideoHeight();
+        s_.MediaPixelAspect = media_->PixelAspect();
     }
     s_.ShownVolume = s_.ControlSystemVolume ? GetSystemVolume() : s_.PlayerVolume;
     if (ReadTagInfo(s_.Filename, s_.TagInfo) && GetID3v2FrameCount() >= 1) id3::ApplyTextFrames(id3Frames_, s_.TagInfo);
@@ -214,6 +216,7 @@ void ctlDSPlayer::CloseFile() {
     s_.StatusBarCurrentMode = s_.StatusBarDefaultMode;
     s_.Duration = 0;
     s_.MediaWidth = s_.MediaHeight = 0;
+    s_.MediaPixelAspect = 1;
     s_.FramesPerSecond = 0;
     s_.Position = s_.PositionStart = s_.PositionEnd = s_.SetTagStart = s_.SetTagEnd = 0;
     s_.SetTagPart = 0;

@@ -53,6 +53,39 @@ std::string JoinName(const std::string& base, const std::string& ext) {
 
 }  // namespace
 
+void ctlDSPlayer::PreviewSheetFrame(const draw::DibPtr& frame, const std::string& timeText) {
+    draw::DeviceContext* canvas = CanvasDC();
+    if (!canvas || !frame) return;
+    const int SW = static_cast<int>(std::nearbyint(ScaleWidth())), SH = static_cast<int>(std::nearbyint(ScaleHeight()));
+    const int b = s_.ShowBorder ? 2 : 0;
+    const double aw = SW - b, ah = SH - b, W = frame->Width(), H = frame->Height();
+    if (aw <= 0 || ah <= 0 || W <= 0 || H <= 0) return;
+    double w = W, h = H;
+    if (!(W < aw && H < ah)) {
+        if (ah / H * W > aw) {
+            w = aw;
+            h = aw / W * H;
+        } else {
+            h = ah;
+            w = ah / H * W;
+        }
+    }
+    const int shownW = vb::CLng(w), shownH = vb::CLng(h);
+    draw::DeviceContext source(frame);
+    canvas->SetStretchBltMode(draw::stretch_mode::Halftone);
+    canvas->StretchBlt(vb::CLng((SW - shownW) / 2.0), vb::CLng((SH - shownH) / 2.0), shownW, shownH, &source, 0, 0,
+                       static_cast<int>(W), static_cast<int>(H), draw::rop::SrcCopy);
+    if (!timeText.empty()) {
+        const std::uint32_t white = 0xFFFFFF, shadow = 0xFFFFFFFFu;
+        std::int32_t regular = 0;
+        DrawTextGDIP(*canvas, timeText, 1, 1, static_cast<float>(SW - 1), static_cast<float>(SH - 1), "Trebuchet MS",
+                     10, &regular, 1, white, white, 0, shadow, 255, 255, 255, 60, 2, true, 5, 1, 0);
+    }
+    if (s_.Transparent > 0) BlendParentBackground(s_.Transparent, canvas);
+    KeepCanvasAsPicture();
+    Refresh();
+}
+
 bool ctlDSPlayer::Screenshot(std::string& out_FileName, ScreenshotOptions o) {
     return Screenshot(out_FileName, o.src_FileName, o.cur_Position, o.out_Format, o.lngQuality, o.ThumbX, o.ThumbY,
                       o.ImageSpacing, o.ImageMaxWidth, o.ForeColor, o.BackColor, o.BottomString, o.ShowTimeString,
@@ -170,7 +203,11 @@ bool ctlDSPlayer::Screenshot(std::string& out_FileName, std::string& src_FileNam
             } else if (!progress(3, 0)) {
                 return false;
             }
-            if (PreviewImage && s_.Status == StatusClosed && i == 1) RedrawPlayer(false, 0, false, true, "Screenshot");
+            if (PreviewImage && s_.Status == StatusClosed) {
+                if (i == 1) RedrawPlayer(false, 0, false, true, "Screenshot");
+                if (!*alive) return false;
+                if (grabbed->picture) PreviewSheetFrame(grabbed->picture, ShowTimeString ? TimeText(p, ",") : "");
+            }
             if (!*alive) return false;
             if (ShowTimeString) {
                 std::int32_t regular = 0;

@@ -76,6 +76,9 @@ struct PlayerState {
     std::int32_t InfoBoxWidth = 0;
     bool WaveCaptureOn = false;
     float FramesPerSecond = 0;
+    // Width over height of one source pixel: the video is placed at its
+    // display shape, MediaWidth x this by MediaHeight.
+    double MediaPixelAspect = 1;
     ID3TagInfo TagInfo;
     // The pan distance of the current or last mouse drag of the shown picture.
     std::int32_t ImageDragOffsetX = 0;

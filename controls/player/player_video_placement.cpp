@@ -25,7 +25,9 @@ void ctlDSPlayer::CorrectAspect() {
     const float SW = ScaleWidth(), SH = ScaleHeight();
     const float W = SW - (s_.ShowMediaInfo && SW > s_.InfoBoxWidth ? s_.InfoBoxWidth : 0) - 2 * b;
     const float H = SH - (s_.StatusBarHeight == 0 ? 2 * b : s_.StatusBarHeight + b);
-    const double MW = s_.MediaWidth, MH = s_.MediaHeight;
+    // The display shape: a source with non-square pixels is widened.
+    const double par = s_.MediaPixelAspect > 0 ? s_.MediaPixelAspect : 1;
+    const double MW = s_.MediaWidth * par, MH = s_.MediaHeight;
 
     // The fitted size; a failed quotient leaves it 0.
     float fw = 0, fh = 0;

@@ -66,6 +66,7 @@ void frmMain::ConnectHandlers() {
         pl->MouseUp.Connect(SafeFor(this, [this](std::int16_t b, std::int16_t s, float x, float y) {
             ctlDSPlayer1_MouseUp(b, s, x, y);
         }));
+        pl->DblClick.Connect(SafeFor(this, [this] { ctlDSPlayer1_DblClick(); }));
     }
     if (ctlSlider1) ctlSlider1->ValueChanged.Connect(SafeFor(this, [this] { ctlSlider1_ValueChanged(); }));
     if (Listbox* l = ctlListbox2.get()) {

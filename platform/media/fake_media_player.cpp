@@ -26,7 +26,7 @@ OpenOutcome FakeMediaPlayer::Open(const OpenRequest& request, const PumpFunction
     calls_.push_back("Open " + request.path + (request.containerHint.empty() ? "" : " " + request.containerHint));
     lastRequest_ = request;
     auto it = script_.find(request.path);
-    FakeMedia m = it == script_.end() ? FakeMedia{0, 0, 0, 0, OpenOutcome::Failed, 1} : it->second;
+    FakeMedia m = it == script_.end() ? FakeMedia{0, 0, 0, 0, OpenOutcome::Failed, 1, 1} : it->second;
     for (int i = 0; i < m.pumpsBeforeAnswer; ++i)
         if (pump && !pump()) return OpenOutcome::Abandoned;
     if (m.outcome != OpenOutcome::Loaded) return m.outcome;

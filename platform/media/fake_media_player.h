@@ -18,6 +18,7 @@ struct FakeMedia {
     double frameTime = 0.04;
     OpenOutcome outcome = OpenOutcome::Loaded;
     int pumpsBeforeAnswer = 1;  // pumps the open runs before it answers
+    double pixelAspect = 1;     // width over height of one source pixel
 };
 
 class FakeMediaPlayer final : public MediaPlayer {
@@ -42,6 +43,7 @@ public:
     int VideoWidth() const override { return loaded_ ? media_.width : 0; }
     int VideoHeight() const override { return loaded_ ? media_.height : 0; }
     double AverageTimePerFrame() const override { return loaded_ ? media_.frameTime : 0; }
+    double PixelAspect() const override { return loaded_ ? media_.pixelAspect : 1; }
     void SetVideoOwner(ui::Hwnd owner, ui::Hwnd drain) override;
     bool SetVideoPosition(int left, int top, int width, int height) override;
     ui::Hwnd VideoWindow() const override { return 0; }

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -135,6 +136,65 @@ std::optional<std::string> DescribeMediaFile(const std::string& path, bool* time
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(AVERROR(ETIMEDOUT), text, sizeof text);
     return path + ": " + text + "\n";
+}
+
+namespace {
+
+// The length of stream `index` from its packets: the frames over the frame
+// rate, or the packets' own durations where no rate is known.
+double CountedLength(AVFormatContext* ic, int index, double frameRate) {
+    const AVRational tb = ic->streams[index]->time_base;
+    AVPacket* pkt = av_packet_alloc();
+    if (!pkt) return 0;
+    std::int64_t frames = 0, ticks = 0;
+    while (av_read_frame(ic, pkt) >= 0) {
+        if (pkt->stream_index == index) {
+            ++frames;
+            if (pkt->duration > 0) ticks += pkt->duration;
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    if (frameRate > 0) return static_cast<double>(frames) / frameRate;
+    return ticks > 0 && tb.den > 0 ? static_cast<double>(ticks) * av_q2d(tb) : 0;
+}
+
+}  // namespace
+
+std::optional<MediaReading> ReadMediaFile(const std::string& path) {
+    // The library's lines of this reading go nowhere: the tool's description
+    // already said what there was to say.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    av_log_set_callback(Capture);
+    std::string discarded;
+    CaptureScope scope(discarded);
+    AVFormatContext* ic = nullptr;
+    if (avformat_open_input(&ic, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+    MediaReading r;
+    if (avformat_find_stream_info(ic, nullptr) < 0 || ic->nb_streams == 0) {
+        avformat_close_input(&ic);
+        return std::nullopt;
+    }
+    int index = av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const bool video = index >= 0;
+    if (video) {
+        const AVStream* st = ic->streams[index];
+        r.width = st->codecpar->width;
+        r.height = st->codecpar->height;
+        const AVRational rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
+                                                                                         : st->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0) r.frameRate = av_q2d(rate);
+    } else {
+        index = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    }
+    if (ic->duration != AV_NOPTS_VALUE && ic->duration > 0) {
+        r.duration = static_cast<double>(ic->duration) / AV_TIME_BASE;
+    } else if (index >= 0) {
+        r.duration = CountedLength(ic, index, video ? r.frameRate : 0);
+    }
+    avformat_close_input(&ic);
+    return r;
 }
 
 bool BannerUsesLinkedAvformat(std::string_view banner) {

@@ -60,6 +60,9 @@ public:
     virtual int VideoWidth() const = 0;
     virtual int VideoHeight() const = 0;
     virtual double AverageTimePerFrame() const = 0;
+    // The width of one source pixel over its height (the sample aspect
+    // ratio); 1 when the source states none or has no video.
+    virtual double PixelAspect() const = 0;
 
     // The video window: a child of `owner`; mouse and key messages over it
     // reach `drain` in `drain`'s client coordinates. No window without video.

@@ -207,6 +207,7 @@ public:
 
     int VideoWidth() const override { return Loaded() ? width_ : 0; }
     int VideoHeight() const override { return Loaded() ? height_ : 0; }
+    double PixelAspect() const override { return Loaded() ? pixelAspect_ : 1; }
     double AverageTimePerFrame() const override { return Loaded() && fps_ > 0 ? 1.0 / fps_ : 0; }
 
     void SetVideoOwner(ui::Hwnd owner, ui::Hwnd drain) override {
@@ -288,6 +289,7 @@ private:
         load_ = LoadState::None;
         duration_ = 0;
         width_ = height_ = 0;
+        pixelAspect_ = 1;
         fps_ = 0;
         lastPos_ = 0;
         volume_ = 0;
@@ -303,6 +305,11 @@ private:
             height_ = static_cast<int>(Number("height"));
         }
         if (width_ <= 0 || height_ <= 0) width_ = height_ = 0;
+        // The video window is stretched to the rectangle the control places
+        // (keepaspect off), so the control needs the source's pixel shape.
+        pixelAspect_ = Number("current-tracks/video/demux-par");
+        if (pixelAspect_ <= 0) pixelAspect_ = Number("video-params/par");
+        if (pixelAspect_ <= 0 || width_ == 0) pixelAspect_ = 1;
         fps_ = Number("current-tracks/video/demux-fps");
         if (fps_ <= 0) fps_ = Number("container-fps");
         if (width_ == 0) fps_ = 0;
@@ -411,6 +418,7 @@ private:
     static constexpr double kHeldSeekSlack = 1.0;  // further behind is not the buffer: let go
     double fps_ = 0;
     int width_ = 0, height_ = 0;
+    double pixelAspect_ = 1;
     std::int32_t volume_ = 0;
     std::int32_t balance_ = 0;
     ui::Hwnd owner_ = 0, drain_ = 0, video_ = 0;

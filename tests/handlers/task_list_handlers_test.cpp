@@ -149,7 +149,7 @@ TEST_F(TaskListHandlers, TheDecoderBoxIsForFilesThatDoNotPlay) {
     const std::string clip = dir.file("clip.mp4"), broken = dir.file("broken.mp4");
     Write(clip, "x");
     Write(broken, "x");
-    script.push_back({clip, media::FakeMedia{10, 640, 360, 0.04, media::OpenOutcome::Loaded, 6}});
+    script.push_back({clip, media::FakeMedia{10, 640, 360, 0.04, media::OpenOutcome::Loaded, 6, 1}});
     script.push_back({dir.file("other.mp4"), media::FakeMedia{}});
     frmMain* f = Open();
     AddTask(f, clip);

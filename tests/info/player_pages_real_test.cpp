@@ -1,7 +1,8 @@
 // The compare and crop pages with real preview players on the libmpv
 // backend and a generated clip: files dropped through the window layer's
 // dropped-file message, the two players kept in step by their own events,
-// and a drag on the crop player's picture. Real time runs here, briefly.
+// a clip of wide pixels shown at its display shape, and a drag on the crop
+// player's picture. Real time runs here, briefly.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "panels/info/ds_panel_player.h"
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
+#include "tests/support/wide_pixel_clip.h"
 
 namespace {
 
@@ -112,6 +114,38 @@ TEST_F(RealPlayerPages, ComparePlayersKeepInStep) {
     EXPECT_GT(second.Position(), pausedAt + 0.4);
     EXPECT_NEAR(second.Position(), first.Position(), 0.5);
     EXPECT_EQ(Stored("LastOpenFileFolder"), dir->path());
+}
+
+TEST_F(RealPlayerPages, AComparePlayerShowsTheDisplayShape) {
+    const std::string wide = dir->file("wide.mp4");
+    ASSERT_TRUE(vyx::testing::MakeWidePixelClip(wide));
+    panel->ShowInfo(15);
+    ctlDSPlayer& first = *players[0];
+    // The compare page's players fit the picture as the main player does
+    // (its default fit here; the test's page has no main player to follow).
+    first.SetAspect(0);
+    Drop(0, {wide});
+    ASSERT_TRUE(PumpUntil([&] { return first.Status() == 2; }, 3000)) << first.Status();
+    first.SetPause(false);
+    auto rgb = [&](const ui::Surface& shown, int x, int y) {
+        if (x < 0 || y < 0 || x >= shown.Width() || y >= shown.Height()) return vyx::testing::ScreenPixels::kOutside;
+        return shown.At(x, y) & 0xFFFFFFu;
+    };
+    // Until the picture is drawn at the rectangle's centre.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto v = first.State().VideoRect;
+            return first.Status() != 0 &&
+                   vyx::testing::Red(rgb(sys.Compose(first.hWnd()), v.left + v.width / 2, v.top + v.height / 2));
+        },
+        5000))
+        << first.Status() << " frames " << first.Backend()->FramesDrawn() << " rect " << first.State().VideoRect.width
+        << "x" << first.State().VideoRect.height << " shown " << sys.IsVisible(first.hWnd()) << " centre "
+        << vyx::testing::HexColour(rgb(sys.Compose(first.hWnd()), first.State().VideoRect.left + 50,
+                                       first.State().VideoRect.top + 50));
+    const ui::Surface shown = sys.Compose(first.hWnd());
+    vyx::testing::ExpectDisplayAspectPicture(first, [&](int x, int y) { return rgb(shown, x, y); });
+    first.CloseFile();
 }
 
 TEST_F(RealPlayerPages, CropDragOnThePlayingPicture) {

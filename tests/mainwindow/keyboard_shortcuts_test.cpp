@@ -210,7 +210,7 @@ TEST_F(KeysWithAFile, EnterEnlargesEscRestoresThenCloses) {
     EXPECT_FALSE(f->picInfo->Visible()) << "and does not ask to close the window";
     vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, true);
     ASSERT_TRUE(pl->OpenFile(clip));
-    f->ctlDSPlayer1_DblClick();
+    Key(13);
     EXPECT_FALSE(f->PlayerEnlarged()) << "never enlarged during a conversion";
     vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, false);
 }

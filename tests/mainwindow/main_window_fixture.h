@@ -67,6 +67,24 @@ protected:
         return clip;
     }
     frmMain* Load() { return LoadMainWindow(dir.path(), players); }
+
+    // `times` quick left clicks of the pointer at `p` of `h`'s client area,
+    // as the user makes them: two are a double click.
+    void ClickAt(ui::Hwnd h, ui::Point p, int times = 1) {
+        const ui::Point at = sys.ClientToScreen(h, p);
+        host.Advance(2000);
+        for (int i = 0; i < times; ++i) {
+            host.Click(at.x, at.y);
+            host.Advance(50);
+            sys.DoEvents();
+        }
+    }
+    ui::Point CentreOf(ui::Hwnd h) const {
+        const ui::Rect r = sys.ClientRect(h);
+        return {r.Width() / 2, r.Height() / 2};
+    }
+    // A point on the task list's first row.
+    static ui::Point FirstRow(frmMain* f) { return {60, f->ctlListbox2->ItemHeight() / 2 + 2}; }
 };
 
 }  // namespace vyx::testing

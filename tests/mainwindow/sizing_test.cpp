@@ -72,6 +72,12 @@ protected:
         f->SetWindowState(ui::WindowState::Normal);
         sys.DoEvents();
     }
+    // Two quick left clicks of the pointer on the player's face, as the user
+    // double-clicks it: the second press arrives as the double-click message.
+    void DoubleClickPlayer(frmMain* f) {
+        const ui::Hwnd player = f->ctlDSPlayer1->hWnd();
+        ClickAt(player, {CentreOf(player).x, CentreOf(player).y * 2 / 3}, 2);
+    }
 };
 
 TEST_F(Sizing, TheBalloonOnlyOnTheFirstMinimiseOutsideTheLogPage) {
@@ -130,12 +136,12 @@ TEST_F(Sizing, PlayerStatusBarFollowsTheSettingsAndTheEnlargedView) {
     ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));
     f->ctlDSPlayer1_Resize();
     EXPECT_EQ(f->ctlDSPlayer1->StatusBarHeight(), 0);
-    f->ctlDSPlayer1_DblClick();
+    DoubleClickPlayer(f);
     ASSERT_TRUE(f->PlayerEnlarged());
     EXPECT_EQ(f->ctlDSPlayer1->StatusBarHeight(),
               PlayerStatusBarHeight(f->ctlDSPlayer1->Height(), sys.TwipsPerPixelY()))
         << "the enlarged player shows its bar";
-    f->ctlDSPlayer1_DblClick();
+    DoubleClickPlayer(f);
     EXPECT_FALSE(f->PlayerEnlarged());
     EXPECT_EQ(f->ctlDSPlayer1->StatusBarHeight(), 0) << "and hides it again when restored";
 }
@@ -143,12 +149,12 @@ TEST_F(Sizing, PlayerStatusBarFollowsTheSettingsAndTheEnlargedView) {
 TEST_F(Sizing, DoubleClickRules) {
     frmMain* f = Load();
     const float left = f->ctlDSPlayer1->Left();
-    f->ctlDSPlayer1_DblClick();
+    DoubleClickPlayer(f);
     EXPECT_EQ(f->ctlDSPlayer1->Left(), left) << "no media, picture or text: nothing";
 
     ASSERT_TRUE(f->ctlDSPlayer1->OpenFile(clip));
     f->ctlDSPlayer1->SetPause(true);
-    f->ctlDSPlayer1_DblClick();
+    DoubleClickPlayer(f);
     EXPECT_TRUE(f->PlayerEnlarged());
     EXPECT_EQ(f->ctlDSPlayer1->Width(), f->PicBack->ScaleWidth());
     EXPECT_FALSE(f->ctlDSPlayer1->Pause()) << "a paused player resumes";
@@ -157,7 +163,7 @@ TEST_F(Sizing, DoubleClickRules) {
     sys.DoEvents();
     EXPECT_TRUE(f->PlayerEnlarged());
     EXPECT_EQ(f->ctlDSPlayer1->Width(), f->PicBack->ScaleWidth());
-    f->ctlDSPlayer1_DblClick();
+    DoubleClickPlayer(f);
     EXPECT_FLOAT_EQ(f->ctlDSPlayer1->Left(), 15);
     EXPECT_FLOAT_EQ(f->ctlDSPlayer1->Width(), f->PlayerWidth);
 }

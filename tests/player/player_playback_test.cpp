@@ -293,6 +293,8 @@ TEST_F(Playback, CorrectAspectPlacesTheVideoByMode) {
     script.push_back({"/media/640.mp4", {10, 640, 480, 0.04}});
     script.push_back({"/media/320.mp4", {10, 320, 240, 0.04}});
     script.push_back({"/media/audio.mp3", {10, 0, 0, 0}});
+    // 640x480 stored, pixels 4:3 wide: a 16:9 picture.
+    script.push_back({"/media/wide.mp4", {10, 640, 480, 0.04, vyx::platform::media::OpenOutcome::Loaded, 1, 4.0 / 3}});
     struct Case {
         const char* file;
         std::int32_t aspect;
@@ -306,6 +308,8 @@ TEST_F(Playback, CorrectAspectPlacesTheVideoByMode) {
         // halfway between the fitted 361.33 x 271 and the area 400 x 271
         {"/media/640.mp4", 3, {11, 1, 381, 271}, 380.66666f / 640, 271.0f / 480},
         {"/media/640.mp4", 7, {0, 0, 0, 0}, 0, 0},
+        {"/media/wide.mp4", 0, {1, 24, 400, 225}, 400.0f / 853.33333f, 400.0f / 853.33333f},
+        {"/media/wide.mp4", 1, {1, 1, 400, 270}, 400.0f / 853.33333f, 270.0f / 480},
     };
     auto p = Place();
     p->SetStatusBarHeight(28);

@@ -98,7 +98,10 @@ bool MakeColourClip(const std::string& path, const ColourClipSpec& s) {
     if (s.colours.size() > 1) {
         std::string inputs;
         for (std::size_t i = 0; i < s.colours.size(); ++i) inputs += "[" + std::to_string(i) + ":v]";
-        a.insert(a.end(), {"-filter_complex", inputs + "concat=n=" + std::to_string(s.colours.size()) + ":v=1"});
+        a.insert(a.end(), {"-filter_complex", inputs + "concat=n=" + std::to_string(s.colours.size()) + ":v=1" +
+                                                  (s.sar.empty() ? std::string() : ",setsar=" + s.sar)});
+    } else if (!s.sar.empty()) {
+        a.insert(a.end(), {"-vf", "setsar=" + s.sar});
     }
     a.insert(a.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", path});
     return RunQuiet(a) == 0 && std::filesystem::exists(path);
