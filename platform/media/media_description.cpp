@@ -106,6 +106,14 @@ std::optional<std::string> DescribeMediaFile(const std::string& path) {
     return out;
 }
 
+void QuietLibavLog() {
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)once;
+}
+
 bool BannerUsesLinkedAvformat(std::string_view banner) {
     const auto at = banner.find("libavformat");
     if (at == std::string_view::npos) return false;
