@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <optional>
 
 #include "app/program_location.h"
@@ -72,7 +73,7 @@ bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
     return tool.AwaitEnd(GatherWait());
 }
 
-std::string FFmpegX::CheckWrittenOutput(const std::vector<std::string>& toolArgs) const {
+std::string FFmpegX::CheckWrittenOutput(const std::vector<std::string>& toolArgs) {
     OutputCheckJob job;
     job.output = s_.OutputFileName;
     job.source = sourceFile_;
@@ -81,7 +82,10 @@ std::string FFmpegX::CheckWrittenOutput(const std::vector<std::string>& toolArgs
     job.sourceVideo = s_.VideoStreamCount;
     job.sourceAudio = s_.AudioStreamCount;
     job.sourceSeconds = s_.Duration;
-    return CheckToolOutput(job);
+    // Reading a long output takes a while: the windows keep working meanwhile.
+    auto pending = std::async(std::launch::async, [job = std::move(job)] { return CheckToolOutput(job); });
+    while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) DoEvents();
+    return pending.get();
 }
 
 void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
