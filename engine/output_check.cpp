@@ -266,7 +266,9 @@ std::string CheckToolOutput(const OutputCheckJob& job) {
     for (const StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
         const KindSpan& o = kind == StreamKind::Video ? outVideo : outAudio;
         const KindSpan& s = kind == StreamKind::Video ? srcVideo : srcAudio;
-        if (!o.present) continue;
+        // A kind the source lacks is judged by nothing here: a cover picture
+        // becomes a video stream of one frame.
+        if (!o.present || (src.opened && !s.present)) continue;
         // A held picture of a still source may be written as few packets.
         if (kind == StreamKind::Video && sourceStill) continue;
         const double ref = judgeLength && s.present ? expected(s) : outLength;

@@ -23,7 +23,7 @@ using Words = std::vector<std::string>;
 
 struct Case {
     const char* name;
-    const char* source;  // "clip" (4 s video and audio), "avi", "still" (one colour), "wav"
+    const char* source;  // "clip" (4 s video and audio), "avi", "still" (one colour), "wav", "cover" (an MP3 with one)
     Words made;          // ffmpeg options that write the output
     Words asked;         // the options of the line the job built
     const char* output;  // the output's file name
@@ -44,6 +44,10 @@ protected:
         ok_ = ok_ && vyx::testing::MakeClip(dir_->file("avi.avi"), avi);
         ok_ = ok_ && vyx::testing::MakeColourClip(dir_->file("still.mp4"), {.colours = {"blue"}, .secondsEach = 4,
                                                                            .width = 160, .height = 120, .rate = 25});
+        const std::string cover = dir_->file("cover.png");
+        ok_ = ok_ && vyx::testing::RunQuiet({"ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                             "color=c=red:s=64x64", "-frames:v", "1", cover}) == 0;
+        ok_ = ok_ && vyx::testing::MakeToneMp3WithCover(dir_->file("cover.mp3"), cover, 4);
         vyx::testing::ClipSpec wav;
         wav.seconds = 4;
         wav.video = false;
@@ -58,7 +62,7 @@ protected:
         ASSERT_TRUE(ok_);
     }
     static std::string Source(const std::string& kind) {
-        return dir_->file(kind + (kind == "avi" ? ".avi" : kind == "wav" ? ".wav" : ".mp4"));
+        return dir_->file(kind + (kind == "avi" ? ".avi" : kind == "wav" ? ".wav" : kind == "cover" ? ".mp3" : ".mp4"));
     }
     // Writes the output with `made`, then checks it as the output of `asked`.
     static std::string Check(const Case& c) {
@@ -96,6 +100,7 @@ TEST_F(OutputCheck, FilesThatAreNotWholeAreNamedAndWholeOnesPass) {
         {"cut short", "clip", {"-ss", "1", "-t", "2"}, {"-ss", "1", "-t", "3"}, "cut2.mp4", "视频只有 2.00 秒，应有 3.00 秒"},
         {"audio only", "clip", {"-vn"}, {"-vn"}, "a.mp3", ""},
         {"audio of a wav", "wav", {}, {}, "w.mp3", ""},
+        {"a cover made a picture track", "cover", {"-f", "avi"}, {"-f", "avi"}, "cover.avi", ""},
         {"copy", "avi", {"-vcodec", "copy", "-acodec", "copy"}, {"-vcodec", "copy", "-acodec", "copy"}, "c.avi", ""},
         {"one colour source", "still", {"-f", "flv"}, {"-f", "flv"}, "s.flv", ""},
         {"held picture of a still source", "still", {"-vf", held}, {}, "s2.mp4", ""},
