@@ -289,7 +289,7 @@ std::string CheckToolOutput(const OutputCheckJob& job) {
                 missing.push_back(what + "只有 " + Seconds(length) + " 秒，应有 " + Seconds(asked) + " 秒");
             // A copy that starts inside the source starts at the keyframe before.
             else if (length > asked + tolerance && !(copied && from > 0))
-                wrong.push_back(what + "长 " + Seconds(length) + " 秒，应为 " + Seconds(asked) + " 秒");
+                wrong.push_back((what.empty() ? "时长 " : what + "长 ") + Seconds(length) + " 秒，应为 " + Seconds(asked) + " 秒");
         };
         bool judgedAll = true;
         for (const StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
@@ -304,7 +304,7 @@ std::string CheckToolOutput(const OutputCheckJob& job) {
             judge(KindName(kind), o.Length(), expected(s), kind == StreamKind::Video ? line.copyVideo : line.copyAudio);
         }
         if (!judgedAll && allKinds && failed.empty())
-            judge("输出文件", outLength, std::max(0.0, to - from), line.copyVideo || line.copyAudio);
+            judge("", outLength, std::max(0.0, to - from), line.copyVideo || line.copyAudio);
     }
 
     // Motion: the output's pictures at the times a source pair moved, the
