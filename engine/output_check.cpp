@@ -216,7 +216,8 @@ std::string CheckToolOutput(const OutputCheckJob& job) {
     media::SurveyRequest packets;
     packets.readPackets = true;
     const media::MediaSurvey out = media::SurveyMediaFile(job.output, packets);
-    if (!out.opened) return out.formatKnown ? "输出文件无法打开：" + out.error : std::string();
+    // A file libav cannot open is broken only in a format libav both writes and reads.
+    if (!out.opened) return muxer.known && out.formatKnown ? "输出文件无法打开：" + out.error : std::string();
 
     const KindSpan outVideo = SpanOf(out, StreamKind::Video), outAudio = SpanOf(out, StreamKind::Audio);
     if (out.picture || line.onePicture || muxer.picture) {
