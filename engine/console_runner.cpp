@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <optional>
 
 #include "app/program_location.h"
@@ -13,6 +14,7 @@
 #include "app/time_routines.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
+#include "engine/output_check.h"
 #include "engine/tool_io.h"
 #include "engine/running_tool.h"
 #include "engine/tool_failure.h"
@@ -41,6 +43,18 @@ std::time_t ModifiedAt(const std::string& path) {
     return st.st_mtime;
 }
 
+// Nothing that looks finished stays after a failed run: the output, the
+// numbered parts and the files named in `more` that this run wrote go; a
+// file it never touched is not its own.
+void RemoveRunOutputs(const std::string& out, std::time_t runStart, std::initializer_list<std::string> more = {}) {
+    if (out.empty()) return;
+    const std::string stem = GetFileString(out, ".", 2), ext = GetFileString(out, ".", 1);
+    std::vector<std::string> files{out, stem + "-001." + ext, stem + "-002." + ext, stem + "-003." + ext};
+    files.insert(files.end(), more.begin(), more.end());
+    for (const std::string& f : files)
+        if (ModifiedAt(f) >= runStart - 1) ::unlink(f.c_str());
+}
+
 }  // namespace
 
 bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
@@ -57,6 +71,21 @@ bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
         }
     }
     return tool.AwaitEnd(GatherWait());
+}
+
+std::string FFmpegX::CheckWrittenOutput(const std::vector<std::string>& toolArgs) {
+    OutputCheckJob job;
+    job.output = s_.OutputFileName;
+    job.source = sourceFile_;
+    job.args = toolArgs;
+    job.builtLine = s_.CommandLine.empty();
+    job.sourceVideo = s_.VideoStreamCount;
+    job.sourceAudio = s_.AudioStreamCount;
+    job.sourceSeconds = s_.Duration;
+    // Reading a long output takes a while: the windows keep working meanwhile.
+    auto pending = std::async(std::launch::async, [job = std::move(job)] { return CheckToolOutput(job); });
+    while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) DoEvents();
+    return pending.get();
 }
 
 void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
@@ -263,9 +292,7 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
         // Nothing that looks finished stays: the output and the numbered
         // parts this run wrote go; a file it never touched is not its own.
         toolFailed_ = true;
-        const std::string stem = GetFileString(out, ".", 2), ext = GetFileString(out, ".", 1);
-        for (const std::string& f : {out, stem + "-001." + ext, stem + "-002." + ext, stem + "-003." + ext})
-            if (!out.empty() && ModifiedAt(f) >= runStart - 1) ::unlink(f.c_str());
+        RemoveRunOutputs(out, runStart);
         Raise(Error, ToolFailureText(failure, exit, toolReason));
     } else {
         if (s_.SourceSuffix == "mkv" || s_.SourceSuffix == "webm") {
@@ -287,6 +314,11 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
             if (pass1) {
                 s_.Status = EngineStatus::Processing;
                 StatusChange(InfoString, "Pass 1 OK");
+            } else if (const std::string fault = CheckWrittenOutput(consoleArgs); !fault.empty()) {
+                // A file that is not whole is no result: it goes as a failed run's output does.
+                toolFailed_ = true;
+                RemoveRunOutputs(out, runStart, {out + ".Thumb.jpg"});
+                Raise(Error, fault);
             } else {
                 Raise(Complete, out);
             }

@@ -332,6 +332,10 @@ private:
     // runner and timer (console_runner.cpp, progress_timer.cpp)
     // Runs the tool from the argument vector as built for the old tools (tool first).
     void RunConsoleProcess(const std::vector<std::string>& designArgs);
+    // What is wrong with the output a tool run by `toolArgs` has just
+    // written (engine/output_check.h); "" when it is whole. The windows are
+    // served while the file is read.
+    std::string CheckWrittenOutput(const std::vector<std::string>& toolArgs);
     // "Copy /b a + b out": the command interpreter's binary copy, done here.
     static bool IsBinaryCopyLine(const std::vector<std::string>& designArgs);
     // Concatenates the inputs into the output under a temporary name beside

@@ -11,8 +11,11 @@ constexpr std::string_view kAudio = "{audio}";
 
 constexpr std::array kFormatRows = {
     FFmpegFormatRow{"pal-dvd|ntsc-dvd|film-dvd|pal-vcd|ntsc-vcd|film-vcd|pal-svcd|ntsc-svcd|film-svcd|"
-                    "pal-dv|ntsc-dv|film-dv",
+                    "pal-dv|ntsc-dv",
                     "{picture}", "", " -target {word}", "mpg"},
+    // DV of 480 lines is 29.97 frames a second: the film target's 23.976
+    // frames would be played that much faster, and the file end early.
+    FFmpegFormatRow{"film-dv", "{picture}", "", " -target film-dv -r 30000/1001", "mpg"},
     FFmpegFormatRow{"mp4|flv|mov", kFull, kAudio, " -f {word}", "{word}"},
     // AVI is described with MP2 audio; ffmpeg's own choice for it is MP3 now.
     FFmpegFormatRow{"avi", kFull, kAudio, " -f avi", "avi", "", "", " -acodec mp2"},

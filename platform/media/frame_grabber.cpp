@@ -20,6 +20,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/media_description.h"
+
 namespace vyx::platform::media {
 
 namespace {
@@ -42,14 +44,6 @@ double ThreadCpuSeconds() {
     timespec t{};
     if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void QuietLibav() {
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_FATAL);
-        return true;
-    }();
-    (void)once;
 }
 
 // What tells one state of a file from another without reading it.
@@ -357,7 +351,7 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
 
 std::unique_ptr<FrameGrabber> FrameGrabber::OpenFile(const std::string& path, int decoderThreads,
                                                      const std::shared_ptr<const StreamModel>& model) {
-    QuietLibav();
+    QuietLibavLog();
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
     g->impl_ = std::make_unique<Impl>();
     Impl& m = *g->impl_;

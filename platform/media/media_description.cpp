@@ -197,6 +197,14 @@ std::optional<MediaReading> ReadMediaFile(const std::string& path) {
     return r;
 }
 
+void QuietLibavLog() {
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)once;
+}
+
 bool BannerUsesLinkedAvformat(std::string_view banner) {
     const auto at = banner.find("libavformat");
     if (at == std::string_view::npos) return false;

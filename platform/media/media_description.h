@@ -33,4 +33,8 @@ std::optional<MediaReading> ReadMediaFile(const std::string& path);
 // (its "libavformat  59. 27.100 / 59. 27.100" line, the second triple).
 bool BannerUsesLinkedAvformat(std::string_view banner);
 
+// libav's own lines (a broken file's decoding errors) are no longer printed
+// by its default routine; the lines DescribeMediaFile captures still come.
+void QuietLibavLog();
+
 }  // namespace vyx::platform::media

@@ -31,8 +31,10 @@ std::vector<RowCase> Rows() {
         rows.push_back(RowCase{word, std::move(middle), leaf});
     };
     for (const char* w : {"pal-dvd", "ntsc-dvd", "film-dvd", "pal-vcd", "ntsc-vcd", "film-vcd", "pal-svcd",
-                          "ntsc-svcd", "film-svcd", "pal-dv", "ntsc-dv", "film-dv"})
+                          "ntsc-svcd", "film-svcd", "pal-dv", "ntsc-dv"})
         add(w, " -s 320x240" + T + " -target " + w, "a.mpg");
+    // DV of 480 lines plays 29.97 frames a second, film or not.
+    add("film-dv", " -s 320x240" + T + " -target film-dv -r 30000/1001", "a.mpg");
     add("mp4", full(" -f mp4"), "a.mp4");
     add("avi", VF + " -acodec mp2" + AF + T + " -f avi", "a.avi");
     add("flv", VF + AF + " -f flv", "a.flv");

@@ -146,11 +146,14 @@ TEST(ToolFailure, ExitStatusAndTheWatchOverChunks) {
 }
 
 TEST(ToolFailure, AFailedToolEndsInAnErrorAndLeavesNoOutput) {
-    // Each stand-in writes 5000 bytes (above the size that counts as a
-    // result), prints a line and ends.
+    // Each stand-in writes its output, prints a line and ends: a failing one
+    // 5000 bytes (above the size that counts as a result), a complete one a
+    // whole clip (the output check refuses bytes that are no media).
     TempDir dir;
     const std::string source = dir.file("in.mp4");
     std::ofstream(source) << "source bytes";
+    const std::string clip = dir.file("clip.mp4");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, vyx::testing::SizedClip(1, 160, 120)));
     const struct {
         const char* name;
         std::string body;  // $1 the source, $2 the output
@@ -175,12 +178,16 @@ TEST(ToolFailure, AFailedToolEndsInAnErrorAndLeavesNoOutput) {
         {"ffmpeg", "kill -9 $$", "转换程序被中止，信号: 9"},
         {"mkvmerge", "echo 'Warning: odd timestamps'; exit 1", ""},
         {"ffmpeg", "exit 0", ""},
+        // A tool that ends well after writing bytes that are no media.
+        {"ffmpeg", "exit 0", "输出文件无法打开：Invalid data found when processing input"},
     };
     int n = 0;
     for (const auto& row : table) {
         const std::string out = dir.file("out" + std::to_string(n) + ".mp4");
         const std::string tool = MakeTool(dir, std::string(row.name) + std::to_string(n++),
-                                          "head -c 5000 /dev/zero > \"$2\"\n" + row.body);
+                                          (row.error.empty() ? "cp '" + clip + "' \"$2\"\n"
+                                                             : std::string("head -c 5000 /dev/zero > \"$2\"\n")) +
+                                              row.body);
         FFmpegX e;
         e.SetFilename(source);
         e.SetForceOutputFileName(out);

@@ -21,7 +21,7 @@ for a in "$@"; do
   esac
   prev="$a"
 done
-head -c 1024 /dev/zero > "$out"
+cp "$(dirname "$0")/whole.mp4" "$out"
 )";
 
 std::string Read(const std::string& p) {
@@ -39,6 +39,9 @@ protected:
         vyx::testing::RunQuiet({"mkdir", "-p", dir.file("in"), dir.file("out")});
         window.fields[3] = dir.file("out") + "/";
         Put("OutputFolder", dir.file("out") + "/");
+        // What every stand-in writes: a whole clip, as the output check asks.
+        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("tools")});
+        ASSERT_TRUE(vyx::testing::MakeClip(dir.file("tools/whole.mp4"), vyx::testing::SizedClip(1, 160, 120)));
     }
     std::string Tool(const std::string& name) {
         const std::string path = dir.file("tools/" + name);

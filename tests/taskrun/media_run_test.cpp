@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "app/file_routines.h"
@@ -184,10 +185,39 @@ TEST_F(MediaRun, AudioOutput) {
     EXPECT_NEAR(p.duration, 1.0, 0.2);
 }
 
+// Every conversion ends with the check of what it wrote. A line whose tool
+// writes one audio packet (the additional options ask for it) fails its
+// task with the reason, and its file goes as a failed run's does; the same
+// task without them ends 完成.
+TEST_F(MediaRun, AnOutputThatIsNotWholeFailsItsTaskWithTheReason) {
+    Clip("a.avi", 2);
+    Put("AdditionalScripts", "-frames:a 1");
+    run->RunTaskList("mp4");
+    EXPECT_TRUE(DoneLines().empty()) << testing::PrintToString(InfoTexts());
+    const auto texts = InfoTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "发生错误") << testing::PrintToString(texts);
+    EXPECT_EQ(infoList->ListComment(infoList->ListCount() - 1), "输出文件不完整：音频只有 1 个数据包");
+    EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(),
+                            [](const std::string& s) { return s.find("输出文件不完整") != std::string::npos; }),
+              1)
+        << testing::PrintToString(statuses);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("out")))
+        ADD_FAILURE() << "left behind: " << entry.path();
+
+    Put("AdditionalScripts", "");
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts());
+    EXPECT_NEAR(ProbeFile(done[0]).duration, 2.0, 0.2);
+}
+
 TEST_F(MediaRun, AnMEncoderJobGivesTheCoreBackToFFmpeg) {
     if (!vyx::testing::HaveTool("mencoder")) GTEST_SKIP() << "mencoder missing";
     modMain::Program().ToolPaths.MEncoderPath = "/usr/bin/mencoder";
-    Clip("a.avi", 1);
+    // From H.264/AAC MEncoder writes a whole file; from an MPEG-4/MP3 AVI it
+    // holds the first picture, which the output check refuses.
+    Clip("a.mp4", 1);
     run->RunTaskList("avi/me");
     const auto done = DoneLines();
     ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
