@@ -338,8 +338,10 @@ TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
     EXPECT_EQ(x.maxHeight, r.Height());
     EXPECT_FALSE(x.canResize);
     EXPECT_FALSE(x.canMaximize);
-    EXPECT_FALSE(x.canMinimize);
-    EXPECT_FALSE(x.canClose) << "no system menu: the toolbar, the menu and Esc close it";
+    EXPECT_FALSE(x.asksResize);
+    EXPECT_FALSE(x.asksMaximize);
+    EXPECT_FALSE(x.asksMinimize);
+    EXPECT_FALSE(x.asksClose) << "no system menu: the toolbar, the menu and Esc close it";
 
     // A double click on the title bar: the window stays as it is (given the
     // time a maximise takes to show, should one come).

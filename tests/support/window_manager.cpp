@@ -141,6 +141,17 @@ XFrame ReadXFrame(unsigned long window) {
                     Holds(c.d, actions, "_NET_WM_ACTION_MAXIMIZE_VERT");
     f.canMinimize = Holds(c.d, actions, "_NET_WM_ACTION_MINIMIZE");
     f.canClose = Holds(c.d, actions, "_NET_WM_ACTION_CLOSE");
+    // Flags, functions, decorations, input mode, status; functions with the
+    // "all" bit name the ones left out.
+    const auto motif = Property(c.d, window, "_MOTIF_WM_HINTS", AnyPropertyType);
+    if (motif.size() >= 2 && (motif[0] & 1)) {
+        const unsigned long fn = motif[1];
+        auto asks = [fn](unsigned long bit) { return (fn & 1) ? (fn & bit) == 0 : (fn & bit) != 0; };
+        f.asksResize = asks(2);
+        f.asksMinimize = asks(8);
+        f.asksMaximize = asks(16);
+        f.asksClose = asks(32);
+    }
     const auto state = Property(c.d, window, "_NET_WM_STATE", XA_ATOM);
     f.maximized = Holds(c.d, state, "_NET_WM_STATE_MAXIMIZED_VERT") && Holds(c.d, state, "_NET_WM_STATE_MAXIMIZED_HORZ");
     return f;

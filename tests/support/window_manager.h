@@ -35,6 +35,9 @@ struct XFrame {
     bool managed = false;
     bool canResize = false, canMaximize = false, canMinimize = false, canClose = false;
     bool maximized = false;  // _NET_WM_STATE holds both maximised states
+    // The title-bar commands the window asks for (_MOTIF_WM_HINTS functions,
+    // all when it names none); some managers keep minimise and close anyway.
+    bool asksResize = true, asksMaximize = true, asksMinimize = true, asksClose = true;
 };
 
 XFrame ReadXFrame(unsigned long window);
