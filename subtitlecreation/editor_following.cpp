@@ -121,31 +121,19 @@ void frmCreateSubtitle::OptionValueChange(std::int32_t index) {
     }
 }
 
-// Keys reach the window's handler before the focused control, as with key
-// preview: the form and every control window are hooked. The in-place
-// editors of the bars and lists are windows of their own and not hooked, so
-// what is typed there stays there.
+// Key preview: every key pressed while the window or any window inside it
+// has the focus (an in-place editor of a bar or a list too) reaches the
+// window's handler first, and then goes on to the focused window as usual.
 void frmCreateSubtitle::InstallKeyPreview() {
     auto* sys = ui::CurrentSystem();
     if (!sys) return;
-    auto hook = [this](ui::Hwnd h, ui::MessageId m, ui::WParam w, ui::LParam l, const ui::NextProc& next) -> ui::LResult {
-        if (m == ui::WM_KEYDOWN) {
-            auto* s = ui::CurrentSystem();
-            int shift = 0;
-            if (s) {
-                if (s->GetKeyState(ui::VK_SHIFT) & 0x8000) shift |= 1;
-                if (s->GetKeyState(ui::VK_CONTROL) & 0x8000) shift |= 2;
-                if (s->GetKeyState(ui::VK_MENU) & 0x8000) shift |= 4;
-            }
-            FormKeyDown(static_cast<int>(w), shift);
-            // The key goes on to the focused control, unless it closed the window.
-            if (!Loaded()) return 0;
-        }
-        return next(h, m, w, l);
-    };
-    std::vector<ui::Hwnd> windows{hWnd()};
-    for (vyx::platform::ui::UserControl* c : Controls()) {
-        if (c && c->hWnd()) windows.push_back(c->hWnd());
-    }
-    for (ui::Hwnd h : windows) keyHooks_.push_back(sys->AddHook(h, hook));
+    sys->SetKeyPreview(hWnd(), [this](ui::MessageId m, int vk, int shift) {
+        if (m != ui::WM_KEYDOWN) return;
+        // An open menu (it holds the pointer from a window of its own) takes
+        // its keys alone: the Esc that closes it closes nothing else.
+        auto* s = ui::CurrentSystem();
+        const ui::Hwnd capture = s ? s->GetCapture() : 0;
+        if (capture != 0 && s->RootWindow(capture) != hWnd()) return;
+        FormKeyDown(vk, shift);
+    });
 }

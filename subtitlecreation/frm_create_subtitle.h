@@ -121,7 +121,6 @@ private:
     std::unique_ptr<vyx::subtitleedit::FollowPlayer> followPlayer_;
     std::unique_ptr<vyx::subtitleedit::FollowLines> followLines_;
     std::unique_ptr<vyx::subtitleedit::PlaybackFollower> follower_;
-    std::vector<vyx::platform::ui::HookId> keyHooks_;
     std::string editorMediaFile_;
     std::string editorSubtitleFile_;
     bool modalDone_ = false;

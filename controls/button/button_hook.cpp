@@ -87,23 +87,36 @@ bool ctlButton::StartHooking() {
         trackingAvailable_ = false;
         return true;
     }
-    if (!hook_) {
-        hook_ = std::make_unique<SelfSubclasser>(
-            [this](bool bBefore, bool& bHandled, ui::LResult& lReturn, Hwnd& hWnd, ui::MessageId& uMsg,
-                   ui::WParam& wParam, ui::LParam& lParam) {
-                HookProc(bBefore, bHandled, lReturn, hWnd, uMsg, wParam, lParam);
-            });
-    }
+    MakeHook();
     const Hwnd own = hWnd();
     TimerId_ = hook_->AttachSubclass(own);
     if (TimerId_ < 0) return false;
     for (ui::MessageId m : kOwnMessages) hook_->AddSubclassMessage(own, m, MSG_AFTER);
+    if (!HookParentForm()) return false;
+    // The parent form's unload reaches ParentUnloading.
+    return RaiseStatus("Initailizing Subclassing");
+}
+
+void ctlButton::MakeHook() {
+    if (hook_) return;
+    hook_ = std::make_unique<SelfSubclasser>(
+        [this](bool bBefore, bool& bHandled, ui::LResult& lReturn, Hwnd& hWnd, ui::MessageId& uMsg,
+               ui::WParam& wParam, ui::LParam& lParam) { HookProc(bBefore, bHandled, lReturn, hWnd, uMsg, wParam, lParam); });
+}
+
+bool ctlButton::HookParentForm() {
+    if (formHooked_) return true;
+    // Without the platform's tracking function the control hooks nothing.
+    if (!SelfSubclasser::IsApiAvailable("TrackMouseEvent", "User32") &&
+        !SelfSubclasser::IsApiAvailable("_TrackMouseEvent", "Comctl32"))
+        return true;
+    MakeHook();
     const Hwnd form = ParentFormHwnd();
     FillSizeLimits();
     if (hook_->AttachSubclass(form) < 0) return false;
     for (ui::MessageId m : kFormMessages) hook_->AddSubclassMessage(form, m, MSG_AFTER);
-    // The parent form's unload reaches ParentUnloading.
-    return RaiseStatus("Initailizing Subclassing");
+    formHooked_ = true;
+    return true;
 }
 
 void ctlButton::TrackMouseLeave(Hwnd h) {

@@ -126,6 +126,7 @@ void ctlButton::ParentUnloading() {
 
 void ctlButton::DetachAllSubclasses() {
     if (hook_) hook_->DetachAllSubclasses();
+    formHooked_ = false;
 }
 
 bool ctlButton::RaiseStatus(const std::string& text) { return Raise(StatusEvent, text); }

@@ -49,11 +49,32 @@ void ctlButton::FillSizeLimits() {
     sizeLimits_.maxTrackSize = {WindowSizeMaxWidth_, WindowSizeMaxHeight_};
 }
 
+// The desktop asks the form for its sizes again: its window manager keeps
+// them in advance, where Windows asks at each sizing.
+void ctlButton::SizeLimitsChanged() {
+    ui::WindowSystem* sys = ui::WindowSystem::Current();
+    const Hwnd form = ParentFormHwnd();
+    if (sys && form)
+        sys->SetWindowPos(form, 0, 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE |
+                              ui::SWP_FRAMECHANGED);
+}
+
+void ctlButton::SetWindowSizeLimit(bool v) {
+    WindowSizeLimit_ = v;
+    Mark(ButtonProp::WindowSizeLimit);
+    // A control placed by the program (not read from a stored form) has no
+    // hook yet: the form's size query reaches it from now on.
+    if (v && Ambient().UserMode) HookParentForm();
+    SizeLimitsChanged();
+}
+
 #define BUTTON_SIZE_SETTER(name, field)              \
     void ctlButton::Set##name(std::int32_t v) {      \
         name##_ = v;                                 \
         sizeLimits_.field = v;                       \
         Mark(ButtonProp::name);                      \
+        if (WindowSizeLimit_) SizeLimitsChanged();   \
     }
 BUTTON_SIZE_SETTER(WindowSizeMaxWidth, maxTrackSize.x)
 BUTTON_SIZE_SETTER(WindowSizeMaxHeight, maxTrackSize.y)

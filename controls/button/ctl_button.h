@@ -375,6 +375,9 @@ private:
 
     // Lifecycle and hook.
     bool StartHooking();
+    void MakeHook();
+    // The parent form's messages reach the control (its size query among them).
+    bool HookParentForm();
     void DetachAllSubclasses();
     void HookProc(bool bBefore, bool& bHandled, platform::ui::LResult& lReturn, Hwnd hWnd,
                   platform::ui::MessageId& uMsg, platform::ui::WParam& wParam, platform::ui::LParam& lParam);
@@ -410,6 +413,7 @@ private:
     // Window bars (button_window_bar.cpp). False: the move's processing ends.
     bool BarMouseMove(int X, int Y, int Button);
     void FillSizeLimits();
+    void SizeLimitsChanged();
     void OnParentMessage(platform::ui::MessageId uMsg, platform::ui::WParam wParam, platform::ui::LParam lParam);
 
     // Redraw (button_redraw.cpp).
@@ -478,6 +482,7 @@ private:
     bool shellLibrary_ = false;
     platform::ui::Rect gripRect_;
     platform::ui::MinMaxInfo sizeLimits_{};
+    bool formHooked_ = false;
     bool parentMoving_ = false;
     bool timerRunning_ = false;
     std::int32_t timerCount_ = 0;

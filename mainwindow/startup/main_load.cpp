@@ -235,6 +235,13 @@ void frmMain::LoadMain() {
     Log("LoadOver, Reset LoadTime, Set StartUpTime");
     p.StartUpTime = Now() - p.LoadTime;
     p.LoadOver = true;
+    // The size limits the window procedure held back during the load reach
+    // the desktop now.
+    try {
+        sys->SetWindowPos(hWnd(), 0, 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE |
+                              ui::SWP_FRAMECHANGED);
+    } catch (...) {}
     Log("PrevInstance Ready");
     try { cPrevInstance->SetReady(true); } catch (...) {}
     if (vyx::mainwindow::QuickSelectWanted(p.CommandText, p.ProductVariant, Setting("ShowTip", "是"),

@@ -48,16 +48,14 @@ struct GtkHost::Native {
     guint quietTimer = 0;
     std::uint8_t alpha = 255;
     std::optional<Region> shape;  // the shape the window was last given
-    // What the window manager was last told of the sizes the window takes.
-    Point minSize{-1, -1}, maxSize{-1, -1};
+    // What the window manager was last told of the window's frame.
+    std::optional<DesktopFrame> frame;
     bool deletable = true;
-    // The place and style the sizes (WM_GETMINMAXINFO) were last asked for:
-    // the window is asked again when these change, as a moved or sized
-    // window is, or when it is presented whole, not at every present of a
-    // few changed pixels.
-    bool limitsAsked = false;
-    Rect limitsRect;
-    std::uint32_t limitsStyle = 0;
+    // The window manager shows it maximised (as it last said, or as we asked).
+    bool maximized = false;
+    // Shown a moment ago: the window manager's placement of the new window
+    // (its first position reports) is no move of the user's.
+    bool settling = false;
     std::string title;  // what the window manager was last given
 };
 
@@ -137,11 +135,11 @@ cairo_region_t* ShapeOf(const Region& r) {
     return reg;
 }
 
-// A window whose limits pin its size is not resizable: the window
-// manager offers no border drag and no maximise. Otherwise the limits are
-// its geometry hints, and the drawing area asks for no size of its own, so
-// that the window can also be made smaller.
-bool Fixed(const GtkHost::Native* n) { return n->popup || (n->minSize.x >= 0 && n->minSize == n->maxSize); }
+// A window whose frame pins its size is not resizable: the window manager
+// offers no border drag and no maximise. Otherwise the limits are its
+// geometry hints, and the drawing area asks for no size of its own, so that
+// the window can also be made smaller.
+bool Fixed(const GtkHost::Native* n) { return n->popup || (n->frame && !n->frame->resizable); }
 
 void TellSize(GtkHost::Native* n, const Rect& r) {
     n->rect = r;
@@ -151,26 +149,37 @@ void TellSize(GtkHost::Native* n, const Rect& r) {
     gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
 }
 
-void TellLimits(GtkHost::Native* n, const MinMaxInfo& limits, std::uint32_t style) {
-    const Point lo = limits.minTrackSize;
-    const Point hi{std::max(lo.x, limits.maxTrackSize.x), std::max(lo.y, limits.maxTrackSize.y)};
-    const bool deletable = (style & WS_SYSMENU) != 0 || (style & WS_CAPTION) != WS_CAPTION;
-    if (deletable != n->deletable) {
-        n->deletable = deletable;
-        gtk_window_set_deletable(GTK_WINDOW(n->window), deletable ? TRUE : FALSE);
+void TellFrame(GtkHost::Native* n, const DesktopFrame& f) {
+    if (n->popup || (n->frame && *n->frame == f)) return;
+    const bool sizesChanged = !n->frame || !(n->frame->minSize == f.minSize) || !(n->frame->maxSize == f.maxSize) ||
+                              n->frame->resizable != f.resizable;
+    n->frame = f;
+    if (f.closable != n->deletable) {
+        n->deletable = f.closable;
+        gtk_window_set_deletable(GTK_WINDOW(n->window), f.closable ? TRUE : FALSE);
     }
-    if (lo == n->minSize && hi == n->maxSize) return;
-    n->minSize = lo;
-    n->maxSize = hi;
+    // The title-bar commands, as the window manager's functions (after the
+    // deletable flag, which sets them too).
+    if (GdkWindow* gw = gtk_widget_get_window(n->window)) {
+        int fn = GDK_FUNC_MOVE;
+        if (f.resizable) fn |= GDK_FUNC_RESIZE;
+        if (f.minimizable) fn |= GDK_FUNC_MINIMIZE;
+        if (f.maximizable) fn |= GDK_FUNC_MAXIMIZE;
+        if (f.closable) fn |= GDK_FUNC_CLOSE;
+        gdk_window_set_functions(gw, static_cast<GdkWMFunction>(fn));
+    }
+    if (!sizesChanged) return;
     GdkGeometry g{};
-    g.min_width = std::max(1, lo.x);
-    g.min_height = std::max(1, lo.y);
-    g.max_width = std::max(g.min_width, hi.x);
-    g.max_height = std::max(g.min_height, hi.y);
-    gtk_window_set_geometry_hints(GTK_WINDOW(n->window), nullptr, &g,
-                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    g.min_width = std::max(1, f.minSize.cx);
+    g.min_height = std::max(1, f.minSize.cy);
+    g.max_width = std::max(g.min_width, f.maxSize.cx);
+    g.max_height = std::max(g.min_height, f.maxSize.cy);
+    g.win_gravity = GDK_GRAVITY_STATIC;
+    gtk_window_set_geometry_hints(
+        GTK_WINDOW(n->window), nullptr, &g,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_WIN_GRAVITY));
     gtk_window_set_resizable(GTK_WINDOW(n->window), Fixed(n) ? FALSE : TRUE);
-    if (n->rect.Width() > 0) TellSize(n, n->rect);
+    if (n->rect.Width() > 0 && !n->maximized) TellSize(n, n->rect);
 }
 
 }  // namespace
@@ -285,13 +294,17 @@ struct Callbacks {
     static gboolean Quiet(gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
         n->quietTimer = 0;
+        // The end of the window manager's placement of a new window is no
+        // end of a move of the user's.
+        const bool userLoop = !n->settling;
+        n->settling = false;
         Hwnd h = n->hwnd;
         n->inSizeMove = false;
         GtkHost* host = n->host;
-        host->Later([h, host] {
+        host->Later([h, host, userLoop] {
             WindowSystem* s = Sys();
             if (!s || !s->IsWindow(h)) return;
-            s->SendMessage(h, WM_EXITSIZEMOVE);
+            if (userLoop) s->SendMessage(h, WM_EXITSIZEMOVE);
             // A size the window refused (its limits, which a window manager
             // may ignore) is given back, so that no part of it stays undrawn.
             auto it = host->natives_.find(h);
@@ -305,17 +318,32 @@ struct Callbacks {
         });
         return G_SOURCE_REMOVE;
     }
+    static void RestartQuiet(GtkHost::Native* n) {
+        if (n->quietTimer) g_source_remove(n->quietTimer);
+        n->quietTimer = g_timeout_add(GtkHost::kSizeMoveQuietMs, &Callbacks::Quiet, n);
+    }
     static gboolean Configure(GtkWidget*, GdkEventConfigure* e, gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
         Rect now = Rect::FromSize(e->x, e->y, e->width, e->height);
         if (!n->shown || n->popup || now == n->rect) return FALSE;
-        // The window manager moved or sized the window: the program sees a
-        // move or size loop, ended by a short quiet period.
-        bool sized = now.Width() != n->rect.Width() || now.Height() != n->rect.Height();
-        bool starting = !n->inSizeMove;
-        n->inSizeMove = true;
+        const bool sized = now.Width() != n->rect.Width() || now.Height() != n->rect.Height();
         n->rect = now;
         Hwnd h = n->hwnd;
+        if (n->settling || n->maximized) {
+            // The window manager places a new window or fits a maximised
+            // one: the window takes the place, with no move or size loop.
+            n->host->Later([h, now] {
+                WindowSystem* s = Sys();
+                if (s && s->IsWindow(h))
+                    s->SetWindowPos(h, 0, now.left, now.top, now.Width(), now.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            if (n->settling) RestartQuiet(n);
+            return FALSE;
+        }
+        // The window manager moved or sized the window: the program sees a
+        // move or size loop, ended by a short quiet period.
+        bool starting = !n->inSizeMove;
+        n->inSizeMove = true;
         n->host->Later([h, now, sized, starting] {
             WindowSystem* s = Sys();
             if (!s || !s->IsWindow(h)) return;
@@ -324,8 +352,24 @@ struct Callbacks {
             s->SendMessage(h, sized ? WM_SIZING : WM_MOVING, sized ? WMSZ_BOTTOMRIGHT : 0, reinterpret_cast<LParam>(&r));
             s->SetWindowPos(h, 0, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         });
-        if (n->quietTimer) g_source_remove(n->quietTimer);
-        n->quietTimer = g_timeout_add(GtkHost::kSizeMoveQuietMs, &Callbacks::Quiet, n);
+        RestartQuiet(n);
+        return FALSE;
+    }
+    // The window manager maximised or restored the window (its title bar,
+    // a double click on it): the window takes that state.
+    static gboolean State(GtkWidget*, GdkEventWindowState* e, gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        if (!(e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)) return FALSE;
+        const bool maximized = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        if (maximized == n->maximized) return FALSE;
+        n->maximized = maximized;
+        Hwnd h = n->hwnd;
+        n->host->Later([h, maximized] {
+            WindowSystem* s = Sys();
+            if (!s || !s->IsWindow(h)) return;
+            const bool ours = s->State(h) == WindowState::Maximized;
+            if (maximized != ours) s->ShowWindow(h, maximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
+        });
         return FALSE;
     }
     static void Drop(GtkWidget*, GdkDragContext* ctx, gint x, gint y, GtkSelectionData* data, guint, guint time,
@@ -518,6 +562,9 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
         n->window = gtk_window_new(n->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
         gtk_window_set_decorated(GTK_WINDOW(n->window), (style & WS_CAPTION) == WS_CAPTION);
         gtk_window_set_resizable(GTK_WINDOW(n->window), TRUE);
+        // The window's place is its client area's, as the layer counts it,
+        // not its frame's.
+        gtk_window_set_gravity(GTK_WINDOW(n->window), GDK_GRAVITY_STATIC);
         if (ex & WS_EX_TOPMOST) gtk_window_set_keep_above(GTK_WINDOW(n->window), TRUE);
         if (ex & WS_EX_TOOLWINDOW) gtk_window_set_skip_taskbar_hint(GTK_WINDOW(n->window), TRUE);
         if (Hwnd owner = s->GetOwner(h)) {
@@ -542,25 +589,31 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
         g_signal_connect(n->window, "focus-out-event", G_CALLBACK(&Callbacks::Focus), n);
         g_signal_connect(n->window, "delete-event", G_CALLBACK(&Callbacks::Delete), n);
         g_signal_connect(n->window, "configure-event", G_CALLBACK(&Callbacks::Configure), n);
+        g_signal_connect(n->window, "window-state-event", G_CALLBACK(&Callbacks::State), n);
         static GtkTargetEntry uriTarget{const_cast<gchar*>("text/uri-list"), 0, 0};
         gtk_drag_dest_set(n->area, GTK_DEST_DEFAULT_ALL, &uriTarget, 1, GDK_ACTION_COPY);
         g_signal_connect(n->area, "drag-data-received", G_CALLBACK(&Callbacks::Drop), n);
         n->im = gtk_im_multicontext_new();
         g_signal_connect(n->im, "commit", G_CALLBACK(&Callbacks::Commit), n);
+        gtk_widget_realize(n->window);  // its X window takes the frame's functions before it maps
     }
     if (!n->popup) {
-        const std::uint32_t style = s->GetWindowLong(h, GWL_STYLE);
-        const Rect whole{0, 0, screenRect.Width(), screenRect.Height()};
-        const bool wholeWindow =
-            std::any_of(parts.begin(), parts.end(), [&](const PresentedPart& p) { return p.area == whole; });
-        if (!n->limitsAsked || !(n->limitsRect == screenRect) || n->limitsStyle != style || wholeWindow) {
-            n->limitsAsked = true;
-            n->limitsRect = screenRect;
-            n->limitsStyle = style;
-            // Asking may end the window, and WindowDestroyed then takes `n`.
-            const MinMaxInfo limits = s->SizeLimits(h);
-            if (!s->IsWindow(h)) return;
-            TellLimits(n, limits, s->GetWindowLong(h, GWL_STYLE));
+        if (auto pending = pendingFrames_.find(h); pending != pendingFrames_.end()) {
+            TellFrame(n, pending->second);
+            pendingFrames_.erase(pending);
+        }
+        // The window manager learns the state; a maximised window keeps its
+        // normal place to go back to.
+        const bool maximized = s->State(h) == WindowState::Maximized;
+        if (maximized != n->maximized) {
+            n->maximized = maximized;
+            if (maximized) {
+                if (!n->shown)
+                    if (auto placement = s->GetPlacement(h)) TellSize(n, placement->normalPosition);
+                gtk_window_maximize(GTK_WINDOW(n->window));
+            } else {
+                gtk_window_unmaximize(GTK_WINDOW(n->window));
+            }
         }
     }
     const std::string title = s->GetWindowText(h);
@@ -570,7 +623,7 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     }
     SizeImage(n, {screenRect.Width(), screenRect.Height()});
     ToImage(n, parts);
-    if (!n->inSizeMove && !(screenRect == n->rect)) TellSize(n, screenRect);
+    if (!n->inSizeMove && !n->maximized && !(screenRect == n->rect)) TellSize(n, screenRect);
     if (alpha != n->alpha) {
         n->alpha = alpha;
         gtk_widget_set_opacity(n->window, alpha / 255.0);
@@ -585,12 +638,22 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     }
     if (!n->shown) {
         n->shown = true;
+        if (!n->popup) {
+            n->settling = true;
+            Callbacks::RestartQuiet(n);
+        }
         gtk_widget_show_all(n->window);
         if (!n->popup) gtk_widget_grab_focus(n->area);
         gtk_im_context_set_client_window(n->im, gtk_widget_get_window(n->area));
         CursorChanged(cursor_);
         gtk_widget_queue_draw(n->area);
     }
+}
+
+void GtkHost::FrameChanged(Hwnd h, const DesktopFrame& f) {
+    auto it = natives_.find(h);
+    if (it == natives_.end() || !it->second) pendingFrames_[h] = f;  // told when it first shows
+    else TellFrame(it->second, f);
 }
 
 void GtkHost::WindowHidden(Hwnd h) {
@@ -601,6 +664,7 @@ void GtkHost::WindowHidden(Hwnd h) {
 }
 
 void GtkHost::WindowDestroyed(Hwnd h) {
+    pendingFrames_.erase(h);
     auto it = natives_.find(h);
     if (it == natives_.end()) return;
     Native* n = it->second;

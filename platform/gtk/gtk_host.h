@@ -49,6 +49,7 @@ public:
     bool WantsPresentation() override { return true; }
     void Present(ui::Hwnd h, const std::vector<ui::PresentedPart>& parts, const ui::Rect& screenRect,
                  std::uint8_t alpha) override;
+    void FrameChanged(ui::Hwnd h, const ui::DesktopFrame& f) override;
     void WindowHidden(ui::Hwnd h) override;
     void WindowDestroyed(ui::Hwnd h) override;
     void CursorChanged(int cursorId) override;
@@ -73,6 +74,8 @@ private:
     ui::Point ScreenPoint(ui::Hwnd h, double x, double y) const;
 
     std::map<ui::Hwnd, Native*> natives_;
+    // Frames of windows not on the desktop yet.
+    std::map<ui::Hwnd, ui::DesktopFrame> pendingFrames_;
     std::deque<ui::InputEvent> input_;
     std::deque<std::function<void()>> later_;
     int cursor_ = 0;

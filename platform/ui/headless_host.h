@@ -84,8 +84,16 @@ public:
     void WindowDestroyed(Hwnd h) override {
         destroyed_.push_back(h);
         shown_.erase(h);
+        frames_.erase(h);
     }
     void CursorChanged(int id) override { cursor_ = id; }
+    // What a window manager would have been told of a window's frame last
+    // (nullptr before its first show).
+    void FrameChanged(Hwnd h, const DesktopFrame& f) override { frames_[h] = f; }
+    const DesktopFrame* Frame(Hwnd h) const {
+        auto it = frames_.find(h);
+        return it == frames_.end() ? nullptr : &it->second;
+    }
     const std::vector<Hwnd>& DestroyedWindows() const { return destroyed_; }
     int Cursor() const { return cursor_; }
 
@@ -111,6 +119,7 @@ private:
     bool recording_ = false;
     std::vector<PresentRecord> presented_;
     std::map<Hwnd, Surface> shown_;
+    std::map<Hwnd, DesktopFrame> frames_;
 };
 
 }  // namespace vyx::platform::ui

@@ -35,6 +35,24 @@ struct PresentedPart {
     Surface pixels;
 };
 
+// What the desktop is told of a top-level window's frame: the sizes the
+// window takes and the title-bar commands it offers.
+struct DesktopFrame {
+    Size minSize;
+    Size maxSize;
+    bool resizable = true;
+    bool maximizable = true;
+    bool minimizable = true;
+    bool closable = true;
+    friend bool operator==(const DesktopFrame&, const DesktopFrame&) = default;
+};
+
+// The frame of a window of `style` and `size` whose size query answered
+// `limits`. A captioned window without a sizing border keeps its size and
+// offers no maximise; without a minimise box or a system menu it offers no
+// minimise or close.
+DesktopFrame FrameFor(const MinMaxInfo& limits, std::uint32_t style, Size size);
+
 struct Monitor {
     Rect bounds;
     Rect workArea;
@@ -94,6 +112,9 @@ public:
     virtual bool WantsPresentation() { return false; }
     virtual void Present(Hwnd, const std::vector<PresentedPart>& /*parts*/, const Rect& /*screenRect*/,
                          std::uint8_t /*alpha*/) {}
+    // A visible top-level window's frame, whenever it may have changed (shown,
+    // sized, a new style, SWP_FRAMECHANGED) and differs from the last one told.
+    virtual void FrameChanged(Hwnd, const DesktopFrame&) = 0;
     virtual void WindowHidden(Hwnd) {}
     virtual void WindowDestroyed(Hwnd) {}
     virtual void CursorChanged(int /*cursorId*/) {}

@@ -191,6 +191,7 @@ constexpr std::uint32_t SWP_NOMOVE = 0x0002;
 constexpr std::uint32_t SWP_NOZORDER = 0x0004;
 constexpr std::uint32_t SWP_NOREDRAW = 0x0008;
 constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
+constexpr std::uint32_t SWP_FRAMECHANGED = 0x0020;
 constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
 constexpr std::uint32_t SWP_HIDEWINDOW = 0x0080;
 

@@ -52,6 +52,10 @@ struct Window {
     std::vector<Rect> toPresent;
     bool presentDue = false;
     Size presentedSize{-1, -1};
+    // Top-level windows: whether the frame is to be worked out again, and
+    // what the host was last told of it.
+    bool frameDue = true;
+    std::optional<DesktopFrame> toldFrame;
     bool acceptFiles = false;
     bool destroying = false;
     KeyPreview keyPreview;  // top-level windows: sees key messages before the focus
@@ -164,6 +168,14 @@ struct WindowSystem::Impl {
     void ActivateAnotherThan(Hwnd h);
     void ApplyRect(Window& w, const Rect& r, std::uint32_t swpFlags);
     MinMaxInfo QueryMinMax(Hwnd h);
+    // The frame of `w` is to be told again (when it differs).
+    void MarkFrame(Window& w) {
+        w.frameDue = true;
+        framesDue = true;
+    }
+    // Tells the host the frames of the visible top-level windows marked.
+    void TellFrames();
+    bool framesDue = false;
     void SizeMoveLoop(Hwnd h, WParam cmd);
 
     bool DrainPosted();

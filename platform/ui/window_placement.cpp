@@ -22,6 +22,38 @@ MinMaxInfo WindowSystem::Impl::QueryMinMax(Hwnd h) {
     return mmi;
 }
 
+DesktopFrame FrameFor(const MinMaxInfo& limits, std::uint32_t style, Size size) {
+    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
+    Point lo{std::max(0, limits.minTrackSize.x), std::max(0, limits.minTrackSize.y)};
+    Point hi{std::max(lo.x, limits.maxTrackSize.x), std::max(lo.y, limits.maxTrackSize.y)};
+    if (captioned && !(style & WS_THICKFRAME)) lo = hi = Point{size.cx, size.cy};
+    DesktopFrame f;
+    f.minSize = {lo.x, lo.y};
+    f.maxSize = {hi.x, hi.y};
+    f.resizable = !(lo == hi);
+    f.maximizable = f.resizable && (!captioned || (style & WS_MAXIMIZEBOX) != 0);
+    f.minimizable = !captioned || (style & WS_MINIMIZEBOX) != 0;
+    f.closable = !captioned || (style & WS_SYSMENU) != 0;
+    return f;
+}
+
+void WindowSystem::Impl::TellFrames() {
+    if (!framesDue) return;
+    framesDue = false;
+    const std::vector<Hwnd> tops = topLevels;  // asking may create or end windows
+    for (Hwnd t : tops) {
+        auto w = Hold(t);
+        if (!w || !w->frameDue || !(w->style & WS_VISIBLE)) continue;
+        w->frameDue = false;
+        const MinMaxInfo limits = QueryMinMax(t);
+        if (!self->IsWindow(t)) continue;
+        const DesktopFrame f = FrameFor(limits, w->style, {w->rect.Width(), w->rect.Height()});
+        if (w->toldFrame && *w->toldFrame == f) continue;
+        w->toldFrame = f;
+        host.FrameChanged(t, f);
+    }
+}
+
 void WindowSystem::Impl::ApplyRect(Window& w, const Rect& r, std::uint32_t swpFlags) {
     bool moved = r.left != w.rect.left || r.top != w.rect.top;
     bool sized = r.Width() != w.rect.Width() || r.Height() != w.rect.Height();
@@ -40,6 +72,7 @@ void WindowSystem::Impl::ApplyRect(Window& w, const Rect& r, std::uint32_t swpFl
         MarkChanged(w.parent, &r);
     } else {
         MarkAttributes(h);  // a new size sends the whole window
+        if (sized) MarkFrame(w);
     }
     WindowPos pos{h, 0, r.left, r.top, r.Width(), r.Height(), swpFlags};
     if (!moved) pos.flags |= SWP_NOMOVE;
@@ -79,6 +112,9 @@ bool WindowSystem::SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, 
         if (w->parent) I.MarkRect(*w);
         else I.MarkAttributes(h);
     }
+    // The frame's sizes and commands are worked out again (the Windows way to
+    // say that a style or the size limits changed).
+    if (flags & SWP_FRAMECHANGED && w->parent == 0) I.MarkFrame(*w);
     Rect r = w->rect;
     if (!(flags & SWP_NOMOVE)) r = Rect::FromSize(x, y, r.Width(), r.Height());
     if (!(flags & SWP_NOSIZE)) {
@@ -97,8 +133,6 @@ bool WindowSystem::SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, 
     if (flags & SWP_HIDEWINDOW) ShowWindow(h, SW_HIDE);
     return true;
 }
-
-MinMaxInfo WindowSystem::SizeLimits(Hwnd h) { return impl_->QueryMinMax(h); }
 
 bool WindowSystem::BringWindowToTop(Hwnd h) {
     return SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -169,6 +203,7 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
         if (v == ((w->style & WS_VISIBLE) != 0)) return;
         if (v) {
             w->style |= WS_VISIBLE;
+            if (top) I.MarkFrame(*w);
             I.UnparkDirty();
         } else {
             w->style &= ~WS_VISIBLE;

@@ -75,6 +75,7 @@ void WindowSystem::Impl::MarkAttributes(Hwnd h) {
 }
 
 void WindowSystem::Impl::Present() {
+    TellFrames();
     if (!screenDirty || !host.WantsPresentation()) return;
     screenDirty = false;
     // A copy: a host call may create or destroy windows.

@@ -100,10 +100,6 @@ public:
     bool MoveWindow(Hwnd h, int x, int y, int width, int height, bool repaint = true);
     bool SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
     bool BringWindowToTop(Hwnd h);
-    // The sizes a top-level window takes (its WM_GETMINMAXINFO answer over
-    // the work area's defaults), for a host that tells its window manager.
-    // Sends a message: the window may be gone afterwards.
-    MinMaxInfo SizeLimits(Hwnd h);
 
     // ---- visibility, state, placement
     bool ShowWindow(Hwnd h, int cmd);   // returns whether it was visible before

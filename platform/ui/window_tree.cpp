@@ -93,6 +93,7 @@ Hwnd WindowSystem::CreateWindow(const CreateParams& p) {
     Hwnd h = w->handle;
     I.windows[h] = w;
     I.SetDirty(*w, true);
+    if (!child) I.MarkFrame(*w);
     if (child) {
         I.Get(p.parent)->children.push_back(h);
     } else if (p.exStyle & WS_EX_TOPMOST) {
@@ -165,6 +166,7 @@ Hwnd WindowSystem::SetParent(Hwnd child, Hwnd parent) {
         w->style &= ~WS_CHILD;
         I.topLevels.push_back(child);
         w->presentedSize = {-1, -1};
+        I.MarkFrame(*w);
     }
     I.MarkRect(*w);
     return old;
@@ -299,6 +301,7 @@ std::uint32_t WindowSystem::SetWindowLong(Hwnd h, int index, std::uint32_t value
         old = w->style;
         // Visibility and the child flag change through their own calls.
         w->style = (value & ~(WS_VISIBLE | WS_CHILD)) | (old & (WS_VISIBLE | WS_CHILD));
+        if (w->parent == 0 && w->style != old) impl_->MarkFrame(*w);
     } else if (index == GWL_EXSTYLE) {
         old = w->exStyle;
         w->exStyle = value;

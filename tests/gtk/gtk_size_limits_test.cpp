@@ -105,7 +105,7 @@ TEST(GtkSizeLimits, TheWindowManagerLearnsTheSizesTheWindowTakes) {
     // Free again: the limits are lifted.
     minTrack = Point{200, 150};
     maxTrack = Point{32767, 32767};
-    sys.InvalidateRect(form);
+    sys.SetWindowPos(form, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     PumpUntil(sys, [&] {
         const auto h = ReadNormalHints(native);
         return gtk_window_get_resizable(native) && h.minWidth == 200 && h.minHeight == 150;

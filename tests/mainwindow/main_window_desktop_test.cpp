@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/menu_bar.h"
 #include "tests/support/program_under_test.h"
 #include "tests/support/test_media.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/x_drag_source.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -200,6 +202,28 @@ void Store(const char* key, const std::string& value) {
     modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modRegistry::BuildSettingsKeyPath("VYX"), key, value);
 }
 
+// A value the program wrote to its settings file ("" when none): read from
+// the file, as the next start reads it.
+std::string StoredInFile(const vyx::testing::TempDir& dir, const std::string& key) {
+    std::ifstream in(dir.file("config/user.settings"));
+    std::string line;
+    const std::string prefix = "sz " + key + "=";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    return "";
+}
+
+// Waits until `done()` holds or `ms` have passed; done()'s last answer.
+template <typename Done>
+bool WaitUntil(Done done, int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() >= until) return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 double ProbeDuration(const std::string& path, std::string& videoCodec) {
     vyx::platform::process::CaptureOptions o;
     o.spawn.stdinPipe = false;
@@ -311,6 +335,100 @@ TEST(MainWindowDesktop, EachDisplayHasItsOwnInstanceAndALaterStartHandsOverToIts
     EXPECT_EQ(onB.LogText().find("传入命令行后任务数"), std::string::npos) << "the other display's instance got nothing";
     int st = 0;
     EXPECT_EQ(::waitpid(other, &st, WNOHANG), 0) << "the other instance still runs";
+}
+
+// Under a window manager: the window comes back where the user left it,
+// over three restarts, moved or maximised, and the manager keeps it at the
+// least the layout needs (766 x 555).
+TEST(MainWindowDesktop, PlaceAndStateHoldOverThreeRestarts) {
+    VYX_NEED_DISPLAY();
+    if (!*kProgram || !fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
+    vyx::testing::WindowManagerScope wm;
+    if (!wm.Running()) GTEST_SKIP() << "no window manager (openbox) on the display";
+    vyx::testing::TempDir dir;
+    ProgramOnDesktop program(dir);
+    // 3000, 2400 twips: 200, 160 pixels at 15 twips per pixel.
+    Store("WindowPosX", "3000");
+    Store("WindowPosY", "2400");
+    Store("WindowState", "0");
+    Store("Build", std::to_string(modMain::kRevision));
+    Store("ShowTip", "否");
+
+    // One start: the window once the manager has it, then `act` on it; the
+    // process ends (as a logout ends it) once `stored` holds.
+    struct Seen {
+        vyx::testing::XFrame frame;  // as the manager took it
+        vyx::testing::XFrame last;   // once `stored` held
+        std::string posX, posY, state;
+    };
+    using Window = unsigned long;
+    auto start = [&](const std::function<void(const vyx::testing::XFrame&)>& act,
+                     const std::function<bool(Window)>& stored) -> Seen {
+        Seen seen;
+        const pid_t pid = program.Start({});
+        EXPECT_GT(pid, 0);
+        EXPECT_TRUE(program.WaitForLog("程序载入全部结束", 60000)) << program.LogText();
+        const vyx::testing::XWindowArea w = vyx::testing::FindWindowOfProcess(pid, 20000);
+        EXPECT_NE(w.window, 0u);
+        WaitUntil(
+            [&] {
+                seen.frame = vyx::testing::ReadXFrame(w.window);
+                return seen.frame.managed && seen.frame.hasMin && seen.frame.minWidth > 1;
+            },
+            20000);
+        if (act) act(seen.frame);
+        EXPECT_TRUE(WaitUntil([&] { return stored(w.window); }, 20000)) << "the place was not stored";
+        seen.last = vyx::testing::ReadXFrame(w.window);
+        ::kill(pid, SIGTERM);
+        program.WaitForExit(pid, 20000);
+        seen.posX = StoredInFile(dir, "WindowPosX");
+        seen.posY = StoredInFile(dir, "WindowPosY");
+        seen.state = StoredInFile(dir, "WindowState");
+        return seen;
+    };
+    auto frameAt = [](const vyx::testing::XFrame& f) { return std::to_string(f.x) + "," + std::to_string(f.y); };
+
+    // Dragged by its title bar from (200, 160) to (350, 250).
+    const Seen moved = start(
+        [](const vyx::testing::XFrame& f) {
+            vyx::testing::DragFromTo(f.x + 300, f.y - 8, f.x + 450, f.y - 8 + 90);
+        },
+        [&](Window) {
+            return StoredInFile(dir, "WindowPosX") == "5250" && StoredInFile(dir, "WindowPosY") == "3750";
+        });
+    EXPECT_EQ(frameAt(moved.frame), "200,160");
+    EXPECT_TRUE(moved.frame.hasMin);
+    EXPECT_EQ(moved.frame.minWidth, 766) << "the manager keeps the least the layout needs";
+    EXPECT_EQ(moved.frame.minHeight, 555);
+    EXPECT_TRUE(moved.frame.canResize);
+    EXPECT_TRUE(moved.frame.canMaximize);
+    for (int i = 1; i <= 3; ++i) {
+        // Left alone: given the time a stored place would take to change.
+        const Seen again = start(
+            [&](const vyx::testing::XFrame&) {
+                WaitUntil(
+                    [&] { return StoredInFile(dir, "WindowPosX") != "5250" || StoredInFile(dir, "WindowPosY") != "3750"; },
+                    2000);
+            },
+            [](Window) { return true; });
+        EXPECT_EQ(frameAt(again.frame), "350,250") << "restart " << i;
+        EXPECT_FALSE(again.frame.maximized) << "restart " << i;
+        EXPECT_EQ(again.posX, "5250") << "restart " << i << ": placing the window is no move";
+        EXPECT_EQ(again.posY, "3750") << "restart " << i;
+    }
+
+    // Maximised by a double click on its title bar: it comes back maximised.
+    const Seen maximised = start(
+        [](const vyx::testing::XFrame& f) { vyx::testing::DoubleClickAt(f.x + 300, f.y - 8); },
+        [&](Window w) { return StoredInFile(dir, "WindowState") == "2" && vyx::testing::ReadXFrame(w).maximized; });
+    EXPECT_EQ(maximised.state, "2");
+    EXPECT_TRUE(maximised.last.maximized);
+    for (int i = 1; i <= 3; ++i) {
+        const Seen again = start({}, [](Window w) { return vyx::testing::ReadXFrame(w).maximized; });
+        EXPECT_TRUE(again.last.maximized) << "restart " << i;
+        EXPECT_EQ(again.state, "2") << "restart " << i;
+        EXPECT_EQ(again.posX, "5250") << "restart " << i << ": a maximised window stores no place";
+    }
 }
 
 }  // namespace

@@ -80,6 +80,21 @@ protected:
     }
 };
 
+// The desktop is told the smallest size the layout needs (11490 x 8325
+// twips) and the commands of a sizeable window, once the load is over.
+TEST_F(Sizing, TheDesktopIsToldTheSmallestSizeTheLayoutNeeds) {
+    frmMain* f = Load();
+    sys.DoEvents();
+    const ui::DesktopFrame* frame = host.Frame(f->hWnd());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->minSize, (ui::Size{766, 555}));
+    EXPECT_EQ(frame->maxSize, (ui::Size{1920, 1080}));
+    EXPECT_TRUE(frame->resizable);
+    EXPECT_TRUE(frame->maximizable);
+    EXPECT_TRUE(frame->minimizable);
+    EXPECT_TRUE(frame->closable);
+}
+
 TEST_F(Sizing, TheBalloonOnlyOnTheFirstMinimiseOutsideTheLogPage) {
     frmMain* f = Load();
     ASSERT_TRUE(f->TrayIconLoaded);

@@ -26,6 +26,8 @@
 #include "subtitlecreation/subtitle_handover.h"
 #include "mainwindow/frm_main.h"
 #include "tests/support/main_window_load.h"
+#include "tests/support/real_time_pump.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
@@ -300,6 +302,58 @@ TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
         EXPECT_GT(differing, 20) << "row " << r;
     }
     shot.SaveIfFailed("editor");
+    frmCreateSubtitle::Release();
+    modMsgBoxEx::SetPlatformMessageBox({});
+}
+
+// Under a window manager the editor keeps its size: the X window's hints pin
+// it, the manager offers no sizing, maximise or minimise, and a double click
+// on the title bar leaves it as it was.
+TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::WindowManagerScope wm;
+    if (!wm.Running()) GTEST_SKIP() << "no window manager (openbox) on the display";
+    vyx::testing::TempDir dir;
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Frame");
+    program.State().DisplayName = "VYX";
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
+    ASSERT_TRUE(f->LoadEditor());
+    f->Show();
+    const ui::Rect r = sys.WindowRect(f->hWnd());
+    auto xid = [&] { return vyx::testing::XidOf(host.NativeWindow(f->hWnd())); };
+    vyx::testing::XFrame x;
+    // The manager has taken the window once it names the actions it allows.
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        x = vyx::testing::ReadXFrame(xid());
+        return x.ok && x.managed && x.hasMax && x.maxWidth == r.Width();
+    })) << "hints " << x.minWidth << "x" << x.minHeight << " to " << x.maxWidth << "x" << x.maxHeight;
+    EXPECT_TRUE(x.hasMin);
+    EXPECT_EQ(x.minWidth, r.Width());
+    EXPECT_EQ(x.minHeight, r.Height());
+    EXPECT_EQ(x.maxHeight, r.Height());
+    EXPECT_FALSE(x.canResize);
+    EXPECT_FALSE(x.canMaximize);
+    EXPECT_FALSE(x.asksResize);
+    EXPECT_FALSE(x.asksMaximize);
+    EXPECT_FALSE(x.asksMinimize);
+    EXPECT_FALSE(x.asksClose) << "no system menu: the toolbar, the menu and Esc close it";
+
+    // A double click on the title bar: the window stays as it is (given the
+    // time a maximise takes to show, should one come).
+    vyx::testing::DoubleClickAt(x.x + x.width / 2, x.y - 8);
+    vyx::testing::PumpUntil(
+        sys, [&] { return vyx::testing::ReadXFrame(xid()).maximized || !(sys.WindowRect(f->hWnd()) == r); }, 1500);
+    const vyx::testing::XFrame after = vyx::testing::ReadXFrame(xid());
+    EXPECT_FALSE(after.maximized);
+    EXPECT_EQ(after.width, r.Width());
+    EXPECT_EQ(after.height, r.Height());
+    EXPECT_EQ(sys.State(f->hWnd()), ui::WindowState::Normal);
+    EXPECT_EQ(sys.WindowRect(f->hWnd()).Width(), r.Width());
     frmCreateSubtitle::Release();
     modMsgBoxEx::SetPlatformMessageBox({});
 }

@@ -3,6 +3,7 @@
 // keys, the save buttons and the file commands, following the playback.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -183,9 +184,10 @@ TEST_F(EditorWindow, KeyTable) {
 TEST_F(EditorWindow, KeysReachTheWindowThroughAFocusedControl) {
     frmCreateSubtitle* f = Open();
     desktop.AnswerOpen(std::nullopt);
+    sys.SetFocus(f->ctlListbox1->hWnd());
     host.KeyDown(ui::VK_CONTROL);
-    sys.DoEvents();
-    sys.SendMessage(f->ctlListbox1->hWnd(), ui::WM_KEYDOWN, 'O', 0);
+    host.KeyDown('O');
+    host.KeyUp('O');
     host.KeyUp(ui::VK_CONTROL);
     sys.DoEvents();
     EXPECT_EQ(desktop.openRequests.size(), 1u);
@@ -384,6 +386,78 @@ TEST_F(EditorWindow, ToolbarButtonsStandInTheStripAtTheirSize) {
     }
     // The strip itself is on the form, under the menu bar, full width.
     EXPECT_EQ(sys.RectInParent(f->ctlButton3[3]->hWnd()), ui::Rect::FromSize(0, ui::MenuBar::kHeight, 720, 58));
+}
+
+// The window's keys work while the text bar's in-place editor has the focus
+// (real key presses through the host), and the key still reaches the editor.
+TEST_F(EditorWindow, KeysReachTheWindowWhileAnInPlaceEditorHasTheFocus) {
+    const std::string clip = dir.file("clip.mp4");
+    Write(clip, "x");
+    script.push_back({clip, media::FakeMedia{}});
+    frmCreateSubtitle* f = Open();
+    AddLine(f, "00:00:01,000", "00:00:02,000", "a");
+    auto& player = *f->ctlDSPlayer1;
+    auto openBarEditor = [&] {
+        host.Advance(1000);  // a click of its own, not the second of a double click
+        const ui::Rect r = sys.WindowRect(f->ctlButton3[2]->hWnd());
+        host.Click(r.left + r.Width() / 2, r.top + r.Height() / 2);
+        sys.DoEvents();
+        return f->ctlButton3[2]->TextBoxVisible() && sys.GetFocus() == f->ctlButton3[2]->txtText()->hWnd();
+    };
+    auto press = [&](int modifier, int vk) {
+        if (modifier) host.KeyDown(modifier);
+        host.KeyDown(vk);
+        host.KeyUp(vk);
+        if (modifier) host.KeyUp(modifier);
+        sys.DoEvents();
+    };
+    struct Case {
+        const char* what;
+        int modifier, vk;
+        std::function<void()> answer;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"Ctrl+O asks for a media file and plays it", ui::VK_CONTROL, 'O',
+         [&] { desktop.AnswerOpen(std::vector<std::string>{clip}); },
+         [&] { return desktop.openRequests.size() == 1 && f->EditorMediaFile() == clip && player.Status() == 1; }},
+        {"Space pauses it", 0, ui::VK_SPACE, [] {}, [&] { return player.Status() == 2; }},
+        {"Esc closes the media", 0, ui::VK_ESCAPE, [] {}, [&] { return player.Status() == 0; }},
+        {"Ctrl+S asks for a name", ui::VK_CONTROL, 'S', [&] { desktop.AnswerSave(std::nullopt); },
+         [&] { return desktop.saveRequests.size() == 1; }},
+        {"Ctrl+A asks for a name", ui::VK_CONTROL, 'A', [&] { desktop.AnswerSave(std::nullopt); },
+         [&] { return desktop.saveRequests.size() == 2; }},
+        {"Esc without media asks whether to close", 0, ui::VK_ESCAPE, [&] { desktop.AnswerMessageBox(kNo); },
+         [&] { return !desktop.messageBoxesShown.empty() && f->Loaded(); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(openBarEditor()) << c.what;
+        c.answer();
+        press(c.modifier, c.vk);
+        EXPECT_TRUE(c.done()) << c.what;
+    }
+    // The keys the window takes reach the editor too: a typed space is text.
+    ASSERT_TRUE(openBarEditor());
+    host.KeyDown(ui::VK_SPACE);
+    host.Char(' ');
+    host.KeyUp(ui::VK_SPACE);
+    sys.DoEvents();
+    EXPECT_NE(f->ctlButton3[2]->txtText()->Text().find(' '), std::string::npos);
+}
+
+// The window keeps its size: the desktop offers no sizing, no maximise and no
+// minimise, and its sizes are pinned to the window's.
+TEST_F(EditorWindow, TheDesktopIsToldTheWindowKeepsItsSize) {
+    frmCreateSubtitle* f = Open();
+    const ui::DesktopFrame* frame = host.Frame(f->hWnd());
+    ASSERT_NE(frame, nullptr);
+    const ui::Rect r = sys.WindowRect(f->hWnd());
+    EXPECT_FALSE(frame->resizable);
+    EXPECT_FALSE(frame->maximizable);
+    EXPECT_FALSE(frame->minimizable);
+    EXPECT_FALSE(frame->closable);
+    EXPECT_EQ(frame->minSize, (ui::Size{r.Width(), r.Height()}));
+    EXPECT_EQ(frame->maxSize, frame->minSize);
 }
 
 }  // namespace

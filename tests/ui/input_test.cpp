@@ -265,6 +265,7 @@ TEST_F(InputTest, DroppedFilesGoToTheAcceptingAncestor) {
 }
 
 TEST_F(InputTest, CaptionDragRunsTheMoveLoop) {
+    sys->DoEvents();  // the desktop has asked the new form for its sizes
     std::vector<MessageId> loop;
     sys->AddHook(form, MakeBeforeAfterHook(
                            [&](bool, bool&, LResult&, Hwnd, MessageId& m, WParam&, LParam&) { loop.push_back(m); },
