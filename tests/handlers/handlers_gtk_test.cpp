@@ -1,6 +1,7 @@
-// A menu command on the real GTK host: "界面布局 / 列表" chosen from the File
+// Menu commands on the real GTK host: "界面布局 / 列表" chosen from the File
 // menu hides the preview player, and the screen shows at its place what
-// the window now under that point has drawn.
+// the window now under that point has drawn; Alt+F from the X keyboard opens
+// the File menu on the screen, and U, S save a profile.
 #include <gtest/gtest.h>
 
 #include "app/msgbox_ex.h"
@@ -19,7 +20,11 @@
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
+#include "tests/support/x_keyboard.h"
 #include "tests/support/xvfb_rerun.h"
+
+#include <X11/keysym.h>
+#include <filesystem>
 
 namespace {
 
@@ -65,6 +70,63 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(after.RgbAtScreen(centre), s->At(local.x, local.y) & 0xFFFFFFu)
             << "the screen shows the pixel the window under the point drew";
+        vyx::testing::ReleaseMainWindow();
+    }
+}
+
+TEST(HandlersGtk, AltFFromTheKeyboardShowsTheFileMenuAndSavesAProfile) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::MainWindowProgram program("VYX_Handlers_Keys_Gtk_Test");
+    const vyx::testing::TempDir& dir = program.dir;
+    program.State().VariantFeatures.VideoFeatures = true;
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    {
+        vyx::testing::GtkScreen screen;
+        auto& sys = screen.sys;
+        ui::HeadlessDesktop desktop;  // the save dialog and the box answered
+        ui::ScopedDesktop scoped(desktop);
+        frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+        sys.SetActiveWindow(f->hWnd());
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return sys.GetActiveWindow() == f->hWnd(); }));
+        PumpFor(sys, 300);
+
+        const std::string profile = dir.file("keys.xml");
+        desktop.AnswerSave(profile);
+        desktop.AnswerMessageBox(1);
+        const ui::Rect entry = f->MenuBar.EntryRect(0);
+        const ui::Point inMenu{entry.left + 30, entry.bottom + 12};
+        int same = 0, points = 0;
+        bool typed = false;
+        const std::uint32_t task = sys.AddPumpTask([&] {
+            if (typed) return;
+            const ui::Hwnd under = sys.WindowFromPoint(inMenu);
+            if (!under || sys.RootWindow(under) == f->hWnd()) return;  // not open yet
+            const ui::Surface* s = sys.WindowSurface(under);
+            if (!s) return;
+            vyx::testing::ScreenPixels shot(sys, under);
+            if (!shot.Ok()) return;
+            same = points = 0;
+            for (int y = 4; y < shot.Height() - 4; y += shot.Height() / 6)
+                for (int x = 4; x < shot.Width() - 4; x += shot.Width() / 5) {
+                    ++points;
+                    if (vyx::testing::ColoursNear(shot.Rgb(x, y), s->At(x, y) & 0xFFFFFFu, 6)) ++same;
+                }
+            if (same != points) return;  // not on the screen yet
+            typed = true;
+            for (unsigned long k : {XK_u, XK_s}) {
+                vyx::testing::FakeKey(k, true);
+                vyx::testing::FakeKey(k, false);
+            }
+        });
+        vyx::testing::FakeKey(XK_Alt_L, true);
+        vyx::testing::FakeKey(XK_f, true);
+        vyx::testing::FakeKey(XK_f, false);
+        vyx::testing::FakeKey(XK_Alt_L, false);
+        const bool saved = vyx::testing::PumpUntil(sys, [&] { return std::filesystem::exists(profile); }, 20000);
+        sys.RemovePumpTask(task);
+        EXPECT_TRUE(typed) << "the File menu never showed on the screen (" << same << " of " << points << ")";
+        EXPECT_TRUE(saved) << "U, S in the File menu saved no profile";
+        EXPECT_EQ(desktop.saveRequests.size(), 1u);
         vyx::testing::ReleaseMainWindow();
     }
 }
