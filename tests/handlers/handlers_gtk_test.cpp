@@ -1,7 +1,7 @@
 // Menu commands on the real GTK host: "界面布局 / 列表" chosen from the File
 // menu hides the preview player, and the screen shows at its place what
 // the window now under that point has drawn; Alt+F from the X keyboard opens
-// the File menu on the screen, and U, S save a profile.
+// the File menu on the screen, U, S save a profile, and Ctrl+O asks for files.
 #include <gtest/gtest.h>
 
 #include "app/msgbox_ex.h"
@@ -127,6 +127,15 @@ TEST(HandlersGtk, AltFFromTheKeyboardShowsTheFileMenuAndSavesAProfile) {
         EXPECT_TRUE(typed) << "the File menu never showed on the screen (" << same << " of " << points << ")";
         EXPECT_TRUE(saved) << "U, S in the File menu saved no profile";
         EXPECT_EQ(desktop.saveRequests.size(), 1u);
+
+        // Ctrl+O from the keyboard, Ctrl let go first: the add-files dialog.
+        desktop.AnswerOpen(std::nullopt);
+        vyx::testing::FakeKey(XK_Control_L, true);
+        vyx::testing::FakeKey(XK_o, true);
+        vyx::testing::FakeKey(XK_Control_L, false);
+        vyx::testing::FakeKey(XK_o, false);
+        EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !desktop.openRequests.empty(); }, 5000))
+            << "Ctrl+O opened no add dialog";
         vyx::testing::ReleaseMainWindow();
     }
 }

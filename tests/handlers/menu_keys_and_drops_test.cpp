@@ -99,8 +99,9 @@ TEST_F(UserPaths, TaskListItemsTakeLForSaveAndSForLoad) {
 }
 
 // Alt+F opens the File menu wherever the focus is; the key reaches neither
-// the window's key commands nor the focused control. Ctrl+O is the add
-// dialog, Alt with a key no menu has changes nothing.
+// the window's key commands nor the focused control. Alt with a key no menu
+// has changes nothing. Ctrl+O is the add dialog, also when Ctrl is let go
+// first.
 TEST_F(UserPaths, AltFOpensTheFileMenuAndCtrlOTheAddDialog) {
     OpenActive();
     host.KeyDown(kAlt);
@@ -123,13 +124,17 @@ TEST_F(UserPaths, AltFOpensTheFileMenuAndCtrlOTheAddDialog) {
     sys.DoEvents();
     EXPECT_EQ(desktop.menusShown.size(), 1u);
 
-    desktop.AnswerOpen(std::nullopt);
-    host.KeyDown(kCtrl);
-    host.KeyDown('O');
-    host.KeyUp('O');
-    host.KeyUp(kCtrl);
-    sys.DoEvents();
-    EXPECT_EQ(desktop.openRequests.size(), 1u) << "Ctrl+O opened no add dialog";
+    // Ctrl let go before or after the O.
+    for (bool ctrlFirst : {false, true}) {
+        desktop.AnswerOpen(std::nullopt);
+        host.KeyDown(kCtrl);
+        host.KeyDown('O');
+        if (ctrlFirst) host.KeyUp(kCtrl);
+        host.KeyUp('O');
+        if (!ctrlFirst) host.KeyUp(kCtrl);
+        sys.DoEvents();
+        EXPECT_EQ(desktop.openRequests.size(), ctrlFirst ? 2u : 1u) << "Ctrl+O opened no add dialog";
+    }
 }
 
 // A left click on a palette square makes its colour the theme's base colour,
