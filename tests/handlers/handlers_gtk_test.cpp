@@ -32,6 +32,22 @@ namespace ui = vyx::platform::ui;
 
 using vyx::testing::PumpFor;
 
+// The real screen with the desktop of the tests: menus, dialogs and boxes
+// answered from a script.
+struct ScriptedScreen : vyx::testing::GtkScreen {
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scoped{desktop};
+};
+
+// The main window on the screen, made the active window and drawn.
+frmMain* LoadActive(ui::WindowSystem& sys, const vyx::testing::TempDir& dir) {
+    frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
+    sys.SetActiveWindow(f->hWnd());
+    vyx::testing::PumpUntil(sys, [&] { return sys.GetActiveWindow() == f->hWnd(); });
+    PumpFor(sys, 500);
+    return f;
+}
+
 TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
     VYX_NEED_DISPLAY();
     vyx::testing::MainWindowProgram program("VYX_Handlers_Gtk_Test");
@@ -40,13 +56,10 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
     p.PlayerStyle = 2;
     modMsgBoxEx::UseWindowLayerMessageBox();
     {
-        vyx::testing::GtkScreen screen;
+        ScriptedScreen screen;
         auto& sys = screen.sys;
-        ui::HeadlessDesktop desktop;  // scripted menu answers on the real screen
-        ui::ScopedDesktop scoped(desktop);
-        frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
-        sys.SetActiveWindow(f->hWnd());
-        PumpFor(sys, 500);
+        auto& desktop = screen.desktop;
+        frmMain* f = LoadActive(sys, dir);
 
         auto* pl = f->ctlDSPlayer1.get();
         ASSERT_TRUE(pl->Visible());
@@ -81,14 +94,11 @@ TEST(HandlersGtk, AltFFromTheKeyboardShowsTheFileMenuAndSavesAProfile) {
     program.State().VariantFeatures.VideoFeatures = true;
     modMsgBoxEx::UseWindowLayerMessageBox();
     {
-        vyx::testing::GtkScreen screen;
+        ScriptedScreen screen;
         auto& sys = screen.sys;
-        ui::HeadlessDesktop desktop;  // the save dialog and the box answered
-        ui::ScopedDesktop scoped(desktop);
-        frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
-        sys.SetActiveWindow(f->hWnd());
-        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return sys.GetActiveWindow() == f->hWnd(); }));
-        PumpFor(sys, 300);
+        auto& desktop = screen.desktop;
+        frmMain* f = LoadActive(sys, dir);
+        ASSERT_EQ(sys.GetActiveWindow(), f->hWnd());
 
         const std::string profile = dir.file("keys.xml");
         desktop.AnswerSave(profile);
