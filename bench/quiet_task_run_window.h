@@ -62,6 +62,20 @@ struct QuietWindow : taskrun::TaskRunWindow {
     void ShowWindow() override {}
     int ScreenWidth() const override { return 1920; }
     int ScreenHeight() const override { return 1080; }
+    void SetStartButtonFace(const std::string&, const std::string&, const std::string&) override {}
+    void SetStartButtonEnabled(bool) override {}
+    void SetControlEnabled(const std::string&, int, bool) override {}
+    void FreezeDrawing(bool) override {}
+    std::string Caption() const override { return {}; }
+    void SetCaption(const std::string&) override {}
+    void SetTaskbarProgressState(int) override {}
+    void SetTaskbarProgressValue(double, double) override {}
+    void SetTrayTooltip(const std::string&) override {}
+    void BalloonTipShow(const std::string&, const std::string&, int, int) override {}
+    int InfoPage() const override { return 0; }
+    controls::ctlListbox* ConsoleList() override { return nullptr; }
+    void CheckPriorityMenu(int) override {}
+    void Unload() override {}
 };
 
 }  // namespace vyx::bench

@@ -5,6 +5,7 @@
 // dropped files, and its close asks first and releases in order.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -242,6 +243,7 @@ private:
     unsigned arrangePasses_ = 0;
     // Keys whose press the key preview saw outside any menu or message box.
     std::bitset<256> keyPressedHere_;
+    std::array<std::uint8_t, 256> keyShiftAtPress_{};  // the modifiers held when each key went down
     void TaskRowClick(int index);
     void StartOrCancel();
     void Screenshot();

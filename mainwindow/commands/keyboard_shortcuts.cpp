@@ -52,14 +52,17 @@ void frmMain::InstallKeyPreview() {
         // A release counts only when its press reached the window: the Esc
         // that closes a menu or a message box is theirs, not a command.
         const std::size_t key = static_cast<std::size_t>(vk) & 0xFFu;
+        // A chord counts with the modifiers held at its key's press or release:
+        // Ctrl let go a moment before the O, as users do, still makes Ctrl+O.
         if (m == ui::WM_KEYDOWN) {
             keyPressedHere_[key] = ui::ModalLoopDepth() == 0;
+            keyShiftAtPress_[key] = static_cast<std::uint8_t>(shift);
             return;
         }
         if (m != ui::WM_KEYUP || !keyPressedHere_[key]) return;
         keyPressedHere_[key] = false;
         try {
-            Form_KeyUp(vk, shift);
+            Form_KeyUp(vk, shift | keyShiftAtPress_[key]);
         } catch (...) {
         }
     });

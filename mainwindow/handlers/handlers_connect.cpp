@@ -6,6 +6,9 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/handlers/handler_steps.h"
 #include "mainwindow/handlers/list_tooltips.h"
+#include "mainwindow/panel/main_window_panel_view.h"
+#include "panels/settings/settings_commands.h"
+#include "panels/settings/user_profiles.h"
 
 namespace vyx::mainwindow {
 
@@ -117,6 +120,13 @@ void frmMain::ConnectMenuCommands() {
     group(m.mnuThreadPriority, [this](int i) { mnuThreadPriority_Click(i); });
     group(m.mnuTheme, [this](int i) { mnuTheme_Click(i); });
     group(m.mnuPlayerStyleItems, [this](int i) { mnuPlayerStyle_Click(i); });
+    // The profile and task-list commands work on the window as the settings side sees it.
+    group(m.mnuCustSettingItems, [this](int i) {
+        if (PanelView) modCore::mnuCustSetting_Click(*PanelView, i);
+    });
+    group(m.mnuTask, [this](int i) {
+        if (PanelView) modCore::mnuTask_Click(*PanelView, i);
+    });
     auto one = [this](ui::MenuItem* item, auto handler) {
         if (item) item->Click.Connect(SafeFor(this, handler));
     };

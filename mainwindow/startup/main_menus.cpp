@@ -50,7 +50,8 @@ void frmMain::InitMenus() {
 
     m.mnuFileBase = ui::Menu::Create();
     ui::Menu& file = *m.mnuFileBase;
-    m.mnuTask = Group(file, {"保存任务列表(&S)", "载入任务列表(&L)"});
+    // Save carries L and load S here, the other way round from the profile items.
+    m.mnuTask = Group(file, {"保存任务列表(&L)", "载入任务列表(&S)"});
     m.mnuLine11 = &file.AppendSeparator();
     for (auto* it : m.mnuTask) it->visible = f.TailoredBuildMode;
     m.mnuLine11->visible = f.TailoredBuildMode;
@@ -63,7 +64,7 @@ void frmMain::InitMenus() {
     m.mnuLine12 = &file.AppendSeparator();
     m.mnuLine12->visible = custom;
     m.mnuCustSetting = ui::Menu::Create();
-    Group(*m.mnuCustSetting, {"保存(&S)", "载入(&L)"});
+    m.mnuCustSettingItems = Group(*m.mnuCustSetting, {"保存(&S)", "载入(&L)"});
     m.mnuCustSetting->AppendSeparator();
     m.mnuCustSettingItem = &file.AppendSubmenu("用户设置(&U)", m.mnuCustSetting);
     m.mnuCustSettingItem->visible = custom;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/program_state.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/panel/main_window_panel_view.h"
 #include "mainwindow/startup/main_theme_view.h"
+#include "panels/settings/settings_commands.h"
+#include "panels/settings/user_profiles.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/dib.h"
 #include "platform/draw/update_lock.h"
@@ -128,6 +131,18 @@ platform::draw::PicturePtr DSPlayerView::ThumbnailOfPicture(const platform::draw
 std::string MainWindowViews::FieldCaption(int index) const {
     auto* b = form_.ctlButton5[index];
     return b ? b->Caption() : std::string();
+}
+void MainWindowViews::ImportPresetFile(const std::string& path) {
+    if (form_.PanelView) modCore::ImportPresetFile(*form_.PanelView, path);
+}
+void MainWindowViews::LoadUserProfile(const std::string& path) {
+    if (form_.PanelView) modCore::LoadUserProfile(*form_.PanelView, path);
+}
+// The after-run exit: the close decision lets it through because ExitNow is
+// set; when it refuses all the same, ExitNow is cleared so that the user's
+// next close asks again.
+void MainWindowViews::Unload() {
+    if (!form_.Unload(ui::UnloadMode::FormCode)) modMain::Program().ExitNow = false;
 }
 void MainWindowViews::ShowInfo(int showStyle, int listStyle, bool animate, int effect) {
     if (form_.PanelView) form_.PanelView->ShowInfo(showStyle, listStyle, animate, effect);

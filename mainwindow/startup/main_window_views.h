@@ -16,7 +16,7 @@ struct MainMenus {
     platform::ui::MenuPtr mnuFileBase, mnuPlayerBase, mnuImageViewBase, mnuScheduledTasksBase,
         mnuThreadPriorityBase, mnuThemeBase, mnuHelpBase, mnuPlayerStyle, mnuCustSetting;
     std::vector<platform::ui::MenuItem*> mnuTask, mnuPlayer, mnuImageView, mnuScheduledTasks, mnuThreadPriority,
-        mnuTheme, mnuPlayerStyleItems;
+        mnuTheme, mnuPlayerStyleItems, mnuCustSettingItems;
     platform::ui::MenuItem *mnuLine11 = nullptr, *mnuOption = nullptr, *mnuPlayerStyleItem = nullptr,
                            *mnuLine12 = nullptr, *mnuCustSettingItem = nullptr, *mnuLine14 = nullptr,
                            *mnuSubtitleEdit = nullptr, *mnuVideoCompare = nullptr, *mnuOpenOutputFolder = nullptr,
@@ -87,9 +87,9 @@ public:
     taskrun::StopButtonView& StopButton() override { return stop_; }
     taskrun::PlayerView& Player() override { return player_; }
     std::string FieldCaption(int index) const override;
-    // The settings side comes with the settings pages; until then no-ops.
-    void ImportPresetFile(const std::string&) override {}
-    void LoadUserProfile(const std::string&) override {}
+    // A dropped preset or profile goes to the settings side.
+    void ImportPresetFile(const std::string& path) override;
+    void LoadUserProfile(const std::string& path) override;
     void ApplyTheme(bool redrawBack, bool effects, bool halfTransparent) override;
     // The information panel's pages (mainwindow/panel/).
     void ShowInfo(int showStyle, int listStyle, bool animate, int effect) override;
@@ -117,6 +117,7 @@ public:
     void SetTrayTooltip(const std::string& value) override;
     void BalloonTipShow(const std::string& message, const std::string& title, int style, int timeoutMs) override;
     void CheckPriorityMenu(int index) override;
+    void Unload() override;
 
 private:
     frmMain& form_;

@@ -64,42 +64,36 @@ public:
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
 
-    // ---- what the run shows while it runs. Defaults do nothing, so a window
-    // that has not got the control yet still runs tasks.
+    // ---- what the run shows while it runs.
 
     // The Start button's face: ("开始", "4", "开始") idle, ("取消", "r",
     // "取消所有处理") while a job runs; drawn once.
     virtual void SetStartButtonFace(const std::string& caption, const std::string& iconText,
-                                    const std::string& tooltip) {
-        (void)caption, (void)iconText, (void)tooltip;
-    }
-    virtual void SetStartButtonEnabled(bool enabled) { (void)enabled; }
+                                    const std::string& tooltip) = 0;
+    virtual void SetStartButtonEnabled(bool enabled) = 0;
     // One control of the window by name and element (-1: not an array).
-    virtual void SetControlEnabled(const std::string& name, int index, bool enabled) {
-        (void)name, (void)index, (void)enabled;
-    }
+    virtual void SetControlEnabled(const std::string& name, int index, bool enabled) = 0;
     // Drawing of the whole window held (true) and released (false).
-    virtual void FreezeDrawing(bool frozen) { (void)frozen; }
+    virtual void FreezeDrawing(bool frozen) = 0;
     // The window's caption (the text up to a NUL is shown).
-    virtual std::string Caption() const { return {}; }
-    virtual void SetCaption(const std::string& value) { (void)value; }
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& value) = 0;
     // Taskbar-button progress: 0 none, 1 indeterminate, 2 normal.
-    virtual void SetTaskbarProgressState(int state) { (void)state; }
-    virtual void SetTaskbarProgressValue(double completed, double total) { (void)completed, (void)total; }
+    virtual void SetTaskbarProgressState(int state) = 0;
+    virtual void SetTaskbarProgressValue(double completed, double total) = 0;
     // The tray icon.
-    virtual void SetTrayTooltip(const std::string& value) { (void)value; }
+    virtual void SetTrayTooltip(const std::string& value) = 0;
     // style 1 information, 3 error.
-    virtual void BalloonTipShow(const std::string& message, const std::string& title, int style, int timeoutMs) {
-        (void)message, (void)title, (void)style, (void)timeoutMs;
-    }
+    virtual void BalloonTipShow(const std::string& message, const std::string& title, int style, int timeoutMs) = 0;
     // The number of the information panel's page shown (0 none, 11 the log).
-    virtual int InfoPage() const { return 0; }
+    virtual int InfoPage() const = 0;
     // The list of the log page's console lines; none: lines are only buffered.
-    virtual controls::ctlListbox* ConsoleList() { return nullptr; }
+    virtual controls::ctlListbox* ConsoleList() = 0;
     // The priority menu: only element `index` (0 to 5) checked.
-    virtual void CheckPriorityMenu(int index) { (void)index; }
-    // Unloads the main window (the program then ends in order).
-    virtual void Unload() {}
+    virtual void CheckPriorityMenu(int index) = 0;
+    // Unloads the main window (the program then ends in order); a refused
+    // close leaves the window as it was.
+    virtual void Unload() = 0;
 };
 
 }  // namespace vyx::taskrun

@@ -25,7 +25,13 @@ bool MenuBar::Create(Hwnd parent, int x, int y, int width) {
     parent_ = parent;
     hwnd_ = CreateControlWindow(*sys, {kBarClass, SysPixel(sys_color::MenuBar), parent, x, y, width, kHeight}, alive_,
                                 [this](Hwnd h, MessageId m, WParam w, LParam l) { return Proc(h, m, w, l); });
-    return hwnd_ != 0;
+    if (!hwnd_) return false;
+    // Alt with an access key, wherever the focus is in the window.
+    std::weak_ptr<bool> alive = alive_;
+    sys->SetMenuAccessKeys(sys->RootWindow(parent), [this, alive](int ch) {
+        return !alive.expired() && HandleAccessKey(ch);
+    });
+    return true;
 }
 
 void MenuBar::Layout() {
@@ -104,6 +110,7 @@ int MenuBar::OpenMenu(int index) {
 }
 
 bool MenuBar::HandleAccessKey(int ch) {
+    if (open_ >= 0) return false;  // a drop-down of the bar is open: the keys are its own
     int key = ch < 128 ? std::tolower(ch) : ch;
     auto shown = Shown();
     for (int i = 0; i < static_cast<int>(shown.size()); ++i)

@@ -14,6 +14,15 @@ bool HitsWindow(const Window& w, Point local) {
     return !w.region || w.region->Contains(local.x, local.y);
 }
 
+// The character an access key stands for: letters in lower case, digits of
+// either row; 0 for every other key.
+int AccessChar(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+    if (vk >= '0' && vk <= '9') return vk;
+    if (vk >= 0x60 && vk <= 0x69) return vk - 0x60 + '0';
+    return 0;
+}
+
 int ButtonVk(MouseButton b) {
     return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
 }
@@ -176,6 +185,10 @@ void WindowSystem::SetKeyPreview(Hwnd topLevel, KeyPreview handler) {
     if (Window* w = impl_->Get(topLevel)) w->keyPreview = std::move(handler);
 }
 
+void WindowSystem::SetMenuAccessKeys(Hwnd topLevel, MenuAccessKeys handler) {
+    if (Window* w = impl_->Get(topLevel)) w->menuKeys = std::move(handler);
+}
+
 void WindowSystem::DragAcceptFiles(Hwnd h, bool accept) {
     Window* w = impl_->Get(h);
     if (!w) return;
@@ -272,6 +285,14 @@ void WindowSystem::Impl::ProcessInput(const InputEvent& e) {
         while (const Window* w = Get(top)) {
             if (!w->parent) break;
             top = w->parent;
+        }
+        if (const Window* w = Get(top); w && w->menuKeys && down && keyDown[VK_MENU] && !keyDown[VK_CONTROL] &&
+                                        !(w->style & WS_DISABLED)) {
+            if (const int ch = AccessChar(vk)) {
+                MenuAccessKeys keys = w->menuKeys;  // the menu may replace or drop it
+                if (keys(ch)) return;
+                if (!Get(t)) return;
+            }
         }
         if (const Window* w = Get(top); w && w->keyPreview) {
             const int shift = (keyDown[0x10] ? 1 : 0) | (keyDown[0x11] ? 2 : 0) | (keyDown[0x12] ? 4 : 0);

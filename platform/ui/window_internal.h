@@ -59,6 +59,7 @@ struct Window {
     bool acceptFiles = false;
     bool destroying = false;
     KeyPreview keyPreview;  // top-level windows: sees key messages before the focus
+    MenuAccessKeys menuKeys;  // top-level windows: Alt+letter for the menu bar
 };
 
 struct TimerEntry {

@@ -26,6 +26,9 @@ using Region = draw::Region;
 // A key message (WM_KEYDOWN or WM_KEYUP), its virtual-key code and the
 // modifier bits held (1 Shift, 2 Ctrl, 4 Alt).
 using KeyPreview = std::function<void(MessageId message, int vk, int shift)>;
+// Alt with a letter or digit (the lower-case character): true when the
+// window's menu took it as an access key.
+using MenuAccessKeys = std::function<bool(int ch)>;
 
 struct WindowClass {
     std::string name;
@@ -192,6 +195,10 @@ public:
     // ---- key preview: the top-level window's handler sees every WM_KEYDOWN
     // and WM_KEYUP of input before the focused window does (empty: none).
     void SetKeyPreview(Hwnd topLevel, KeyPreview handler);
+    // ---- the menu keys: Alt held (without Ctrl) with a letter or digit goes
+    // to the top-level window's menu first; a key it takes reaches neither the
+    // preview nor the focused window (empty: none).
+    void SetMenuAccessKeys(Hwnd topLevel, MenuAccessKeys handler);
 
     // ---- dropped files (WM_DROPFILES wParam is a drop handle)
     void DragAcceptFiles(Hwnd h, bool accept);

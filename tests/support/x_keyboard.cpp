@@ -31,6 +31,14 @@ void Press(KeySym sym, KeySym held = 0) {
 
 }  // namespace
 
+void FakeKey(unsigned long keysym, bool down) {
+    Display* x = XDisplay();
+    const KeyCode code = XKeysymToKeycode(x, static_cast<KeySym>(keysym));
+    if (code == 0) return;
+    Key(x, code, down);
+    XFlush(x);
+}
+
 void FakeKeyPress(unsigned long keysym, unsigned long heldKeysym) {
     Press(static_cast<KeySym>(keysym), static_cast<KeySym>(heldKeysym));
 }

@@ -5,6 +5,8 @@
 
 namespace vyx::controls::testing {
 
+// The key of `keysym` (an X keysym such as XK_F or XK_Alt_L) pressed or let go.
+void FakeKey(unsigned long keysym, bool down);
 // One press and release of the key of `keysym` (an X keysym such as
 // XK_Return), with the modifier key `heldKeysym` (such as XK_Alt_L) held
 // down around it when not 0.
