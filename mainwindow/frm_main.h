@@ -238,6 +238,7 @@ private:
     void ConnectSizing();
     void RewriteSelectedTaskSplit();
     void RestorePlayer();
+    void SpaceKey();
     // Counts layout passes: a grow animation that finds a newer pass after
     // one of its pumps leaves the controls where that pass put them.
     unsigned arrangePasses_ = 0;

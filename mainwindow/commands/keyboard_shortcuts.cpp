@@ -121,6 +121,23 @@ void frmMain::AddToolRows() {
 // The keys' selection previews the task as a left click on it does.
 void frmMain::TaskRowClick(int index) { ctlListbox2_MouseUp(1, 0, 0, 0, index); }
 
+// Space plays or pauses the preview player, or on the compare and crop pages
+// the panel's players together: a pause also puts the second at the first
+// one's position, so the two pictures show the same moment.
+void frmMain::SpaceKey() {
+    vyx::controls::player::ctlDSPlayer* first = ctlDSPlayer2.get();
+    if (!first || !first->Visible()) {
+        ctlButton3_Click(3);
+        return;
+    }
+    const bool pause = !first->Pause();
+    first->SetPause(pause);
+    vyx::controls::player::ctlDSPlayer* second = ctlDSPlayer3.get();
+    if (!second || !second->Visible()) return;
+    second->SetPause(pause);
+    if (pause) second->SetPosition(first->Position());
+}
+
 void frmMain::Form_KeyUp(int KeyCode, int Shift) {
     auto* sys = ui::CurrentSystem();
     if (!sys) return;
@@ -157,7 +174,7 @@ void frmMain::Form_KeyUp(int KeyCode, int Shift) {
             else if (busy) ctlButton1_Click(0);
             else Unload(ui::UnloadMode::FormControlMenu);
             return;
-        case 32: ctlButton3_Click(3); return;
+        case 32: SpaceKey(); return;
         case 112: Views.ShowInfo(1, -1, true, 1); return;
         case 113:
             if (Button* b = ctlButton1[1]; b && b->Visible() && b->Enabled()) ctlButton1_Click(1);

@@ -215,6 +215,45 @@ TEST_F(KeysWithAFile, EnterEnlargesEscRestoresThenCloses) {
     vyx::engine::FFmpegXTestAccess::SetProcessing(*f->FFmpegX1, false);
 }
 
+// Space on the compare page plays or pauses the page's two players together;
+// a pause puts the second at the first one's position. Once the page is gone
+// Space is the preview player's again.
+TEST_F(KeysWithAFile, SpaceOnTheComparePagePausesBothPanelPlayers) {
+    modMain::Program().VariantFeatures.VideoFeatures = true;
+    Store("ShowSystemEffect", "否");
+    f = Load();
+    desktop.AnswerMenuCaption("画面对比(V)");
+    f->MenuBar.OpenMenu(0);
+    ASSERT_EQ(f->InfoPage(), 15);
+    auto* a = f->ctlDSPlayer2.get();
+    auto* b = f->ctlDSPlayer3.get();
+    ASSERT_TRUE(a->Visible() && b->Visible());
+    ASSERT_TRUE(a->OpenFile(clip) && b->OpenFile(clip));
+    a->SetPosition(20);
+    b->SetPosition(5);
+    a->SetPause(false);
+    b->SetPause(false);
+    struct Step {
+        bool paused;
+        const char* what;
+    } const steps[] = {{true, "the first Space pauses both"}, {false, "the second resumes both"}};
+    for (const Step& s : steps) {
+        Key(32);
+        EXPECT_EQ(a->Pause(), s.paused) << s.what;
+        EXPECT_EQ(b->Pause(), s.paused) << s.what;
+        if (s.paused) {
+            EXPECT_NEAR(b->Position(), a->Position(), 1e-3) << "the second joins the first";
+        }
+    }
+
+    f->Views.ShowInfo(0, -1, true, 1);
+    auto* pl = f->ctlDSPlayer1.get();
+    ASSERT_TRUE(pl->OpenFile(clip));
+    pl->SetPause(true);
+    Key(32);
+    EXPECT_FALSE(pl->Pause()) << "without the page Space resumes the preview player";
+}
+
 TEST_F(KeysWithAFile, F2AndF3WithoutAFile) {
     f = Load();
     auto launcher = std::make_shared<RecordingLauncher>();
