@@ -61,7 +61,10 @@ void Capture(void* ptr, int level, const char* fmt, va_list vl) {
 }
 
 struct CaptureScope {
-    explicit CaptureScope(std::string& out) { t_capture = Capturing{&out}; }
+    explicit CaptureScope(std::string& out) {
+        t_capture = Capturing{};
+        t_capture.out = &out;
+    }
     ~CaptureScope() { t_capture = Capturing{}; }
 };
 

@@ -46,7 +46,8 @@ TEST(HandlersGtk, PlayerStyleFromTheFileMenuHidesThePlayerOnScreen) {
         auto* pl = f->ctlDSPlayer1.get();
         ASSERT_TRUE(pl->Visible());
         const ui::Point corner = sys.ClientToScreen(pl->hWnd(), {0, 0});
-        const ui::Rect area{corner.x, corner.y, corner.x + pl->ScaleWidth(), corner.y + pl->ScaleHeight()};
+        const ui::Rect area{corner.x, corner.y, static_cast<int>(corner.x + pl->ScaleWidth()),
+                            static_cast<int>(corner.y + pl->ScaleHeight())};
         const ui::Point centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
 
         desktop.AnswerMenuCaption("列表");

@@ -363,9 +363,10 @@ TEST(ShippedProfileList, ReadsAndUsesOfferedEncoders) {
             ASSERT_EQ(fields.size(), 22u);
             ASSERT_FALSE(fields[8].empty()) << "every profile names its format";
             for (int f : {16, 17})
-                if (!fields[static_cast<std::size_t>(f)].empty())
+                if (!fields[static_cast<std::size_t>(f)].empty()) {
                     EXPECT_NE(("|" + core.video + "|" + core.audio + "|").find("|" + vyx::vb::UCase(fields[f]) + "|"),
                               std::string::npos);
+                }
             const auto d = modCore::GetFormatDefaults(fields[8], core, modMain::MainVariant);
             const auto rows = info::ProfileSettingsRows(line, d, core.video, core.audio, modMain::ParameterLists());
             EXPECT_FALSE(rows.VideoCodecMissing || rows.AudioCodecMissing);

@@ -90,7 +90,7 @@ TEST_P(MainWindowGtk, ControlsStandAtTheComputedRectangles) {
     EXPECT_TRUE(plain(gap)) << "gap in style " << GetParam();
     const LayoutRect margin{1, r.taskList->top + 2, r.taskList->left - 2, r.taskList->height - 4};
     EXPECT_TRUE(plain(margin)) << "margin in style " << GetParam();
-    if (GetParam() == 0) EXPECT_FALSE(f->ctlDSPlayer1->Visible());
+    if (GetParam() == 0) { EXPECT_FALSE(f->ctlDSPlayer1->Visible()); }
     shot.SaveIfFailed("main-window-style" + std::to_string(GetParam()));
 
     vyx::testing::ReleaseMainWindow();
