@@ -1,11 +1,8 @@
 #include "app/tool_package.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "app/diagnostics_log.h"
 #include "app/file_routines.h"
@@ -93,14 +90,19 @@ void clsFilePKZ::ResetHeader() {
     version_ = 0;
 }
 
-bool clsFilePKZ::WriteHeader(std::FILE* file) const {
+std::string clsFilePKZ::HeaderBytes(std::int32_t count, std::int16_t firstEntry, std::int32_t length) const {
     std::uint8_t h[kHeaderSize];
     std::copy(signature_, signature_ + 3, h);
     h[3] = version_;
-    PutLe(h + 4, static_cast<std::uint32_t>(fileCount_), 4);
-    PutLe(h + 8, static_cast<std::uint16_t>(firstEntryPosition_), 2);
-    PutLe(h + 10, static_cast<std::uint32_t>(fileLength_), 4);
-    return WriteAt(file, 0, h, sizeof h) && std::fflush(file) == 0;
+    PutLe(h + 4, static_cast<std::uint32_t>(count), 4);
+    PutLe(h + 8, static_cast<std::uint16_t>(firstEntry), 2);
+    PutLe(h + 10, static_cast<std::uint32_t>(length), 4);
+    return std::string(reinterpret_cast<const char*>(h), sizeof h);
+}
+
+bool clsFilePKZ::WriteHeader(std::FILE* file) const {
+    const std::string h = HeaderBytes(fileCount_, firstEntryPosition_, fileLength_);
+    return WriteAt(file, 0, h.data(), h.size()) && std::fflush(file) == 0;
 }
 
 bool clsFilePKZ::CreateAchive() {
@@ -356,45 +358,28 @@ bool clsFilePKZ::AddByteFile(const std::string& SrcFileName, const std::vector<s
 bool clsFilePKZ::DeleteFile(std::int32_t Index) {
     try {
         if (!isOpen_ || !file_) return false;
-        const std::string tmpPath = filename_ + ".tmp";
-        std::FILE* tmp = std::fopen(tmpPath.c_str(), "w+b");
-        if (!tmp) return false;
-        auto fail = [&] {
-            std::fclose(tmp);
-            ::unlink(tmpPath.c_str());
-            return false;
-        };
+        // The entries that stay, and the count and total the new header holds.
+        std::vector<Entry> kept;
         std::int32_t newLength = fileLength_;
-        // The header copy goes first; count and total are patched below.
-        if (!WriteHeader(tmp)) return fail();
-        std::int64_t out = kHeaderSize;
         for (std::int32_t i = 0; i < fileCount_; ++i) {
             Entry entry;
-            if (!WalkTo(i, entry)) return fail();
-            if (i == Index) {
-                newLength -= entry.size;
-                continue;
-            }
+            if (!WalkTo(i, entry)) return false;
+            if (i == Index) newLength -= entry.size;
+            else kept.push_back(entry);
+        }
+        const auto newCount = static_cast<std::int32_t>(kept.size());
+        // The new package is written beside the old one and renamed over it in
+        // one step: a failure leaves the old package as it was.
+        vyx::platform::files::AtomicFileWriter out(filename_);
+        // The records follow the header at once, whatever gap the old package had.
+        if (!out.Append(HeaderBytes(newCount, kFirstEntryPosition, newLength))) return false;
+        for (const Entry& entry : kept) {
             const std::int64_t recordStart = entry.dataOffset - 6 - static_cast<std::int64_t>(ToStoredName(entry.name).size());
-            std::vector<std::uint8_t> record(static_cast<std::size_t>(entry.dataOffset + entry.size - recordStart));
-            if (!ReadAt(file_, recordStart, record.data(), record.size())) return fail();
-            if (!WriteAt(tmp, out, record.data(), record.size())) return fail();
-            out += static_cast<std::int64_t>(record.size());
+            std::string record(static_cast<std::size_t>(entry.dataOffset + entry.size - recordStart), '\0');
+            if (!ReadAt(file_, recordStart, record.data(), record.size()) || !out.Append(record)) return false;
         }
-        const std::int32_t newCount = fileCount_ - (Index >= 0 && Index < fileCount_ ? 1 : 0);
-        std::uint8_t b[4];
-        PutLe(b, static_cast<std::uint32_t>(newCount), 4);
-        if (!WriteAt(tmp, 4, b, 4)) return fail();
-        PutLe(b, static_cast<std::uint32_t>(newLength), 4);
-        if (!WriteAt(tmp, 10, b, 4) || std::fflush(tmp) != 0 || ::fsync(::fileno(tmp)) != 0) return fail();
-        if (std::fclose(tmp) != 0) {
-            ::unlink(tmpPath.c_str());
-            return false;
-        }
+        if (!out.Commit()) return false;
         CloseAchive();
-        ::chmod(filename_.c_str(), 0644);
-        // Renaming replaces the archive in one step; no ".tmp" stays behind.
-        if (::rename(tmpPath.c_str(), filename_.c_str()) != 0) return false;
         return OpenAchive();
     } catch (...) {
         return false;

@@ -68,6 +68,7 @@ private:
         std::int64_t dataOffset = 0;
     };
     void ResetHeader();
+    std::string HeaderBytes(std::int32_t count, std::int16_t firstEntry, std::int32_t length) const;
     bool WriteHeader(std::FILE* file) const;
     std::int64_t CurrentFileSize() const;
     // Walks to entry `index`; false when the archive ends before it.

@@ -19,7 +19,8 @@ include(ExternalProject)
 set(fuzz_args
   -DCMAKE_C_COMPILER=${VYX_FUZZ_CC} -DCMAKE_CXX_COMPILER=${VYX_FUZZ_CXX}
   # Line tables are all a fuzzer's report needs, and the build is half as heavy.
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DVYX_SANITIZE=ON -DVYX_TESTS=OFF -DVYX_FUZZ=ON)
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DVYX_SANITIZE=ON -DVYX_TESTS=OFF -DVYX_FUZZ=ON
+  -DVYX_WERROR=${VYX_WERROR})
 foreach(lang C CXX)
   if(CMAKE_${lang}_COMPILER_LAUNCHER)
     list(APPEND fuzz_args -DCMAKE_${lang}_COMPILER_LAUNCHER=${CMAKE_${lang}_COMPILER_LAUNCHER})

@@ -12,6 +12,10 @@ set(VYX_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library sources of one folder compil
 # other libraries) into one static library.
 function(vyx_library name)
   cmake_parse_arguments(V "" "" "DIRS;EXCLUDE;EXCLUDE_DIRS;DEPS" ${ARGN})
+  # The libraries' order is their layering: vyx_write_layers hands it to the include check.
+  set_property(GLOBAL APPEND PROPERTY VYX_LAYER_ORDER ${name})
+  set_property(GLOBAL PROPERTY VYX_LAYER_${name}_DIRS ${V_DIRS})
+  set_property(GLOBAL PROPERTY VYX_LAYER_${name}_EXCLUDE_DIRS ${V_EXCLUDE_DIRS})
   set(srcs)
   foreach(d ${V_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.c)
@@ -58,4 +62,17 @@ function(vyx_library name)
   if(V_DEPS)
     target_link_libraries(${name} PUBLIC ${V_DEPS})
   endif()
+endfunction()
+
+# Writes the libraries defined so far, in their order, with their folders, as
+# a script that cmake/CheckLayerIncludes.cmake reads.
+function(vyx_write_layers file)
+  get_property(order GLOBAL PROPERTY VYX_LAYER_ORDER)
+  set(text "set(VYX_LAYER_ORDER ${order})\n")
+  foreach(lib ${order})
+    get_property(dirs GLOBAL PROPERTY VYX_LAYER_${lib}_DIRS)
+    get_property(excluded GLOBAL PROPERTY VYX_LAYER_${lib}_EXCLUDE_DIRS)
+    string(APPEND text "set(VYX_LAYER_${lib}_DIRS ${dirs})\nset(VYX_LAYER_${lib}_EXCLUDE_DIRS ${excluded})\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()

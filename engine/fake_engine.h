@@ -11,7 +11,7 @@
 #include "engine/engine_file_services.h"
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/text_cuts.h"
 #include "platform/runtime/vb.h"
 

@@ -17,7 +17,7 @@
 #include "engine/engine_dialogs.h"
 #include "engine/engine_interface.h"
 #include "engine/engine_settings.h"
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/probe_ahead.h"
 #include "engine/parsed_probe.h"
 #include "engine/probe_cache.h"
@@ -25,8 +25,8 @@
 #include "engine/commandline/caption_font.h"
 #include "engine/commandline/script_writers.h"
 #include "engine/subtitles/subtitle_options.h"
-#include "controls/common/drawing_routines.h"
-#include "controls/common/self_subclasser.h"
+#include "platform/draw/drawing_routines.h"
+#include "platform/ui/self_subclasser.h"
 #include "platform/runtime/vb.h"
 #include "platform/tools/ffmpeg_capabilities.h"
 #include "platform/ui/property_bag.h"
@@ -249,7 +249,7 @@ public:
     static std::uint32_t AdjustColorBrightness(std::uint32_t colour, float amount);
     static std::string MSecsToClockText(double milliseconds, bool withMilliseconds, const std::string& separator);
     // The shared drawing routines under the engine's names; the arguments and
-    // their defaults are those of controls/common/drawing_routines.h.
+    // their defaults are those of platform/draw/drawing_routines.h.
     template <typename... Args>
     void DrawCaptionEx(Args&&... args) { controls::DrawCaptionEx(std::forward<Args>(args)...); }
     template <typename... Args>

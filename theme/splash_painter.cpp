@@ -1,6 +1,6 @@
 #include "theme/splash_painter.h"
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "theme/algae_background.h"
 
 namespace modTheme {

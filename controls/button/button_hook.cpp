@@ -3,7 +3,7 @@
 // activation events.
 #include "controls/button/button_rows.h"
 #include "controls/common/mouse_arguments.h"
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "platform/ui/form.h"
 
 namespace vyx::controls {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "controls/button/button_rows.h"
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "platform/draw/device_context.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit_box.h"

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "controls/list/list_item.h"
 #include "platform/draw/color.h"
 #include "platform/draw/device_context.h"

@@ -32,7 +32,7 @@ constexpr std::int32_t Text = 0, Choice = 1, Colour = 2, File = 3, Folder = 4, F
 
 struct AddItemArgs {
 #define VYX_ITEM_FIELD(type, row, arg, init) type arg = init;
-#define VYX_ITEM_IMAGE(type, row, arg) type arg;
+#define VYX_ITEM_IMAGE(type, row, arg) type arg{};
 #define VYX_ITEM_ARG(type, arg, init) type arg = init;
 #include "controls/list/list_item_fields.inc"
 #undef VYX_ITEM_FIELD

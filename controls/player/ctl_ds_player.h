@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "controls/player/paint/face_band_rows.h"
 #include "controls/player/paint/face_layer_memo.h"
 #include "controls/player/metadata/id3_tags.h"

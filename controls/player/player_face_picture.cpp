@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/colour_routines.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/common/parent_blend.h"
 #include "controls/player/ctl_ds_player.h"
 

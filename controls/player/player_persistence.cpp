@@ -73,6 +73,13 @@ void ReadKey(const PropertyBag& bag, const char* key, T& field, const T& def) {
     }
 }
 
+// A key through a parameter: the branches of the property rows are compiled
+// for every row, also for those that store nothing and have no key.
+template <typename T>
+void WriteKey(PropertyBag& bag, const char* key, const T& value, const T& def) {
+    bag.WriteProperty(key, ToValue<T>(value), ToValue<T>(def));
+}
+
 template <typename T>
 constexpr bool kPlain = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
 }  // namespace
@@ -95,7 +102,7 @@ void ctlDSPlayer::ReadProperties(PropertyBag& bag) {
                 if (s_.ControlSystemVolume) s_.ShownVolume = GetSystemVolume();                     \
                 else ReadKey(bag, "AudioVolume", s_.PlayerVolume, 100.0);                           \
             } else if constexpr (std::string_view(#Name) == "DefaultStdPicture") {                  \
-                const PropertyValue* v = bag.Find(Key);                                             \
+                const PropertyValue* v = bag.Find("DefaultStdPicture");                             \
                 const Bytes* b = v ? std::get_if<Bytes>(v) : nullptr;                               \
                 s_.DefaultStdPicture = b ? PictureFromBytes(*b) : nullptr;                          \
             } else if constexpr (std::string_view(#Name) == "DestHDC") {                            \
@@ -137,11 +144,11 @@ void ctlDSPlayer::WriteProperties(PropertyBag& bag) {
                 bag.WriteProperty("AudioVolume", s_.PlayerVolume, 100.0);                                \
             }                                                                                            \
         } else if constexpr (std::string_view(#Name) == "DefaultStdPicture") {                           \
-            bag.WriteProperty(Key, PictureBytes(s_.DefaultStdPicture), Bytes{});                         \
+            bag.WriteProperty("DefaultStdPicture", PictureBytes(s_.DefaultStdPicture), Bytes{});         \
         } else if constexpr (std::string_view(#Name) == "DestHDC") {                                     \
-            bag.WriteProperty(Key, std::int32_t{-1}, std::int32_t{-1});                                  \
+            bag.WriteProperty("DestHDC", std::int32_t{-1}, std::int32_t{-1});                            \
         } else if constexpr (kPlain<Type>) {                                                             \
-            bag.WriteProperty(Key, ToValue<Type>(s_.Name), ToValue<Type>(KeyDefault));                   \
+            WriteKey<Type>(bag, Key, s_.Name, KeyDefault);                                               \
         }                                                                                                \
     }
 #include "controls/player/player_properties.inc"

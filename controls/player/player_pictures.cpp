@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "engine/pictures/thumbnail_layout.h"
 #include "platform/media/frame_grabber.h"

@@ -9,7 +9,7 @@
 
 #include "app/file_routines.h"
 #include "app/time_routines.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "engine/ffmpegx.h"
 #include "engine/pictures/cell_frames.h"

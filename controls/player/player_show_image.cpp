@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "controls/player/show_image_geometry.h"
 #include "engine/pictures/picture_files.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 
 namespace vyx::controls {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "platform/draw/brush.h"
 
 namespace vyx::engine::pictures {

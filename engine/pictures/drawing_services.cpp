@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "engine/ffmpegx.h"
 
 namespace vyx::engine {

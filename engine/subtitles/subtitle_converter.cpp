@@ -8,7 +8,7 @@
 
 #include "app/file_routines.h"
 #include "app/time_routines.h"
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
 #include "engine/subtitles/subtitle_format.h"

@@ -17,7 +17,7 @@ class SubtitleConverter {
 public:
     // StatusChange(Status, StatusText): the engine's status codes (Starting,
     // Processing, Complete, Error) and messages (NoSubtitleContent,
-    // OutputNotCreated) of engine/engine_status.h.
+    // OutputNotCreated) of engine/status/engine_status.h.
     Event<std::int32_t, const std::string&> StatusChange;
     // ProgressChange(ProgressValue, ProgressMax, FPSSpeed, RemainderInfo, OutputInfo, LastStatusText)
     Event<std::int32_t, std::int32_t, std::int32_t, const std::string&, const std::string&, bool> ProgressChange;

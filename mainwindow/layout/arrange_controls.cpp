@@ -111,7 +111,7 @@ void frmMain::ArrangeControls(bool animate) {
     namespace draw = vyx::platform::draw;
     const bool locked = draw::LockWindowUpdate(hWnd());
     auto unlock = [&] {
-        if (locked && draw::LockedWindow() == hWnd()) draw::LockWindowUpdate(0);
+        if (locked && draw::LockedWindow() == static_cast<draw::WindowId>(hWnd())) draw::LockWindowUpdate(0);
     };
     try {
         const vyx::mainwindow::LayoutInputs in = LayoutInputsNow();

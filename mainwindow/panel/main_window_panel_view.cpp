@@ -123,7 +123,9 @@ MainWindowPanelView::MainWindowPanelView(frmMain& form)
     info::SetCurrentInfoPanel(panel_.get());
     if (f_.picInfo && f_.ctlButton10[4]) {
         copyProgress_ = std::make_unique<info::PanelCopyProgress>(surface_, *statusProgress_);
-        modCopy::SetCopyEnvironment({.view = copyProgress_.get()});
+        modCopy::CopyEnvironment environment;
+        environment.view = copyProgress_.get();
+        modCopy::SetCopyEnvironment(environment);
     }
     for (int n : {2, 3})
         if (ctlDSPlayer* player = PanelPlayer(n)) {

@@ -113,7 +113,7 @@ void frmMain::OnUnload() {
     Log("释放资源: 子类及菜单");
     try { HookMainWindow(false, false); } catch (...) {}
     // A window never left locked, whatever the load reached.
-    if (vyx::platform::draw::LockedWindow() == hWnd()) vyx::platform::draw::LockWindowUpdate(0);
+    if (vyx::platform::draw::LockedWindow() == static_cast<vyx::platform::draw::WindowId>(hWnd())) vyx::platform::draw::LockWindowUpdate(0);
     Log("枚举窗体并关闭");
     Log("再见");
     if (PauseAfterBye) PauseAfterBye(1000);

@@ -13,7 +13,7 @@
 #include "app/path_routines.h"
 #include "app/settings/registry.h"
 #include "app/time_routines.h"
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "mainwindow/taskrun/priority_choice.h"
 #include "mainwindow/taskrun/task_run.h"
 #include "platform/files/file_info.h"

@@ -1,7 +1,7 @@
 #include "panels/info/panel_drawings.h"
 
 #include "app/colour_routines.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "platform/runtime/vb.h"
 #include "theme/algae_params.h"
 

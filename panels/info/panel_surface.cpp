@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "panels/info/info_panel.h"
 #include "platform/ui/surface_dc.h"
 #include "platform/ui/window_system.h"

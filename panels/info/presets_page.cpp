@@ -3,7 +3,7 @@
 #include "app/catalogue/ui_text.h"
 #include "app/colour_routines.h"
 #include "app/program_state.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "panels/settings/settings_dialogs.h"
 #include "platform/runtime/vb.h"
 

@@ -12,14 +12,17 @@
 
 namespace vyx::platform::media {
 
-namespace {
-
 // Indices of the times that decode from one keyframe, in time order, and
-// how far past that keyframe the last of them lies.
-struct Task {
+// how far past that keyframe the last of them lies. Outside the anonymous
+// namespace: FrameBatch::Shared, of a class every file can name, holds them.
+struct FrameBatchTask {
     std::vector<std::size_t> frames;
     double span = 0;
 };
+
+namespace {
+
+using Task = FrameBatchTask;
 
 std::vector<Task> PlanTasks(const std::vector<double>& times, const FrameGrabber* grabber) {
     std::vector<std::size_t> order(times.size());

@@ -61,7 +61,7 @@ TEST(ProductVariants, TableOfSwitchesAndDefaults) {
         EXPECT_EQ(row->ShowSplash, r.splash);
         displayNames.insert(row->DisplayName);
         settingsNames.insert(row->SettingsName);
-        if (r.code == 0 || r.code == 7 || r.code == 21) EXPECT_EQ(row->DisplayName, row->SettingsName);
+        if (r.code == 0 || r.code == 7 || r.code == 21) { EXPECT_EQ(row->DisplayName, row->SettingsName); }
     }
     EXPECT_EQ(displayNames.size(), std::size(rows));
     EXPECT_EQ(settingsNames.size(), std::size(rows));

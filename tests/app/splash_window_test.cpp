@@ -39,7 +39,7 @@ public:
     }
     void DrawGradientBand(draw::DeviceContext&, float, float, float, float, std::uint32_t, std::uint32_t,
                           std::uint8_t, std::uint8_t) override {
-        calls.push_back({"band"});
+        calls.push_back({"band", 0, 0, 0, 0, 0, 0, {}});
     }
 };
 
@@ -123,10 +123,10 @@ TEST_F(Splash, RefreshInfoGeometry) {
     };
     const std::vector<Case> cases = {
         {"正在初始化", 100, -1,
-         {{"gradient", 225, 165, 224, 19, band}, {"caption", 225, 165, 449, 185, 0, 0, "正在初始化"},
-          {"gradient", 225, 184, 224, 2, bar}}},
-        {"", 50, 0x0000FF, {{"gradient", 225, 184, 112, 2, 0x0000FF}}},
-        {"", 250, -1, {{"gradient", 225, 184, 224, 2, bar}}},
+         {{"gradient", 225, 165, 224, 19, band, 0, {}}, {"caption", 225, 165, 449, 185, 0, 0, "正在初始化"},
+          {"gradient", 225, 184, 224, 2, bar, 0, {}}}},
+        {"", 50, 0x0000FF, {{"gradient", 225, 184, 112, 2, 0x0000FF, 0, {}}}},
+        {"", 250, -1, {{"gradient", 225, 184, 224, 2, bar, 0, {}}}},
         {"", -5, -1, {}},
     };
     for (const auto& c : cases) {
@@ -139,8 +139,8 @@ TEST_F(Splash, RefreshInfoGeometry) {
             const Call& want = c.expected[i];
             EXPECT_EQ(got.what, want.what);
             EXPECT_EQ((std::vector{got.x, got.y, got.x2, got.y2}), (std::vector{want.x, want.y, want.x2, want.y2}));
-            if (want.what == "gradient") EXPECT_EQ(got.colour, want.colour);
-            if (want.what == "caption") EXPECT_EQ(got.text, want.text);
+            if (want.what == "gradient") { EXPECT_EQ(got.colour, want.colour); }
+            if (want.what == "caption") { EXPECT_EQ(got.text, want.text); }
         }
     }
 }

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "app/tool_package.h"
@@ -111,6 +115,68 @@ TEST_F(ToolPackageTest, RoundTripWithFoldersEventsAndRemoval) {
     EXPECT_FALSE(fs::exists(Package() + ".tmp"));
 }
 
+// Removing an entry writes the new package beside the old one and renames it
+// over it: a failed write keeps the old package whole, a file that happens to
+// carry the package's name plus ".tmp" is none of its business, the package
+// keeps its permission bits, and the records follow the header at once even
+// when the old package left a gap after it.
+TEST_F(ToolPackageTest, RemovalReplacesThePackageInOneStep) {
+    const std::string bigData(4000, 'B');
+    const std::string plain = RawPackage(2, 4001).Entry("a.exe", "A").Entry("big.exe", bigData).bytes;
+    std::string gap = RawPackage(2, 4001, 20).bytes + "\x01\x02\x03\x04\x05";
+    gap += RawPackage(0).Entry("a.exe", "A").Entry("big.exe", bigData).bytes.substr(14);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        rlim_t fileSizeLimit;  // RLIM_INFINITY: writes succeed
+    };
+    const std::vector<Case> cases = {
+        {"the write fails midway", plain, 2000},
+        {"the write succeeds", plain, RLIM_INFINITY},
+        {"a gap after the header", gap, RLIM_INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Package(), c.bytes);
+        ::chmod(Package().c_str(), 0600);
+        WriteFile(Package() + ".tmp", "someone else's");
+        clsFilePKZ pkz;
+        pkz.SetFilename(Package());
+        ASSERT_TRUE(pkz.OpenAchive());
+        // A file-size limit makes writes fail as a full disk does.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = std::min(c.fileSizeLimit, saved.rlim_max);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool removed = pkz.DeleteFile(0);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        const bool fails = c.fileSizeLimit != RLIM_INFINITY;
+        EXPECT_EQ(removed, !fails);
+        EXPECT_EQ(ReadFile(Package() + ".tmp"), "someone else's");
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.is_regular_file()) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"tools.pkz", "tools.pkz.tmp"})) << "no temp file stays";
+        EXPECT_EQ(fs::status(Package()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        if (fails) {
+            EXPECT_EQ(ReadFile(Package()), c.bytes);
+            EXPECT_EQ(pkz.FileCount(), 2);
+            EXPECT_EQ(pkz.GetFileInfo(0), "a.exe");
+        } else {
+            EXPECT_EQ(ReadFile(Package()), RawPackage(1, 4000).Entry("big.exe", bigData).bytes);
+            EXPECT_EQ(pkz.FileCount(), 1);
+            EXPECT_EQ(pkz.GetFileInfo(0), "big.exe");
+            EXPECT_EQ(pkz.ExtractFile(0, ""), B(bigData));
+        }
+        pkz.CloseAchive();
+    }
+}
+
 TEST_F(ToolPackageTest, AddsWithoutHeaderUpdateStayUncounted) {
     clsFilePKZ pkz;
     pkz.SetFilename(Package());
@@ -178,7 +244,7 @@ TEST_F(ToolPackageTest, MalformedPackagesStopCleanly) {
             else UnpackLikeStart(pkz);
             pkz.CloseAchive();
             EXPECT_EQ(FilesBelow(Tools()), c.expectFiles);
-            if (!c.expectFiles.empty()) EXPECT_EQ(ReadFile(Tools() + "a.exe").substr(0, 1), "A");
+            if (!c.expectFiles.empty()) { EXPECT_EQ(ReadFile(Tools() + "a.exe").substr(0, 1), "A"); }
             fs::remove_all(Tools());
         }
     }

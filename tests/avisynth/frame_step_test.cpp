@@ -1,5 +1,5 @@
 #include "avisynth_test_support.h"
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "tests/support/test_media.h"
 
 using namespace vyx::engine;

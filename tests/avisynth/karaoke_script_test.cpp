@@ -37,8 +37,6 @@ protected:
     FFmpegX::KaraokeSubtitleSettings settings;
 };
 
-}  // namespace
-
 TEST_F(KaraokeScript, PicturesShorterThanTheMusicRepeat) {
     // five pictures last 32 s, the music 60 s
     ExpectSameLines(GoldenLines("karaoke_pictures_loop_lyrics.avs", dir.path()), [&] {
@@ -154,3 +152,5 @@ TEST(KaraokeSettings, ReadFromTheStoreWithDefaults) {
     EXPECT_EQ(s.KTVSubtitleFont, "Trebuchet MS, 20, False, False, 134, False, False, 400");
     ::unsetenv("VYX_CONFIG_HOME");
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ protected:
 
 const char* kSrt = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n";
 
-}  // namespace
-
 TEST_F(OverlayScript, PlainSourceIsOpenedWithNothingElse) {
     ExpectGolden("plain_source.avs", Write(Path("a.mp4")));
     EXPECT_EQ(Script().rfind(Base(), 0), 0u);
@@ -338,3 +336,5 @@ TEST_F(OverlayScript, PathsThatWouldBreakTheScriptAreRefused) {
         EXPECT_EQ(errors[0].find('\n'), std::string::npos);
     }
 }
+
+}  // namespace

@@ -132,7 +132,7 @@ TEST_F(ButtonEditorTest, TimeCodeDigitsFollowTheirPlaces) {
         Type(c.ch, c.ch >= '0' && c.ch <= '9' ? c.ch : 0x41);
         EXPECT_EQ(Edit().Text(), c.result);
         EXPECT_EQ(e.Caption(), c.result);
-        if (c.caretAfter >= 0) EXPECT_EQ(Edit().SelStart(), c.caretAfter);
+        if (c.caretAfter >= 0) { EXPECT_EQ(Edit().SelStart(), c.caretAfter); }
         const bool error = std::find(keys.begin(), keys.end(), "InputError(" + std::to_string(c.ch) + ")") != keys.end();
         EXPECT_EQ(error, c.error);
         // The host sees the character consumed.
@@ -171,7 +171,7 @@ TEST_F(ButtonEditorTest, TimeCodeKeysJumpAndStepFields) {
         {"00:00:00,000", 4, 3, ui::VK_CONTROL, 'X', "00:00:00,000", 4, 3},
         {"00:00:00,000", 4, 0, ui::VK_SHIFT, 0x2D, "00:00:00,000", 4, 0},
     };
-    ctlButton& e = Editor(1, "00:00:00,000");
+    Editor(1, "00:00:00,000");
     Edit().SetText("12:34:56,789");
     Edit().SelectAll();
     Edit().Copy();  // something to paste

@@ -233,7 +233,7 @@ TEST_F(FillChangeTest, OnlyTheValueStepsDrawInPartsAndAnyOtherChangeDrawsTheWhol
         b.SetValue(v);
         EXPECT_EQ(DiffersFromWholeRender(b), "");
         const std::uint64_t parts = b.PartRenders() - partial;
-        if (c.drawsItself) EXPECT_GE(parts, 2u);
+        if (c.drawsItself) { EXPECT_GE(parts, 2u); }
         else EXPECT_EQ(parts, 1u);  // the first step drew the whole picture
     }
 }

@@ -1,6 +1,6 @@
 // Creation to termination, and the setters whose steps go beyond the standard ones.
 #include "button_fixture.h"
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "platform/draw/dib.h"
 #include "platform/draw/picture.h"
 

@@ -60,7 +60,7 @@ TEST_F(ButtonTimerTest, ADurationOnTheStepReportsItLast) {
         ctlButton& b = Timer(160, 10, type);
         b.SetTimerEnabled(true);
         sys->RunFor(200);
-        if (type == 0) EXPECT_EQ(elapsed, Steps(16, 160, 16));
+        if (type == 0) { EXPECT_EQ(elapsed, Steps(16, 160, 16)); }
         else EXPECT_EQ(remaining, Steps(144, 0, -16));
         EXPECT_FALSE(b.TimerRunning());
     }
@@ -256,6 +256,14 @@ TEST(ButtonPriority, IdleLowersEveryThreadAndARefusedRaiseChangesNothing) {
         std::thread worker([&] {
             while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
+        // Measuring the text started the font engine's threads, which end by
+        // themselves. One still ending while the user changes keeps root's
+        // credentials, and the unprivileged user may not change it: wait until
+        // only this thread and the worker are left.
+        for (int waited = 0; platform::process::OwnThreadNices().size() > 2; ++waited) {
+            if (waited > 60000) return 7;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // An unprivileged user may lower but not raise.
         if (geteuid() == 0 && setuid(65534) != 0) return 2;
         rlimit none{0, 0};

@@ -164,9 +164,9 @@ TEST(GdiPlusTest, TextPathKeepsGlyphsFarFromTheOrigin) {
         const RectF b = p.GetBounds();
         EXPECT_NEAR(b.width, ref.width, 1);
         EXPECT_NEAR(b.height, ref.height, 1);
-        if (c.right) EXPECT_NEAR(b.x + b.width, box.x + box.width, 4);
+        if (c.right) { EXPECT_NEAR(b.x + b.width, box.x + box.width, 4); }
         else EXPECT_NEAR(b.x, box.x, 4);
-        if (c.bottom) EXPECT_NEAR(b.y + b.height, box.y + box.height, 10);
+        if (c.bottom) { EXPECT_NEAR(b.y + b.height, box.y + box.height, 10); }
     }
 }
 

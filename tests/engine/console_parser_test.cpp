@@ -84,7 +84,7 @@ TEST(ConsoleParser, RulesOnConsoleLines) {
         if (row.events > 0) {
             EXPECT_EQ(ev.back().first, row.status);
             EXPECT_EQ(e.Status(), row.status);
-            if (row.text) EXPECT_EQ(ev.back().second, row.text);
+            if (row.text) { EXPECT_EQ(ev.back().second, row.text); }
         }
         EXPECT_NEAR(s.Value, row.value, 1e-4);
         EXPECT_NEAR(s.Max, row.max, 1e-4);

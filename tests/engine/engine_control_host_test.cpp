@@ -183,7 +183,7 @@ TEST_F(EngineControl, ProgressReportsArriveAsTimerMessagesOfTheEngineWindow) {
         EXPECT_FALSE(reports[i].last) << i;
         // A first report may come at a fraction of the first second, whose whole value is 0.
         EXPECT_GE(reports[i].value, 0) << i;
-        if (i > 0) EXPECT_GE(reports[i].value, reports[i - 1].value) << i;
+        if (i > 0) { EXPECT_GE(reports[i].value, reports[i - 1].value) << i; }
         EXPECT_GE(reports[i].max, 3) << i;  // the 3-second source, as the tool counts it
         EXPECT_LE(reports[i].max, 4) << i;
         EXPECT_FALSE(reports[i].remainder.empty()) << i;

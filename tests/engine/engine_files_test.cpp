@@ -104,7 +104,7 @@ TEST(EngineFiles, ExistingFileSizeAgreesWithExistsAndSize) {
         SCOPED_TRACE(p);
         const auto size = ExistingFileSize(p);
         EXPECT_EQ(size.has_value(), FileExists(p));
-        if (size) EXPECT_EQ(*size, GetFileSizeBytes(p));
+        if (size) { EXPECT_EQ(*size, GetFileSizeBytes(p)); }
     }
     EXPECT_EQ(ExistingFileSize(dir.file("small.avi")), std::optional<std::uint64_t>(1023));
     EXPECT_EQ(ExistingFileSize(dir.path()), std::optional<std::uint64_t>(0));

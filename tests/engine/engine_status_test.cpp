@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/ffmpegx.h"
 
 using namespace vyx::engine;

@@ -63,12 +63,12 @@ TEST(MediaDescription, IsWhatTheToolPrintsForEachKindOfFile) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
-        if (c.clip) ASSERT_TRUE(vyx::testing::MakeClip(path, c.spec)) << c.name;
+        if (c.clip) { ASSERT_TRUE(vyx::testing::MakeClip(path, c.spec)) << c.name; }
         else if (std::string(c.name) == "text.avi") std::ofstream(path) << "no media in here\n";
         const std::optional<std::string> ours = media::DescribeMediaFile(path);
         ASSERT_TRUE(ours.has_value()) << c.name;
         EXPECT_EQ(Blanked(*ours), Blanked(ToolDescription(path))) << c.name;
-        if (c.clip) EXPECT_NE(ours->find("Stream #0:"), std::string::npos) << c.name;
+        if (c.clip) { EXPECT_NE(ours->find("Stream #0:"), std::string::npos) << c.name; }
     }
 }
 

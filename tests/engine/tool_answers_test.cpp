@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/ffmpegx.h"
 #include "engine/tool_answers.h"
 #include "platform/ui/headless_host.h"

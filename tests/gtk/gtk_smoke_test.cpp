@@ -148,7 +148,7 @@ TEST(GtkSmoke, SecondProcessHandsItsCommandLineToTheFirst) {
     vyx::testing::TempDir dir;
     SingleInstance first("vyxsmoke10", dir.path());
     ASSERT_EQ(first.Claim(""), SingleInstance::Role::First);
-    Hwnd hidden = sys.CreateWindow({"STATIC", "", 0, 0, 0, 0, 0, 0});
+    Hwnd hidden = sys.CreateWindow({"STATIC", "", 0, 0, 0, 0, 0, 0, 0, 0, {}});
     ASSERT_TRUE(first.Attach(sys, hidden));
     std::string got;
     MessageId msg = sys.RegisterWindowMessage("PREV_INSTANCE");

@@ -249,13 +249,13 @@ TEST_F(PlayerHandlers, SliderSlidesOutBesideThePlayerOnTheHostClock) {
         const std::uint32_t before = host.TickCount();
         f->ctlDSPlayer1_DefaultImageChanged("/pictures/a.png");
         const double steps = std::abs(style == 1 ? w : 2 * w) + 1;
-        if (style == 1) EXPECT_FLOAT_EQ(s->Left(), right);
-        if (style == 2) EXPECT_FLOAT_EQ(s->Left(), pl->Left() - w);
-        if (style > 0) EXPECT_GE(host.TickCount() - before, 5 * steps) << "5 ms of the host's clock a step";
+        if (style == 1) { EXPECT_FLOAT_EQ(s->Left(), right); }
+        if (style == 2) { EXPECT_FLOAT_EQ(s->Left(), pl->Left() - w); }
+        if (style > 0) { EXPECT_GE(host.TickCount() - before, 5 * steps) << "5 ms of the host's clock a step"; }
         EXPECT_EQ(s->Visible(), style > 0);
         f->ctlDSPlayer1_DefaultImageChanged("");
         EXPECT_FALSE(s->Visible());
-        if (style == 1) EXPECT_FLOAT_EQ(s->Left(), right - w);
+        if (style == 1) { EXPECT_FLOAT_EQ(s->Left(), right - w); }
         frmMain::Release();
     }
 }

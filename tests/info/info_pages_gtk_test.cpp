@@ -72,10 +72,10 @@ TEST_F(InfoPagesGtkTest, PagesOnScreen) {
             });
             EXPECT_GT(dark, 40) << "the title";
         }
-        if (page == 10) EXPECT_GT(differs(info::ThemeCard(w, h)), 200) << "the card";
-        if (page == 1) EXPECT_GT(differs(info::AboutPlate(w, h)), 200) << "the plate";
-        if (page == 14) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the thanks list";
-        if (page == 5 || page == 6 || page == 7 || page == 11) EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the list";
+        if (page == 10) { EXPECT_GT(differs(info::ThemeCard(w, h)), 200) << "the card"; }
+        if (page == 1) { EXPECT_GT(differs(info::AboutPlate(w, h)), 200) << "the plate"; }
+        if (page == 14) { EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the thanks list"; }
+        if (page == 5 || page == 6 || page == 7 || page == 11) { EXPECT_GT(differs({30, 30, w - 30, h - 102}), 200) << "the list"; }
         if (page == 12) {
             EXPECT_GT(differs({30, 30, w - 30, h - 132}), 200) << "the file list";
             for (int i : {3, 4}) {

@@ -217,7 +217,7 @@ TEST_F(InfoTest, BackgroundByThemeStyle) {
         ASSERT_EQ(view.dressings.size(), 1u);
         const auto& d = view.dressings[0];
         EXPECT_EQ(d.How, k.kind);
-        if (k.kind == K::Blur || k.kind == K::GeneratedBlur) EXPECT_EQ(d.BlurX, k.blur);
+        if (k.kind == K::Blur || k.kind == K::GeneratedBlur) { EXPECT_EQ(d.BlurX, k.blur); }
         if (k.kind == K::Veil) {
             EXPECT_EQ(d.Veil.Box, (info::PanelRect{0, 0, 700, 540}));
             EXPECT_EQ(d.Veil.StartColor, 0x112233);

@@ -4,6 +4,7 @@
 // a clip of wide pixels shown at its display shape, and a drag on the crop
 // player's picture. Real time runs here, briefly.
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -104,15 +105,18 @@ TEST_F(RealPlayerPages, ComparePlayersKeepInStep) {
     ASSERT_TRUE(PumpUntil([&] { return first.Position() > 0.8; }, 4000));
     Drop(1, {dir->file("clip.mp4"), dir->file("notes.txt")});
     ASSERT_TRUE(PumpUntil([&] { return second.Status() == 1; }, 3000)) << second.Status();
-    EXPECT_NEAR(second.Position(), first.Position(), 0.6) << "it joined the playing one";
+    // Joining is a seek, which lands a moment after the open: wait for it.
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(second.Position() - first.Position()) < 0.6; }, 4000))
+        << "it joined the playing one: " << second.Position() << " against " << first.Position();
 
     // Paused, the second follows the first on its playback ticks.
     second.SetPause(true);
     const double pausedAt = second.Position();
     ASSERT_TRUE(PumpUntil([&] { return first.Position() > pausedAt + 0.8; }, 4000));
-    PumpUntil([] { return false; }, 400);
-    EXPECT_GT(second.Position(), pausedAt + 0.4);
-    EXPECT_NEAR(second.Position(), first.Position(), 0.5);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return second.Position() > pausedAt + 0.4 && std::abs(second.Position() - first.Position()) < 0.5; },
+        4000))
+        << "paused at " << pausedAt << ", now " << second.Position() << " against " << first.Position();
     EXPECT_EQ(Stored("LastOpenFileFolder"), dir->path());
 }
 

@@ -29,7 +29,7 @@ TEST_F(InfoTest, OfferedGroupsByVariantShowSettingAviSynthAndPlayer) {
     EXPECT_EQ(Codes(modMain::KaraokeVariant, main, false, false).front(), 7);
     for (const auto& row : modMain::VariantRows()) {
         const V c = Codes(row.Code, window, false, false);
-        if (row.Code != modMain::KaraokeVariant) EXPECT_EQ(std::count(c.begin(), c.end(), 0), 0) << row.Code;
+        if (row.Code != modMain::KaraokeVariant) { EXPECT_EQ(std::count(c.begin(), c.end(), 0), 0) << row.Code; }
         for (std::int32_t always : {7, 9, 99, 12}) EXPECT_EQ(std::count(c.begin(), c.end(), always), 1) << row.Code;
         EXPECT_EQ(c.back(), 12) << "the shortcut group comes last";
     }

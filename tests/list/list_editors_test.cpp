@@ -232,11 +232,11 @@ TEST_F(EditorsTest, LockedAndReadOnly) {
         list->SetLocked(c.locked);
         list->ClickIt(0, 1, 0, 120, 10);
         EXPECT_EQ(TextBoxShown(), c.textBox) << c.mode << c.locked;
-        if (c.textBox) EXPECT_EQ(list->txtText.Locked(), c.readOnly) << c.mode << c.locked;
+        if (c.textBox) { EXPECT_EQ(list->txtText.Locked(), c.readOnly) << c.mode << c.locked; }
         EXPECT_EQ(DropDownShown(), c.dropDown) << c.mode << c.locked;
         // A hidden drop-down offers no popup whose choice would change a locked value.
         EXPECT_EQ(list->cmbCombo.DroppedDown(), c.dropDown) << c.mode << c.locked;
-        if (c.mode == item_mode::Choice && !c.locked) EXPECT_EQ(ComboEntries(), (Strings{"a", "b"}));
+        if (c.mode == item_mode::Choice && !c.locked) { EXPECT_EQ(ComboEntries(), (Strings{"a", "b"})); }
     }
 }
 

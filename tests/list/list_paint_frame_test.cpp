@@ -118,7 +118,7 @@ TEST_F(PaintTest, GridLineRules) {
             const int y = i * 20 + 19;
             const G got = At(2, y) == kRed ? F : At(10, y) == kRed ? P : N;
             EXPECT_EQ(got, c.lines[i]) << c.what << ", row " << i;
-            if (got == P) EXPECT_EQ(At(95, y), 0xFFFFFFu) << "padded at the right end too";
+            if (got == P) { EXPECT_EQ(At(95, y), 0xFFFFFFu) << "padded at the right end too"; }
         }
     }
 }
@@ -219,7 +219,7 @@ TEST_F(PaintTest, FocusBarsAndBorders) {
         Make(100, 100, 0, 20);
         list->SetFocusColor(kGreen);
         list->SetFocusStyle(f.style);
-        if (f.on.x >= 0) EXPECT_EQ(At(f.on.x, f.on.y), kGreen) << "focus style " << f.style;
+        if (f.on.x >= 0) { EXPECT_EQ(At(f.on.x, f.on.y), kGreen) << "focus style " << f.style; }
         EXPECT_EQ(At(f.off.x, f.off.y), 0xFFFFFFu) << "focus style " << f.style;
     }
     for (std::int32_t style = 0; style <= 5; ++style) {
@@ -227,8 +227,8 @@ TEST_F(PaintTest, FocusBarsAndBorders) {
         list->SetBorderColor(kRed);
         list->SetBorderStyle(style);
         const std::uint32_t edge = At(0, 50);
-        if (style == 0) EXPECT_EQ(edge, kRed);
-        else if (style == 5) EXPECT_EQ(edge, 0xFFFFFFu) << "style 5 draws nothing";
+        if (style == 0) { EXPECT_EQ(edge, kRed); }
+        else if (style == 5) { EXPECT_EQ(edge, 0xFFFFFFu) << "style 5 draws nothing"; }
         else EXPECT_NE(edge, 0xFFFFFFu) << "edge style " << style;
         EXPECT_EQ(At(50, 50), 0xFFFFFFu);
     }

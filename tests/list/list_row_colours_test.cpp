@@ -160,9 +160,9 @@ TEST_F(RowPaintTest, HoverShadow) {
         Paint(c.state, 1);
         for (int y : {18, 19, 39, 40}) {
             const int g = Channel(At(50, y), 1);
-            if (c.direction > 0) EXPECT_GT(g, 0x80) << c.what << ", line " << y;
-            if (c.direction < 0) EXPECT_LT(g, 0x80) << c.what << ", line " << y;
-            if (c.direction == 0) EXPECT_EQ(At(50, y), kGrey) << c.what << ", line " << y;
+            if (c.direction > 0) { EXPECT_GT(g, 0x80) << c.what << ", line " << y; }
+            if (c.direction < 0) { EXPECT_LT(g, 0x80) << c.what << ", line " << y; }
+            if (c.direction == 0) { EXPECT_EQ(At(50, y), kGrey) << c.what << ", line " << y; }
         }
         EXPECT_EQ(At(50, 17), kGrey) << c.what << ": the band starts in the ground colour";
         EXPECT_EQ(At(50, 41), kGrey) << c.what << ": and ends in it";

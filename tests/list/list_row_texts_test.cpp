@@ -20,7 +20,7 @@ TEST_F(RowPaintTest, CommandBoxGeometryByPadding) {
         Paint();
         const int left = c.pad - c.half, top = 40 + c.half - 1, right = 200 - 1 - c.half, bottom = 80 - c.half;
         EXPECT_EQ(At(left, 60), frame) << "padding " << c.pad;
-        if (left > 0) EXPECT_EQ(At(left - 1, 60), kGrey) << "padding " << c.pad;
+        if (left > 0) { EXPECT_EQ(At(left - 1, 60), kGrey) << "padding " << c.pad; }
         EXPECT_EQ(At(right - 1, 60), frame) << "padding " << c.pad;
         EXPECT_EQ(At(right, 60), kGrey) << "padding " << c.pad;
         EXPECT_EQ(At(100, top), frame) << "padding " << c.pad << ": the top edge";
@@ -201,7 +201,7 @@ TEST_F(RowPaintTest, MainTextAndUnit) {
         }
         const double w = list->BackBuffer()->MeasureText(c.shown).first;
         EXPECT_NEAR(last - first + 1, w, 3) << c.what;
-        if (c.mode != 0) EXPECT_NEAR((first + last + 1) / 2.0, (r.text.left + r.text.right) / 2.0, 2) << c.what << ": centred";
+        if (c.mode != 0) { EXPECT_NEAR((first + last + 1) / 2.0, (r.text.left + r.text.right) / 2.0, 2) << c.what << ": centred"; }
     }
 }
 

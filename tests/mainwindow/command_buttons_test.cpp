@@ -327,7 +327,7 @@ TEST_F(ScreenshotOfThePlayer, OnePictureThenTheChosenFollowUp) {
         EXPECT_EQ(launcher->opened, c.opened ? std::vector<std::string>{out} : std::vector<std::string>{})
             << c.finished;
         EXPECT_EQ(desktop.messageBoxesShown.size(), c.answer ? 1u : 0u) << c.finished;
-        if (c.answer) EXPECT_EQ(desktop.messageBoxesShown[0].first, "是否使用系统默认方式打开文件?\n" + out);
+        if (c.answer) { EXPECT_EQ(desktop.messageBoxesShown[0].first, "是否使用系统默认方式打开文件?\n" + out); }
         bool balloon = false;
         for (const auto& b : desktop.balloons) balloon |= b.title == "截图已经保存" && b.text == out;
         EXPECT_EQ(balloon, c.balloon) << c.finished;

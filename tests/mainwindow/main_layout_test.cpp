@@ -243,8 +243,9 @@ TEST_F(GrowAnimation, StepsPumpAndSurviveANestedResize) {
     const auto final = vyx::mainwindow::ComputeLayout(f->LayoutInputsNow());
 
     for (int i = 0; i < 8; ++i)
-        if (final.transport[static_cast<std::size_t>(i)])
+        if (final.transport[static_cast<std::size_t>(i)]) {
             EXPECT_FLOAT_EQ(f->ctlButton3[i]->Top(), float(final.transport[static_cast<std::size_t>(i)]->top)) << i;
+        }
     EXPECT_EQ(vyx::platform::draw::LockedWindow(), 0u);
 }
 

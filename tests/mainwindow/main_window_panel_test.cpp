@@ -117,13 +117,13 @@ TEST_F(MainWindowPanel, PagesOpenThroughShowInfoAndTheHideGivesTheWindowBack) {
         EXPECT_EQ(draw::LockedWindow(), 0u) << "the show ends unlocked";
         // The page's texts are on the panel: the title at the bottom right,
         // the theme card's words on page 10.
-        if (c.title) EXPECT_GT(DarkPixels(f, {W - 30 - 60, H - 15 - 30, W - 30, H - 15}), 40);
+        if (c.title) { EXPECT_GT(DarkPixels(f, {W - 30 - 60, H - 15 - 30, W - 30, H - 15}), 40); }
         if (c.page == 10) {
             const int l = vyx::vb::CLng(W * 0.2), t = vyx::vb::CLng(H * 0.5 - 60);
             EXPECT_GT(DarkPixels(f, {l, t, vyx::vb::CLng(W * 0.8), t + 120}), 100);
         }
         // Under the veil, far from every drawing (page 10 has no veil).
-        if (c.page != 10) EXPECT_EQ(DarkPixels(f, {W / 2 - 20, 10, W / 2 + 20, 30}), 0);
+        if (c.page != 10) { EXPECT_EQ(DarkPixels(f, {W / 2 - 20, 10, W / 2 + 20, 30}), 0); }
 
         f->Views.ShowInfo(0, -1, true, 1);
         EXPECT_FALSE(f->picInfo->Visible());

@@ -107,8 +107,8 @@ TEST(OutputFormatLists, InvariantsOverAllVariantsAndInputs) {
                 EXPECT_NE(e.back(), "-");
                 for (std::size_t i = 0; i < e.size(); ++i) {
                     EXPECT_FALSE(e[i].empty()) << variant;
-                    if (i) EXPECT_FALSE(e[i] == "-" && e[i - 1] == "-") << variant;
-                    if (e[i] == "更多格式") EXPECT_EQ(i + 1, e.size());
+                    if (i) { EXPECT_FALSE(e[i] == "-" && e[i - 1] == "-") << variant; }
+                    if (e[i] == "更多格式") { EXPECT_EQ(i + 1, e.size()); }
                 }
             }
             if (!lists.moreFormatList.empty()) {

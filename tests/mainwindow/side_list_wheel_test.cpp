@@ -55,7 +55,7 @@ TEST_P(SideListWheel, TheWheelScrollsAQuickListLongerThanItsView) {
         return done();
     };
     EXPECT_TRUE(turn(-120, [&] { return side->ScrollOffset() > 0; })) << "turns down";
-    if (effect) EXPECT_GT(side->ScrollOffset(), side->ItemHeight()) << "a notch scrolls more than a row";
+    if (effect) { EXPECT_GT(side->ScrollOffset(), side->ItemHeight()) << "a notch scrolls more than a row"; }
     EXPECT_TRUE(turn(120, [&] { return side->ScrollOffset() == 0; })) << "turns up back to the first row";
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "engine/pictures/cell_frames.h"
 #include "platform/draw/brush.h"
 #include "platform/draw/device_context.h"

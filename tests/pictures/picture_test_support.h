@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/ffmpegx.h"
 #include "tests/support/engine_test_access.h"
 #include "tests/support/test_media.h"

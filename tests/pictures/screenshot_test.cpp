@@ -249,8 +249,6 @@ TEST_F(ScreenshotTest, GetVideoFrameSizesAndErrors) {
     EXPECT_TRUE(log->lines.empty());
 }
 
-}  // namespace
-
 // A header text too long for a narrow sheet runs down over the cells; it
 // is drawn after them, so it stays readable on top of the pictures.
 TEST_F(ScreenshotTest, HeaderTextReachingTheCellsIsDrawnOverThem) {
@@ -288,3 +286,5 @@ TEST_F(ScreenshotTest, HeaderTextReachingTheCellsIsDrawnOverThem) {
     EXPECT_EQ(stray, 0);
     EXPECT_GT(covered, 20);
 }
+
+}  // namespace

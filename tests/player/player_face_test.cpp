@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "platform/draw/dib.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/draw/picture.h"
@@ -238,8 +238,9 @@ TEST_F(Face, StatusBarTable) {
         }
         const std::uint32_t sep = S(r.barColour, 0.15f);
         EXPECT_EQ(At(*p, 200, top) == sep, r.separator) << r.name << " " << Hex(At(*p, 200, top));
-        if (!r.transparentBar && r.style == 0 && r.tickX != 200)
+        if (!r.transparentBar && r.style == 0 && r.tickX != 200) {
             EXPECT_EQ(At(*p, 201, 195), static_cast<std::uint32_t>(r.barColour)) << r.name << ": the flat bar";
+        }
     }
 }
 
@@ -286,7 +287,7 @@ TEST_F(Face, TransitionsTickByTick) {
                 Step();
             }
             ++ticks;
-            if (p->TransitionTimer().Enabled()) EXPECT_EQ(p->TransitionTimer().Interval(), 10u);
+            if (p->TransitionTimer().Enabled()) { EXPECT_EQ(p->TransitionTimer().Interval(), 10u); }
         }
         EXPECT_EQ(ticks, r.drawingTicks + 1) << r.effects;
         EXPECT_EQ(p->State().TransitionAlpha, 255);
@@ -394,7 +395,7 @@ TEST_F(Face, ZeroAndHugeFaces) {
         p->SetStyle(7);
         Redraw(*p);
         EXPECT_FALSE(p->State().FaceRepainting) << w;
-        if (w == 4000) EXPECT_TRUE(Near(At(*p, 2000, 0), S(kGrey, 0.5f)));
+        if (w == 4000) { EXPECT_TRUE(Near(At(*p, 2000, 0), S(kGrey, 0.5f))); }
     }
 }
 
@@ -428,7 +429,7 @@ TEST_F(Face, AudioArtComesFromTheTagThenTheCoverThenTheTitle) {
         ASSERT_TRUE(p->OpenFile(c.file));
         EXPECT_EQ(p->State().ArtSource, c.source);
         const std::uint32_t centre = At(*p, 100, (200 - 17) / 2);
-        if (c.centre) EXPECT_TRUE(Near(centre, c.centre, 8)) << Hex(centre);
+        if (c.centre) { EXPECT_TRUE(Near(centre, c.centre, 8)) << Hex(centre); }
         else EXPECT_FALSE(Near(centre, 0x1414DC, 40) || Near(centre, 0xDC1414, 40)) << Hex(centre);
         p->CloseFile();
     }

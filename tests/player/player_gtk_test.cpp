@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "controls/player/ctl_ds_player.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "app/colour_routines.h"
 #include "platform/draw/gdip/gdip_bitmap.h"
 #include "platform/gtk/gtk_host.h"

@@ -58,8 +58,9 @@ TEST(MetadataMutation, TagWalkersAndEditorsSurviveRandomBytes) {
             ASSERT_EQ(cut->size(), file.size() - size);
             ASSERT_EQ(cut->substr(10, off - 10), file.substr(10, off - 10));
         }
-        if (auto grown = art::InsertPictureFrame(file, static_cast<int>(rng() % 3), "\xFF\xD8new", 3))
+        if (auto grown = art::InsertPictureFrame(file, static_cast<int>(rng() % 3), "\xFF\xD8new", 3)) {
             ASSERT_GT(grown->size(), file.size());
+        }
     }
 }
 

@@ -330,7 +330,7 @@ TEST_F(Mouse, FaceDragMovesTheHostFormOnlyWithMoveParent) {
     for (bool withMedia : {true, false}) {
         for (bool moveParent : {true, false}) {
             auto p = Make();
-            if (withMedia) ASSERT_TRUE(p->OpenFile("/media/clip.mp4"));
+            if (withMedia) { ASSERT_TRUE(p->OpenFile("/media/clip.mp4")); }
             p->SetMoveParent(moveParent);
             Activate();
             const ui::Rect before = sys->WindowRect(form.hWnd());

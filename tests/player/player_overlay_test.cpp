@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "tests/player/player_fixture.h"
 #include "tests/support/test_media.h"
 
@@ -83,7 +83,7 @@ TEST_F(Overlay, VolumeSpeedAndPositionLayers) {
         const std::uint32_t fill = static_cast<std::uint32_t>(p->PositionColor());
         EXPECT_EQ(At(*p, b, yF + 1), fill) << r.mode << " " << r.value;
         EXPECT_EQ(At(*p, r.filledTo - 1, yF + 1), fill) << r.mode << " " << r.value;
-        if (r.filledTo < 400) EXPECT_NE(At(*p, r.filledTo, yF + 1), fill) << r.mode << " " << r.value;
+        if (r.filledTo < 400) { EXPECT_NE(At(*p, r.filledTo, yF + 1), fill) << r.mode << " " << r.value; }
     }
 }
 

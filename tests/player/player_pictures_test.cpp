@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/colour_routines.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "platform/draw/device_context.h"
 #include "platform/runtime/vb_random.h"
 #include "tests/player/player_fixture.h"

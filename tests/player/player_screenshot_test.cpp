@@ -106,7 +106,7 @@ TEST_F(Screenshots, FramedCellsKeepTheirFramesBordersAndBackground) {
             EXPECT_TRUE(is(px(x, y + 35))) << "cell " << k;
             EXPECT_TRUE(is(px(x + 63, y + 35))) << "cell " << k;
         }
-        if (sp == 8) EXPECT_EQ(px(8 + 64 + 6, 8 + 1), 0xFFFFFFu) << "beside the first cell's shadow";
+        if (sp == 8) { EXPECT_EQ(px(8 + 64 + 6, 8 + 1), 0xFFFFFFu) << "beside the first cell's shadow"; }
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(Screenshots, SingleFrameNamesAndATakenNameNeverOverwritten) {
         EXPECT_EQ(pic->WidthPixels(), 32);
     }
     // The same second again appends a counter.
-    if (names[2].size() == names[1].size() + 2) EXPECT_EQ(names[2], names[1].substr(0, names[1].size() - 4) + "_1.png");
+    if (names[2].size() == names[1].size() + 2) { EXPECT_EQ(names[2], names[1].substr(0, names[1].size() - 4) + "_1.png"); }
 }
 
 TEST_F(Screenshots, ProgressCodesInOrderAndFormats) {

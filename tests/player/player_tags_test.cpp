@@ -208,7 +208,7 @@ TEST_F(PlayerTags, GeneratedMp3sOfBothVersions) {
         EXPECT_EQ(info.Artist, "Artist") << v;
         EXPECT_EQ(info.Album, "Album") << v;
         EXPECT_EQ(info.Track, 5) << v;
-        if (std::string(v) == "3") EXPECT_EQ(info.Year, 2003);  // v2.4 keeps the date in TDRC
+        if (std::string(v) == "3") { EXPECT_EQ(info.Year, 2003); }  // v2.4 keeps the date in TDRC
         EXPECT_EQ(p->GetAlbumArtCount(mp3), 1) << v;
         vyx::controls::player::PictureValue art;
         std::int32_t type = -1;

@@ -126,7 +126,7 @@ TEST_F(SettingsStoreTest, DamagedFilesKeepWhatCanBeRead) {
         EXPECT_TRUE(fresh && fresh->data == "1") << "the written value is in its section for the next start";
         std::string after = ReadFile(UserFile());
         for (const char* raw : {"hello world", "zz Unknown=type", "\xff\xfe\x80", "sz Loose=1"})
-            if (c.bytes.find(raw) != std::string::npos) EXPECT_NE(after.find(raw), std::string::npos) << raw;
+            if (c.bytes.find(raw) != std::string::npos) { EXPECT_NE(after.find(raw), std::string::npos) << raw; }
         std::filesystem::remove(UserFile());
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "platform/ui/headless_host.h"
 #include "platform/ui/window_system.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/subtitle_converter.h"
 #include "engine/subtitles/subtitle_format.h"

@@ -60,7 +60,7 @@ void ExpectEverywhere(const std::string& what, const std::string& name, const st
         for (std::size_t i = 0; i < back.size(); ++i) {
             SCOPED_TRACE(what + " to " + f.ext + ", cue " + std::to_string(i + 1));
             EXPECT_EQ(back[i].start, std::floor(expected[i].start / f.precision) * f.precision);
-            if (f.ends) EXPECT_EQ(back[i].end, std::floor(expected[i].end / f.precision) * f.precision);
+            if (f.ends) { EXPECT_EQ(back[i].end, std::floor(expected[i].end / f.precision) * f.precision); }
             EXPECT_EQ(back[i].text, expected[i].text);
         }
     }

@@ -37,7 +37,7 @@ struct ClipSpec {
     bool video = true;
     int audioStreams = 1;   // 0 for none
     int audioChannels = 2;  // 1 gives mono
-    std::string x264Preset;  // "veryfast": H.264 made quickly; "" ffmpeg's default encoder
+    std::string x264Preset{};  // "veryfast": H.264 made quickly; "" ffmpeg's default encoder
 };
 
 // A clip of that length and picture size, otherwise as ClipSpec has it.

@@ -54,7 +54,7 @@ TEST(ScreenPixels, ReadsAPaintedWindowInBothChannelOrders) {
     EXPECT_EQ(shot.Channels(5, 5), (std::array<int, 3>{0x12, 0x34, 0x56}));
     const Point screen = sys.ClientToScreen(form, {7, 8});
     EXPECT_EQ(shot.RgbAtScreen(screen), 0x123456u);
-    for (const auto [x, y] : {std::pair{-1, 0}, {0, -1}, {shot.Width(), 0}, {0, shot.Height()}}) {
+    for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {shot.Width(), 0}, {0, shot.Height()}}) {
         EXPECT_EQ(shot.Rgb(x, y), ScreenPixels::kOutside) << x << "," << y;
         EXPECT_EQ(shot.ColorRef(x, y), ScreenPixels::kOutside);
         EXPECT_EQ(shot.Grey(x, y), -1);

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "taskrun_fixture.h"
 
 namespace taskruntest {

@@ -90,7 +90,7 @@ TEST(ListingTranslation, CodecLinesTakeTheOldColumns) {
     EXPECT_NE(text.find("\r\n D A    amr_nb"), std::string::npos);
     EXPECT_EQ(text.find('\n', 0), text.find("\r\n") + 1);  // every line end is CR LF
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') ASSERT_EQ(text[i - 1], '\r');
+        if (text[i] == '\n') { ASSERT_EQ(text[i - 1], '\r'); }
 }
 
 TEST(ListingTranslation, EncoderListingGivesTheCapabilities) {

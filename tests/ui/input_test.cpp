@@ -164,7 +164,7 @@ TEST_F(InputTest, WheelCarriesASignedDelta) {
     EXPECT_EQ(deltas, (std::vector<int>{120, -240}));
     // Read whole as a signed 32-bit value, as the controls do.
     for (auto& s : seen)
-        if (s.msg == WM_MOUSEWHEEL && s.hwnd == left) EXPECT_EQ(AsInt32(s.w) > 0, HiSigned(s.w) > 0);
+        if (s.msg == WM_MOUSEWHEEL && s.hwnd == left) { EXPECT_EQ(AsInt32(s.w) > 0, HiSigned(s.w) > 0); }
 }
 
 TEST_F(InputTest, FocusMessagesNameTheOtherWindow) {

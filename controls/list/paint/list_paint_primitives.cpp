@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/list/ctl_listbox.h"
 #include "platform/draw/gdip/gdip_brush.h"
 #include "platform/draw/gdip/gdip_graphics.h"

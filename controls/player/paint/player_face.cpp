@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/settings/registry.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/common/parent_blend.h"
 #include "controls/player/ctl_ds_player.h"
 #include "controls/player/paint/face_band_rows.h"

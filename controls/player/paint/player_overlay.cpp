@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/time_routines.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/player/ctl_ds_player.h"
 #include "platform/runtime/vb.h"
 

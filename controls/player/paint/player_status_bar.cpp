@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/time_routines.h"
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 #include "controls/common/parent_blend.h"
 #include "controls/player/ctl_ds_player.h"
 #include "controls/player/paint/face_band_rows.h"

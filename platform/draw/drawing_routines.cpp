@@ -1,4 +1,4 @@
-#include "controls/common/drawing_routines.h"
+#include "platform/draw/drawing_routines.h"
 
 #include <algorithm>
 #include <cmath>

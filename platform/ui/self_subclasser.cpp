@@ -1,4 +1,4 @@
-#include "controls/common/self_subclasser.h"
+#include "platform/ui/self_subclasser.h"
 #include "platform/runtime/vb.h"
 
 #include <cstdio>

@@ -1,0 +1,4 @@
+#pragma once
+#include "controls/common/routines.h"
+#include "engine/subtitles/lines.h"
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/draw/geometry.h"
+#include "engine/cells.h"
