@@ -18,8 +18,8 @@ struct Case {
     const char* format = "MP4";  // the output-format field; also stored as OutputMode
     const char* folder = "";
     const char* parts = "1";
-    Settings settings;
-    Lines lines;
+    Settings settings{};
+    Lines lines{};
     bool result = true;
     std::vector<int> answers = {};
     int boxes = 0;

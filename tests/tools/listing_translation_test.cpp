@@ -58,7 +58,7 @@ Lists Walk(const std::string& text) {
         const bool enc = line[2] == 'E' || line[2] == 'e';
         if (section == 4 && enc && line.find('=') == std::string::npos && line.find("pipe") == std::string::npos)
             lists.formats += Upper(Trim(line.substr(4, e - 4))) + "|";
-        if (section != 4 && enc && line.find('=') == std::string::npos && e > section) {
+        if (section != 4 && enc && line.find('=') == std::string::npos && e > static_cast<std::size_t>(section)) {
             const std::string name = Upper(Trim(line.substr(section, e - section))) + "|";
             const char k = static_cast<char>(line[3] | 0x20);
             if (k == 'v') lists.video += name;

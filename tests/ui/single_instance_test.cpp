@@ -179,7 +179,7 @@ protected:
     // The receiving side as the program builds it: a hidden "STATIC" window
     // whose text is read and emptied after its PREV_INSTANCE message.
     void Listen(SingleInstance& s) {
-        hidden = sys.CreateWindow({"STATIC", "", 0, 0, 0, 0, 0, 0});
+        hidden = sys.CreateWindow({"STATIC", "", 0, 0, 0, 0, 0, 0, 0, 0, {}});
         ASSERT_TRUE(s.Attach(sys, hidden));
         MessageId msg = sys.RegisterWindowMessage("PREV_INSTANCE");
         sys.AddHook(hidden, [this, msg](Hwnd h, MessageId m, WParam w, LParam l, const NextProc& next) {
