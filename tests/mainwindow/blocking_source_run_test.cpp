@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/engine_status.h"
+#include "engine/status/engine_status.h"
 #include "mainwindow/frm_main.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/headless_host.h"

@@ -70,7 +70,7 @@ struct ColourClipSpec {
     int width = 160;
     int height = 120;
     int rate = 25;
-    std::string sar;  // the pixels' shape, such as "4/3"; empty: square
+    std::string sar{};  // the pixels' shape, such as "4/3"; empty: square
 };
 bool MakeColourClip(const std::string& path, const ColourClipSpec& spec);
 
