@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/test_media.h"
+#include "tests/support/x_connection.h"
 
 extern char** environ;
 
@@ -24,13 +25,6 @@ namespace vyx::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Connection {
-    Display* d = XOpenDisplay(nullptr);
-    ~Connection() {
-        if (d) XCloseDisplay(d);
-    }
-};
 
 std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom type) {
     std::vector<unsigned long> out;
@@ -75,7 +69,7 @@ void Rest(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); 
 }  // namespace
 
 WindowManagerScope::WindowManagerScope() {
-    Connection c;
+    XConnection c;
     if (!c.d) return;
     if (WindowManagerRuns(c.d)) {
         running_ = true;
@@ -117,7 +111,7 @@ WindowManagerScope::~WindowManagerScope() {
 
 XFrame ReadXFrame(unsigned long window) {
     XFrame f;
-    Connection c;
+    XConnection c;
     if (!c.d || !window) return f;
     XWindowAttributes a;
     if (!XGetWindowAttributes(c.d, window, &a)) return f;
@@ -163,7 +157,7 @@ unsigned long XidOf(GtkWindow* window) {
 }
 
 void DoubleClickAt(int rootX, int rootY) {
-    Connection c;
+    XConnection c;
     if (!c.d) return;
     MoveTo(c.d, rootX, rootY);
     Rest(150);
@@ -176,7 +170,7 @@ void DoubleClickAt(int rootX, int rootY) {
 }
 
 void DragFromTo(int fromX, int fromY, int toX, int toY) {
-    Connection c;
+    XConnection c;
     if (!c.d) return;
     MoveTo(c.d, fromX, fromY);
     Rest(150);

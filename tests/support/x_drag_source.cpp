@@ -12,18 +12,13 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/x_connection.h"
+
 namespace vyx::testing {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Connection {
-    Display* d = XOpenDisplay(nullptr);
-    ~Connection() {
-        if (d) XCloseDisplay(d);
-    }
-};
 
 long CardinalProperty(Display* d, Window w, Atom name, long missing) {
     Atom type = None;
@@ -71,7 +66,7 @@ bool WaitFor(Display* d, Clock::time_point until, const std::function<bool(XEven
 }  // namespace
 
 XWindowArea FindWindowOfProcess(int pid, int timeoutMs) {
-    Connection c;
+    XConnection c;
     XWindowArea out;
     if (!c.d) return out;
     const Atom pidAtom = XInternAtom(c.d, "_NET_WM_PID", False);
@@ -94,7 +89,7 @@ XWindowArea FindWindowOfProcess(int pid, int timeoutMs) {
 }
 
 unsigned long RootPixel(int x, int y) {
-    Connection c;
+    XConnection c;
     if (!c.d) return 0;
     XImage* img = XGetImage(c.d, DefaultRootWindow(c.d), x, y, 1, 1, AllPlanes, ZPixmap);
     const unsigned long v = img ? XGetPixel(img, 0, 0) & 0xFFFFFF : 0;
@@ -103,7 +98,7 @@ unsigned long RootPixel(int x, int y) {
 }
 
 void ClickAt(int rootX, int rootY) {
-    Connection c;
+    XConnection c;
     if (!c.d) return;
     // As a hand does it: arrive, rest, press, release.
     XTestFakeMotionEvent(c.d, -1, rootX - 2, rootY - 2, CurrentTime);
@@ -155,7 +150,7 @@ bool DropFilesByXdnd(unsigned long target, const std::vector<std::string>& paths
 namespace {
 
 bool DropUriList(unsigned long target, const std::string& data, int rootX, int rootY, int timeoutMs) {
-    Connection c;
+    XConnection c;
     Display* d = c.d;
     if (!d || target == 0) return false;
     auto atom = [d](const char* n) { return XInternAtom(d, n, False); };
