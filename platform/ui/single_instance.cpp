@@ -234,15 +234,15 @@ std::vector<std::string> HandOverParts(const std::string& text, std::size_t limi
         at = next + sep.size();
     }
     // Each part in quotation marks of its own, as a whole command text.
-    auto quoted = [](std::string p) {
-        if (p.empty() || p.front() != '"') p.insert(p.begin(), '"');
-        if (p.size() < 2 || p.back() != '"') p.push_back('"');
-        return p;
+    auto quoted = [](const std::string& p) {
+        std::string q = !p.empty() && p.front() == '"' ? p : '"' + p;
+        if (q.size() < 2 || q.back() != '"') q.push_back('"');
+        return q;
     };
     std::vector<std::string> parts;
     std::string part;
     auto flush = [&] {
-        if (!part.empty()) parts.push_back(quoted(std::move(part)));
+        if (!part.empty()) parts.push_back(quoted(part));
         part.clear();
     };
     for (std::string& piece : pieces) {
