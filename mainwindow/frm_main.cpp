@@ -42,10 +42,10 @@ std::unique_ptr<T> Place(ui::Hwnd container, ui::Form* form, const std::string& 
     const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
     c->Create(container, form, name, Units(g.left, tx, container), Units(g.top, ty, container),
               Units(g.width, tx, container), Units(g.height, ty, container), index);
-    // A control of the window's design is read from the design (an empty
-    // bag: every property its default), as a loaded form reads its controls;
-    // a button hooks its window and the form only then, and without that it
-    // raises no MouseUp and shows no hover state (the palette squares).
+    // Read from an empty property bag (every property its default), as a
+    // loaded form reads its controls: a button hooks its window and the form
+    // only then, and without that it raises no MouseUp and shows no hover
+    // state (the palette squares).
     c->Load({});
     if (!visible) c->SetVisible(false);
     return c;
