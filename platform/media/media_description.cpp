@@ -77,24 +77,33 @@ struct CaptureScope {
 // Asked by libav between its steps: the caller stopped waiting.
 int Interrupted(void* abandoned) { return static_cast<std::atomic<bool>*>(abandoned)->load() ? 1 : 0; }
 
+// The callback is global: set again each time, as a player library may have
+// put its own in place meanwhile. Only the setting is shared: the lines go to
+// the calling thread's own text, so a reading that hangs in the kernel holds
+// up no other.
+void UseCapture() {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    av_log_set_callback(Capture);
+}
+
+// A context whose reading gives up once the caller stopped waiting.
+AVFormatContext* InterruptibleContext(const std::shared_ptr<std::atomic<bool>>& abandoned) {
+    AVFormatContext* ic = avformat_alloc_context();
+    if (!ic) return nullptr;
+    ic->flags |= AVFMT_FLAG_NONBLOCK;
+    ic->interrupt_callback.callback = Interrupted;
+    ic->interrupt_callback.opaque = abandoned.get();
+    return ic;
+}
+
 std::optional<std::string> DescribeNow(const std::string& path, const std::shared_ptr<std::atomic<bool>>& abandoned) {
-    // The callback is global: set again each time, as a player library may
-    // have put its own in place meanwhile. Only the setting is shared: the
-    // lines go to this thread's own text, so a describe that hangs in the
-    // kernel holds up no other.
-    {
-        static std::mutex mutex;
-        std::lock_guard<std::mutex> lock(mutex);
-        av_log_set_callback(Capture);
-    }
+    UseCapture();
     std::string out;
     {
         CaptureScope scope(out);
-        AVFormatContext* ic = avformat_alloc_context();
+        AVFormatContext* ic = InterruptibleContext(abandoned);
         if (!ic) return std::nullopt;
-        ic->flags |= AVFMT_FLAG_NONBLOCK;
-        ic->interrupt_callback.callback = Interrupted;
-        ic->interrupt_callback.opaque = abandoned.get();
         // As ffmpeg opens its inputs: every program of a transport stream.
         AVDictionary* options = nullptr;
         av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
@@ -159,17 +168,14 @@ double CountedLength(AVFormatContext* ic, int index, double frameRate) {
     return ticks > 0 && tb.den > 0 ? static_cast<double>(ticks) * av_q2d(tb) : 0;
 }
 
-}  // namespace
-
-std::optional<MediaReading> ReadMediaFile(const std::string& path) {
+std::optional<MediaReading> ReadNow(const std::string& path, const std::shared_ptr<std::atomic<bool>>& abandoned) {
     // The library's lines of this reading go nowhere: the tool's description
     // already said what there was to say.
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
-    av_log_set_callback(Capture);
+    UseCapture();
     std::string discarded;
     CaptureScope scope(discarded);
-    AVFormatContext* ic = nullptr;
+    AVFormatContext* ic = InterruptibleContext(abandoned);
+    if (!ic) return std::nullopt;
     if (avformat_open_input(&ic, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
     MediaReading r;
     if (avformat_find_stream_info(ic, nullptr) < 0 || ic->nb_streams == 0) {
@@ -195,6 +201,18 @@ std::optional<MediaReading> ReadMediaFile(const std::string& path) {
     }
     avformat_close_input(&ic);
     return r;
+}
+
+}  // namespace
+
+std::optional<MediaReading> ReadMediaFile(const std::string& path, std::chrono::milliseconds wait) {
+    // On a thread of its own, as the description is: the source may sit on a
+    // share that stopped answering.
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    std::optional<std::optional<MediaReading>> r = runtime::CallWithin<std::optional<MediaReading>>(
+        wait, [path, abandoned] { return ReadNow(path, abandoned); }, abandoned);
+    if (!r) return std::nullopt;
+    return std::move(*r);
 }
 
 void QuietLibavLog() {

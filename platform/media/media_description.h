@@ -22,12 +22,15 @@ std::optional<std::string> DescribeMediaFile(const std::string& path, bool* time
 // What libavformat reads of a file itself: the length (a stream without a
 // stated one, such as a raw H.264 stream, has its frames counted), the
 // picture size and the frame rate of its video; 0 for what it cannot tell.
+// Nothing when the file does not open, or the reading takes longer than `wait`
+// (a stalled share).
 struct MediaReading {
     double duration = 0;
     int width = 0, height = 0;
     double frameRate = 0;
 };
-std::optional<MediaReading> ReadMediaFile(const std::string& path);
+std::optional<MediaReading> ReadMediaFile(const std::string& path,
+                                          std::chrono::milliseconds wait = std::chrono::seconds(5));
 
 // Whether an ffmpeg banner names the libavformat this program runs on
 // (its "libavformat  59. 27.100 / 59. 27.100" line, the second triple).
