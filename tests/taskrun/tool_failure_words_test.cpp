@@ -35,19 +35,12 @@ double Duration(const std::string& path) {
 class FailureWords : public TaskRunTest {
 protected:
     std::vector<std::string> statuses;
-    vyx::engine::FFmpegX* engine = nullptr;
     std::string wav, cover, clip;
 
     void SetUp() override {
         TaskRunTest::SetUp();
         if (!vyx::testing::HaveTool("ffmpeg") || !vyx::testing::HaveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
-        Put("ConvertFinished", "无");
-        engine = &RealEngine();
-        engine->StatusChange.Connect(
-            [this](int s, const std::string& t) { statuses.push_back(engine->GetStatusString(s) + ":" + t); });
-        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("in"), dir.file("out")});
-        window.fields[3] = dir.file("out") + "/";
-        Put("OutputFolder", dir.file("out") + "/");
+        RealEngineIntoOut(statuses);
         wav = dir.file("in/tone.wav");
         vyx::testing::ClipSpec sound;
         sound.video = false;
