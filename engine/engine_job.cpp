@@ -156,7 +156,9 @@ void FFmpegX::StartProcess() {
         engine::DeletePassLogFiles(tempFileBase_);
     }
 
-    if (s_.ForceFormat == "psp" && s_.CoreStatus == 1) {
+    // A failed or stopped run has no video to take the picture from.
+    if (s_.ForceFormat == "psp" && s_.CoreStatus == 1 && !toolFailed_ && !cancelRequested_ &&
+        engine::FileExists(s_.OutputFileName)) {
         // The portable player shows this picture beside the video.
         try {
             std::string thumb = GetFileString(s_.OutputFileName, ".", 2) + ".thm";

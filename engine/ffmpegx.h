@@ -29,6 +29,7 @@
 #include "platform/ui/self_subclasser.h"
 #include "platform/runtime/vb.h"
 #include "platform/tools/ffmpeg_capabilities.h"
+#include "platform/tools/mencoder_capabilities.h"
 #include "platform/ui/property_bag.h"
 #include "platform/ui/types.h"
 #include "platform/ui/window_hooks.h"
@@ -130,6 +131,8 @@ public:
     // its answers, or listed by a run its recognition began beside the
     // user's work and read when a command line first needs them.
     const platform::tools::FfmpegCapabilities& CoreEncoders() const;
+    // The audio and video codecs of a recognised MEncoder, found the same way.
+    const platform::tools::MencoderCapabilities& CoreMencoderEncoders() const;
     // The last SetCore found a tool that did not answer within the limit:
     // not recognised (or, when a listing timed out, without its lists).
     bool CoreTimedOut() const override { return coreTimedOut_; }
@@ -352,8 +355,11 @@ private:
     std::string CaptureCore(const std::vector<std::string>& designArgs) const;
     // Why the built line cannot succeed with the installed tools, known
     // before it runs (an encoder the tool lacks, MEncoder without a video
-    // stream); "" when nothing is known against it.
+    // stream, an encoder MEncoder lacks); "" when nothing is known against it.
     std::string KnownToolGap(const std::vector<std::string>& designArgs) const;
+    // What the source's probed streams rule out for ffmpeg's format: a
+    // picture from a source without one, AMV without video and audio.
+    std::string SourceStreamGap() const;
     void EnableProgressTimer(bool on);
     void ProgressTimerTick();
     void PollProgressTimer();
@@ -383,8 +389,16 @@ private:
     // The answers of `path`: kept ones, or those of runs begun or started now.
     ToolAnswers CoreAnswers(const std::string& path);
     void ApplyCoreListings(const ToolAnswers& answers, std::string_view separator);
-    // After a recognition of a modern ffmpeg: its kept encoders taken, or their listing begun.
+    // After a recognition of a modern ffmpeg or MEncoder: its kept encoders
+    // taken, or their listing begun.
     void BeginCoreEncoders(const ToolAnswers& answers);
+    // Whether the recognised core's encoders are listed, and whether they were read.
+    bool ListsCoreEncoders() const;
+    bool CoreEncodersRead() const;
+    void ReadCoreEncoders(const ToolAnswer& listing) const;
+    void StartCoreEncoders() const;
+    // The listing read, waited for when it still runs.
+    void AwaitCoreEncoders() const;
     // A finished listing run read (`wait`: or waited for) and kept beside the answers.
     void TakeCoreEncoders(bool wait) const;
     // While a listing runs, a thread timer looks for its end now and then.
@@ -405,6 +419,7 @@ private:
     mutable ToolAnswerGather encodersAhead_;
     mutable std::optional<ProbeStamp> encodersStamp_;
     mutable std::optional<platform::tools::FfmpegCapabilities> encoders_;
+    mutable std::optional<platform::tools::MencoderCapabilities> mencoderEncoders_;
     mutable std::uintptr_t encodersTimer_ = 0;
     std::optional<std::string> toolAnswerFolder_;
     std::chrono::milliseconds toolAnswerLimit_{std::chrono::seconds(15)};

@@ -5,7 +5,6 @@
 #include "engine/tool_answers.h"
 #include "platform/process/child_process.h"
 #include "platform/process/priority.h"
-#include "platform/tools/ffmpeg_capabilities.h"
 
 namespace vyx::engine {
 
@@ -110,12 +109,12 @@ void ToolAnswerGather::StartListings(const std::string& core, std::chrono::milli
     }
 }
 
-void ToolAnswerGather::StartEncoders(const std::string& core, std::chrono::milliseconds limit) {
+void ToolAnswerGather::StartEncoders(const std::vector<std::string>& command, std::chrono::milliseconds limit) {
     Drop();
-    if (core.empty()) return;
-    core_ = core;
+    if (command.empty() || command[0].empty()) return;
+    core_ = command[0];
     try {
-        Launch(kEncoders, platform::tools::FfmpegEncoderListingCommand(core), limit);
+        Launch(kEncoders, command, limit);
     } catch (...) {
         Drop();
     }

@@ -31,7 +31,8 @@ struct ToolAnswer {
 
 struct ToolAnswers {
     ToolAnswer banner, formats, codecs;  // listings unanswered when not asked
-    // Asked after a recognition that found a modern ffmpeg, while nobody waits.
+    // Asked after a recognition that found a modern ffmpeg ("-encoders") or
+    // MEncoder ("-oac help -ovc help"), while nobody waits.
     ToolAnswer encoders;
     bool AnyTimedOut() const { return banner.timedOut || formats.timedOut || codecs.timedOut || encoders.timedOut; }
 };
@@ -69,8 +70,9 @@ public:
     void Start(const std::string& core, bool listings, std::chrono::milliseconds limit);
     // The listing runs alone, after a banner that named ffmpeg.
     void StartListings(const std::string& core, std::chrono::milliseconds limit);
-    // The "-encoders" run of `core` alone (its answer: ToolAnswers::encoders).
-    void StartEncoders(const std::string& core, std::chrono::milliseconds limit);
+    // The encoder listing run alone, `command` naming the core first (its
+    // answer: ToolAnswers::encoders).
+    void StartEncoders(const std::vector<std::string>& command, std::chrono::milliseconds limit);
     // Whether every started run has ended or run out of time; never waits.
     bool Ready();
     // The answers, waited for within each run's limit; the gather is then empty.

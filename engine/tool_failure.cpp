@@ -131,18 +131,74 @@ void ToolFailureWatch::Flush() {
     pending_.clear();
 }
 
+namespace {
+
+// Closing lines that only sum up a failure a component named before them.
+constexpr std::array<std::string_view, 5> kSummingLines = {
+    "Could not write header", "Error initializing output stream", "Error while opening encoder",
+    "Error opening output file", "Error opening output files"};
+
+bool IsSummingLine(std::string_view line) {
+    for (std::string_view s : kSummingLines)
+        if (line.rfind(s, 0) == 0) return true;
+    return false;
+}
+
+// The length of one "[name @ 0x…]" prefix with the blanks after it; 0 for none.
+std::size_t ComponentPrefixLength(std::string_view line) {
+    if (line.empty() || line[0] != '[') return 0;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos || line.substr(0, close).find(" @ ") == std::string_view::npos) return 0;
+    std::size_t end = close + 1;
+    while (end < line.size() && (line[end] == ' ' || line[end] == '\t')) ++end;
+    return end;
+}
+
+}  // namespace
+
+std::string WithoutComponentPrefix(std::string_view line) {
+    line = Trimmed(line);
+    while (const std::size_t n = ComponentPrefixLength(line)) line.remove_prefix(n);
+    return std::string(line);
+}
+
 void ToolFailureWatch::Line(std::string_view line) {
     if (line.empty()) return;
     cause_ = Weightier(cause_, ClassifyToolLine(line, source_, output_));
     if (!IsToolReasonLine(line)) return;
-    earlier_ = std::move(reason_);
-    reason_.assign(Trimmed(line));
-}
-
-std::string ToolFailureWatch::LastReason() const {
-    const auto component = [](std::string_view l) { return !l.empty() && l[0] == '[' && Has(l, " @ "); };
-    if (component(earlier_) && !component(reason_)) return earlier_ + "；" + reason_;
-    return reason_;
+    const bool indented = line.front() == ' ' || line.front() == '\t';
+    const bool component = ComponentPrefixLength(Trimmed(line)) > 0;
+    const std::string text = WithoutComponentPrefix(line);
+    if (text.empty() || text.rfind("Qavg:", 0) == 0) return;  // an encoder's statistics
+    const auto leadsOn = [](const std::string& t) { return t.back() == '!' || t.back() == ':'; };
+    if (component) {
+        // After the closing lines, components only report how they ended.
+        if (fromComponent_ && summed_) return;
+        reason_ = text;
+        fromComponent_ = true;
+        joined_ = summed_ = false;
+        goesOn_ = leadsOn(text);
+        return;
+    }
+    if (IsSummingLine(text)) {
+        if (fromComponent_) {
+            summed_ = true;
+            goesOn_ = false;
+            return;
+        }
+    } else if (fromComponent_ && !summed_ && goesOn_) {
+        // A message that goes on over lines ("Make sure that you supply …:"
+        // and the indented lines of what to supply).
+        reason_ += " " + text;
+        goesOn_ = leadsOn(text) || indented;
+        return;
+    } else if (fromComponent_ && !summed_ && !joined_) {
+        reason_ += "；" + text;
+        joined_ = true;
+        return;
+    }
+    reason_ = text;
+    fromComponent_ = joined_ = summed_ = goesOn_ = false;
 }
 
 }  // namespace vyx::engine

@@ -40,6 +40,10 @@ std::string ToolFailureText(ToolFailure cause, const std::optional<platform::pro
 // ("Conversion failed!", "Exiting...").
 bool IsToolReasonLine(std::string_view line);
 
+// A console line without the "[name @ 0x…] " prefixes a component of the
+// tool puts before its message; the address means nothing to a user.
+std::string WithoutComponentPrefix(std::string_view line);
+
 // Follows a tool's console text as it comes, in chunks that may cut lines
 // anywhere, and keeps the weightiest cause its lines named.
 class ToolFailureWatch {
@@ -50,10 +54,14 @@ public:
     // The end of the output: a last line without its line end.
     void Flush();
     ToolFailure Cause() const { return cause_; }
-    // The last line that says why the tool failed ("" when none came); a
-    // component's own message just before it ("[mp2 @ 0x…] …", which a
-    // closing "Couldn't open codec mp2" only sums up) comes first.
-    std::string LastReason() const;
+    // The line that says why the tool failed ("" when none came), without
+    // component prefixes: a component's message ("[psp @ 0x…] PSP mode
+    // need …") with the lines that go on from it, rather than the closing
+    // lines that only sum it up ("Could not write header …") or a
+    // component's statistics after them ("[aac @ 0x…] Qavg: nan"). A plain
+    // line right after a component's message ("Could not open codec mp2.")
+    // follows it.
+    std::string LastReason() const { return reason_; }
 
 private:
     void Line(std::string_view line);
@@ -61,7 +69,11 @@ private:
     std::string source_, output_;
     std::string pending_;
     ToolFailure cause_ = ToolFailure::None;
-    std::string reason_, earlier_;
+    std::string reason_;
+    bool fromComponent_ = false;  // the reason is a component's message
+    bool joined_ = false;         // a plain line already follows it
+    bool summed_ = false;         // a closing line summed the reason up
+    bool goesOn_ = false;         // the reason's last line leads into the next ("…!", "…:")
 };
 
 // The weightier of two causes.

@@ -6,6 +6,7 @@
 
 #include "app/file_copy_progress.h"
 #include "app/file_routines.h"
+#include "app/media_file_types.h"
 #include "app/path_routines.h"
 #include "app/time_routines.h"
 #include "engine/engine_file_services.h"
@@ -161,6 +162,11 @@ void TaskRun::ImageTask(bool thumbPair) {
         engine_.SetFileNameSuffix(vb::UCase(RunSetting("FileSuffix", "")));
         engine_.ConvertImage(CurrentTaskPath, TaskOutputPath(folder, CurrentTaskPath, before, after, OutputMode),
                              OutputMode, RunSetting("ImageSize", ""), quality, 24, 6, 0, 0, true, overwrite);
+        return;
+    }
+    // The pair is made from a picture; a video or a sound gives none.
+    if (!modMain::MatchesFileFilter(CurrentTaskPath, modMain::ImageFileTypes)) {
+        AddInfo("发生错误", "JPEG+THM 只能由图片文件生成，来源文件不是图片");
         return;
     }
     engine_.SetFileNameSuffix("");

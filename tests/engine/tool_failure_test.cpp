@@ -145,6 +145,33 @@ TEST(ToolFailure, ExitStatusAndTheWatchOverChunks) {
     EXPECT_EQ(last.Cause(), ToolFailure::FolderNotWritable);
 }
 
+// The reason is the line that says why, as the tools print it around the
+// closing lines that only sum a failure up.
+TEST(ToolFailure, TheReasonIsTheLineThatSaysWhy) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } rows[] = {
+        {"[mp4 @ 0x55a1] Could not find tag for codec mpeg4 in stream #0, codec not currently supported in container\n"
+         "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n"
+         "Error initializing output stream 0:1 -- \n[aac @ 0x55a2] Qavg: nan\nConversion failed!\n",
+         "Could not find tag for codec mpeg4 in stream #0, codec not currently supported in container"},
+        // Nested prefixes go too; a summing line alone is the reason.
+        {"[swscaler @ 0x1] [swscaler @ 0x2] deprecated pixel format used\n", "deprecated pixel format used"},
+        {"Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n",
+         "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument"},
+        // A later plain line is a reason of its own.
+        {"[mp4 @ 0x1] warning one\nnote\n/o/out.mp4: Permission denied\n", "/o/out.mp4: Permission denied"},
+        {"[NULL @ 0x55] Unable to find a suitable output format for 'x.jpg'\n", "Unable to find a suitable output format for 'x.jpg'"},
+    };
+    for (const auto& row : rows) {
+        ToolFailureWatch watch("/v/in.mp4", "/o/out.mp4");
+        watch.Feed(row.text);
+        watch.Flush();
+        EXPECT_EQ(watch.LastReason(), row.reason) << row.text;
+    }
+}
+
 TEST(ToolFailure, AFailedToolEndsInAnErrorAndLeavesNoOutput) {
     // Each stand-in writes its output, prints a line and ends: a failing one
     // 5000 bytes (above the size that counts as a result), a complete one a
@@ -170,11 +197,11 @@ TEST(ToolFailure, AFailedToolEndsInAnErrorAndLeavesNoOutput) {
         {"ffmpeg",
          "printf 'frame=1 size=0kB time=00:00:01.00\\r[dv @ 0x1] Cannot initialize DV format!\\n"
          "Error initializing output stream 0:0 -- \\nConversion failed!\\n\\nExiting...\\n' >&2; exit 1",
-         "转换程序出错退出，退出代码: 1（[dv @ 0x1] Cannot initialize DV format!）"},
+         "转换程序出错退出，退出代码: 1（Cannot initialize DV format!）"},
         // A component's message before the closing line that only sums it up comes first.
         {"mencoder",
          "printf '[mp2 @ 0x1]Channel layout not supported\\nCould not open codec mp2.\\n\\nExiting...\\n'; exit 1",
-         "转换程序出错退出，退出代码: 1（[mp2 @ 0x1]Channel layout not supported；Could not open codec mp2.）"},
+         "转换程序出错退出，退出代码: 1（Channel layout not supported；Could not open codec mp2.）"},
         {"ffmpeg", "kill -9 $$", "转换程序被中止，信号: 9"},
         {"mkvmerge", "echo 'Warning: odd timestamps'; exit 1", ""},
         {"ffmpeg", "exit 0", ""},

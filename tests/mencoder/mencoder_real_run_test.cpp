@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/process/capture.h"
 #include "platform/tools/mencoder_arguments_translator.h"
+#include "platform/tools/mencoder_capabilities.h"
 #include "tests/mencoder/mencoder_fixture.h"
 
 namespace vyx::engine::testing {
@@ -22,6 +24,38 @@ TEST(MencoderArgumentsTranslator, MovesRemovedLavcWords) {
     EXPECT_EQ(out[6], "cbp");  // only option lists are touched
     const std::vector<std::string> plain = {"mencoder", "-lavcopts", "vcodec=mpeg4:vbitrate=800", "-lavcopts"};
     EXPECT_EQ(TranslateMencoderArguments(plain), plain);
+}
+
+TEST(MencoderCapabilities, TheTwoCodecListsAndTheFirstCodecALineLacks) {
+    using namespace platform::tools;
+    const std::string listing =
+        "MEncoder UNKNOWN-12 (C) 2000-2023 MPlayer Team\n\nAvailable codecs:\n"
+        "   copy     - frame copy, without re-encoding (useful for AC3)\n   mp3lame  - cbr/abr/vbr MP3 using libmp3lame\n"
+        "   lavc     - FFmpeg audio encoder (MP2, AC3, ...)\n\n\nAvailable codecs:\n"
+        "   copy     - frame copy, without re-encoding. Doesn't work with filters.\n"
+        "   lavc     - libavcodec codecs - best quality!\n   x264     - H.264 encoding\n\n";
+    const MencoderCapabilities caps = ParseMencoderEncoderListing(listing);
+    ASSERT_TRUE(caps.known);
+    EXPECT_EQ(caps.audio, (std::set<std::string>{"copy", "mp3lame", "lavc"}));
+    EXPECT_EQ(caps.video, (std::set<std::string>{"copy", "lavc", "x264"}));
+    const struct {
+        std::vector<std::string> args;
+        std::string name;
+        bool audio;
+    } rows[] = {
+        {{"mencoder", "a.avi", "-ovc", "x264", "-oac", "faac", "-o", "b.mp4"}, "faac", true},
+        {{"mencoder", "a.avi", "-ovc", "xvid", "-oac", "mp3lame", "-o", "b.avi"}, "xvid", false},
+        {{"mencoder", "a.avi", "-ovc", "lavc", "-oac", "mp3lame", "-o", "b.avi"}, "", false},
+    };
+    for (const auto& row : rows) {
+        const MissingMencoderCodec m = MissingMencoderEncoder(row.args, caps);
+        EXPECT_EQ(m.name, row.name);
+        EXPECT_EQ(m.audio, row.audio) << row.name;
+    }
+    // A listing without both lists knows nothing: every codec counts as present.
+    const MencoderCapabilities half = ParseMencoderEncoderListing(listing.substr(0, listing.find("\n\n\n")));
+    EXPECT_FALSE(half.known);
+    EXPECT_TRUE(MissingMencoderEncoder(rows[0].args, half).name.empty());
 }
 
 class MencoderRealRun : public MencoderLineTest {

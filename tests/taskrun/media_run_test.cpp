@@ -51,13 +51,7 @@ protected:
     void SetUp() override {
         TaskRunTest::SetUp();
         if (!vyx::testing::HaveTool("ffmpeg") || !vyx::testing::HaveTool("ffprobe")) GTEST_SKIP() << "ffmpeg missing";
-        Put("ConvertFinished", "无");
-        engine = &RealEngine();
-        engine->StatusChange.Connect(
-            [this](int s, const std::string& t) { statuses.push_back(engine->GetStatusString(s) + ":" + t); });
-        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("in"), dir.file("out")});
-        window.fields[3] = dir.file("out") + "/";
-        Put("OutputFolder", dir.file("out") + "/");
+        engine = &RealEngineIntoOut(statuses);
     }
     std::string Clip(const std::string& name, double seconds) {
         const std::string path = dir.file("in/" + name);

@@ -235,6 +235,18 @@ protected:
         MakeRun(*real);
         return *real;
     }
+    // The real engine with its statuses kept in `statuses`, converting from
+    // dir/in into dir/out with nothing to do after the run.
+    vyx::engine::FFmpegX& RealEngineIntoOut(std::vector<std::string>& statuses) {
+        Put("ConvertFinished", "无");
+        vyx::engine::FFmpegX& e = RealEngine();
+        e.StatusChange.Connect(
+            [&statuses, &e](int s, const std::string& t) { statuses.push_back(e.GetStatusString(s) + ":" + t); });
+        vyx::testing::RunQuiet({"mkdir", "-p", dir.file("in"), dir.file("out")});
+        window.fields[3] = dir.file("out") + "/";
+        Put("OutputFolder", dir.file("out") + "/");
+        return e;
+    }
     void MakeRun(vyx::engine::IEngine& engine) {
         run = std::make_unique<TaskRun>(window, *infoList, *taskList, engine);
         run->CaptionRandom = [] { return std::string("0.5"); };
