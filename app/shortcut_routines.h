@@ -17,6 +17,13 @@ bool CreateShortcutFile(std::string_view linkPath, std::string_view target, std:
                         std::string_view hotkey, std::string_view description, std::int32_t windowStyle,
                         std::string_view iconFile, std::int16_t iconIndex);
 
+// The program's own shortcut (the desktop's and the send-to menu's): as
+// CreateShortcutFile, and it takes files: they are handed to the program as
+// arguments, and the media and subtitle types the program reads are offered
+// to it.
+bool CreateProgramShortcut(std::string_view linkPath, std::string_view program, std::string_view workingFolder,
+                           std::string_view description);
+
 // What a shortcut points at (the program, or the file of a link entry); for a
 // ".lnk" name that does not exist its ".desktop" twin is read. "" on failure.
 std::string GetShortcutTarget(std::string_view linkPath);

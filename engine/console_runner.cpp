@@ -246,7 +246,10 @@ void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {
                 tool->Terminate();
                 if (!tool->Wait(std::chrono::milliseconds(1500))) {
                     tool->Kill();
-                    tool->Wait(std::chrono::milliseconds(1500));
+                    // A killed tool ends, but one of low priority on a busy
+                    // machine may take seconds to; only one still there long
+                    // after has not been stopped.
+                    tool->Wait(std::chrono::seconds(30));
                 }
             }
             if (tool->Running())

@@ -28,23 +28,29 @@ struct ToolAnswerGather::Run {
     bool done = false;
 
     // Reads what is there (waiting at most `wait`); done at the end of the
-    // output or of the time.
+    // output or of the time. What the tool wrote in time counts however late
+    // it is read: past the deadline what waits in the pipe is still taken,
+    // and only a tool whose output is still open then has not answered.
     void Pump(std::chrono::milliseconds wait) {
+        std::size_t lateBytes = 0;
         while (!done) {
             const auto now = Clock::now();
-            if (now >= deadline) {
+            const bool late = now >= deadline;
+            const auto left = late ? std::chrono::milliseconds(0)
+                                   : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+            const proc::ReadResult r = child.Read(64 * 1024, std::min(left, wait));
+            if (r.state == proc::ReadState::Data) {
+                if (answer.output.size() < kMaxOutput) answer.output += r.bytes;
+                // A tool that goes on writing is cut off once the pipe's worth is read.
+                if (!late || (lateBytes += r.bytes.size()) <= kPipeBytes) continue;
+            }
+            if (r.state != proc::ReadState::EndOfOutput && late) {
                 child.Kill();
                 child.Wait();
                 answer.timedOut = true;
                 answer.answered = false;
                 done = true;
                 return;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-            const proc::ReadResult r = child.Read(64 * 1024, std::min(left, wait));
-            if (r.state == proc::ReadState::Data) {
-                if (answer.output.size() < kMaxOutput) answer.output += r.bytes;
-                continue;
             }
             if (r.state == proc::ReadState::Timeout) {
                 if (wait.count() == 0) return;

@@ -296,6 +296,19 @@ void ctlListbox::UserControl_KeyDown(int KeyCode, int Shift) {
     if (!mEnabled) return;
     std::weak_ptr<bool> alive = alive_;
     try {
+        // The open drop-down list takes the keys that move, choose and close
+        // in it: the focus stays on the list while it is open.
+        if (cmbCombo.DroppedDown()) {
+            switch (KeyCode) {
+            case ui::VK_ESCAPE: case ui::VK_RETURN: case ui::VK_UP: case ui::VK_DOWN: case ui::VK_PRIOR:
+            case ui::VK_NEXT: case ui::VK_F4:
+                if (ui::WindowSystem* sys = ui::WindowSystem::Current())
+                    sys->SendMessage(cmbCombo.hWnd(), ui::WM_KEYDOWN, static_cast<ui::WParam>(KeyCode), 1);
+                return;
+            default:
+                break;
+            }
+        }
         switch (KeyCode) {
         case 36:  // Home
             if (!EditorOpen()) SetListIndex(0);

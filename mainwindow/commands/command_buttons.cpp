@@ -15,6 +15,7 @@
 #include "app/tone_synthesiser.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/handlers/handler_steps.h"
+#include "panels/settings/settings_builder.h"
 #include "platform/runtime/vb.h"
 #include "platform/system/shell_launcher.h"
 #include "platform/ui/message_box.h"
@@ -167,7 +168,7 @@ void frmMain::Screenshot() {
         o.ImageMaxWidth = n > 1 ? vyx::vb::CLng(vyx::vb::Val(RunSetting("VistrelMaxWidth", "320"))) : 0;
         o.ForeColor = vyx::vb::CLng(vyx::vb::Val("&H" + RunSetting("VistrelForeColor", "202020")));
         o.BackColor = vyx::vb::CLng(vyx::vb::Val("&H" + RunSetting("VistrelBackColor", "FFFFFF")));
-        o.BottomString = RunSetting("VistrelCommentString", "");
+        o.BottomString = RunSetting("VistrelCommentString", modCore::ScreenshotFooterText());
         o.ShowTimeString = vyx::taskrun::IsYes(RunSetting("VistrelShowTimeString", "是")) && n > 1;
         o.PreviewImage = true;
         o.ShowTitle = true;

@@ -19,7 +19,6 @@
 #include "panels/main_window_view.h"
 #include "panels/settings/settings_commands.h"
 #include "platform/runtime/vb.h"
-#include "platform/system/shell_launcher.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -229,7 +228,7 @@ void frmMain::ctlButton5_MouseUp(int Index, int Button_, int Shift, float X, flo
     const std::string off = folder.empty() ? "1|1|1" : (exists ? "0|0|0" : "1|0|0");
     switch (field->PopupMenu("打开保存目录|-|输出到来源目录", -1, "", off, off)) {
         case 0:
-            if (exists) vyx::platform::system::CurrentShellLauncher().Open(folder);
+            if (exists) vyx::mainwindow::OpenFolder(folder);
             break;
         case 2: field->SetCaption(""); break;
         default: break;

@@ -50,12 +50,19 @@ void frmMain::InstallKeyPreview() {
     if (!sys) return;
     sys->SetKeyPreview(hWnd(), [this](ui::MessageId m, int vk, int shift) {
         // A release counts only when its press reached the window: the Esc
-        // that closes a menu or a message box is theirs, not a command.
+        // that closes a menu, a message box or a drop-down list is theirs,
+        // not a command.
         const std::size_t key = static_cast<std::size_t>(vk) & 0xFFu;
         // A chord counts with the modifiers held at its key's press or release:
         // Ctrl let go a moment before the O, as users do, still makes Ctrl+O.
         if (m == ui::WM_KEYDOWN) {
-            keyPressedHere_[key] = ui::ModalLoopDepth() == 0;
+            // A popup of the window that holds the mouse (an open drop-down
+            // list) takes the keys pressed meanwhile: its Esc closes the list,
+            // not the page under it.
+            const ui::WindowSystem* s = ui::CurrentSystem();
+            const ui::Hwnd held = s ? s->GetCapture() : 0;
+            const bool popupHolds = held && held != hWnd() && !s->IsChild(hWnd(), held);
+            keyPressedHere_[key] = ui::ModalLoopDepth() == 0 && !popupHolds;
             keyShiftAtPress_[key] = static_cast<std::uint8_t>(shift);
             return;
         }

@@ -1,5 +1,6 @@
 // What every handler of the main window shares: a step whose failure is
-// skipped, a stored setting, and the questions through the one message box.
+// skipped, a stored setting, the questions through the one message box and
+// the file manager.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,9 @@ void Guarded(F&& step) noexcept {
 void SaveValue(const std::string& key, const std::string& value);
 // The message box over the main window, titled with the display name.
 std::int32_t Ask(const std::string& text, std::uint32_t style);
+// The folder in the file manager, or a file shown selected in its folder;
+// when no file manager answered, a message box says so.
+void OpenFolder(const std::string& folder);
+void ShowInFolder(const std::string& file);
 
 }  // namespace vyx::mainwindow

@@ -17,7 +17,6 @@
 #include "mainwindow/handlers/menu_rows.h"
 #include "platform/draw/update_lock.h"
 #include "platform/runtime/vb.h"
-#include "platform/system/shell_launcher.h"
 #include "platform/ui/desktop_services.h"
 #include "theme/theme_model.h"
 
@@ -76,7 +75,7 @@ void frmMain::mnuVideoCompare_Click() {
 void frmMain::mnuOpenOutputFolder_Click() {
     const std::string folder = ctlButton5[3] ? ctlButton5[3]->Caption() : std::string();
     if (folder.empty() || !modMain::FolderExists(folder)) return;
-    vyx::platform::system::CurrentShellLauncher().Open(folder);
+    mw::OpenFolder(folder);
 }
 
 void frmMain::mnuScheduledTasks_Click(int Index) {

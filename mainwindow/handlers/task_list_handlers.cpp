@@ -248,7 +248,7 @@ void frmMain::ctlListbox2_MouseUp(int Button, int, float, float, int Index) {
             if (pl && pl->Status() == 1) Guarded([&] { pl->SetPause(true); });
             if (!path.empty()) shell.Open(path);
         } else if (command == "打开文件所在文件夹") {
-            if (!path.empty()) shell.ShowItems(path);
+            if (!path.empty()) mw::ShowInFolder(path);
         } else if (command == "媒体信息 / 流设置") {
             if (FFmpegX1 && FFmpegX1->Filename() != path) {
                 Guarded([&] { FFmpegX1->SetFilename(path); });

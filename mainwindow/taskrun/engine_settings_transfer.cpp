@@ -12,6 +12,7 @@
 #include "engine/commandline/disc_source.h"
 #include "mainwindow/taskrun/priority_choice.h"
 #include "mainwindow/taskrun/task_run.h"
+#include "panels/settings/settings_builder.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::taskrun {
@@ -25,7 +26,7 @@ struct TransferContext {
     TaskRunWindow& window;
     controls::ctlListbox& tasks;
     const TaskTransfer& task;
-    std::string yearText;
+    std::int32_t year;
 };
 
 std::int32_t Long(const std::string& v) { return vb::CLng(vb::Val(v)); }
@@ -110,7 +111,7 @@ struct Row {
 
 std::string ProcessorCountText(const TransferContext&) { return std::to_string(Program().ProcessorCount); }
 std::string DisplayNameText(const TransferContext&) { return Program().DisplayName; }
-std::string CommentDefault(const TransferContext& c) { return "Copyright " + c.yearText + " VYX Screenshot"; }
+std::string CommentDefault(const TransferContext& c) { return modCore::ScreenshotFooterText(c.year); }
 
 #define ROW(key, def, body) Row{key, def, [](TransferContext& c, const std::string& v) { (void)c; (void)v; body; }}
 #define DYN(key, fn, body) \
@@ -294,7 +295,7 @@ void TaskRun::TransferEngineSettings(const TaskTransfer& task) {
         const std::time_t t = std::time(nullptr);
         localtime_r(&t, &now);
     }
-    TransferContext context{engine_, window_, tasks_, task, std::to_string(now.tm_year + 1900)};
+    TransferContext context{engine_, window_, tasks_, task, now.tm_year + 1900};
     std::optional<bool> aviSynth;
     for (const Row& row : kRows) {
         try {

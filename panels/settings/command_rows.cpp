@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "app/catalogue/ui_text.h"
 #include "app/path_routines.h"
 #include "app/program_location.h"
@@ -51,22 +53,38 @@ Entry EntryAt(const std::string& path) {
 void ToggleShortcut(MainWindowView& view, std::int32_t folderId) {
     const modMain::ProgramState& p = modMain::Program();
     const std::string path = ShortcutFilePath(folderId, p.DisplayName);
-    if (path.empty()) return;  // no such folder here: nothing to make or remove
+    const std::string where = folderId == DesktopFolderId ? "桌面文件夹" : "发送到菜单的文件夹";
     try {
-        switch (EntryAt(path)) {
-            case Entry::Removable:
-                if (::unlink(path.c_str()) == 0 && EntryAt(path) == Entry::Missing)
-                    dialogs::Inform(UiText(UiTextId::ShortcutRemoved));
-                break;
-            case Entry::Folder:
-                break;  // never removed; the row keeps saying it is there
-            case Entry::Missing: {
-                const std::string program = modMain::GetProgramFileName();
-                if (modMain::CreateShortcutFile(path, program, modMain::ProgramFolder(), "", p.DisplayName, 1, program,
-                                                0) &&
-                    EntryAt(path) == Entry::Removable)
-                    dialogs::Inform(UiText(UiTextId::ShortcutCreated));
-                break;
+        if (path.empty()) {
+            dialogs::Fail("未能创建快捷方式：找不到" + where + "。");
+        } else {
+            switch (EntryAt(path)) {
+                case Entry::Removable:
+                    if (::unlink(path.c_str()) == 0 && EntryAt(path) == Entry::Missing)
+                        dialogs::Inform(UiText(UiTextId::ShortcutRemoved));
+                    else
+                        dialogs::Fail("未能移除快捷方式：\n" + path);
+                    break;
+                case Entry::Folder:
+                    break;  // never removed; the row keeps saying it is there
+                case Entry::Missing: {
+                    // A home without the folder yet (a fresh account): it is made, as
+                    // the desktop would on its first start.
+                    const std::string folder = path.substr(0, path.rfind('/'));
+                    std::error_code ec;
+                    std::filesystem::create_directories(folder, ec);
+                    if (!std::filesystem::is_directory(folder, ec)) {
+                        dialogs::Fail("未能创建快捷方式：无法创建" + where + "\n" + folder);
+                        break;
+                    }
+                    const std::string program = modMain::GetProgramFileName();
+                    if (modMain::CreateProgramShortcut(path, program, modMain::ProgramFolder(), p.DisplayName) &&
+                        EntryAt(path) == Entry::Removable)
+                        dialogs::Inform(UiText(UiTextId::ShortcutCreated));
+                    else
+                        dialogs::Fail("未能创建快捷方式：无法写入\n" + path);
+                    break;
+                }
             }
         }
     } catch (...) {

@@ -97,24 +97,12 @@ std::string Filter(FilterFrom from) {
     return {};
 }
 
-std::int32_t LocalYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return 1970;
-    return local.tm_year + 1900;
-}
-
-std::string FourDigits(std::int32_t year) {
-    std::string digits = std::to_string(year < 0 ? 0 : year % 10000);
-    return std::string(4 - digits.size(), '0') + digits;
-}
-
 std::string DefaultText(const RowSpec& spec, const SettingsContext& c) {
     switch (spec.DefaultSource) {
         case DefaultFrom::None: return Resolve(spec.Default);
         case DefaultFrom::DisplayName: return c.State->DisplayName;
         case DefaultFrom::FooterText:
-            return FourDigits(c.CurrentYear ? c.CurrentYear() : LocalYear()) + " VYX Screenshot";
+            return c.CurrentYear ? ScreenshotFooterText(c.CurrentYear()) : ScreenshotFooterText();
         case DefaultFrom::ProcessorCount: return std::to_string(c.State->ProcessorCount < 1 ? 1 : c.State->ProcessorCount);
         case DefaultFrom::DesktopShortcut:
             return ShortcutRowText(DesktopFolderId, ShortcutPresent(c, DesktopFolderId));
@@ -147,6 +135,17 @@ SettingRow MakeRow(const RowSpec& spec, const SettingsContext& c) {
 }
 
 }  // namespace
+
+std::string ScreenshotFooterText(std::int32_t year) {
+    const std::string digits = std::to_string(year < 0 ? 0 : year % 10000);
+    return "Copyright " + std::string(4 - digits.size(), '0') + digits + " VYX Screenshot";
+}
+
+std::string ScreenshotFooterText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    return ScreenshotFooterText(localtime_r(&now, &local) ? local.tm_year + 1900 : 1970);
+}
 
 bool ShortcutPresent(const SettingsContext& context, std::int32_t folderId) {
     if (context.ShortcutPresent) return context.ShortcutPresent(folderId);

@@ -30,6 +30,12 @@ SettingsContext ProgramSettingsContext();
 // context's probe.
 bool ShortcutPresent(const SettingsContext& context, std::int32_t folderId);
 
+// The screenshot sheet's footer while none was stored: a notice naming the
+// year in four digits and the sheet's title. The settings row, the sheet made
+// by the screenshot button and the engine of a run all use it.
+std::string ScreenshotFooterText(std::int32_t year);
+std::string ScreenshotFooterText();  // the local date's year
+
 // True for the numbers that select a group (0 to 13 and 99).
 bool IsSettingsGroup(std::int32_t group);
 // The group's caption, "" for a number that is no group.

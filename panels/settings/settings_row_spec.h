@@ -27,7 +27,7 @@ using Editor = SettingEditorKind;
 enum class DefaultFrom : std::uint8_t {
     None,             // the literal default
     DisplayName,      // the running variant's display name
-    FooterText,       // year of the clock, a blank, "VYX Screenshot"
+    FooterText,       // ScreenshotFooterText of the clock's year
     ProcessorCount,   // as decimal text
     DesktopShortcut,  // caption by the desktop shortcut file's presence
     SendToShortcut,   // the same for the SendTo folder

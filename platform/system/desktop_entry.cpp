@@ -3,7 +3,10 @@
 #include "platform/files/whole_file.h"
 #include "platform/text/text_lines.h"
 
+#include <gio/gio.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace vyx::platform::system {
 
@@ -147,11 +150,16 @@ std::string FormatDesktopEntry(const DesktopEntry& e) {
     if (link) {
         out += "URL=" + EscapeValue(e.url) + "\n";
     } else {
-        out += "Exec=" + EscapeValue(JoinExec(e.exec)) + "\n";
+        out += "Exec=" + EscapeValue(JoinExec(e.exec) + (e.takesFiles ? " %F" : "")) + "\n";
         if (!e.workingFolder.empty()) out += "Path=" + EscapeValue(e.workingFolder) + "\n";
         out += std::string("Terminal=") + (e.terminal ? "true" : "false") + "\n";
     }
     if (!e.icon.empty()) out += "Icon=" + EscapeValue(e.icon) + "\n";
+    if (!e.mimeTypes.empty()) {
+        out += "MimeType=";
+        for (const std::string& t : e.mimeTypes) out += EscapeValue(t) + ";";
+        out += "\n";
+    }
     return out;
 }
 
@@ -182,10 +190,21 @@ std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text) {
         else if (key == "Icon") e.icon = value;
         else if (key == "URL") e.url = value;
         else if (key == "Terminal") e.terminal = value == "true";
-        else if (key == "Exec") {
+        else if (key == "MimeType") {
+            e.mimeTypes.clear();
+            std::string_view types = value;
+            while (!types.empty()) {
+                const auto semi = types.find(';');
+                if (semi) e.mimeTypes.emplace_back(types.substr(0, semi));
+                types = semi == std::string_view::npos ? std::string_view() : types.substr(semi + 1);
+            }
+        } else if (key == "Exec") {
             auto args = SplitExec(value);
             if (!args) return std::nullopt;
             e.exec = std::move(*args);
+            // A file-list field code standing as a word of its own.
+            const std::string padded = " " + value + " ";
+            e.takesFiles = padded.find(" %F ") != std::string::npos || padded.find(" %U ") != std::string::npos;
         }
     }
     if (!sawGroup) return std::nullopt;
@@ -208,6 +227,24 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path) {
 std::string DesktopEntryTarget(const DesktopEntry& entry) {
     if (!entry.exec.empty()) return entry.exec.front();
     return FileUrlToPath(entry.url);
+}
+
+std::vector<std::string> MimeTypesOfNames(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& name : names) {
+        gboolean uncertain = FALSE;
+        gchar* type = g_content_type_guess(name.c_str(), nullptr, 0, &uncertain);
+        if (!type) continue;
+        gchar* mime = g_content_type_get_mime_type(type);
+        g_free(type);
+        if (!mime) continue;
+        const std::string m = mime;
+        g_free(mime);
+        // A name of several types gives the first; one of none the fallback type.
+        if (m != "application/octet-stream" && std::find(out.begin(), out.end(), m) == out.end())
+            out.push_back(m);
+    }
+    return out;
 }
 
 }  // namespace vyx::platform::system

@@ -17,6 +17,8 @@ struct DesktopEntry {
     std::string workingFolder;       // Path
     std::string icon;
     bool terminal = false;
+    bool takesFiles = false;             // Exec ends in %F: the files handed to the entry
+    std::vector<std::string> mimeTypes;  // the file types offered to it (MimeType)
 };
 
 // The file text for an entry. Exec arguments are quoted and escaped so that
@@ -34,6 +36,11 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path);
 // What a shortcut points at: the program of an application entry, the URL
 // (a file:// URL as its path) of a link entry; empty when there is none.
 std::string DesktopEntryTarget(const DesktopEntry& entry);
+
+// The MIME types of file names by their extensions ("a.mkv" gives
+// "video/x-matroska"), each once, in the order first met; names of no known
+// type add nothing.
+std::vector<std::string> MimeTypesOfNames(const std::vector<std::string>& names);
 
 // Splits an Exec value by the desktop-entry quoting rules.
 std::optional<std::vector<std::string>> SplitExec(std::string_view exec);

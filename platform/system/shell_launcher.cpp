@@ -10,7 +10,8 @@
 
 namespace vyx::platform::system {
 
-XdgOpenLauncher::XdgOpenLauncher(std::string program) : program_(std::move(program)) {}
+XdgOpenLauncher::XdgOpenLauncher(std::string program, std::chrono::milliseconds answerWait)
+    : program_(std::move(program)), answerWait_(answerWait) {}
 
 XdgOpenLauncher::~XdgOpenLauncher() { Reap(false); }
 
@@ -34,6 +35,9 @@ bool XdgOpenLauncher::Open(const std::string& pathOrUrl) {
     // option, so such a relative name is made explicit.
     std::string arg = pathOrUrl.front() == '-' ? "./" + pathOrUrl : pathOrUrl;
     if (!child.Start({program_, arg}, opt)) return false;
+    // An opener that finds no program for the path ends at once with a
+    // failure code; one that hands over ends with 0 or stays running.
+    if (const auto status = child.Wait(answerWait_)) return status->exited && status->code == 0;
     // The opener keeps running after this call; it is reaped later.
     pid_t pid = child.Detach();
     if (pid > 0) pids_.push_back(pid);

@@ -2,6 +2,7 @@
 // behind an interface so tests record the request instead.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,13 @@ std::string ContainingFolder(const std::string& path);
 
 // Starts `xdg-open <path>` from an argument vector (no shell); finished
 // openers are reaped at the next call and at destruction, so none lingers
-// as a zombie.
+// as a zombie. Open waits up to `answerWait` for the opener's end: one that
+// fails in that time (no program takes the path) gives false, one still
+// running is taken as answered.
 class XdgOpenLauncher : public ShellLauncher {
 public:
-    explicit XdgOpenLauncher(std::string program = "xdg-open");
+    explicit XdgOpenLauncher(std::string program = "xdg-open",
+                             std::chrono::milliseconds answerWait = std::chrono::milliseconds(2000));
     ~XdgOpenLauncher() override;
     bool Open(const std::string& pathOrUrl) override;
     // The file manager's ShowItems over the session bus
@@ -37,6 +41,7 @@ public:
 private:
     void Reap(bool wait);
     std::string program_;
+    std::chrono::milliseconds answerWait_;
     std::vector<int> pids_;
 };
 

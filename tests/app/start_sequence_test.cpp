@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/files/whole_file.h"
+#include "platform/runtime/vb.h"
 #include "app/build_values.h"
+#include "app/file_routines.h"
 #include "app/catalogue/ui_text.h"
 #include "app/colour_routines.h"
 #include "app/product_variant.h"
@@ -386,6 +390,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{"ragged", std::string("VYX 1\r\nno fields here\r\n3,其他手机方案"),
                                   "用户自定义设置方案|其他手机方案", 4, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The list shipped beside the program: every line after the header is a
+// named profile, and reading it logs no skipped line.
+TEST_F(StartSequence, TheShippedProfileListReadsWithoutASkippedLine) {
+    PlaceCoreTool();
+    const std::string shipped =
+        modMain::ReadTextFile((std::filesystem::path(VYX_TEST_DATA) / "../../../app/vyx.pfs").lexically_normal().string());
+    ASSERT_FALSE(shipped.empty());
+    WriteFile(ProgramFolder() + "vyx.pfs", shipped);
+    Start();
+    const auto& lines = Program().BuiltInProfileLines;
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(vyx::vb::Split(Program().ProfileNames, "|").size(), lines.size() - 1) << "header and end are no profile";
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_GE(vyx::vb::Split(lines[i], ",").size(), 9u) << "line " << i << ": " << lines[i];
+    for (const auto& line : LogTexts()) EXPECT_EQ(line.find("已跳过"), std::string::npos) << line;
+}
 
 TEST_F(StartSequence, ProfileListIgnoredWhenTheVariantHasNone) {
     PlaceCoreTool();

@@ -232,18 +232,27 @@ TEST(EngineRun, UserCommandLineVerdicts) {
 TEST(EngineRun, SilentToolWithoutWindowsAndAnOutsidePriorityChange) {
     // No windows and no host pump: the read sleeps through the tool's quiet
     // stretches. The tool lowers its own priority in the middle; the engine
-    // follows it once and tells the host.
+    // follows it once and tells the host. The tool goes on only once the
+    // host was told (or, should it never be, after a guard's long wait): a
+    // tool that has ended is no longer looked at.
     TempDir dir;
     FFmpegX e;
     e.SetOnlyUseExtCommandLine(true);
     e.SetPriority(32);
     Log log(e);
+    const std::string seen = dir.file("seen");
     std::vector<std::int32_t> changes;
-    e.PriorityChanged.Connect([&](std::int32_t cls) { changes.push_back(cls); });
+    e.PriorityChanged.Connect([&](std::int32_t cls) {
+        changes.push_back(cls);
+        std::ofstream(seen) << cls;
+    });
     std::string console;
     e.PipeChange.Connect([&](const std::string& text) { console += text; });
     e.SetCommandLine(vyx::platform::process::JoinCommandLine({MakeTool(
-        dir, "renicer", "echo one\nsleep 0.3\nrenice -n 10 $$ >/dev/null\necho two\nsleep 0.2\necho three\necho four")}));
+        dir, "renicer",
+        "echo one\nsleep 0.3\nrenice -n 10 $$ >/dev/null\necho two\n"
+        "i=0; while [ ! -e '" + seen + "' ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\n"
+        "echo three\necho four")}));
     e.StartProcess();
     EXPECT_EQ(log.Statuses("Complete"), std::vector<std::string>{"Complete:"});
     // Every line reaches the host, in order, however the reads cut them.

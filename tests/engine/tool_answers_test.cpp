@@ -63,7 +63,8 @@ std::string CountingTool(const TempDir& dir, const std::string& name, const std:
 
 // A stand-in for a modern ffmpeg: the same notes in `count`, and a
 // "-hide_banner -encoders" listing that is given only once the file `gate`
-// exists; once its output is closed it notes "encoders listed".
+// exists; once its output (stdout and stderr, which share the engine's pipe)
+// is closed it notes "encoders listed".
 std::string ModernCountingTool(const TempDir& dir, const std::string& name, const std::string& count,
                                const std::string& gate, const std::string& version = "6.0") {
     const std::string path = dir.file(name);
@@ -75,7 +76,7 @@ std::string ModernCountingTool(const TempDir& dir, const std::string& name, cons
                         << "-hide_banner) while [ ! -e '" << gate << "' ]; do sleep 0.02; done\n"
                         << "  printf 'Encoders:\\n V..... = Video\\n ------\\n V....D libx264   H.264\\n"
                         << " A....D aac       AAC\\n'\n"
-                        << "  exec >&-; echo 'encoders listed' >> '" << count << "';;\n"
+                        << "  exec >&- 2>&-; echo 'encoders listed' >> '" << count << "';;\n"
                         << "*) echo 'ffmpeg version " << version << " Copyright (c) 2000-2023';;\nesac\n";
     ::chmod(path.c_str(), 0755);
     return path;

@@ -37,14 +37,23 @@ TEST(GtkComboPopup, OpenOverAFormWithItsHighlightedEntry) {
     ASSERT_TRUE(box.Create(form, 20, 20, 200, 24));
     for (int i = 0; i < 200; ++i) box.AddItem("条目 " + std::to_string(i));
     sys.ShowWindow(form, SW_SHOW);
-    PumpFor(sys, 300);
+    const Rect fr = sys.WindowRect(form);
+    EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        return vyx::testing::ScreenPixels::PointChannels({fr.left + 5, fr.bottom - 5}) == std::array<int, 3>{0xF0, 0xF0, 0xF0};
+    })) << "the form is drawn";
     box.ShowDropDown(true);
     ASSERT_TRUE(box.DroppedDown());
     const Rect e2 = box.EntryRect(2);
     sys.SendMessage(box.PopupHwnd(), WM_MOUSEMOVE, 0, MakeLParam(e2.left + 4, e2.top + 3));
     EXPECT_EQ(box.HotIndex(), 2);
-    PumpFor(sys, 400);
     const Rect pr = sys.WindowRect(box.PopupHwnd());
+    // The popup is drawn once its highlighted entry is on the screen.
+    const draw::ColorRef lit = draw::GetSysColor(draw::sys_color::Highlight);
+    const std::array<int, 3> litChannels{static_cast<int>(lit & 0xFF), static_cast<int>((lit >> 8) & 0xFF),
+                                         static_cast<int>((lit >> 16) & 0xFF)};
+    EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        return vyx::testing::ScreenPixels::PointChannels({pr.left + e2.right - 4, pr.top + e2.top + 2}) == litChannels;
+    })) << "the popup is drawn";
     const vyx::testing::ScreenPixels shot(pr);
     ASSERT_TRUE(shot.Ok());
     const draw::ColorRef highlight = draw::GetSysColor(draw::sys_color::Highlight);

@@ -225,6 +225,36 @@ TEST_F(MenuCommands, ItemsChosenThroughTheMenuBarRunTheirCommands) {
     EXPECT_EQ(pages, std::vector<int>{6});
 }
 
+// 打开保存目录 from the file menu and 打开文件所在文件夹 from the task list's
+// right-click menu: with no file manager answering, a box says so.
+TEST_F(MenuCommands, NoFileManagerAnsweringIsSaid) {
+    frmMain* f = Open();
+    f->ctlButton5[3]->SetCaption(dir.path());
+    desktop.AnswerMenuCaption("打开保存目录(F)");
+    f->MenuBar.OpenMenu(0);
+    ASSERT_EQ(shell->opened, std::vector<std::string>{dir.path()});
+    EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "an answered request says nothing";
+
+    shell->answer = false;
+    desktop.AnswerMessageBox(ui::IDOK);
+    desktop.AnswerMenuCaption("打开保存目录(F)");
+    f->MenuBar.OpenMenu(0);
+    ASSERT_EQ(Boxes(), std::vector<std::string>{"没有文件管理器响应，未能打开文件夹：\n" + dir.path()});
+
+    const std::string clip = dir.file("clip.mp4");
+    Write(clip, "x");
+    AddTask(f, clip);
+    desktop.AnswerMessageBox(ui::IDOK);
+    desktop.AnswerMenuCaption("打开文件所在文件夹");
+    const ui::Point at = sys.ClientToScreen(f->ctlListbox2->hWnd(), FirstRow(f));
+    host.Advance(2000);
+    host.Click(at.x, at.y, ui::MouseButton::Right);
+    sys.DoEvents();
+    EXPECT_EQ(shell->shown, std::vector<std::string>{clip});
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], "没有文件管理器响应，未能打开文件夹：\n" + dir.path());
+}
+
 TEST_F(MenuCommands, TrayIconTogglesTheWindowAndOpensTheFileMenu) {
     frmMain* f = Open();
     f->SetWindowState(ui::WindowState::Normal);

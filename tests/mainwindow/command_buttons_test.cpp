@@ -177,6 +177,51 @@ TEST_F(CommandButtons, ThumbnailSheetOfTheSelectedTaskGoesIntoTheOutputFolder) {
     EXPECT_TRUE(modMain::FileExists(dir.file("sheet.jpg"))) << "beside the source without a folder";
 }
 
+// Before anything is stored, F2's sheet carries the footer that the settings
+// page shows for the screenshot group: storing the shown text changes nothing
+// in the sheet, storing no text takes the footer away.
+TEST_F(CommandButtons, TheSheetsFooterIsTheOneTheSettingsPageShows) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    const std::string clip = dir.file("sheet.avi");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 2.0}));
+    const std::string out = dir.file("pictures");
+    fs::create_directories(out);
+    Store("OutputFolder", out.c_str());
+    Store("VistrelFinished", "无");
+    Store("VistrelThumbMatrix", "2x1");
+    modMain::Program().VariantFeatures.VideoFeatures = true;  // the screenshot button is offered
+    frmMain* f = Load();
+    f->DropFile(0, clip);
+    f->ctlListbox2->SetListIndex(0);
+    const std::string sheet = out + "/sheet.jpg";
+    auto f2 = [&] {
+        fs::remove(sheet);
+        sys.SetFocus(f->ctlListbox2->hWnd());
+        host.KeyDown(113);
+        sys.DoEvents();
+        host.KeyUp(113);
+        sys.DoEvents();
+        return modMain::ReadTextFile(sheet);
+    };
+    ASSERT_TRUE(f->ctlButton1[1]->Visible() && f->ctlButton1[1]->Enabled()) << "F2 follows the screenshot button";
+    const std::string unset = f2();
+    ASSERT_FALSE(unset.empty()) << f->ctlButton6[0]->Caption();
+
+    modMain::Program().CurrentSettingsGroup = 6;
+    f->Views.ShowInfo(6, -1, true, 1);
+    ASSERT_EQ(f->InfoPage(), 6);
+    const std::string shown = f->ctlListbox5->ListFromKey("VistrelCommentString");
+    EXPECT_EQ(shown.find("VYX Screenshot"), shown.size() - 14) << shown;
+    f->Views.ShowInfo(0, -1, false, 1);
+
+    Store("VistrelCommentString", shown.c_str());
+    EXPECT_EQ(f2(), unset) << "the stored shown text draws the same sheet";
+    Store("VistrelCommentString", "");
+    const std::string bare = f2();
+    ASSERT_FALSE(bare.empty());
+    EXPECT_NE(bare, unset) << "without a stored text the sheet had a footer";
+}
+
 }  // namespace
 
 namespace {

@@ -20,7 +20,11 @@
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_media.h"
+#include "tests/support/x_keyboard.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -111,6 +115,64 @@ TEST(MainWindowPanelGtk, SettingsPageShowsItsTextsListsAndButtons) {
 
     f->Views.ShowInfo(0, -1, true, 1);
     EXPECT_FALSE(f->picInfo->Visible());
+    vyx::testing::ReleaseMainWindow();
+    modMsgBoxEx::SetPlatformMessageBox({});
+}
+
+// A real click opens a drop-down row of the settings page and a real Esc
+// closes it: the page stays on the screen, the list shows where the popup was.
+TEST(MainWindowPanelGtk, EscClosesTheSettingsDropDownAndLeavesThePage) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::MainWindowOnScreen screen("VYX_MainWindow_Gtk_Test");
+    auto& sys = screen.sys;
+    auto& p = screen.State();
+    p.ThemeStyle = 10;
+    p.CurrentSettingsGroup = 6;
+    screen.program.Store("ShowSystemEffect", "否");
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmMain* f = vyx::testing::LoadMainWindow(screen.dir.path());
+    ASSERT_TRUE(f->Loaded());
+    p.ThemeColors.ThemeBaseColor = 0x804020;  // dark blue lists
+    p.ThemeColors.ThemeBackColor = 0xF0F0F0;
+    p.ThemeColors.ThemeTextColor = 0x000000;
+    sys.SetActiveWindow(f->hWnd());
+    vyx::testing::PumpUntil(sys, [&] { return sys.GetActiveWindow() == f->hWnd(); });
+    f->ctlButton1_Click(5);
+    ASSERT_EQ(f->InfoPage(), 6);
+    vyx::controls::ctlListbox& rows = *f->ctlListbox5;
+    const int row = rows.ListIndexFromKey("VistrelThumbMatrix");
+    ASSERT_GT(row, 0);
+    const int y = row * rows.ItemHeight() - rows.ScrollOffset() + rows.ItemHeight() / 2;
+    const ui::Point at = sys.ClientToScreen(rows.hWnd(), {rows.TitleWidth() + 40, y});
+    const ui::Point listEdge = sys.ClientToScreen(rows.hWnd(), {4, y});
+    // Drawn: the list's dark blue shows at its edge.
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        const std::array<int, 3> c = vyx::testing::ScreenPixels::PointChannels(listEdge);
+        return c[2] > c[0] + 40;
+    })) << "the settings list is drawn";
+    vyx::controls::testing::FakePointerMove(at.x, at.y);
+    vyx::controls::testing::FakePointerButton(1, true);
+    vyx::controls::testing::FakePointerButton(1, false);
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return rows.cmbCombo.DroppedDown(); })) << "the drop-down opens";
+    const ui::Rect pr = sys.WindowRect(rows.cmbCombo.PopupHwnd());
+    const ui::Point inPopup{pr.right - 6, pr.bottom - 4};
+    // What the popup drew there, as the screen shows it once it is drawn.
+    auto popupShown = [&] {
+        const ui::Hwnd popup = rows.cmbCombo.PopupHwnd();
+        const ui::Surface* drawn = popup ? sys.WindowSurface(popup) : nullptr;
+        if (!drawn) return false;
+        const vyx::testing::ScreenPixels shot(ui::Rect{inPopup.x, inPopup.y, inPopup.x + 1, inPopup.y + 1});
+        return shot.Ok() && shot.Rgb(0, 0) == (drawn->At(pr.Width() - 6, pr.Height() - 4) & 0xFFFFFFu);
+    };
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, popupShown)) << "the popup is drawn";
+    vyx::controls::testing::FakeKeyPress(XK_Escape);
+    EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !rows.cmbCombo.DroppedDown(); })) << "Esc closes the drop-down";
+    // The window has seen the key's release once its state is up again.
+    EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] { return sys.GetKeyState(ui::VK_ESCAPE) >= 0; }));
+    EXPECT_EQ(f->InfoPage(), 6) << "the settings page stays";
+    EXPECT_TRUE(f->picInfo->Visible());
+    const std::array<int, 3> edge = vyx::testing::ScreenPixels::PointChannels(listEdge);
+    EXPECT_GT(edge[2], edge[0] + 40) << "the settings list is still on the screen";
     vyx::testing::ReleaseMainWindow();
     modMsgBoxEx::SetPlatformMessageBox({});
 }

@@ -263,6 +263,34 @@ TEST_F(MainWindowPanel, FolderButtonAndSettingsListReachTheirHandlers) {
     EXPECT_TRUE(f->ctlListbox4->Visible()) << "the group list";
 }
 
+// Esc in a drop-down of the settings page closes the drop-down; the page
+// stays until the next Esc.
+TEST_F(MainWindowPanel, EscInADropDownOfTheSettingsPageClosesOnlyTheDropDown) {
+    frmMain* f = Open();
+    Store("ShowSystemEffect", "否");
+    modMain::Program().CurrentSettingsGroup = 6;
+    f->Views.ShowInfo(6, -1, true, 1);
+    ASSERT_EQ(f->InfoPage(), 6);
+    vyx::controls::ctlListbox& rows = *f->ctlListbox5;
+    const int row = rows.ListIndexFromKey("VistrelThumbMatrix");
+    ASSERT_GT(row, 0);
+    const int y = row * rows.ItemHeight() - rows.ScrollOffset() + rows.ItemHeight() / 2;
+    ClickAt(rows.hWnd(), {rows.TitleWidth() + 40, y});
+    ASSERT_TRUE(rows.cmbCombo.DroppedDown()) << "the row's drop-down is open";
+    auto esc = [&] {
+        host.KeyDown(ui::VK_ESCAPE);
+        sys.DoEvents();
+        host.KeyUp(ui::VK_ESCAPE);
+        sys.DoEvents();
+    };
+    esc();
+    EXPECT_FALSE(rows.cmbCombo.DroppedDown());
+    EXPECT_EQ(f->InfoPage(), 6) << "the settings page stays";
+    EXPECT_TRUE(f->picInfo->Visible());
+    esc();
+    EXPECT_NE(f->InfoPage(), 6) << "the next Esc closes the page";
+}
+
 // The media page of a probed clip: a right click on its file row offers the
 // add button's popup menu, and the first item opens the file.
 TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {

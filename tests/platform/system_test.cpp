@@ -84,14 +84,22 @@ TEST(DesktopEntry, ExecQuotingRoundTrips) {
         {"/opt/my tools/vyx", "--file", "a \"b\" $c `d` \\e 100%"},
         {"/x", "\xE4\xB8\xAD\xE6\x96\x87 \xE8\xA7\x86\xE9\xA2\x91.mp4", "semi;colon|pipe&amp"},
     };
-    for (const auto& args : samples) {
-        DesktopEntry e;
-        e.name = "VYX";
-        e.exec = args;
-        auto back = ParseDesktopEntry(FormatDesktopEntry(e));
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->exec, args);
+    for (const bool files : {false, true}) {
+        for (const auto& args : samples) {
+            DesktopEntry e;
+            e.name = "VYX";
+            e.exec = args;
+            e.takesFiles = files;  // " %F" after the arguments, which stay as they were
+            if (files) e.mimeTypes = {"video/mp4", "audio/mpeg"};
+            auto back = ParseDesktopEntry(FormatDesktopEntry(e));
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->exec, args);
+            EXPECT_EQ(back->takesFiles, files);
+            EXPECT_EQ(back->mimeTypes, e.mimeTypes);
+        }
     }
+    EXPECT_EQ(MimeTypesOfNames({"x.mkv", "x.MKV", "x.no-such-type", "x.srt"}),
+              (std::vector<std::string>{"video/x-matroska", "application/x-subrip"}));
     EXPECT_EQ(SplitExec("vyx %f --x %%u"), (std::vector<std::string>{"vyx", "--x", "%u"}));
     EXPECT_FALSE(SplitExec("\"unterminated"));
 }
@@ -185,6 +193,17 @@ TEST(ShellLauncher, StartsTheOpenerAndReapsIt) {
     }
     XdgOpenLauncher missing(dir.file("no-such-opener"));
     EXPECT_FALSE(missing.Open("/tmp"));
+
+    // An opener that finds no program for the path fails (xdg-open ends
+    // with 3 or 4 then); one still running when the wait ends has answered.
+    const std::string failing = dir.file("no-handler");
+    files::WriteFileBytes(failing, "#!/bin/sh\nexit 3\n");
+    chmod(failing.c_str(), 0755);
+    EXPECT_FALSE(XdgOpenLauncher(failing, std::chrono::minutes(1)).Open("/tmp"));
+    const std::string lingering = dir.file("lingering");
+    files::WriteFileBytes(lingering, "#!/bin/sh\nexec sleep 2\n");
+    chmod(lingering.c_str(), 0755);
+    EXPECT_TRUE(XdgOpenLauncher(lingering, std::chrono::milliseconds(0)).Open("/tmp"));
 
     auto rec = std::make_shared<RecordingShellLauncher>();
     SetShellLauncher(rec);

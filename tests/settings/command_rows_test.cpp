@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/file_routines.h"
 #include "panels/settings/settings_edits.h"
 #include "recording_view.h"
 
@@ -61,12 +62,33 @@ TEST_F(CommandRowsTest, SendToShortcutLivesInTheApplicationsFolder) {
     EXPECT_EQ(SettingsList().ListFromKey("CreateShortcut2"), "移除发送到菜单快捷方式");
 }
 
-TEST_F(CommandRowsTest, AnUnwritableFolderShowsNoSuccess) {
+TEST_F(CommandRowsTest, AFolderThatCannotBeMadeIsSaidAndShowsNoSuccess) {
     std::ofstream(desktopFolder) << "a file where the desktop folder should be";
     ShowGroup(12);
     Click("CreateShortcut1");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"未能创建快捷方式：无法创建桌面文件夹\n" + desktopFolder});
     EXPECT_EQ(DesktopCaption(), "在桌面创建快捷方式");
+}
+
+// A fresh home: the folders the desktop names are made, and both entries
+// take the files the program reads.
+TEST_F(CommandRowsTest, MissingFoldersAreMadeAndTheEntriesTakeMediaFiles) {
+    const std::string named = home_.file("桌面");
+    fs::create_directories(home_.file(".config"));
+    std::ofstream(home_.file(".config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n";
+    ShowGroup(12);
+    Click("CreateShortcut1");
+    Click("CreateShortcut2");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"快捷方式已经创建。", "快捷方式已经创建。"}));
+    for (const std::string& folder : {named, home_.file(".local/share/applications")}) {
+        const std::string text = modMain::ReadTextFile(folder + "/" + modMain::Program().DisplayName + ".desktop");
+        EXPECT_NE(text.find("Exec="), std::string::npos) << folder;
+        EXPECT_NE(text.find(" %F"), std::string::npos) << text;
+        for (const char* type : {"video/x-matroska;", "audio/mpeg;", "image/png;", "application/x-subrip;"})
+            EXPECT_NE(text.find(type), std::string::npos) << type << " in " << text;
+    }
+    EXPECT_FALSE(fs::exists(desktopFolder)) << "the named folder, not the English fallback";
+    EXPECT_EQ(DesktopCaption(), "移除桌面快捷方式");
 }
 
 TEST_F(CommandRowsTest, AFolderOfTheShortcutsNameIsNeverRemoved) {

@@ -31,7 +31,7 @@ TEST_F(SettingsTest, EmptyStoreShowsEveryDefaultAndBuildingWritesNothing) {
         {3, {"禁用字幕", "", "", "-0.2s", "生成文件和字幕流", "Chinese", "否", "否", "UTF8"}},
         {4, {"", "85%"}},
         {5, {"0", "0", "0", "0", "全部置零", "0", "0", "0", "0", "全部置零", "0"}},
-        {6, {"否", "3x5", "8", "320", "202020", "FFFFFF", "2031 VYX Screenshot", "是", "气泡"}},
+        {6, {"否", "3x5", "8", "320", "202020", "FFFFFF", "Copyright 2031 VYX Screenshot", "是", "气泡"}},
         {7, {"否", "否", "", "", "", "否", "否", "点到点"}},
         {8, {"否", "否", ""}},
         {9, {"", "", "VYX"}},
@@ -115,18 +115,19 @@ TEST_F(SettingsTest, AnUnreadableStoreGivesEveryDefault) {
 TEST_F(SettingsTest, FooterYearAndDisplayNamesAreComputedEachBuild) {
     int year = 2031;
     context_.CurrentYear = [&] { return year; };
-    EXPECT_EQ(Row(6, "VistrelCommentString").Text, "2031 VYX Screenshot");
+    EXPECT_EQ(Row(6, "VistrelCommentString").Text, "Copyright 2031 VYX Screenshot");
     year = 2032;
-    EXPECT_EQ(Row(6, "VistrelCommentString").Text, "2032 VYX Screenshot");
+    EXPECT_EQ(Row(6, "VistrelCommentString").Text, "Copyright 2032 VYX Screenshot");
     year = 987;
-    EXPECT_EQ(Row(6, "VistrelCommentString").Text, "0987 VYX Screenshot");
+    EXPECT_EQ(Row(6, "VistrelCommentString").Text, "Copyright 0987 VYX Screenshot");
     Store("VistrelCommentString", "2020 mine");
     EXPECT_EQ(Row(6, "VistrelCommentString").Text, "2020 mine");
     context_.CurrentYear = nullptr;  // the local date
     vyx::platform::settings::DeleteKey(vyx::platform::settings::Hive::CurrentUser, state_.SettingsKeyPath);
     const std::string local = Row(6, "VistrelCommentString").Text;
-    ASSERT_EQ(local.size(), std::string(" VYX Screenshot").size() + 4);
-    EXPECT_GE(std::stoi(local.substr(0, 4)), 2024);
+    const std::string words = "Copyright ";
+    ASSERT_EQ(local.size(), words.size() + 4 + std::string(" VYX Screenshot").size());
+    EXPECT_GE(std::stoi(local.substr(words.size(), 4)), 2024);
 
     UseVariant(KaraokeVariant);
     Store("AVSEnable", "是");

@@ -22,6 +22,8 @@ namespace ui = platform::ui;
 namespace gtk = platform::gtk;
 
 using vyx::testing::PumpFor;
+using vyx::testing::PumpUntil;
+using vyx::testing::ScreenPixels;
 
 TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
     VYX_NEED_DISPLAY();
@@ -57,8 +59,16 @@ TEST(SmallControlsGtk, SliderAndSeeThroughFrameOverAPicture) {
         frame.SetFrameBackType(0);
 
         form.Show();
-        PumpFor(sys, 600);
+        // The window is drawn once the slider's rail and the frame's first dot
+        // are on the screen; an undrawn window reads black.
         ui::Rect formRect = sys.WindowRect(form.hWnd());
+        const ui::Point rail{formRect.left + 20 + 40, formRect.top + 20 + 6},
+            dot{formRect.left + 20 + 40, formRect.top + 60 + 30};
+        EXPECT_TRUE(PumpUntil(sys, [&] {
+            return ScreenPixels::PointChannels(rail) == std::array<int, 3>{0xC2, 0xC2, 0xC2} &&
+                   ScreenPixels::PointChannels(dot) == std::array<int, 3>{0xFF, 0, 0};
+        })) << "the form is drawn";
+        formRect = sys.WindowRect(form.hWnd());
         const vyx::testing::ScreenPixels shot(formRect);
         ASSERT_TRUE(shot.Ok());
         EXPECT_EQ(shot.Rgb(20 + 40, 20 + 6), 0xC2C2C2u) << "the rail";

@@ -1,0 +1,24 @@
+// A folder or a file's place opened in the user's file manager; when none
+// answered the user is told so instead of nothing happening.
+#include "mainwindow/handlers/handler_steps.h"
+#include "platform/system/shell_launcher.h"
+#include "platform/ui/message_box.h"
+
+namespace vyx::mainwindow {
+
+namespace {
+void SayNoFileManager(const std::string& folder) {
+    Ask("没有文件管理器响应，未能打开文件夹：\n" + folder, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+}
+}  // namespace
+
+void OpenFolder(const std::string& folder) {
+    if (!platform::system::CurrentShellLauncher().Open(folder)) SayNoFileManager(folder);
+}
+
+void ShowInFolder(const std::string& file) {
+    if (!platform::system::CurrentShellLauncher().ShowItems(file))
+        SayNoFileManager(platform::system::ContainingFolder(file));
+}
+
+}  // namespace vyx::mainwindow
