@@ -320,10 +320,9 @@ SingleInstance::SingleInstance(std::string instanceId, std::string folder, std::
 
 SingleInstance::~SingleInstance() {
     alive_.reset();  // handlers still running see the object gone
-    if (sys_ && hidden_ && sys_->IsWindow(hidden_)) {
-        if (watch_) sys_->UnwatchDescriptor(watch_);
-        if (hook_) sys_->RemoveHook(hidden_, hook_);
-    }
+    // The watch goes before the socket closes, window or no window.
+    if (sys_ && watch_) sys_->UnwatchDescriptor(watch_);
+    if (sys_ && hidden_ && sys_->IsWindow(hidden_) && hook_) sys_->RemoveHook(hidden_, hook_);
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         // Only our own socket goes; a successor may have taken the name over.

@@ -36,8 +36,13 @@ bool WindowSystem::Impl::PollDescriptors() {
     if (::poll(fds.data(), fds.size(), 0) <= 0) return false;
     // A copy: handlers may watch or unwatch.
     std::vector<DescriptorWatch> ready;
-    for (std::size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].revents) ready.push_back(watches[i]);
+    std::vector<std::uint32_t> closed;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        // A descriptor closed under its watch would be reported at every pump.
+        if (fds[i].revents & POLLNVAL) closed.push_back(watches[i].id);
+        else if (fds[i].revents) ready.push_back(watches[i]);
+    }
+    for (std::uint32_t id : closed) self->UnwatchDescriptor(id);
     for (DescriptorWatch& w : ready) {
         const bool live = std::any_of(watches.begin(), watches.end(), [&](const DescriptorWatch& x) { return x.id == w.id; });
         if (!live || !*w.ready) continue;

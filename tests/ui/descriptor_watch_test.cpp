@@ -68,7 +68,7 @@ TEST(DescriptorWatch, APumpServesWhatIsReadyWhileItIsWatched) {
     EXPECT_EQ(sys.WatchDescriptor(-1, POLLIN, [] {}), 0u);
 }
 
-TEST(DescriptorWatch, AHandlerThatEndsItsWatchAndAHangUp) {
+TEST(DescriptorWatch, AHandlerThatEndsItsWatchAHangUpAndAClosedDescriptor) {
     HeadlessHost host;
     WindowSystem sys(host);
     Pipe p;
@@ -84,6 +84,20 @@ TEST(DescriptorWatch, AHandlerThatEndsItsWatchAndAHangUp) {
     sys.DoEvents();
     sys.DoEvents();
     EXPECT_EQ(called, 1);
+
+    // A descriptor closed under its watch is dropped, its handler never called.
+    WatchingHost watching;
+    WindowSystem other(watching);
+    Pipe q;
+    int closedCalls = 0;
+    other.WatchDescriptor(q.fd[0], POLLIN, [&] { ++closedCalls; });
+    const int fd = q.fd[0];
+    ::close(q.fd[0]);
+    q.fd[0] = -1;
+    other.DoEvents();
+    other.DoEvents();
+    EXPECT_EQ(closedCalls, 0);
+    EXPECT_EQ(watching.unwatched, std::vector<int>{fd});
 }
 
 }  // namespace
