@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The CPU an idle main window costs, against mpv's idle window on the same X
 # server: each program started as the user starts it, its window mapped and
-# settled, then its CPU time (all its threads, nanoseconds from the kernel's
-# scheduler counts) over a span of idle seconds. Pairs alternate their order;
-# the medians and their ratio are printed.
+# settled, then its CPU time (each of its threads, nanoseconds from the
+# kernel's scheduler counts) over a span of idle seconds. Pairs alternate
+# their order; the medians and their ratio are printed.
 #   bench/idle_window_cpu.sh [path/to/vyx] [pairs] [seconds]
 #                            (default build/release/vyx, 5 pairs, 10 s)
 #   VYX_BENCH_LOAD=N   N busy loops run meanwhile (a machine under load)
@@ -32,14 +32,13 @@ for ((i = 0; i < ${VYX_BENCH_LOAD:-0}; i++)); do
   PIDS+=($!)
 done
 
-# Nanoseconds of CPU of every thread of process $1.
+# "thread nanoseconds" for every thread of process $1: its CPU time so far.
 cpu_ns() {
-  local sum=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$t" 2>/dev/null || continue
-    sum=$((sum + ns))
+  local t ns
+  for t in /proc/"$1"/task/*; do
+    read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+    echo "${t##*/} $ns"
   done
-  echo "$sum"
 }
 
 # Starts "$@" in the background, waits for its window and the settling
@@ -54,13 +53,15 @@ idle_cost() {
     return
   fi
   sleep "$SETTLE"
-  local a b
-  a=$(cpu_ns "$pid")
+  cpu_ns "$pid" >"$WORK/before"
   sleep "$SPAN"
-  b=$(cpu_ns "$pid")
+  cpu_ns "$pid" >"$WORK/after"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v s="$SPAN" 'BEGIN { printf "%.2f\n", (b - a) / 1e6 / s }'
+  # Per thread: what it took since the first look (all of it for a thread
+  # started since); a thread that ended meanwhile is not counted.
+  awk -v s="$SPAN" 'NR == FNR { before[$1] = $2; next } { sum += $2 - (($1 in before) ? before[$1] : 0) }
+    END { printf "%.2f\n", sum / 1e6 / s }' "$WORK/before" "$WORK/after"
 }
 
 run_vyx() {
