@@ -6,7 +6,7 @@
 // Without a display the program runs itself again under xvfb-run.
 // A second benchmark times the status bar alone, in the process.
 // Build with -DVYX_BENCH=ON and a Release build type.
-//   VYX_BENCH_CLIP_SECONDS   length of the generated clip (default 40)
+//   VYX_BENCH_CLIP_SECONDS   length of the generated 1280x720 clip (default 60)
 //   VYX_BENCH_ROUNDS         runs of each side (default 4)
 #include <benchmark/benchmark.h>
 
@@ -127,7 +127,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
     if (!OpenDisplay(state)) return;
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.avi");
-    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(EnvNumber("VYX_BENCH_CLIP_SECONDS", 40), 320, 240);
+    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(EnvNumber("VYX_BENCH_CLIP_SECONDS", 60), 1280, 720);
     if (!vyx::testing::MakeClip(clip, spec)) {
         state.SkipWithError("ffmpeg could not make the clip");
         return;

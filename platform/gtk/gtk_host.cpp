@@ -406,6 +406,9 @@ GtkHost::~GtkHost() {
         delete n;
     }
     natives_.clear();
+    for (auto& [fd, w] : watched_)
+        if (w->source) g_source_remove(w->source);
+    watched_.clear();
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
 }
@@ -492,7 +495,7 @@ void GtkHost::SleepUntil(std::uint32_t tick) {
     }
 }
 
-void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop) {
+void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched) {
     auto left = static_cast<std::int32_t>(tick - TickCount());
     if (left <= 0 || Pending()) {
         Iterate(false);
@@ -500,7 +503,8 @@ void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop) {
     }
     bool woke = false;
     guint id = g_timeout_add(static_cast<guint>(left), &WakeTimeout, &woke);
-    while (!woke && !stop && !Pending() && !wakeRequested_.exchange(false)) Iterate(true);
+    while (!woke && !stop && !(orWatched && watchedReady_) && !Pending() && !wakeRequested_.exchange(false))
+        Iterate(true);
     if (!woke) g_source_remove(id);
 }
 
@@ -515,19 +519,52 @@ bool GtkHost::WaitUntilOrReady(int fd, short events, std::uint32_t tick) {
     return true;
 }
 
+void GtkHost::WatchDescriptor(int fd, short events) {
+    if (fd < 0) return;
+    std::unique_ptr<Watched>& w = watched_[fd];
+    if (!w) w = std::make_unique<Watched>();
+    if (w->source && w->events == events) return;
+    if (w->source) g_source_remove(w->source);
+    w->host = this;
+    w->events = events;
+    // Reported once: the pump that follows takes what waits and watches on,
+    // so a ready descriptor never keeps the main loop spinning.
+    w->source = g_unix_fd_add(
+        fd, static_cast<GIOCondition>(events | G_IO_HUP),
+        [](gint, GIOCondition, gpointer p) -> gboolean {
+            auto* me = static_cast<Watched*>(p);
+            me->source = 0;
+            me->host->watchedReady_ = true;
+            return G_SOURCE_REMOVE;
+        },
+        w.get());
+}
+
+void GtkHost::UnwatchDescriptor(int fd) {
+    auto it = watched_.find(fd);
+    if (it == watched_.end()) return;
+    if (it->second->source) g_source_remove(it->second->source);
+    watched_.erase(it);
+}
+
 void GtkHost::Wake() {
     wakeRequested_.store(true);
     g_main_context_wakeup(nullptr);
 }
 
 bool GtkHost::WaitForInput(std::uint32_t timeoutMs) {
-    WaitUntil(TickCount() + timeoutMs);
+    // Only input ends this wait (a size-move loop ends without any); a ready
+    // descriptor is the next pump's.
+    const bool never = false;
+    WaitUntilOr(TickCount() + timeoutMs, never, false);
     return Pending();
 }
 
 void GtkHost::OnPump() {
     for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
+    // This pump looks at the watched descriptors after this.
+    watchedReady_ = false;
     // Window-manager events become the layer's calls here, inside the pump.
     std::deque<std::function<void()>> run;
     run.swap(later_);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
     void SleepUntil(std::uint32_t tick) override;
     bool WaitForInput(std::uint32_t timeoutMs) override;
     bool WaitUntilOrReady(int fd, short events, std::uint32_t tick) override;
+    void WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
     void OnPump() override;
     void Wake() override;
 
@@ -69,8 +72,9 @@ private:
     void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     bool Pending() const { return !input_.empty() || !later_.empty(); }
     void Iterate(bool block);
-    // WaitUntil that also ends once `*stop` turns true (set by a source).
-    void WaitUntilOr(std::uint32_t tick, const bool& stop);
+    // WaitUntil that also ends once `*stop` turns true (set by a source), and
+    // with `orWatched` once a watched descriptor is ready.
+    void WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched = true);
     ui::Point ScreenPoint(ui::Hwnd h, double x, double y) const;
 
     std::map<ui::Hwnd, Native*> natives_;
@@ -80,6 +84,15 @@ private:
     std::deque<std::function<void()>> later_;
     int cursor_ = 0;
     std::atomic<bool> wakeRequested_{false};
+    // Watched descriptors: a source each until it reports, then none until
+    // the pump watches on.
+    struct Watched {
+        GtkHost* host = nullptr;
+        short events = 0;
+        guint source = 0;
+    };
+    std::map<int, std::unique_ptr<Watched>> watched_;
+    bool watchedReady_ = false;
     // The work area, asked of the X server (a round trip) at most once per
     // kWorkAreaMs: every present of a window reads it for the size limits.
     static constexpr std::int64_t kWorkAreaMs = 1000;

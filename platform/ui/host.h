@@ -98,6 +98,12 @@ public:
     // poll() `events` (0: its hang-up). False when this host cannot wait on a
     // descriptor: it has not waited, and the caller waits its own way.
     virtual bool WaitUntilOrReady(int /*fd*/, short /*events*/, std::uint32_t /*tick*/) { return false; }
+    // From now on a wait of this host also ends once `fd` reports one of the
+    // poll() `events` or its hang-up; after it did, only until the pump that
+    // follows, which calls this again to watch on. A headless host never
+    // waits: its pumps look at the descriptors each time.
+    virtual void WatchDescriptor(int /*fd*/, short /*events*/) {}
+    virtual void UnwatchDescriptor(int /*fd*/) {}
     // Called once at the start of every message pump.
     virtual void OnPump() {}
     // Thread-safe: another thread (a media library's callbacks) asks that a

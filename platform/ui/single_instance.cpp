@@ -24,10 +24,8 @@ namespace vyx::platform::ui {
 
 namespace {
 
-constexpr std::uintptr_t kPollTimer = 0x51A7;
-constexpr std::uint32_t kPollMs = 50;
 constexpr int kIoTimeoutMs = 3000;
-// A busy instance takes hand-overs from its message loop's timer only.
+// A busy instance takes hand-overs only when its message loop next pumps.
 constexpr int kReceiptTimeoutMs = 10000;
 
 bool Exists(const std::string& p) {
@@ -322,10 +320,9 @@ SingleInstance::SingleInstance(std::string instanceId, std::string folder, std::
 
 SingleInstance::~SingleInstance() {
     alive_.reset();  // handlers still running see the object gone
-    if (sys_ && hidden_ && sys_->IsWindow(hidden_)) {
-        sys_->KillTimer(hidden_, kPollTimer);
-        if (hook_) sys_->RemoveHook(hidden_, hook_);
-    }
+    // The watch goes before the socket closes, window or no window.
+    if (sys_ && watch_) sys_->UnwatchDescriptor(watch_);
+    if (sys_ && hidden_ && sys_->IsWindow(hidden_) && hook_) sys_->RemoveHook(hidden_, hook_);
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         // Only our own socket goes; a successor may have taken the name over.
@@ -424,9 +421,12 @@ bool SingleInstance::Attach(WindowSystem& sys, Hwnd hidden) {
         }
         return r;
     });
-    sys.SetTimer(hidden, kPollTimer, kPollMs, [this, alive](Hwnd, MessageId, std::uintptr_t, std::uint32_t) {
-        if (!alive.expired()) Poll();
-    });
+    // The message loop watches the socket: a start that hands over wakes
+    // it, and nothing else does.
+    if (listenFd_ >= 0)
+        watch_ = sys.WatchDescriptor(listenFd_, POLLIN, [this, alive] {
+            if (!alive.expired()) Poll();
+        });
     DeliverNext();
     return true;
 }

@@ -80,7 +80,7 @@ public:
     const std::string& Display() const { return display_; }
 
     // The first instance: hand-overs go to `hidden` from now on (queued ones
-    // first). Polls the socket from a timer of the window.
+    // first). The window system's pumps watch the socket.
     bool Attach(WindowSystem& sys, Hwnd hidden);
     // Accepts and reads waiting hand-overs; delivers the next one when free.
     void Poll();
@@ -102,6 +102,7 @@ private:
     WindowSystem* sys_ = nullptr;
     Hwnd hidden_ = 0;
     HookId hook_ = 0;
+    std::uint32_t watch_ = 0;
     MessageId instanceMessage_ = 0;
     MessageId nextMessage_ = 0;
     bool awaiting_ = false;  // a delivered hand-over whose message was not yet handled

@@ -70,6 +70,14 @@ struct TimerEntry {
     TimerProc proc;
 };
 
+// A descriptor the pumps look at (WatchDescriptor).
+struct DescriptorWatch {
+    std::uint32_t id = 0;
+    int fd = -1;
+    short events = 0;
+    std::shared_ptr<std::function<void()>> ready;
+};
+
 struct PostedMessage {
     Hwnd hwnd;
     MessageId msg;
@@ -123,6 +131,10 @@ struct WindowSystem::Impl {
     std::vector<std::pair<std::uint32_t, std::shared_ptr<std::function<void()>>>> pumpTasks;
     std::uint32_t nextPumpTask = 1;
     void RunPumpTasks();
+    std::vector<DescriptorWatch> watches;
+    std::uint32_t nextWatch = 1;
+    // Runs the handlers of the watched descriptors that are ready now.
+    bool PollDescriptors();
     bool screenDirty = true;
 
     Hwnd capture = 0;

@@ -165,6 +165,7 @@ void WindowSystem::DoEvents() {
     try {
         I.host.OnPump();
         I.RunPumpTasks();
+        I.PollDescriptors();
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             bool did = I.DrainPosted();
             while (auto e = I.host.NextInput()) {

@@ -170,6 +170,12 @@ public:
     // may add or remove tasks, itself included; removed ones never run again.
     std::uint32_t AddPumpTask(std::function<void()> task);
     void RemovePumpTask(std::uint32_t id);
+    // A pump calls `ready` whenever descriptor `fd` reports one of the poll()
+    // `events` (or its hang-up), and the host's waits end when it does: a
+    // socket served by the message loop with no timer. `ready` takes what
+    // waits, or it is called again at the next pump.
+    std::uint32_t WatchDescriptor(int fd, short events, std::function<void()> ready);
+    void UnwatchDescriptor(std::uint32_t id);
 
     // ---- input
     Hwnd SetCapture(Hwnd h);

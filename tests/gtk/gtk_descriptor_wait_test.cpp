@@ -73,3 +73,41 @@ TEST(GtkDescriptorWait, AnotherThreadsWakeEndsIt) {
 
 }  // namespace
 }  // namespace vyx::platform::gtk
+
+namespace vyx::platform::gtk {
+namespace {
+
+// A watched descriptor ends the host's waits once it is ready, and for the
+// pump after it only: until the pump watches on, and never once unwatched.
+TEST(GtkDescriptorWatch, AReadyDescriptorEndsTheWaitUntilThePumpTakesIt) {
+    VYX_NEED_DISPLAY();
+    GtkHost host;
+    Pipe p;
+    host.WatchDescriptor(p.fd[0], POLLIN);
+    std::uint32_t tick = host.TickCount() + 100;
+    host.WaitUntil(tick);
+    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "nothing ready: the wait runs out";
+
+    p.Write();
+    tick = host.TickCount() + 20000;
+    host.WaitUntil(tick);
+    EXPECT_GT(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "data ends the wait";
+
+    // The pump that follows takes the data and watches on.
+    host.OnPump();
+    char c;
+    ASSERT_EQ(::read(p.fd[0], &c, 1), 1);
+    host.WatchDescriptor(p.fd[0], POLLIN);
+    tick = host.TickCount() + 100;
+    host.WaitUntil(tick);
+    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "taken: the next wait runs out";
+
+    host.UnwatchDescriptor(p.fd[0]);
+    p.Write();
+    tick = host.TickCount() + 100;
+    host.WaitUntil(tick);
+    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "unwatched: data ends no wait";
+}
+
+}  // namespace
+}  // namespace vyx::platform::gtk

@@ -150,6 +150,8 @@ TEST(GtkSmoke, SecondProcessHandsItsCommandLineToTheFirst) {
     ASSERT_EQ(first.Claim(""), SingleInstance::Role::First);
     Hwnd hidden = sys.CreateWindow({"STATIC", "", 0, 0, 0, 0, 0, 0, 0, 0, {}});
     ASSERT_TRUE(first.Attach(sys, hidden));
+    // No timer looks at the socket: the main loop's wait ends for the hand-over.
+    EXPECT_FALSE(sys.NextTimerDue().has_value());
     std::string got;
     MessageId msg = sys.RegisterWindowMessage("PREV_INSTANCE");
     sys.AddHook(hidden, [&](Hwnd h, MessageId m, WParam w, LParam l, const NextProc& next) {
@@ -165,7 +167,9 @@ TEST(GtkSmoke, SecondProcessHandsItsCommandLineToTheFirst) {
         auto role = second.Claim(CommandTextFromArgs({"clip.mp4", "-x"}, dir.path()));
         ::_exit(static_cast<int>(role));
     }
-    EXPECT_TRUE(sys.RunUntil([&] { return !got.empty(); }, 5000));
+    const std::uint32_t end = host.TickCount() + 60000;
+    EXPECT_TRUE(sys.RunUntil([&] { return !got.empty(); }, 60000));
+    EXPECT_GT(static_cast<std::int32_t>(end - host.TickCount()), 0) << "the wait ended for the hand-over";
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(SingleInstance::Role::Second));

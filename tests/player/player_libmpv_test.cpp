@@ -1,16 +1,20 @@
 // The player on the real libmpv backend with small generated clips: media
 // facts, exact seeks, the end of the media with and without Repeat, frames in
 // the video window's surface, audio without a video window, a container the
-// extension does not name, and names and files that must not break an open.
+// extension does not name, names and files that must not break an open, and
+// the library loaded at the first open (or missing).
 // Real time runs here: the virtual clock follows it while the test pumps.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "platform/media/player_library.h"
 #include "tests/player/player_fixture.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 
@@ -63,6 +67,49 @@ protected:
         return true;
     }
 };
+
+// Whether the player's library is among the loaded ones.
+bool PlayerLibraryInProcess() {
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* p) {
+            if (info->dlpi_name && std::string(info->dlpi_name).find("libmpv") != std::string::npos)
+                *static_cast<bool*>(p) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// The library is loaded at the first open, not with the program; each case
+// starts in a process of its own, so no earlier test has loaded it.
+TEST_F(RealPlayer, TheFirstOpenLoadsThePlayersLibraryAndPlays) {
+    VYX_IN_FRESH_PROCESS({});
+    EXPECT_FALSE(PlayerLibraryInProcess()) << "the program itself does not load the player's library";
+    EXPECT_EQ(media::PlayerLibraryProblem(), "") << "it is found where the loader looks";
+    auto p = PlaceReal();
+    EXPECT_FALSE(PlayerLibraryInProcess()) << "a placed player loads nothing yet";
+    ASSERT_TRUE(p->OpenFile(dir->file("clip.mp4")));
+    EXPECT_TRUE(PlayerLibraryInProcess());
+    EXPECT_NEAR(p->Duration(), 10.0, 0.1);
+    EXPECT_TRUE(PumpUntil([&] { return p->Position() > 0.3; }, 10000)) << "it plays";
+    EXPECT_EQ(media::PlayerLibraryProblem(), "");
+}
+
+TEST_F(RealPlayer, WithoutThePlayersLibraryAnOpenFailsAndTheLoaderSaysWhy) {
+    VYX_IN_FRESH_PROCESS({"VYX_PLAYER_LIBRARY=libvyx-no-such-player.so.9"});
+    // Before any load the file is looked for, not loaded.
+    EXPECT_NE(media::PlayerLibraryProblem().find("libvyx-no-such-player.so.9"), std::string::npos)
+        << media::PlayerLibraryProblem();
+    auto p = PlaceReal();
+    EXPECT_FALSE(p->OpenFile(dir->file("clip.mp4")));
+    EXPECT_EQ(p->Status(), 0);
+    EXPECT_FALSE(PlayerLibraryInProcess());
+    // After the failed load, the loader's own reason.
+    const std::string why = media::PlayerLibraryProblem();
+    EXPECT_NE(why.find("libvyx-no-such-player.so.9"), std::string::npos) << why;
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+}
 
 TEST_F(RealPlayer, FactsExactSeekEndAndRepeat) {
     auto p = PlaceReal();

@@ -238,10 +238,15 @@ TEST(PrevInstanceChild, Start) {
     clsPrevInstance me(text, folder);
     ui::Hwnd found = me.PrevInstanceCheck("vyxtest10");
     if (found == 0 && std::getenv("VYX_PREV_CHILD_DIE")) ::kill(::getpid(), SIGKILL);
-    if (found == 0 && std::getenv("VYX_PREV_CHILD_LINGER")) {
-        // Stay the instance for a while, taking hand-overs.
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-        while (std::chrono::steady_clock::now() < end) {
+    if (const char* siblings = std::getenv("VYX_PREV_CHILD_LINGER"); found == 0 && siblings) {
+        // Stay the instance until every sibling has handed its text over: a
+        // sibling that started late would otherwise find nobody. The bound
+        // only ends a run whose siblings became instances of their own.
+        int handed = 0;
+        me.PrevInstance.Connect([&](std::string& c, bool&, List&, List&, List&) { handed += c != text; });
+        me.SetReady(true);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (handed < std::atoi(siblings) && std::chrono::steady_clock::now() < end) {
             sys.RunFor(50);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -267,11 +272,12 @@ protected:
                   0);
         return pid;
     }
-    pid_t Start(const std::string& text, bool die = false, bool linger = false) {
+    // `siblings`: as the instance, stay until that many hand-overs came.
+    pid_t Start(const std::string& text, bool die = false, int siblings = 0) {
         pid_t pid = 0;
         std::vector<std::string> env = {"VYX_PREV_CHILD_DIR=" + dir.path(), "VYX_PREV_CHILD_TEXT=" + text};
         if (die) env.push_back("VYX_PREV_CHILD_DIE=1");
-        if (linger) env.push_back("VYX_PREV_CHILD_LINGER=1");
+        if (siblings > 0) env.push_back("VYX_PREV_CHILD_LINGER=" + std::to_string(siblings));
         EXPECT_EQ(SpawnSelf("PrevInstanceChild.Start", env, &pid), 0);
         return pid;
     }
@@ -355,7 +361,7 @@ TEST_F(PrevInstanceProcesses, FiftyQuickHandOversInOrder) {
 
 TEST_F(PrevInstanceProcesses, SimultaneousStartsLeaveOneInstance) {
     std::vector<pid_t> kids;
-    for (int i = 0; i < 5; ++i) kids.push_back(Start("\"x" + std::to_string(i) + "\"", false, true));
+    for (int i = 0; i < 5; ++i) kids.push_back(Start("\"x" + std::to_string(i) + "\"", false, 4));
     int instances = 0, seconds = 0;
     for (pid_t k : kids) {
         int rc = WaitExit(k);

@@ -1,0 +1,78 @@
+// The program is not linked to the player's library, and a start without
+// it opens the main window and names, in the info list, why there is no
+// preview.
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/fresh_process.h"
+#include "tests/support/program_under_test.h"
+
+namespace {
+
+// The libraries an ELF file names as needed (DT_NEEDED), from its dynamic
+// section and the string table that section links to.
+std::vector<std::string> NeededLibraries(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string b(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+    in.seekg(0);
+    in.read(b.data(), static_cast<std::streamsize>(b.size()));
+    std::vector<std::string> out;
+    if (b.size() < sizeof(Elf64_Ehdr) || b.compare(0, 4, ELFMAG) != 0 || b[EI_CLASS] != ELFCLASS64) return out;
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, b.data(), sizeof eh);
+    auto section = [&](std::size_t i) {
+        Elf64_Shdr s{};
+        const std::size_t at = eh.e_shoff + i * eh.e_shentsize;
+        if (at + sizeof s <= b.size()) std::memcpy(&s, b.data() + at, sizeof s);
+        return s;
+    };
+    for (std::size_t i = 0; i < eh.e_shnum; ++i) {
+        const Elf64_Shdr dyn = section(i);
+        if (dyn.sh_type != SHT_DYNAMIC) continue;
+        const Elf64_Shdr str = section(dyn.sh_link);
+        for (std::size_t at = dyn.sh_offset; at + sizeof(Elf64_Dyn) <= dyn.sh_offset + dyn.sh_size; at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn d;
+            std::memcpy(&d, b.data() + at, sizeof d);
+            if (d.d_tag == DT_NEEDED && str.sh_offset + d.d_un.d_val < b.size())
+                out.emplace_back(b.c_str() + str.sh_offset + d.d_un.d_val);
+        }
+    }
+    return out;
+}
+
+TEST(PlayerLibraryLink, TheProgramNeedsNoPlayerLibraryToStart) {
+    if (!*vyx::testing::kProgram) GTEST_SKIP() << "the program is not built";
+    const std::vector<std::string> needed = NeededLibraries(vyx::testing::kProgram);
+    ASSERT_FALSE(needed.empty()) << "no dynamic section read";
+    EXPECT_NE(std::find(needed.begin(), needed.end(), "libgtk-3.so.0"), needed.end()) << "the reader finds the others";
+    for (const std::string& n : needed) EXPECT_EQ(n.find("libmpv"), std::string::npos) << n;
+}
+
+class PlayerLibraryMissing : public vyx::testing::MainWindowFixture {};
+
+TEST_F(PlayerLibraryMissing, TheWindowOpensAndTheInfoListSaysWhy) {
+    VYX_IN_FRESH_PROCESS({"VYX_PLAYER_LIBRARY=libvyx-no-such-player.so.9"});
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_TRUE(sys.IsVisible(f->hWnd()));
+    int row = -1;
+    for (int i = 0; i < f->ctlListbox1->ListCount(); ++i)
+        if (f->ctlListbox1->List(i) == "播放器") row = i;
+    ASSERT_GE(row, 0) << "no line names the player";
+    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到播放器库，无法预览：libvyx-no-such-player.so.9", 0), 0u)
+        << f->ctlListbox1->ListComment(row);
+    EXPECT_EQ(f->ctlListbox1->ListKey(row), "PlayerMissing");
+}
+
+TEST_F(PlayerLibraryMissing, WithTheLibraryThereIsNoSuchLine) {
+    VYX_IN_FRESH_PROCESS({});
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    for (int i = 0; i < f->ctlListbox1->ListCount(); ++i) EXPECT_NE(f->ctlListbox1->List(i), "播放器");
+}
+
+}  // namespace
