@@ -53,6 +53,14 @@ struct GtkHost::Native {
     bool deletable = true;
     // The window manager shows it maximised (as it last said, or as we asked).
     bool maximized = false;
+    // The window manager shows it iconified (as it last said, or as we asked).
+    bool iconified = false;
+    // What the window manager was last given of `frame` (a maximised
+    // window's is kept resizable, see ToldFrame).
+    std::optional<DesktopFrame> told;
+    // The window manager's own drag runs while the button is held.
+    bool desktopDrag = false;
+    guint dragWatch = 0;
     // Shown a moment ago: the window manager's placement of the new window
     // (its first position reports) is no move of the user's.
     bool settling = false;
@@ -139,7 +147,7 @@ cairo_region_t* ShapeOf(const Region& r) {
 // offers no border drag and no maximise. Otherwise the limits are its
 // geometry hints, and the drawing area asks for no size of its own, so that
 // the window can also be made smaller.
-bool Fixed(const GtkHost::Native* n) { return n->popup || (n->frame && !n->frame->resizable); }
+bool Fixed(const GtkHost::Native* n) { return n->popup || (n->told && !n->told->resizable); }
 
 void TellSize(GtkHost::Native* n, const Rect& r) {
     n->rect = r;
@@ -149,11 +157,27 @@ void TellSize(GtkHost::Native* n, const Rect& r) {
     gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
 }
 
-void TellFrame(GtkHost::Native* n, const DesktopFrame& f) {
-    if (n->popup || (n->frame && *n->frame == f)) return;
-    const bool sizesChanged = !n->frame || !(n->frame->minSize == f.minSize) || !(n->frame->maxSize == f.maxSize) ||
-                              n->frame->resizable != f.resizable;
-    n->frame = f;
+// A window manager drops the maximised state of a window that may not be
+// sized or maximised (a page keeps the window at its size): while it is
+// maximised, it is told a frame it may keep maximised, and the window's own
+// frame once it is back in its normal state.
+DesktopFrame ToldFrame(const GtkHost::Native* n) {
+    DesktopFrame f = *n->frame;
+    if (n->maximized && !f.maximizable) {
+        f.resizable = f.maximizable = true;
+        f.minSize = {1, 1};
+        f.maxSize = {std::max(f.maxSize.cx, 32767), std::max(f.maxSize.cy, 32767)};
+    }
+    return f;
+}
+
+void ApplyFrame(GtkHost::Native* n) {
+    if (n->popup || !n->frame) return;
+    const DesktopFrame f = ToldFrame(n);
+    if (n->told && *n->told == f) return;
+    const bool sizesChanged = !n->told || !(n->told->minSize == f.minSize) || !(n->told->maxSize == f.maxSize) ||
+                              n->told->resizable != f.resizable;
+    n->told = f;
     if (f.closable != n->deletable) {
         n->deletable = f.closable;
         gtk_window_set_deletable(GTK_WINDOW(n->window), f.closable ? TRUE : FALSE);
@@ -180,6 +204,25 @@ void TellFrame(GtkHost::Native* n, const DesktopFrame& f) {
         static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_WIN_GRAVITY));
     gtk_window_set_resizable(GTK_WINDOW(n->window), Fixed(n) ? FALSE : TRUE);
     if (n->rect.Width() > 0 && !n->maximized) TellSize(n, n->rect);
+}
+
+void TellFrame(GtkHost::Native* n, const DesktopFrame& f) {
+    if (n->popup || (n->frame && *n->frame == f)) return;
+    n->frame = f;
+    ApplyFrame(n);
+}
+
+// The left button as the X server holds it (also while another client has
+// the pointer grabbed).
+bool LeftButtonHeld(GtkHost::Native* n) {
+    GdkWindow* gw = gtk_widget_get_window(n->window);
+    GdkDisplay* d = gw ? gdk_window_get_display(gw) : nullptr;
+    GdkDevice* pointer = d ? gdk_seat_get_pointer(gdk_display_get_default_seat(d)) : nullptr;
+    if (!pointer) return false;
+    GdkModifierType mask{};
+    gdk_window_get_device_position(gdk_screen_get_root_window(gdk_window_get_screen(gw)), pointer, nullptr, nullptr,
+                                   &mask);
+    return (mask & GDK_BUTTON1_MASK) != 0;
 }
 
 }  // namespace
@@ -294,6 +337,7 @@ struct Callbacks {
     static gboolean Quiet(gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
         n->quietTimer = 0;
+        if (n->desktopDrag) return G_SOURCE_REMOVE;  // a rest of the hand; the release ends it
         // The end of the window manager's placement of a new window is no
         // end of a move of the user's.
         const bool userLoop = !n->settling;
@@ -318,6 +362,15 @@ struct Callbacks {
         });
         return G_SOURCE_REMOVE;
     }
+    // Watches the button of the window manager's drag, which has the pointer.
+    static gboolean DragWatch(gpointer p) {
+        auto* n = static_cast<GtkHost::Native*>(p);
+        if (LeftButtonHeld(n)) return G_SOURCE_CONTINUE;
+        n->dragWatch = 0;
+        n->desktopDrag = false;
+        RestartQuiet(n);  // the loop ends once the last configure event has come
+        return G_SOURCE_REMOVE;
+    }
     static void RestartQuiet(GtkHost::Native* n) {
         if (n->quietTimer) g_source_remove(n->quietTimer);
         n->quietTimer = g_timeout_add(GtkHost::kSizeMoveQuietMs, &Callbacks::Quiet, n);
@@ -325,7 +378,7 @@ struct Callbacks {
     static gboolean Configure(GtkWidget*, GdkEventConfigure* e, gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
         Rect now = Rect::FromSize(e->x, e->y, e->width, e->height);
-        if (!n->shown || n->popup || now == n->rect) return FALSE;
+        if (!n->shown || n->popup || n->iconified || now == n->rect) return FALSE;
         const bool sized = now.Width() != n->rect.Width() || now.Height() != n->rect.Height();
         n->rect = now;
         Hwnd h = n->hwnd;
@@ -355,18 +408,37 @@ struct Callbacks {
         RestartQuiet(n);
         return FALSE;
     }
-    // The window manager maximised or restored the window (its title bar,
-    // a double click on it): the window takes that state.
+    // The window manager minimised, maximised or restored the window (its
+    // title bar, a double click on it, a task bar): the window takes that
+    // state, a minimise or restore as the system command Windows sends.
     static gboolean State(GtkWidget*, GdkEventWindowState* e, gpointer p) {
         auto* n = static_cast<GtkHost::Native*>(p);
+        Hwnd h = n->hwnd;
+        const bool withdrawn = (e->new_window_state & GDK_WINDOW_STATE_WITHDRAWN) != 0;
+        if ((e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && !withdrawn) {
+            const bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+            if (iconified != n->iconified) {
+                n->iconified = iconified;
+                n->host->Later([h, iconified] {
+                    WindowSystem* s = Sys();
+                    if (s && s->IsWindow(h) && s->IsIconic(h) != iconified)
+                        s->SendMessage(h, WM_SYSCOMMAND, iconified ? SC_MINIMIZE : SC_RESTORE);
+                });
+            }
+        }
         if (!(e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)) return FALSE;
         const bool maximized = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
         if (maximized == n->maximized) return FALSE;
+        // A window that may not leave its size (a page shows) stays maximised.
+        if (!maximized && n->frame && !n->frame->maximizable && !n->frame->resizable) {
+            gtk_window_maximize(GTK_WINDOW(n->window));
+            return FALSE;
+        }
         n->maximized = maximized;
-        Hwnd h = n->hwnd;
+        ApplyFrame(n);
         n->host->Later([h, maximized] {
             WindowSystem* s = Sys();
-            if (!s || !s->IsWindow(h)) return;
+            if (!s || !s->IsWindow(h) || s->IsIconic(h)) return;
             const bool ours = s->State(h) == WindowState::Maximized;
             if (maximized != ours) s->ShowWindow(h, maximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
         });
@@ -400,6 +472,7 @@ GtkHost::GtkHost() = default;
 GtkHost::~GtkHost() {
     for (auto& [h, n] : natives_) {
         if (n->quietTimer) g_source_remove(n->quietTimer);
+        if (n->dragWatch) g_source_remove(n->dragWatch);
         if (n->im) g_object_unref(n->im);
         if (n->window) gtk_widget_destroy(n->window);
         if (n->image) cairo_surface_destroy(n->image);
@@ -634,14 +707,14 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
         g_signal_connect(n->im, "commit", G_CALLBACK(&Callbacks::Commit), n);
         gtk_widget_realize(n->window);  // its X window takes the frame's functions before it maps
     }
+    // A minimised window is iconified; its image and place stay for its
+    // restore (the layer parks it far off the screen).
+    const bool iconic = !n->popup && s->IsIconic(h);
     if (!n->popup) {
-        if (auto pending = pendingFrames_.find(h); pending != pendingFrames_.end()) {
-            TellFrame(n, pending->second);
-            pendingFrames_.erase(pending);
-        }
         // The window manager learns the state; a maximised window keeps its
-        // normal place to go back to.
-        const bool maximized = s->State(h) == WindowState::Maximized;
+        // normal place to go back to, also while it is iconified. The state
+        // goes first: the frame told depends on it.
+        const bool maximized = iconic ? n->maximized : s->State(h) == WindowState::Maximized;
         if (maximized != n->maximized) {
             n->maximized = maximized;
             if (maximized) {
@@ -652,15 +725,30 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
                 gtk_window_unmaximize(GTK_WINDOW(n->window));
             }
         }
+        if (auto pending = pendingFrames_.find(h); pending != pendingFrames_.end()) {
+            TellFrame(n, pending->second);
+            pendingFrames_.erase(pending);
+        } else {
+            ApplyFrame(n);
+        }
+        if (iconic != n->iconified) {
+            n->iconified = iconic;
+            if (iconic) gtk_window_iconify(GTK_WINDOW(n->window));
+            else gtk_window_deiconify(GTK_WINDOW(n->window));
+        }
     }
     const std::string title = s->GetWindowText(h);
     if (title.c_str() != n->title) {
         n->title = title.c_str();  // the text up to a NUL
         gtk_window_set_title(GTK_WINDOW(n->window), n->title.c_str());
     }
-    SizeImage(n, {screenRect.Width(), screenRect.Height()});
-    ToImage(n, parts);
-    if (!n->inSizeMove && !n->maximized && !(screenRect == n->rect)) TellSize(n, screenRect);
+    if (!iconic) {
+        SizeImage(n, {screenRect.Width(), screenRect.Height()});
+        ToImage(n, parts);
+        // A window shown again (hidden at its minimise) asks for its place
+        // again, or the window manager places it as a new one.
+        if (!n->inSizeMove && !n->maximized && (!n->shown || !(screenRect == n->rect))) TellSize(n, screenRect);
+    }
     if (alpha != n->alpha) {
         n->alpha = alpha;
         gtk_widget_set_opacity(n->window, alpha / 255.0);
@@ -687,6 +775,38 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     }
 }
 
+bool GtkHost::BeginDesktopDrag(Hwnd h, bool sizing) {
+    auto it = natives_.find(h);
+    Native* n = it == natives_.end() ? nullptr : it->second;
+    if (!n || n->popup || !n->shown || n->iconified) return false;
+    GdkWindow* gw = gtk_widget_get_window(n->window);
+    if (!gw || !GDK_IS_X11_WINDOW(gw)) return false;
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gw)));
+    if (!pointer) return false;
+    int x = 0, y = 0;
+    GdkModifierType mask{};
+    gdk_window_get_device_position(gdk_screen_get_root_window(gdk_window_get_screen(gw)), pointer, &x, &y, &mask);
+    n->settling = false;
+    n->inSizeMove = true;  // the layer has begun the loop
+    n->desktopDrag = true;
+    if (mask & GDK_BUTTON1_MASK) {
+        // GTK hands the pointer over to the window manager (or drags the
+        // window itself where none runs).
+        if (sizing)
+            gtk_window_begin_resize_drag(GTK_WINDOW(n->window), GDK_WINDOW_EDGE_SOUTH_EAST, 1, x, y, GDK_CURRENT_TIME);
+        else
+            gtk_window_begin_move_drag(GTK_WINDOW(n->window), 1, x, y, GDK_CURRENT_TIME);
+    }
+    if (n->dragWatch) g_source_remove(n->dragWatch);
+    n->dragWatch = g_timeout_add(kDragWatchMs, &Callbacks::DragWatch, n);
+    return true;
+}
+
+bool GtkHost::DesktopDragRunning(Hwnd h) {
+    auto it = natives_.find(h);
+    return it != natives_.end() && it->second && (it->second->desktopDrag || it->second->inSizeMove);
+}
+
 void GtkHost::FrameChanged(Hwnd h, const DesktopFrame& f) {
     auto it = natives_.find(h);
     if (it == natives_.end() || !it->second) pendingFrames_[h] = f;  // told when it first shows
@@ -708,6 +828,7 @@ void GtkHost::WindowDestroyed(Hwnd h) {
     natives_.erase(it);
     if (!n) return;
     if (n->quietTimer) g_source_remove(n->quietTimer);
+    if (n->dragWatch) g_source_remove(n->dragWatch);
     if (n->im) {
         gtk_im_context_set_client_window(n->im, nullptr);
         g_object_unref(n->im);

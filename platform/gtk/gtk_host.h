@@ -56,6 +56,8 @@ public:
     void WindowHidden(ui::Hwnd h) override;
     void WindowDestroyed(ui::Hwnd h) override;
     void CursorChanged(int cursorId) override;
+    bool BeginDesktopDrag(ui::Hwnd h, bool sizing) override;
+    bool DesktopDragRunning(ui::Hwnd h) override;
 
     // The GTK window showing a top-level window (nullptr when none).
     GtkWindow* NativeWindow(ui::Hwnd h) const;
@@ -63,6 +65,8 @@ public:
     static bool SaveScreenPng(const ui::Rect& screenRect, const std::string& path);
     // Milliseconds of quiet after a window-manager move or resize that end the loop.
     static constexpr unsigned kSizeMoveQuietMs = 300;
+    // How often the button of the window manager's drag is looked at.
+    static constexpr unsigned kDragWatchMs = 30;
 
     struct Native;
 

@@ -94,6 +94,13 @@ public:
     // Wait up to `timeoutMs` for input inside a modal loop; false when none
     // came (a headless host never waits).
     virtual bool WaitForInput(std::uint32_t /*timeoutMs*/) { return false; }
+    // The desktop's own move or size drag of a shown top-level window (its
+    // window manager's, whose configure events reach the window as the move
+    // and size messages), started while the left button is held; it ends
+    // with WM_EXITSIZEMOVE once the button is up. False: the host has none
+    // and the layer reads the pointer itself. DesktopDragRunning: not ended.
+    virtual bool BeginDesktopDrag(Hwnd /*h*/, bool /*sizing*/) { return false; }
+    virtual bool DesktopDragRunning(Hwnd /*h*/) { return false; }
     // As WaitUntil, and also back once descriptor `fd` reports one of the
     // poll() `events` (0: its hang-up). False when this host cannot wait on a
     // descriptor: it has not waited, and the caller waits its own way.

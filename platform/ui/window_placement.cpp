@@ -321,9 +321,10 @@ bool WindowSystem::SetPlacement(Hwnd h, const WindowPlacement& p) {
     return true;
 }
 
-// The platform's modal loop behind a caption drag or a frame drag: reads the
-// pointer until the left button is released (or, on a host that cannot wait,
-// until no input is left), reporting WM_MOVING / WM_SIZING on the way.
+// The platform's modal loop behind a caption drag or a frame drag: the
+// desktop's own drag where the host has one, else reads the pointer until
+// the left button is released (or, on a host that cannot wait, until no
+// input is left), reporting WM_MOVING / WM_SIZING on the way.
 void WindowSystem::Impl::SizeMoveLoop(Hwnd h, WParam cmd) {
     Window* w = Get(h);
     if (!w || w->parent != 0) return;
@@ -332,6 +333,13 @@ void WindowSystem::Impl::SizeMoveLoop(Hwnd h, WParam cmd) {
     auto hold = Hold(h);
     capture = 0;
     self->SendMessage(h, WM_ENTERSIZEMOVE);
+    if (self->IsWindow(h) && host.BeginDesktopDrag(h, sizing)) {
+        // Until the button is up, however long the hand rests on the way.
+        constexpr std::uint32_t kCeilingMs = 10 * 60 * 1000;
+        self->RunUntil([&] { return !self->IsWindow(h) || !host.DesktopDragRunning(h); }, kCeilingMs);
+        keyDown[VK_LBUTTON] = false;
+        return;
+    }
     Point start = cursor;
     Rect startRect = self->WindowRect(h);
     bool ended = false;

@@ -148,6 +148,8 @@ XFrame ReadXFrame(unsigned long window) {
     }
     const auto state = Property(c.d, window, "_NET_WM_STATE", XA_ATOM);
     f.maximized = Holds(c.d, state, "_NET_WM_STATE_MAXIMIZED_VERT") && Holds(c.d, state, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    f.iconified = Holds(c.d, state, "_NET_WM_STATE_HIDDEN");
+    f.viewable = a.map_state == IsViewable;
     return f;
 }
 
@@ -169,7 +171,7 @@ void DoubleClickAt(int rootX, int rootY) {
     }
 }
 
-void DragFromTo(int fromX, int fromY, int toX, int toY) {
+void DragFromTo(int fromX, int fromY, int toX, int toY, int restMs) {
     XConnection c;
     if (!c.d) return;
     MoveTo(c.d, fromX, fromY);
@@ -179,10 +181,17 @@ void DragFromTo(int fromX, int fromY, int toX, int toY) {
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
         MoveTo(c.d, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
-        Rest(30);
+        Rest(restMs);
     }
     Rest(100);
     Press(c.d, false);
+}
+
+void IconifyByWindowManager(unsigned long window) {
+    XConnection c;
+    if (!c.d || !window) return;
+    XIconifyWindow(c.d, window, DefaultScreen(c.d));
+    XSync(c.d, False);
 }
 
 }  // namespace vyx::testing

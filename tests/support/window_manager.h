@@ -35,6 +35,8 @@ struct XFrame {
     bool managed = false;
     bool canResize = false, canMaximize = false, canMinimize = false, canClose = false;
     bool maximized = false;  // _NET_WM_STATE holds both maximised states
+    bool iconified = false;  // _NET_WM_STATE holds the hidden state (minimised)
+    bool viewable = false;   // mapped and shown on the screen
     // The title-bar commands the window asks for (_MOTIF_WM_HINTS functions,
     // all when it names none); some managers keep minimise and close anyway.
     bool asksResize = true, asksMaximize = true, asksMinimize = true, asksClose = true;
@@ -46,7 +48,10 @@ unsigned long XidOf(GtkWindow* window);
 
 // A double click of the first button at a root position (a title bar's).
 void DoubleClickAt(int rootX, int rootY);
-// Drags with the first button held from one root position to another.
-void DragFromTo(int fromX, int fromY, int toX, int toY);
+// Drags with the first button held from one root position to another, in
+// ten steps with a rest of `restMs` after each (a hand's pace when long).
+void DragFromTo(int fromX, int fromY, int toX, int toY, int restMs = 30);
+// Asks the window manager to minimise the window, as a task bar does.
+void IconifyByWindowManager(unsigned long window);
 
 }  // namespace vyx::testing
