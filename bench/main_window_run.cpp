@@ -4,10 +4,16 @@
 // The two take turns, either first. The CPU time is this process's (all its
 // threads, not the tool it starts), from the job's Starting status to its end.
 // Without a display the program runs itself again under xvfb-run.
-// A second benchmark times the status bar alone, in the process.
+// A second benchmark runs one 60 s 1280x720 clip (x264 defaults) through the
+// window beside the same argument vector run directly as a whole process:
+// the task's wall time from the tool's start to 完成 against the direct
+// run's, the program's own CPU per second of it, and the time from the
+// tool's last progress line to 完成 (the check of the output).
+// A third times the status bar alone, in the process.
 // Build with -DVYX_BENCH=ON and a Release build type.
 //   VYX_BENCH_CLIP_SECONDS   length of the generated clip (default 40)
 //   VYX_BENCH_ROUNDS         runs of each side (default 4)
+//   VYX_BENCH_TASK_SECONDS   length of the 1280x720 clip (default 60)
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -222,6 +228,114 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MainWindowRunCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+namespace {
+
+struct TaskFigures {
+    double ratio = -1, windowWall = 0, directWall = 0, ownMsPerSecond = 0, tailWall = 0, tailCpu = 0;
+};
+TaskFigures g_task;
+
+void PrintTaskFigures() {
+    if (g_task.ratio < 0) return;
+    std::printf("main window task %.2f s, direct tool run %.2f s: task / direct = %.3f (limit 1.02)\n",
+                g_task.windowWall, g_task.directWall, g_task.ratio);
+    std::printf("program's own CPU: %.2f ms per second of tool run (limit 5)\n", g_task.ownMsPerSecond);
+    std::printf("last progress line to 完成: %.3f s wall, %.3f s CPU (limits 0.3, 0.1)\n", g_task.tailWall,
+                g_task.tailCpu);
+}
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void BM_MainWindowTaskAgainstDirectRun(benchmark::State& state) {
+    if (!OpenDisplay(state)) return;
+    vyx::testing::TempDir dir;
+    const std::string clip = dir.file("clip.mp4");
+    // x264's defaults (B-frames, a keyframe every 250 frames) and AAC.
+    if (!vyx::testing::MakeClip(clip, vyx::testing::SizedClip(EnvNumber("VYX_BENCH_TASK_SECONDS", 60), 1280, 720))) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
+    LoadedWindow loaded(dir);
+    frmMain* f = loaded.f;
+    const std::string out = dir.file("out");
+
+    std::vector<std::string> launched;
+    Clock::time_point started, lastLine;
+    double cpuStart = 0, cpuLastLine = 0;
+    struct WindowRun {
+        bool ok = false;
+        double wall = 0, cpu = 0, tailWall = 0, tailCpu = 0;
+    } run;
+    f->FFmpegX1->StatusChange.Connect([&](std::int32_t status, const std::string&) {
+        if (status == vyx::engine::Starting) {
+            launched = vyx::platform::tools::TranslateFfmpegArguments(f->FFmpegX1->CommandLineArguments(),
+                                                                      f->FFmpegX1->CoreEncoders());
+            started = lastLine = Clock::now();
+            cpuStart = cpuLastLine = OwnCpuSeconds();
+        } else if (status == vyx::engine::Processing) {
+            lastLine = Clock::now();
+            cpuLastLine = OwnCpuSeconds();
+        } else if (status == vyx::engine::Complete) {
+            const double cpu = OwnCpuSeconds();
+            run.ok = true;
+            run.wall = Since(started);
+            run.cpu = cpu - cpuStart;
+            run.tailWall = Since(lastLine);
+            run.tailCpu = cpu - cpuLastLine;
+        }
+    });
+    auto runWindow = [&] {
+        std::filesystem::remove_all(out);
+        run = {};
+        if (f->ctlListbox2->ListCount() == 0 || !std::filesystem::exists(out)) vyx::testing::AddRunTask(*f, clip, out);
+        vyx::testing::ClickStart(*f);
+    };
+    auto runDirect = [&] {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const auto t0 = Clock::now();
+        const bool ok = vyx::testing::RunQuiet(launched) == 0;
+        return ok ? Since(t0) : -1.0;
+    };
+
+    for (auto _ : state) {
+        runWindow();  // gives the argument vector
+        if (!run.ok || launched.size() < 2) {
+            state.SkipWithError("the main window's run did not complete");
+            return;
+        }
+        std::vector<double> ratios, windowWalls, directWalls, ownMs, tailWalls, tailCpus;
+        for (int i = 0; i < rounds; ++i) {
+            double direct = -1;
+            RunPairAlternately(i, [&] { runWindow(); }, [&] { direct = runDirect(); });
+            if (!run.ok || direct <= 0) {
+                state.SkipWithError("a run did not complete");
+                return;
+            }
+            ratios.push_back(run.wall / direct);
+            windowWalls.push_back(run.wall);
+            directWalls.push_back(direct);
+            ownMs.push_back(run.cpu / run.wall * 1000);
+            tailWalls.push_back(run.tailWall);
+            tailCpus.push_back(run.tailCpu);
+        }
+        g_task = {Median(ratios), Median(windowWalls), Median(directWalls), Median(ownMs), Median(tailWalls),
+                  Median(tailCpus)};
+        state.counters["task_over_direct"] = g_task.ratio;
+        state.counters["own_cpu_ms_per_tool_s"] = g_task.ownMsPerSecond;
+        state.counters["tail_wall_s"] = g_task.tailWall;
+        state.counters["tail_cpu_s"] = g_task.tailCpu;
+        static const bool registered = [] { return std::atexit(PrintTaskFigures) == 0; }();
+        (void)registered;
+    }
+    vyx::testing::ReleaseMainWindow();
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainWindowTaskAgainstDirectRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 namespace {
 
