@@ -4,10 +4,16 @@
 // The two take turns, either first. The CPU time is this process's (all its
 // threads, not the tool it starts), from the job's Starting status to its end.
 // Without a display the program runs itself again under xvfb-run.
-// A second benchmark times the status bar alone, in the process.
+// A second benchmark runs one 60 s 1280x720 clip (x264 defaults) through the
+// window beside the same argument vector run directly as a whole process:
+// the task's wall time from the tool's start to 完成 against the direct
+// run's, the program's own CPU per second of it, and the time from the
+// tool's last progress line to 完成 and from the check's status to 完成.
+// A third times the status bar alone, in the process.
 // Build with -DVYX_BENCH=ON and a Release build type.
 //   VYX_BENCH_CLIP_SECONDS   length of the generated 1280x720 clip (default 60)
 //   VYX_BENCH_ROUNDS         runs of each side (default 4)
+//   VYX_BENCH_TASK_SECONDS   length of the 1280x720 clip (default 60)
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -19,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +57,13 @@ void PrintFigures() {
                 g_engine);
     std::printf("main window / engine alone = %.2f\n", g_engine > 0 ? g_window / g_engine : 0.0);
     std::printf("main window's tool run: %.2f s (median)\n", g_windowSeconds);
+}
+
+// The figures are printed once, after the benchmark library's own table.
+template <void (*Print)()>
+void PrintAtExit() {
+    static const bool registered = std::atexit(Print) == 0;
+    (void)registered;
 }
 
 double EnvNumber(const char* name, double fallback) {
@@ -116,6 +130,26 @@ struct LoadedWindow {
     ~LoadedWindow() { vyx::testing::ReleaseMainWindow(); }  // once more is nothing
 };
 
+// The clip and the loaded window of a run benchmark; not `ok` (the
+// benchmark skipped) without a display or a clip.
+struct RunBench {
+    vyx::testing::TempDir dir;
+    std::string clip, out = dir.file("out");
+    int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
+    std::unique_ptr<LoadedWindow> loaded;
+    bool ok = false;
+    RunBench(benchmark::State& state, const std::string& name, const vyx::testing::ClipSpec& spec)
+        : clip(dir.file(name)) {
+        if (!OpenDisplay(state)) return;
+        if (!vyx::testing::MakeClip(clip, spec)) {
+            state.SkipWithError("ffmpeg could not make the clip");
+            return;
+        }
+        loaded = std::make_unique<LoadedWindow>(dir);
+        ok = true;
+    }
+};
+
 // CPU seconds and wall seconds of one tool run (from Starting to the end).
 struct Span {
     double cpu = 0, wall = 0;
@@ -124,19 +158,11 @@ struct Span {
 };
 
 void BM_MainWindowRunCpu(benchmark::State& state) {
-    if (!OpenDisplay(state)) return;
-    vyx::testing::TempDir dir;
-    const std::string clip = dir.file("clip.avi");
-    const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(EnvNumber("VYX_BENCH_CLIP_SECONDS", 60), 1280, 720);
-    if (!vyx::testing::MakeClip(clip, spec)) {
-        state.SkipWithError("ffmpeg could not make the clip");
-        return;
-    }
-    const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
-
-    LoadedWindow loaded(dir);
-    frmMain* f = loaded.f;
-    const std::string out = dir.file("out");
+    RunBench bench(state, "clip.avi", vyx::testing::SizedClip(EnvNumber("VYX_BENCH_CLIP_SECONDS", 60), 1280, 720));
+    if (!bench.ok) return;
+    frmMain* f = bench.loaded->f;
+    const std::string &clip = bench.clip, &out = bench.out;
+    const int rounds = bench.rounds;
 
     std::vector<std::string> launched;
     Span window;
@@ -212,8 +238,7 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
         g_windowSeconds = Median(windowSeconds);
         state.counters["window_cpu_ms_per_tool_s"] = g_window;
         state.counters["engine_cpu_ms_per_tool_s"] = g_engine;
-        static const bool registered = [] { return std::atexit(PrintFigures) == 0; }();
-        (void)registered;
+        PrintAtExit<PrintFigures>();
     }
     // Before the handlers' captures end.
     vyx::testing::ReleaseMainWindow();
@@ -222,6 +247,118 @@ void BM_MainWindowRunCpu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MainWindowRunCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+namespace {
+
+struct TaskFigures {
+    double ratio = -1, windowWall = 0, directWall = 0, ownMsPerSecond = 0, tailWall = 0, tailCpu = 0;
+    double checkWall = 0, checkCpu = 0;
+};
+TaskFigures g_task;
+
+void PrintTaskFigures() {
+    if (g_task.ratio < 0) return;
+    std::printf("main window task %.2f s, direct tool run %.2f s: task / direct = %.3f (limit 1.02)\n",
+                g_task.windowWall, g_task.directWall, g_task.ratio);
+    std::printf("program's own CPU: %.2f ms per second of tool run (limit 5)\n", g_task.ownMsPerSecond);
+    std::printf("last progress line to 完成: %.3f s wall, %.3f s CPU\n", g_task.tailWall, g_task.tailCpu);
+    std::printf("the output check (its status to 完成): %.3f s wall, %.3f s CPU (limits 0.3, 0.1)\n",
+                g_task.checkWall, g_task.checkCpu);
+}
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void BM_MainWindowTaskAgainstDirectRun(benchmark::State& state) {
+    // x264's defaults (B-frames, a keyframe every 250 frames) and AAC.
+    RunBench bench(state, "clip.mp4", vyx::testing::SizedClip(EnvNumber("VYX_BENCH_TASK_SECONDS", 60), 1280, 720));
+    if (!bench.ok) return;
+    frmMain* f = bench.loaded->f;
+    const std::string &clip = bench.clip, &out = bench.out;
+    const int rounds = bench.rounds;
+
+    std::vector<std::string> launched;
+    Clock::time_point started, lastLine, checking;
+    double cpuStart = 0, cpuLastLine = 0, cpuChecking = 0;
+    struct WindowRun {
+        bool ok = false;
+        double wall = 0, cpu = 0, tailWall = 0, tailCpu = 0, checkWall = 0, checkCpu = 0;
+    } run;
+    f->FFmpegX1->StatusChange.Connect([&](std::int32_t status, const std::string&) {
+        if (status == vyx::engine::Starting) {
+            launched = vyx::platform::tools::TranslateFfmpegArguments(f->FFmpegX1->CommandLineArguments(),
+                                                                      f->FFmpegX1->CoreEncoders());
+            started = lastLine = Clock::now();
+            cpuStart = cpuLastLine = OwnCpuSeconds();
+        } else if (status == vyx::engine::Processing) {
+            lastLine = Clock::now();
+            cpuLastLine = OwnCpuSeconds();
+        } else if (status == vyx::engine::Checking) {
+            checking = Clock::now();
+            cpuChecking = OwnCpuSeconds();
+        } else if (status == vyx::engine::Complete) {
+            const double cpu = OwnCpuSeconds();
+            run.ok = true;
+            run.wall = Since(started);
+            run.cpu = cpu - cpuStart;
+            run.tailWall = Since(lastLine);
+            run.tailCpu = cpu - cpuLastLine;
+            run.checkWall = Since(checking);
+            run.checkCpu = cpu - cpuChecking;
+        }
+    });
+    auto runWindow = [&] {
+        std::filesystem::remove_all(out);
+        run = {};
+        if (f->ctlListbox2->ListCount() == 0 || !std::filesystem::exists(out)) vyx::testing::AddRunTask(*f, clip, out);
+        vyx::testing::ClickStart(*f);
+    };
+    auto runDirect = [&] {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const auto t0 = Clock::now();
+        const bool ok = vyx::testing::RunQuiet(launched) == 0;
+        return ok ? Since(t0) : -1.0;
+    };
+
+    for (auto _ : state) {
+        runWindow();  // gives the argument vector
+        if (!run.ok || launched.size() < 2) {
+            state.SkipWithError("the main window's run did not complete");
+            return;
+        }
+        std::vector<double> ratios, windowWalls, directWalls, ownMs, tailWalls, tailCpus, checkWalls, checkCpus;
+        for (int i = 0; i < rounds; ++i) {
+            double direct = -1;
+            RunPairAlternately(i, [&] { runWindow(); }, [&] { direct = runDirect(); });
+            if (!run.ok || direct <= 0) {
+                state.SkipWithError("a run did not complete");
+                return;
+            }
+            ratios.push_back(run.wall / direct);
+            windowWalls.push_back(run.wall);
+            directWalls.push_back(direct);
+            ownMs.push_back(run.cpu / run.wall * 1000);
+            tailWalls.push_back(run.tailWall);
+            tailCpus.push_back(run.tailCpu);
+            checkWalls.push_back(run.checkWall);
+            checkCpus.push_back(run.checkCpu);
+        }
+        g_task = {Median(ratios),    Median(windowWalls), Median(directWalls), Median(ownMs),
+                  Median(tailWalls), Median(tailCpus),    Median(checkWalls),  Median(checkCpus)};
+        state.counters["task_over_direct"] = g_task.ratio;
+        state.counters["own_cpu_ms_per_tool_s"] = g_task.ownMsPerSecond;
+        state.counters["tail_wall_s"] = g_task.tailWall;
+        state.counters["tail_cpu_s"] = g_task.tailCpu;
+        state.counters["check_wall_s"] = g_task.checkWall;
+        state.counters["check_cpu_s"] = g_task.checkCpu;
+        PrintAtExit<PrintTaskFigures>();
+    }
+    vyx::testing::ReleaseMainWindow();
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainWindowTaskAgainstDirectRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What the check of a finished output adds to a conversion: a 10-minute
 // 1280x720 H.264/AAC clip is converted by the installed ffmpeg (a whole
 // process, as a job runs it), and its output is checked as the engine checks
-// it before the job says Complete (in process: the source's header and a few
-// of its pictures, the output's packets and two of its pictures). The two
+// it before the job says Complete (in process: both files' headers and a few
+// keyframes of the output, decoded alone). The two
 // alternate, either first, three times; the check of an odd pair reads the
 // output of the pair before, the same file. Reports the median ratio
 // check / conversion; the check may cost at most 2 % of the conversion.

@@ -74,10 +74,11 @@ bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
 }
 
 std::string FFmpegX::CheckWrittenOutput(const std::vector<std::string>& toolArgs) {
+    StatusChange(Checking, s_.OutputFileName);
     OutputCheckJob job;
     job.output = s_.OutputFileName;
     job.source = sourceFile_;
-    job.args = toolArgs;
+    job.args = LaunchArguments(toolArgs);  // the line as the tool ran it
     job.builtLine = s_.CommandLine.empty();
     job.sourceVideo = s_.VideoStreamCount;
     job.sourceAudio = s_.AudioStreamCount;

@@ -1,9 +1,11 @@
 // Whether the file a tool has written is whole, judged before a job says
-// Complete: it opens, holds the kinds of stream its format takes where the
-// source had them, each with more than a token of packets, lasts the length
-// the line asked for, and its video moves where the source's did. The file's
-// packets are read, never decoded; only a few pictures of the source and the
-// output are.
+// Complete: it opens, is what its name says (MEncoder's), holds the kinds of
+// stream its format takes where the source had them, each with more than a
+// token of packets or all the source holds, lasts the length the line asked
+// for (of what the source really holds), and its video moves where the
+// source's kept region did. Streams and lengths come from the containers;
+// only a few keyframes of the output, and of the source where the output
+// looks held, are decoded.
 #pragma once
 
 #include <string>
@@ -14,7 +16,7 @@ namespace vyx::engine {
 struct OutputCheckJob {
     std::string output;
     std::string source;             // "" when the line reads no file of its own
-    std::vector<std::string> args;  // the tool's line as the job built it, tool first
+    std::vector<std::string> args;  // the tool's line as it ran, tool first
     // A line the job built from its settings (an encode); off for a line the
     // task run gave it (a copy that cuts at keyframes, a join of several
     // sources, the producer): its length and motion are not judged.

@@ -20,6 +20,7 @@ enum EngineStatus : std::int32_t {
     CreateThumb = 7,
     CancelFailed = 8,
     Searching = 9,
+    Checking = 10,  // the tool has ended; its output is being read back
 };
 
 enum class EngineMessage : int {
@@ -51,9 +52,9 @@ inline constexpr int kEngineMessageCount = 23;
 
 // English word of a status code; empty text for any other code.
 inline std::string GetStatusString(std::int32_t status) {
-    static const std::array<const char*, 10> words = {
-        "Starting", "Processing", "Complete",    "Error",        "Canceled",
-        "SettingChanged", "InfoString", "CreateThumb", "CancelFailed", "Searching"};
+    static const std::array<const char*, 11> words = {
+        "Starting",       "Processing", "Complete",    "Error",        "Canceled", "SettingChanged",
+        "InfoString",     "CreateThumb", "CancelFailed", "Searching",  "Checking"};
     if (status < 0 || status >= static_cast<std::int32_t>(words.size())) return {};
     return words[static_cast<std::size_t>(status)];
 }

@@ -249,6 +249,9 @@ void TaskRun::FFmpegX1_StatusChange(std::int32_t Status, const std::string& Stat
                 window_.SetTrayTooltip(window_.Caption());
             });
             break;
+        case engine::Checking:
+            GuardedStep([&] { window_.StatusBar().SetCaption("  正在检查输出文件..."); });
+            break;
         case engine::Searching:
             GuardedStep([&] {
                 double ms = modMain::MillisecondsOfDay() -

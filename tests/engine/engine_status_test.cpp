@@ -9,8 +9,8 @@ TEST(EngineStatus, WordsOfEveryCodeAndNothingOutside) {
     const struct { int code; const char* word; } table[] = {
         {0, "Starting"},   {1, "Processing"},     {2, "Complete"},   {3, "Error"},
         {4, "Canceled"},   {5, "SettingChanged"}, {6, "InfoString"}, {7, "CreateThumb"},
-        {8, "CancelFailed"}, {9, "Searching"},    {10, ""},          {-1, ""},
-        {1000, ""},
+        {8, "CancelFailed"}, {9, "Searching"},    {10, "Checking"},  {11, ""},
+        {-1, ""},          {1000, ""},
     };
     FFmpegX engine;
     for (const auto& row : table) {

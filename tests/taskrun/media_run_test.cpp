@@ -17,6 +17,7 @@
 #include "app/file_routines.h"
 #include "platform/process/capture.h"
 #include "taskrun_fixture.h"
+#include "tests/support/awkward_media.h"
 
 namespace taskruntest {
 namespace {
@@ -204,6 +205,56 @@ TEST_F(MediaRun, AnOutputThatIsNotWholeFailsItsTaskWithTheReason) {
     const auto done = DoneLines();
     ASSERT_EQ(done.size(), 1u) << testing::PrintToString(InfoTexts());
     EXPECT_NEAR(ProbeFile(done[0]).duration, 2.0, 0.2);
+}
+
+// Whole files of awkward sources end 完成 through the real run, each task
+// with its file; while the check of a file runs the status bar says so.
+TEST_F(MediaRun, AwkwardSourcesEndCompleteWithTheirFiles) {
+    using vyx::testing::AwkwardMedia;
+    // A picture as the first task finds no core set ("无法设置转换核心程序!"), a
+    // fault of the run's start that is not the check's: it comes second.
+    const std::pair<const char*, AwkwardMedia> sources[] = {
+        {"half.mp4", AwkwardMedia::HalfSecond},  {"picture.jpg", AwkwardMedia::Picture},
+        {"dot.mp4", AwkwardMedia::MovingDot},    {"vfr.mkv", AwkwardMedia::Vfr},
+        {"silence.mp4", AwkwardMedia::Silence},  {"rotated.mp4", AwkwardMedia::Rotated},
+        {"two.mp4", AwkwardMedia::TwoAudio},     {"late.mkv", AwkwardMedia::LateStart},
+        {"cutoff.mkv", AwkwardMedia::CutOff},    {"slides.mkv", AwkwardMedia::Slideshow},
+    };
+    for (const auto& [name, kind] : sources) {
+        const std::string path = dir.file(std::string("in/") + name);
+        ASSERT_TRUE(vyx::testing::MakeAwkwardMedia(path, kind)) << name;
+        taskList->AddItem({.ListKey = "", .Text = name, .TextOther = "", .TextPath = path});
+    }
+    run->RunTaskList("mp4");
+    const auto done = DoneLines();
+    EXPECT_EQ(done.size(), std::size(sources)) << testing::PrintToString(InfoTexts()) << testing::PrintToString(statuses);
+    for (std::size_t i = 0; i < done.size(); ++i) EXPECT_GT(ProbeFile(done[i]).duration, 0) << done[i];
+    EXPECT_EQ(std::count(window.status.shown.begin(), window.status.shown.end(), "  正在检查输出文件..."),
+              static_cast<std::ptrdiff_t>(std::size(sources)))
+        << testing::PrintToString(window.status.shown);
+}
+
+// A held picture, a silent track and a short file still fail.
+TEST_F(MediaRun, BrokenOutputsStillFail) {
+    struct Broken {
+        const char* extra;
+        const char* fault;
+    };
+    const Broken cases[] = {
+        {"-vf trim=end_frame=1,tpad=stop_mode=clone:stop_duration=3", "输出文件有误：视频画面静止不动"},
+        {"-frames:a 1", "输出文件不完整：音频只有 1 个数据包"},
+        {"-vf trim=duration=1", "输出文件不完整：视频只有 1."},
+    };
+    Clip("a.mp4", 3);
+    for (const Broken& c : cases) {
+        Put("AdditionalScripts", c.extra);
+        run->RunTaskList("mp4");
+        EXPECT_TRUE(DoneLines().empty()) << c.extra << testing::PrintToString(InfoTexts());
+        ASSERT_GT(infoList->ListCount(), 0);
+        EXPECT_EQ(InfoTexts().back(), "发生错误") << c.extra;
+        EXPECT_NE(infoList->ListComment(infoList->ListCount() - 1).find(c.fault), std::string::npos)
+            << c.extra << ": " << infoList->ListComment(infoList->ListCount() - 1);
+    }
 }
 
 TEST_F(MediaRun, AnMEncoderJobGivesTheCoreBackToFFmpeg) {
