@@ -116,10 +116,22 @@ void frmMain::ArrangeControls(bool animate) {
     try {
         const vyx::mainwindow::LayoutInputs in = LayoutInputsNow();
         const vyx::mainwindow::LayoutResult r = vyx::mainwindow::ComputeLayout(in);
+        // Placing a control may let messages run; a resize among them lays the
+        // window out anew, and what this pass still holds is then stale (a
+        // restore that comes while the maximise is laid out would otherwise
+        // leave the tool bar's buttons at the maximised places).
+        auto superseded = [&] { return arrangePasses_ != pass; };
+        auto stale = [&] { return !ctlDSPlayer1 || superseded(); };
         Put(ctlButton6[1], r.toolBar);
+        if (superseded()) return unlock();
         Put(ctlButton6[0], r.statusBar);
-        for (int i : {0, 5, 8, 7}) Put(ctlButton1[i], r.toolBarButtons[static_cast<std::size_t>(i)]);
+        if (superseded()) return unlock();
+        for (int i : {0, 5, 8, 7}) {
+            Put(ctlButton1[i], r.toolBarButtons[static_cast<std::size_t>(i)]);
+            if (superseded()) return unlock();
+        }
         Put(ctlButton5[4], r.formatField);
+        if (superseded()) return unlock();
         vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();
         if (r.enlarged) {
             Put(pl, r.player);
@@ -138,9 +150,6 @@ void frmMain::ArrangeControls(bool animate) {
         }
         const int style = modMain::Program().PlayerStyle;
         const bool grow = animate && style == 2;
-        // Moving the player lets messages run; a resize among them lays the
-        // window out anew, and what this pass still holds is then stale.
-        auto stale = [&] { return !ctlDSPlayer1 || arrangePasses_ != pass; };
         if (!grow) {
             Put(pl, r.player);
             if (stale()) return unlock();
