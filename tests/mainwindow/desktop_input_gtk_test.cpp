@@ -1,11 +1,12 @@
 // The main window on the real GTK host under a window manager, driven by the
 // X server's own pointer: the see-through buttons after a maximise and a
-// restore by the title bar.
+// restore by the title bar, and the pointer's shape after a hand row.
 #include <gtest/gtest.h>
 
 #include <iostream>
 
 #include "app/program_state.h"
+#include "controls/list/ctl_listbox.h"
 #include "mainwindow/frm_main.h"
 #include "platform/ui/headless_desktop.h"
 #include "platform/ui/window_system.h"
@@ -14,6 +15,7 @@
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/window_manager.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace {
@@ -133,6 +135,49 @@ TEST(DesktopInputGtk, SeeThroughButtonsKeepTheirBackgroundAfterMaximiseAndRestor
         }
         if (!same) break;
     }
+}
+
+// The X server's pointer over a shortcut row of the settings page shows
+// the hand; moved on over the page beside the lists, it no longer does.
+TEST(DesktopInputGtk, TheHandLastsOnlyOverTheShortcutRows) {
+    VYX_NEED_DISPLAY();
+    ManagedMainWindow m;
+    if (!m.wm.Running()) GTEST_SKIP() << "no window manager (openbox) on the display";
+    m.screen.State().CurrentSettingsGroup = 12;
+    ASSERT_TRUE(m.Load());
+    if (vyx::controls::testing::PointerShapeSerial() == 0) GTEST_SKIP() << "the X server names no pointer shape";
+    ui::WindowSystem& sys = m.screen.sys;
+    frmMain* f = m.f;
+    f->Views.ShowInfo(6, -1, true, 1);
+    vyx::controls::ctlListbox& rows = *f->ctlListbox5;
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return rows.Visible() && !rows.tmrTimer.Enabled(); }));
+    int hand = -1;
+    for (int i = 0; i < rows.ListCount() && hand < 0; ++i)
+        if (rows.ListKey(i) == "CreateShortcut1") hand = i;
+    ASSERT_GE(hand, 0);
+    const int h = rows.ItemHeight();
+    const ui::Point onRow =
+        sys.ClientToScreen(rows.hWnd(), {static_cast<int>(rows.TitleWidth()) + 10, hand * h - rows.ScrollOffset() + h / 2});
+    const ui::Rect window = sys.WindowRect(f->hWnd());
+    const ui::Point beside{window.left + 8, window.bottom - 60};
+    ASSERT_NE(sys.WindowFromPoint(beside), rows.hWnd());
+    auto moveTo = [&](ui::Point p) {
+        vyx::controls::testing::FakePointerMove(p.x, p.y);
+        return vyx::testing::PumpUntil(sys, [&] { return sys.CursorPos().x == p.x && sys.CursorPos().y == p.y; });
+    };
+    ASSERT_TRUE(moveTo(beside));
+    const unsigned long before = vyx::controls::testing::PointerShapeSerial();
+    ASSERT_TRUE(moveTo(onRow));
+    unsigned long handShape = 0;
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        handShape = vyx::controls::testing::PointerShapeSerial();
+        return handShape != before;
+    })) << "the hand over the row";
+    ASSERT_TRUE(moveTo(beside));
+    // The pointer's shape changes at once or never: a few seconds tell.
+    EXPECT_TRUE(vyx::testing::PumpUntil(
+        sys, [&] { return vyx::controls::testing::PointerShapeSerial() != handShape; }, 3000))
+        << "the hand stays beside the lists";
 }
 
 }  // namespace
