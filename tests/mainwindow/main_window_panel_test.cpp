@@ -55,6 +55,22 @@ protected:
         return f;
     }
     ui::Rect Place(ui::Hwnd h) { return sys.RectInParent(h); }
+    // A clip the installed ffmpeg probes; "" when it could not be made.
+    std::string ProbedClip() {
+        auto& p = modMain::Program();
+        p.ToolsFolder = dir.file("tools");
+        std::filesystem::create_directories(p.ToolsFolder);
+        modMain::LoadToolPaths();
+        const std::string clip = dir.file("clip.avi");
+        return vyx::testing::MakeClip(clip, {.seconds = 1.0}) ? clip : std::string();
+    }
+    // A list's scrolling comes to rest: a click lands only then.
+    void StandStill(vyx::controls::ctlListbox& list) {
+        for (int i = 0; i < 500 && list.tmrTimer.Enabled(); ++i) {
+            host.Advance(20);
+            sys.DoEvents();
+        }
+    }
     int VisibleButtons(frmMain* f) {
         int n = 0;
         for (int i = 0; i < 6; ++i) n += f->ctlButton10[i]->Visible() ? 1 : 0;
@@ -275,10 +291,7 @@ TEST_F(MainWindowPanel, PointerShapesLastOnlyOverTheirPlaces) {
     f->Views.ShowInfo(6, -1, true, 1);
     ASSERT_EQ(f->InfoPage(), 6);
     vyx::controls::ctlListbox& rows = *f->ctlListbox5;
-    for (int i = 0; i < 500 && rows.tmrTimer.Enabled(); ++i) {
-        host.Advance(20);
-        sys.DoEvents();
-    }
+    StandStill(rows);
     int hand = -1, plain = -1;
     for (int i = 0; i < rows.ListCount(); ++i) {
         if (rows.ListKey(i) == "CreateShortcut1" && hand < 0) hand = i;
@@ -366,12 +379,8 @@ TEST_F(MainWindowPanel, TheTaskListsTipGivesWayToItsMenuAndToAPage) {
 // add button's popup menu, and the first item opens the file.
 TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    auto& p = modMain::Program();
-    p.ToolsFolder = dir.file("tools");
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    const std::string clip = dir.file("clip.avi");
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    const std::string clip = ProbedClip();
+    ASSERT_FALSE(clip.empty());
     auto shell = std::make_shared<vyx::platform::system::RecordingShellLauncher>();
     vyx::platform::system::SetShellLauncher(shell);
     frmMain* f = Open();
@@ -395,12 +404,8 @@ TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {
 // its one entry greyed, and choosing it changes nothing.
 TEST_F(MainWindowPanel, TheOnlyStreamOfItsKindShowsItsMenuGreyed) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    auto& p = modMain::Program();
-    p.ToolsFolder = dir.file("tools");
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    const std::string clip = dir.file("clip.avi");
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    const std::string clip = ProbedClip();
+    ASSERT_FALSE(clip.empty());
     frmMain* f = Open();
     f->DropFile(0, clip);
     ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
@@ -414,10 +419,7 @@ TEST_F(MainWindowPanel, TheOnlyStreamOfItsKindShowsItsMenuGreyed) {
     for (int i = 0; i < list.ListCount() && row < 0; ++i)
         if (list.ListKey(i) == "mediainfo1") row = i;
     ASSERT_GE(row, 0) << "a video stream row in " << f->FFmpegX1->StreamInfo();
-    for (int i = 0; i < 500 && list.tmrTimer.Enabled(); ++i) {
-        host.Advance(20);
-        sys.DoEvents();
-    }
+    StandStill(list);
     const int h = list.ItemHeight();
     const ui::Point at = sys.ClientToScreen(list.hWnd(), {40, row * h - list.ScrollOffset() + h / 2});
     desktop.AnswerMenuCaption("设置为默认视频流");
