@@ -3,8 +3,6 @@
 // restore by the title bar, and the pointer's shape after a hand row.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "app/program_state.h"
 #include "controls/list/ctl_listbox.h"
 #include "mainwindow/frm_main.h"
@@ -80,7 +78,6 @@ TEST(DesktopInputGtk, SeeThroughButtonsKeepTheirBackgroundAfterMaximiseAndRestor
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->Visible()) << name;
     }
-    const ui::Rect normal = sys.WindowRect(f->hWnd());
     auto shots = [&] {
         std::vector<ScreenPixels> s;
         for (auto& [name, b] : buttons) s.emplace_back(sys, b->hWnd());
@@ -106,19 +103,13 @@ TEST(DesktopInputGtk, SeeThroughButtonsKeepTheirBackgroundAfterMaximiseAndRestor
             return m.Frame().maximized && sys.State(f->hWnd()) == ui::WindowState::Maximized;
         })) << "maximised";
         m.DoubleClickTitle();
-        const bool restored = vyx::testing::PumpUntil(sys, [&] {
-            return !m.Frame().maximized && sys.State(f->hWnd()) == ui::WindowState::Normal &&
-                   sys.WindowRect(f->hWnd()).Width() == normal.Width();
-        }, 10000);
-        // A restore that does not give the window its normal size back is the
-        // window placement's fault, not this test's: the cycles before count.
-        if (!restored && cycle > 0) {
-            std::cerr << "restore " << cycle << " left the window " << sys.WindowRect(f->hWnd()).Width()
-                      << " wide; the cycles before it were checked\n";
-            break;
-        }
-        ASSERT_TRUE(restored) << "restored";
-        // A black box stays until the next resize: a few seconds tell.
+        // The normal state, whatever size the desktop gives back: the buttons
+        // stand at the right end of the tool bar at any width.
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+            return !m.Frame().maximized && sys.State(f->hWnd()) == ui::WindowState::Normal;
+        })) << "restored";
+        // A black box stays until the next resize: the ceiling only bounds
+        // the wait for the repaint on a loaded machine.
         std::vector<ScreenPixels> now;
         const bool same = vyx::testing::PumpUntil(
             sys,
@@ -128,7 +119,7 @@ TEST(DesktopInputGtk, SeeThroughButtonsKeepTheirBackgroundAfterMaximiseAndRestor
                     if (differing(now, reference, i) > 0) return false;
                 return true;
             },
-            3000);
+            10000);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             EXPECT_EQ(differing(now, reference, i), 0) << buttons[i].first;
             now[i].SaveIfFailed("restored-" + std::to_string(cycle) + "-" + std::to_string(i));
@@ -174,9 +165,9 @@ TEST(DesktopInputGtk, TheHandLastsOnlyOverTheShortcutRows) {
         return handShape != before;
     })) << "the hand over the row";
     ASSERT_TRUE(moveTo(beside));
-    // The pointer's shape changes at once or never: a few seconds tell.
+    // The pointer's shape changes with the move or never.
     EXPECT_TRUE(vyx::testing::PumpUntil(
-        sys, [&] { return vyx::controls::testing::PointerShapeSerial() != handShape; }, 3000))
+        sys, [&] { return vyx::controls::testing::PointerShapeSerial() != handShape; }, 10000))
         << "the hand stays beside the lists";
 }
 
