@@ -16,7 +16,7 @@ PACKAGES=(
   libtag1-dev
   mpv pulseaudio
   ffmpeg mencoder mkvtoolnix x264 dvdauthor
-  xvfb xauth libxtst-dev libxdamage-dev dbus xdotool openbox
+  xvfb xauth libxtst-dev libxfixes-dev libxdamage-dev dbus xdotool openbox
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-wqy-zenhei fontconfig
   locales

@@ -40,7 +40,7 @@ platform::ui::MenuPtr BuildPopupMenu(const std::string& bItems, std::int32_t bDe
     const std::string checked = FlagList(bChecked, n), disabled = FlagList(bDisabled, n),
                       grayed = FlagList(bGrayed, n);
     ui::MenuPtr menu = ui::Menu::Create();
-    bool choosable = false;
+    bool entries = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (items[i] == "-") {
             menu->AppendSeparator();
@@ -51,9 +51,11 @@ platform::ui::MenuPtr BuildPopupMenu(const std::string& bItems, std::int32_t bDe
         entry.isDefault = static_cast<std::int64_t>(i) == bDefault;
         // Greyed replaces the disabled state; neither can be chosen.
         entry.enabled = !FlagOf(disabled, i, several) && !FlagOf(grayed, i, several) && !items[i].empty();
-        choosable = choosable || entry.enabled;
+        entries = entries || !items[i].empty();
     }
-    return choosable ? menu : nullptr;
+    // A menu whose entries are all disabled or greyed still shows them;
+    // one of separators and blanks alone shows nothing.
+    return entries ? menu : nullptr;
 }
 
 std::int32_t ctlButton::PopupMenu(const std::string& bItems, std::int32_t bDefault, const std::string& bChecked,

@@ -10,8 +10,9 @@
 
 namespace vyx::controls {
 
-// nullptr when no entry could be chosen (blank items, separators, disabled
-// and greyed entries only). Blank items are shown but cannot be chosen.
+// nullptr when the menu would hold no entry with a text (blank items and
+// separators only). Disabled and greyed entries are shown, greyed; blank
+// items are shown but cannot be chosen.
 platform::ui::MenuPtr BuildPopupMenu(const std::string& bItems, std::int32_t bDefault, const std::string& bChecked,
                                      const std::string& bDisabled, const std::string& bGrayed);
 

@@ -116,14 +116,19 @@ void frmMain::ArrangeControls(bool animate) {
     try {
         const vyx::mainwindow::LayoutInputs in = LayoutInputsNow();
         const vyx::mainwindow::LayoutResult r = vyx::mainwindow::ComputeLayout(in);
-        // Moving a control lets messages run; a resize among them lays the
-        // window out anew, and what this pass still holds is then stale.
+        // Placing a control may let messages run; a resize among them lays the
+        // window out anew, and what this pass still holds is then stale (a
+        // restore that comes while the maximise is laid out would otherwise
+        // leave the tool bar's buttons at the maximised places).
         auto stale = [&] { return !ctlDSPlayer1 || arrangePasses_ != pass; };
         Put(ctlButton6[1], r.toolBar);
         if (stale()) return unlock();
         Put(ctlButton6[0], r.statusBar);
         if (stale()) return unlock();
-        for (int i : {0, 5, 8, 7}) Put(ctlButton1[i], r.toolBarButtons[static_cast<std::size_t>(i)]);
+        for (int i : {0, 5, 8, 7}) {
+            Put(ctlButton1[i], r.toolBarButtons[static_cast<std::size_t>(i)]);
+            if (stale()) return unlock();
+        }
         Put(ctlButton5[4], r.formatField);
         if (stale()) return unlock();
         vyx::controls::player::ctlDSPlayer* pl = ctlDSPlayer1.get();

@@ -11,6 +11,7 @@
 #include "panels/settings/settings_dialogs.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/scale.h"
+#include "platform/ui/tooltip_window.h"
 
 namespace vyx::panels::info {
 namespace {
@@ -103,6 +104,8 @@ bool InfoPanel::Effects() const {
 }
 
 void InfoPanel::ShowInfo(int ShowStyle, int ListStyle, bool Animate, int Effect) {
+    // A page drawn over the window is not drawn under a tip of what it covers.
+    if (ShowStyle != 0) platform::ui::HideTooltips();
     // A request served by a pump inside a running show or hide waits until
     // that one has ended; the latest wins.
     if (running_) {

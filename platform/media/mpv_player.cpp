@@ -369,7 +369,8 @@ private:
     }
 
     void CreateVideoWindow() {
-        sys_->RegisterClass({kVideoClass, 0, {}, 0xFF000000u});
+        // Double clicks on the picture reach the drain window as its own.
+        sys_->RegisterClass({kVideoClass, ui::CS_DBLCLKS, {}, 0xFF000000u});
         ui::CreateParams p;
         p.className = kVideoClass;
         p.style = kVideoStyle;

@@ -6,6 +6,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/tooltip_window.h"
 #include "platform/ui/window_system.h"
 
 namespace vyx::platform::ui {
@@ -440,6 +441,7 @@ int Track(const MenuPtr& menu, std::uint32_t flags, Point at, Hwnd owner, Tracke
     };
     try {
         if (!menu || menu->ShownItems().empty()) return 0;
+        HideTooltips();
         if (auto answer = Desktop().TakeMenuAnswer(menu->Entries())) {
             afterClose();
             return Finish(menu, *answer ? Scripted(menu, *answer) : nullptr, flags, owner);

@@ -1,6 +1,7 @@
 #include "platform/ui/tooltip_window.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/draw/device_context.h"
 #include "platform/ui/font_object.h"
@@ -60,9 +61,22 @@ Layout LayOut(DeviceContext& dc, const TooltipParams& p) {
     return l;
 }
 
+// The live tip windows (the window thread's only).
+std::set<TooltipWindow*>& LiveTips() {
+    static std::set<TooltipWindow*> tips;
+    return tips;
+}
+
 }  // namespace
 
+void HideTooltips() {
+    const std::set<TooltipWindow*> tips = LiveTips();  // hiding may end one
+    for (TooltipWindow* tip : tips)
+        if (LiveTips().count(tip)) tip->Hide();
+}
+
 TooltipWindow::~TooltipWindow() {
+    LiveTips().erase(this);
     *alive_ = false;
     WindowSystem* sys = WindowSystem::Current();
     if (!sys) return;
@@ -89,6 +103,7 @@ bool TooltipWindow::Create(TooltipParams p) {
     };
     hwnd_ = sys->CreateWindow(cp);
     if (!hwnd_) return false;
+    LiveTips().insert(this);
     hooked_ = p_.tool;
     hook_ = sys->AddHook(hooked_, [this, alive](Hwnd h, MessageId m, WParam w, LParam l, const NextProc& next) {
         if (alive.expired() || !*alive.lock()) return next(h, m, w, l);

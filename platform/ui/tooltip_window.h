@@ -70,4 +70,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Hides every tip and stops the rests that would show one: a menu or a page
+// that opens is not drawn under a tip of what it covers.
+void HideTooltips();
+
 }  // namespace vyx::platform::ui

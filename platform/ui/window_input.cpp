@@ -173,9 +173,13 @@ void WindowSystem::SetCursorPos(Point screen) {
     impl_->ProcessInput(e);
 }
 void WindowSystem::SetCursor(int cursorId) {
-    if (impl_->cursorShape == cursorId) return;
     impl_->cursorShape = cursorId;
-    impl_->host.CursorChanged(cursorId);
+    impl_->ShowCursorShape();
+}
+void WindowSystem::Impl::ShowCursorShape() {
+    if (hostCursor == cursorShape) return;
+    hostCursor = cursorShape;
+    host.CursorChanged(cursorShape);
 }
 int WindowSystem::Cursor() const { return impl_->cursorShape; }
 std::uint32_t WindowSystem::DoubleClickTime() const { return impl_->doubleClickTime; }
@@ -219,8 +223,15 @@ void WindowSystem::Impl::ProcessInput(const InputEvent& e) {
         CheckLeave();
         Hwnd t = InputTarget(e.pt);
         if (!t) return;
+        // A move over a window shows the arrow, the cursor of every class
+        // here, unless the window sets another while it handles the move; the
+        // host sees only the outcome, so a shape kept from move to move does
+        // not flicker. A capturing window keeps whatever shape it set.
+        const bool classShape = !capture;
+        if (classShape) cursorShape = IDC_ARROW;
         Point c = self->ScreenToClient(t, e.pt);
         self->SendMessage(t, WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(c.x, c.y));
+        if (classShape) ShowCursorShape();
         return;
     }
     case K::ButtonDown: {

@@ -144,7 +144,9 @@ struct WindowSystem::Impl {
     std::set<Hwnd> leaveTracked;
     bool keyDown[256] = {};
     bool keyToggled[256] = {};
-    int cursorShape = IDC_ARROW;
+    int cursorShape = IDC_ARROW;  // the shape asked for
+    int hostCursor = IDC_ARROW;   // the shape the host shows
+    void ShowCursorShape();
 
     // Double-click pairing.
     Hwnd lastDownWindow = 0;

@@ -210,7 +210,12 @@ TEST_F(ButtonModesTest, PopupMenuBuildsItsEntriesFromTheFlagLists) {
     }
     for (const char* nothing : {"", "   ", " - | ", "-|-"})
         EXPECT_EQ(BuildPopupMenu(nothing, -1, "", "", ""), nullptr) << nothing;
-    EXPECT_EQ(BuildPopupMenu("A|B", -1, "", "1|1", ""), nullptr);
+    // Nothing can be chosen, yet the greyed entries show.
+    for (const auto& [items, off] : {std::pair{"A|B", "1|1"}, {"单", "1"}}) {
+        ui::MenuPtr greyed = BuildPopupMenu(items, -1, "", off, off);
+        ASSERT_NE(greyed, nullptr) << items;
+        for (std::size_t i = 0; i < greyed->Count(); ++i) EXPECT_FALSE(greyed->Item(i).enabled) << items;
+    }
 }
 
 TEST_F(ButtonModesTest, PopupMenuReturnsTheChosenIndex) {

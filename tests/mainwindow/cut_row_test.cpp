@@ -171,11 +171,12 @@ TEST_F(CutRow, FolderFieldPicksResetsAndOpens) {
     EXPECT_EQ(Field(3)->Tooltip().rfind("输出到来源目录\n\n请注意：", 0), 0u);
     EXPECT_FALSE(f->Menus.mnuOpenOutputFolder->enabled);
 
-    // Empty: every item greyed, so no menu can be chosen from.
+    // Empty: the menu shows with every item greyed, and none can be chosen.
     const std::size_t menus = desktop.menusShown.size();
     desktop.AnswerMenuCaption("输出到来源目录");
     f->ctlButton5_MouseUp(3, 2, 0, 0, 0);
-    EXPECT_EQ(desktop.menusShown.size(), menus);
+    EXPECT_EQ(desktop.menusShown.size(), menus + 1);
+    EXPECT_EQ(Stored("OutputFolder"), "");
     // A folder that does not exist: opening it is greyed.
     Field(3)->SetCaption(dir.file("gone") + "/");
     desktop.AnswerMenuCaption("打开保存目录");

@@ -13,12 +13,14 @@
 #include "platform/system/shell_launcher.h"
 #include "controls/list/ctl_listbox.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/handlers/list_tooltips.h"
 #include "mainwindow/panel/main_window_panel_view.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/update_lock.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/tooltip_window.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/test_media.h"
 
@@ -53,6 +55,22 @@ protected:
         return f;
     }
     ui::Rect Place(ui::Hwnd h) { return sys.RectInParent(h); }
+    // A clip the installed ffmpeg probes; "" when it could not be made.
+    std::string ProbedClip() {
+        auto& p = modMain::Program();
+        p.ToolsFolder = dir.file("tools");
+        std::filesystem::create_directories(p.ToolsFolder);
+        modMain::LoadToolPaths();
+        const std::string clip = dir.file("clip.avi");
+        return vyx::testing::MakeClip(clip, {.seconds = 1.0}) ? clip : std::string();
+    }
+    // A list's scrolling comes to rest: a click lands only then.
+    void StandStill(vyx::controls::ctlListbox& list) {
+        for (int i = 0; i < 500 && list.tmrTimer.Enabled(); ++i) {
+            host.Advance(20);
+            sys.DoEvents();
+        }
+    }
     int VisibleButtons(frmMain* f) {
         int n = 0;
         for (int i = 0; i < 6; ++i) n += f->ctlButton10[i]->Visible() ? 1 : 0;
@@ -291,16 +309,106 @@ TEST_F(MainWindowPanel, EscInADropDownOfTheSettingsPageClosesOnlyTheDropDown) {
     EXPECT_NE(f->InfoPage(), 6) << "the next Esc closes the page";
 }
 
+// The pointer's shape as the user moves it: the hand over a shortcut row of
+// the settings page and the sizing shape over the status bar's grip last
+// only while the pointer is there; every other part of the window shows the
+// arrow again.
+TEST_F(MainWindowPanel, PointerShapesLastOnlyOverTheirPlaces) {
+    modMain::Program().CurrentSettingsGroup = 12;
+    frmMain* f = Open();
+    f->Views.ShowInfo(6, -1, true, 1);
+    ASSERT_EQ(f->InfoPage(), 6);
+    vyx::controls::ctlListbox& rows = *f->ctlListbox5;
+    StandStill(rows);
+    int hand = -1, plain = -1;
+    for (int i = 0; i < rows.ListCount(); ++i) {
+        if (rows.ListKey(i) == "CreateShortcut1" && hand < 0) hand = i;
+        else if (plain < 0) plain = i;
+    }
+    ASSERT_GE(hand, 0);
+    ASSERT_GE(plain, 0);
+    const int h = rows.ItemHeight(), x = static_cast<int>(rows.TitleWidth()) + 10;
+    auto rowAt = [&](int i) { return sys.ClientToScreen(rows.hWnd(), {x, i * h - rows.ScrollOffset() + h / 2}); };
+    auto moveTo = [&](ui::Point p) {
+        host.MoveMouse(p.x, p.y);
+        sys.DoEvents();
+        return host.Cursor();
+    };
+    const ui::Rect window = sys.WindowRect(f->hWnd());
+    const ui::Point plainPart{window.left + 40, window.top + window.Height() / 2};
+    ASSERT_EQ(sys.WindowFromPoint(plainPart) == rows.hWnd(), false) << "a part beside the settings list";
+    EXPECT_EQ(moveTo(rowAt(hand)), ui::IDC_HAND);
+    EXPECT_EQ(moveTo(rowAt(plain)), ui::IDC_ARROW) << "another row of the list";
+    EXPECT_EQ(moveTo(rowAt(hand)), ui::IDC_HAND);
+    EXPECT_EQ(moveTo(plainPart), ui::IDC_ARROW) << "another part of the window";
+
+    f->Views.ShowInfo(0, -1, true, 1);
+    for (int i = 0; i < 200 && f->picInfo->Visible(); ++i) {
+        host.Advance(20);
+        sys.DoEvents();
+    }
+    const ui::Rect bar = sys.WindowRect(f->ctlButton6[0]->hWnd());
+    EXPECT_EQ(moveTo({bar.right - 3, bar.bottom - 3}), ui::IDC_SIZENWSE) << "the grip";
+    EXPECT_EQ(moveTo(plainPart), ui::IDC_ARROW);
+}
+
+// A tip shown over the task list goes when the list's own menu opens and no
+// rest brings it back while the menu is open; the exit page that Esc opens
+// hides it too.
+TEST_F(MainWindowPanel, TheTaskListsTipGivesWayToItsMenuAndToAPage) {
+    frmMain* f = Open();
+    const std::string task = dir.file("任务.avi");
+    { std::ofstream(task) << "x"; }
+    f->DropFile(0, task);
+    vyx::controls::ctlListbox& list = *f->ctlListbox2;
+    ASSERT_EQ(list.ListCount(), 1);
+    const ui::Point at = sys.ClientToScreen(list.hWnd(), {40, list.ItemHeight() / 2});
+    auto tipShown = [&] {
+        const ui::TooltipWindow* tip = f->ListTips->TipOf(list.hWnd());
+        return tip && tip->Shown();
+    };
+    auto restOnTheRow = [&] {
+        host.MoveMouse(at.x, at.y);
+        sys.DoEvents();
+        host.Advance(sys.DoubleClickTime() + 1);
+        sys.DoEvents();
+        return tipShown();
+    };
+    ASSERT_TRUE(restOnTheRow()) << "the tip shows";
+
+    // The real menu: each pump while it is open lets time pass, then Esc.
+    int menuPumps = 0;
+    bool tipOverMenu = false;
+    const std::uint32_t watch = sys.AddPumpTask([&] {
+        bool menu = false;
+        for (ui::Hwnd h : sys.TopLevelWindows()) menu = menu || (sys.IsVisible(h) && sys.ClassName(h) == "#32768");
+        if (!menu) return;
+        tipOverMenu = tipOverMenu || tipShown();
+        if (++menuPumps % 20 == 0) host.KeyDown(ui::VK_ESCAPE);
+        else host.Advance(100);
+    });
+    host.Click(at.x, at.y, ui::MouseButton::Right);
+    sys.DoEvents();
+    sys.RemovePumpTask(watch);
+    EXPECT_GE(menuPumps, 20) << "the menu was open";
+    EXPECT_FALSE(tipOverMenu);
+    EXPECT_FALSE(tipShown());
+
+    ASSERT_TRUE(restOnTheRow()) << "the tip shows again";
+    sys.SetFocus(list.hWnd());
+    host.KeyDown(ui::VK_ESCAPE);
+    host.KeyUp(ui::VK_ESCAPE);
+    sys.DoEvents();
+    ASSERT_TRUE(f->picInfo->Visible()) << "the exit page";
+    EXPECT_FALSE(tipShown());
+}
+
 // The media page of a probed clip: a right click on its file row offers the
 // add button's popup menu, and the first item opens the file.
 TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    auto& p = modMain::Program();
-    p.ToolsFolder = dir.file("tools");
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    const std::string clip = dir.file("clip.avi");
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    const std::string clip = ProbedClip();
+    ASSERT_FALSE(clip.empty());
     auto shell = std::make_shared<vyx::platform::system::RecordingShellLauncher>();
     vyx::platform::system::SetShellLauncher(shell);
     frmMain* f = Open();
@@ -318,6 +426,37 @@ TEST_F(MainWindowPanel, MediaRowsTakeTheirMenuFromTheAddButton) {
     f->ctlListbox4->MouseUp(1, 0, 10.0f, 10.0f, 0);
     EXPECT_EQ(desktop.menusShown.size(), 1u) << "only the right button";
     vyx::platform::system::SetShellLauncher(nullptr);
+}
+
+// A user's right click on the only video stream of a clip: the menu shows
+// its one entry greyed, and choosing it changes nothing.
+TEST_F(MainWindowPanel, TheOnlyStreamOfItsKindShowsItsMenuGreyed) {
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    const std::string clip = ProbedClip();
+    ASSERT_FALSE(clip.empty());
+    frmMain* f = Open();
+    f->DropFile(0, clip);
+    ASSERT_EQ(f->ctlListbox2->ListCount(), 1);
+    f->ctlListbox2->SetListIndex(0);
+    const std::string tags = f->ctlListbox2->Tag1Text(0);
+    f->FFmpegX1->SetFilename(clip);
+    f->Views.ShowInfo(5, -1, true, 1);
+    ASSERT_EQ(f->InfoPage(), 5);
+    vyx::controls::ctlListbox& list = *f->ctlListbox4;
+    int row = -1;
+    for (int i = 0; i < list.ListCount() && row < 0; ++i)
+        if (list.ListKey(i) == "mediainfo1") row = i;
+    ASSERT_GE(row, 0) << "a video stream row in " << f->FFmpegX1->StreamInfo();
+    StandStill(list);
+    const int h = list.ItemHeight();
+    const ui::Point at = sys.ClientToScreen(list.hWnd(), {40, row * h - list.ScrollOffset() + h / 2});
+    desktop.AnswerMenuCaption("设置为默认视频流");
+    host.Click(at.x, at.y, ui::MouseButton::Right);
+    sys.DoEvents();
+    ASSERT_EQ(desktop.menusShown.size(), 1u) << "the menu shows";
+    ASSERT_EQ(desktop.menusShown[0].size(), 1u);
+    EXPECT_EQ(desktop.menusShown[0][0].second, "设置为默认视频流");
+    EXPECT_EQ(f->ctlListbox2->Tag1Text(0), tags) << "a greyed entry cannot be chosen";
 }
 
 // The crop and compare pages on the window's own players and frame: the crop

@@ -17,6 +17,7 @@
 #include "tests/support/screen_pixels.h"
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
 
@@ -113,6 +114,58 @@ TEST(PreviewGtk, AClipWithWidePixelsShowsAtItsDisplayShape) {
     ASSERT_TRUE(shot.Ok());
     vyx::testing::ExpectDisplayAspectPicture(player, [&](int x, int y) { return shot.Rgb(x, y); });
     shot.SaveIfFailed("preview-wide-pixels");
+}
+
+// The user's double click on the playing picture enlarges the player over
+// the whole window, and a double click on the enlarged picture puts it back.
+TEST(PreviewGtk, ADoubleClickOnThePlayingVideoEnlargesAndRestoresThePlayer) {
+    VYX_NEED_DISPLAY();
+    if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    vyx::testing::WindowManagerScope wm;
+    PreviewOnScreen screen;
+    const std::string clip = screen.dir.file("red.mp4");
+    ASSERT_TRUE(vyx::testing::MakeColourClip(clip, {{"red"}, 20}));
+    screen.Load(clip);
+    ASSERT_TRUE(screen.DoubleClickTheRow());
+    vyx::controls::player::ctlDSPlayer& player = *screen.f->ctlDSPlayer1;
+    ui::WindowSystem& sys = screen.sys;
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        return player.Status() == 1 && player.Backend() && player.Backend()->VideoWindow() &&
+               player.Backend()->FramesDrawn() >= 2;
+    })) << "the clip plays";
+    const ui::Hwnd form = screen.f->hWnd();
+    auto enlarged = [&] { return sys.RectInParent(player.hWnd()).left == 0; };
+    ASSERT_FALSE(enlarged());
+    // Two presses on the picture's centre, the pointer resting there first.
+    auto doubleClickThePicture = [&] {
+        const ui::Hwnd video = player.Backend()->VideoWindow();
+        const ui::Rect r = sys.WindowRect(video);
+        const ui::Point at{r.left + r.Width() / 2, r.top + r.Height() / 2};
+        vyx::controls::testing::FakePointerMove(at.x, at.y);
+        if (!vyx::testing::PumpUntil(sys, [&] { return sys.CursorPos().x == at.x && sys.CursorPos().y == at.y; }))
+            return false;
+        if (sys.WindowFromPoint(at) != video) return false;
+        for (int i = 0; i < 2; ++i) {
+            vyx::controls::testing::FakePointerButton(1, true);
+            vyx::controls::testing::FakePointerButton(1, false);
+        }
+        return true;
+    };
+    ASSERT_TRUE(doubleClickThePicture()) << "the pointer over the video window";
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, enlarged)) << "enlarged";
+    const ui::Rect client = sys.ClientRect(form);
+    const ui::Rect big = sys.RectInParent(player.hWnd());
+    EXPECT_EQ(big.Width(), client.Width());
+    // The screen shows the enlarged picture, from its left edge to its centre.
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        const ui::Rect v = sys.WindowRect(player.Backend()->VideoWindow());
+        if (v.Width() < client.Width() / 2) return false;
+        vyx::testing::ScreenPixels shot(v);
+        return vyx::testing::Red(shot.Rgb(10, v.Height() / 2)) && vyx::testing::Red(shot.Rgb(v.Width() / 2, v.Height() / 2));
+    })) << "the enlarged picture on the screen";
+    ASSERT_TRUE(doubleClickThePicture()) << "the pointer over the enlarged video window";
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !enlarged(); })) << "restored";
+    EXPECT_LT(sys.RectInParent(player.hWnd()).Width(), client.Width());
 }
 
 }  // namespace

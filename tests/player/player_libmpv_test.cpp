@@ -201,6 +201,32 @@ TEST_F(RealPlayer, MouseAndKeysOverTheVideoReachTheControl) {
     EXPECT_FALSE(p->FullScreenMode());
 }
 
+// Two quick presses on the playing picture are the control's double click,
+// as they are beside the picture; presses far apart are none.
+TEST_F(RealPlayer, ADoubleClickOnThePlayingVideoIsThePlayersDoubleClick) {
+    auto p = PlaceReal();
+    ASSERT_TRUE(p->OpenFile(dir->file("blue.mp4")));
+    const ui::Hwnd video = p->Backend()->VideoWindow();
+    ASSERT_NE(video, 0);
+    form.Show();
+    p->Play();
+    int doubles = 0;
+    p->DblClick.Connect([&] { ++doubles; });
+    const ui::Point screen = sys->ClientToScreen(video, {20, 20});
+    ASSERT_EQ(sys->WindowFromPoint(screen), video);
+    host.MoveMouse(screen.x, screen.y);
+    host.Click(screen.x, screen.y);
+    sys->DoEvents();
+    host.Advance(sys->DoubleClickTime() + 1);
+    host.Click(screen.x, screen.y);
+    sys->DoEvents();
+    EXPECT_EQ(doubles, 0) << "presses a double-click time apart";
+    host.Advance(50);
+    host.Click(screen.x, screen.y);
+    sys->DoEvents();
+    EXPECT_EQ(doubles, 1);
+}
+
 TEST_F(RealPlayer, FramesReachTheVideoWindowSurface) {
     auto p = PlaceReal();
     ASSERT_TRUE(p->OpenFile(dir->file("blue.mp4")));
