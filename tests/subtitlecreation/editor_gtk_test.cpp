@@ -36,7 +36,7 @@
 #include "tests/support/x_keyboard.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
-#include "tests/subtitlecreation/ink_columns.h"
+#include "tests/support/ink_columns.h"
 
 #include <X11/keysym.h>
 

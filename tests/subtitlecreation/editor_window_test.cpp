@@ -24,7 +24,7 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
-#include "tests/subtitlecreation/ink_columns.h"
+#include "tests/support/ink_columns.h"
 #include "tests/support/test_media.h"
 
 namespace {
