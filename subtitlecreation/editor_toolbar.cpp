@@ -222,6 +222,10 @@ void frmCreateSubtitle::LoadSubtitleFile(const std::string& path) {
         }
         fillingLines_ = false;
         list.SetRefresh(true);
+        // The bars showed a line of the lines just replaced: no line is
+        // selected now, so they start empty.
+        const std::string zero(se::kZeroTime);
+        FillBarsFromLine({se::JoinRange(zero, zero), std::string()});
     } catch (...) {
         fillingLines_ = false;
     }

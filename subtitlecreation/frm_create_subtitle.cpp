@@ -10,6 +10,7 @@
 #include "app/splash_window.h"
 #include "platform/ui/container_surface.h"
 #include "platform/ui/modal_loop.h"
+#include "subtitlecreation/editor_text_room.h"
 #include "subtitlecreation/line_edits.h"
 
 namespace {
@@ -83,6 +84,25 @@ ui::FontObject UiFont(float size, bool bold = false) {
     f.Size = size;
     f.SetBold(bold);
     return f;
+}
+
+namespace se = vyx::subtitleedit;
+
+// The time bars' and the line list's title columns with room for the
+// times in the font the system draws them with.
+int BarTitleWidth(Button& bar, Button& firstButtonOnIt) {
+    ui::WindowSystem* sys = ui::CurrentSystem();
+    const int designed = PxX(825);
+    if (!sys) return designed;
+    const int room = sys->RectInParent(firstButtonOnIt.hWnd()).left - sys->RectInParent(bar.hWnd()).left;
+    const auto& f = bar.Font();
+    return se::BarTitleWidth(designed, room, se::TextPixels(f.Name, f.Size, bar.Title()),
+                             se::TextPixels(f.Name, f.Size, se::kZeroTime));
+}
+int RangeTitleWidth(frmCreateSubtitle::Listbox& list, int designed) {
+    const std::string zero(se::kZeroTime);
+    const auto& f = list.Font();
+    return se::RangeColumnWidth(designed, se::TextPixels(f.Name, f.Size, se::JoinRange(zero, zero)), list.padding());
 }
 
 }  // namespace
@@ -290,7 +310,7 @@ void frmCreateSubtitle::SetUpControls() {
                 b.SetTitle(T(i == 0 ? Id::StartPoint : Id::EndPoint));
                 b.SetTextFormat(1);
                 b.SetCaption(std::string(vyx::subtitleedit::kZeroTime));
-                b.SetTitleWidth(PxX(825));
+                b.SetTitleWidth(BarTitleWidth(b, *ctlButton2[i]));
             }
             b.SetStyle(p.ThemeStyle);
             b.SetBackColor(c.ThemeBackColor);
@@ -438,7 +458,7 @@ void frmCreateSubtitle::SetUpLists() {
             l.SetExpandItemHeight(l.ItemHeight());
             l.SetListTipBoxHeight(l.ItemHeight());
             l.SetTitleStyle(2);
-            l.SetTitleWidth(PxX(i == 0 ? 2400 : 1440));
+            l.SetTitleWidth(i == 0 ? RangeTitleWidth(l, PxX(2400)) : PxX(1440));
             l.SetEditable(true);
             l.SetLocked(false);
             l.SetDefaultNullListText(T(i == 0 ? Id::BlankLine : Id::Unspecified));

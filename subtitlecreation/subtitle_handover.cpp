@@ -121,9 +121,12 @@ bool SaveSubtitleLines(engine::FFmpegX& engine, const std::vector<SubtitleLine>&
         for (const SubtitleLine& l : lines) text.append(LineFormatLine(l)).append("\r\n");
         std::int32_t tempFormat = st::TextEncodingCode::Utf8;
         if (!st::UEFSaveTextFile(temp, text, false, tempFormat)) return false;
-        // Replacing a file keeps its encoding when the lines fit GBK; lines
-        // that do not fit go out as UTF-8 with a mark rather than lose text.
-        const std::int32_t fmt = LinesFitAnsi(lines) ? st::TextEncodingCode::Detect : st::TextEncodingCode::Utf8;
+        // The file written keeps the encoding of the one it replaces (or
+        // stands beside, numbered); lines that do not fit a GBK file go out
+        // as UTF-8 with a mark rather than lose text.
+        const bool ansi = st::KeptEncodingOf(target).fmt == st::TextEncodingCode::Ansi;
+        const std::int32_t fmt =
+            !ansi || LinesFitAnsi(lines) ? st::TextEncodingCode::Detect : st::TextEncodingCode::Utf8;
         return Convert(engine, temp, target, SaveOptions(overwrite), fmt);
     } catch (...) {
         return false;

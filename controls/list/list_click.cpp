@@ -150,6 +150,8 @@ void ctlListbox::OpenTextBox(std::int32_t index, bool readOnly) {
     txtText.SetSelStart(0);
     txtText.SetSelLength(vb::Len(text));
     sys->ShowWindow(txtText.hWnd(), ui::SW_SHOWNA);
+    // The keys typed next are for the box: it takes the focus from the list.
+    if (!alive.expired() && sys->IsWindow(txtText.hWnd())) sys->SetFocus(txtText.hWnd());
 }
 
 void ctlListbox::OpenDropDown(std::int32_t index, std::int32_t mode) {

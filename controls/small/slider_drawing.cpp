@@ -129,7 +129,7 @@ void ctlSlider::PaintInto(draw::DeviceContext& dc) {
         const std::string tip = TipText();
         dc.SelectFont(draw::Font::FromPoints("Trebuchet MS", 8.25));
         dc.SetBkMode(draw::bk_mode::Transparent);
-        const unsigned format = draw::dt::SingleLine | draw::dt::VCenter | draw::dt::Center;
+        const unsigned format = draw::dt::SingleLine | draw::dt::VCenter | draw::dt::Center | draw::dt::NoPrefix;
         if (p_.Enabled) {
             dc.SetTextColor(shadow);
             tipRect_ = {1, 1, sw + 1, sh + 1};

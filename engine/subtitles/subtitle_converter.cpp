@@ -32,13 +32,6 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The encoding of a file being replaced (ANSI for a new file, or one in an
-// encoding that is not written).
-std::int32_t KeptEncoding(const std::string& path) {
-    const std::int32_t found = FileExists(path) ? UEFCheckTextFileFormat(path) : TextEncodingCode::Ansi;
-    return found >= TextEncodingCode::Ansi && found <= TextEncodingCode::Utf16BE ? found : TextEncodingCode::Ansi;
-}
-
 }  // namespace
 
 void SubtitleConverter::SetStatus(std::int32_t status, const std::string& text) {
@@ -119,6 +112,9 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         if (!fileNameSuffix_.empty()) {
             name = name.substr(0, platform::ExtensionDot(name)) + "." + fileNameSuffix_;
         }
+        // A numbered name beside an existing file keeps that file's encoding
+        // as replacing it would.
+        const std::string requested = name;
         if (!o.s_Overwrite) name = RenameExists(name);
         if (name.empty()) {
             SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::OutputNotCreated));
@@ -133,11 +129,17 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         }
         const std::int32_t outCode = OutputFormatCode(name);
         std::int32_t fmt = subtitleEncodeFormat_;
-        if (fmt == TextEncodingCode::Detect) fmt = KeptEncoding(name);
+        bool mark = true;
+        if (fmt == TextEncodingCode::Detect) {
+            const KeptTextEncoding kept = KeptEncodingOf(requested);
+            fmt = kept.fmt;
+            mark = kept.mark;
+        }
         // A code that names no written encoding: the file is written in the
         // ANSI code page, and the run reports that it could not save it as asked.
         const bool written = fmt >= 0 && fmt <= 3;
-        SubtitleOutputFile file(name, written ? fmt : TextEncodingCode::Ansi);
+        SubtitleOutputFile file(name, written ? fmt : TextEncodingCode::Ansi,
+                                SubtitleOutputFile::kBlockBytes, mark);
 
         // The text goes to the file a block at a time; room for two blocks
         // and the longest cue is all the buffer needs.

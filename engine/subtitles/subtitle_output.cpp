@@ -54,10 +54,11 @@ void AppendUtf16(std::string_view text, bool bigEndian, std::string& out) {
 
 }  // namespace
 
-SubtitleOutputFile::SubtitleOutputFile(const std::string& path, std::int32_t fmt, std::size_t blockBytes)
-    : file_(path, 0644, false), fmt_(fmt), block_(blockBytes > 0 ? blockBytes : kBlockBytes) {}
+SubtitleOutputFile::SubtitleOutputFile(const std::string& path, std::int32_t fmt, std::size_t blockBytes, bool mark)
+    : file_(path, 0644, false), fmt_(fmt), mark_(mark), block_(blockBytes > 0 ? blockBytes : kBlockBytes) {}
 
 bool SubtitleOutputFile::WriteMark() {
+    if (!mark_) return true;
     std::uint32_t mark = 0;
     const std::int32_t markLen = UEFMakeBOM(fmt_, mark);
     std::string bytes;
@@ -91,7 +92,9 @@ bool SubtitleOutputFile::Finish(std::string& text) {
     if (!file_.Ok()) return false;
     if (taken_ == 0) {
         // Nothing written yet: the whole file at once.
-        return TextFileBytesInPlace(text, fmt_) && file_.Append(text) && file_.Commit();
+        if (mark_) return TextFileBytesInPlace(text, fmt_) && file_.Append(text) && file_.Commit();
+        std::string encoded;
+        return EncodeTextBytes(text, fmt_, encoded) && !encoded.empty() && file_.Append(encoded) && file_.Commit();
     }
     if (!text.empty()) {
         std::string encoded;

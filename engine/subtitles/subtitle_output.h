@@ -18,8 +18,10 @@ class SubtitleOutputFile {
 public:
     static constexpr std::size_t kBlockBytes = 256 * 1024;
 
-    // fmt: TextEncodingCode 0 to 3 (its mark starts the file).
-    SubtitleOutputFile(const std::string& path, std::int32_t fmt, std::size_t blockBytes = kBlockBytes);
+    // fmt: TextEncodingCode 0 to 3 (its mark starts the file unless `mark`
+    // is false).
+    SubtitleOutputFile(const std::string& path, std::int32_t fmt, std::size_t blockBytes = kBlockBytes,
+                       bool mark = true);
 
     // Takes the finished part of `text` once it holds a block; what is left
     // (a character not yet complete) stays at its start.
@@ -40,6 +42,7 @@ private:
 
     platform::files::AtomicFileWriter file_;
     std::int32_t fmt_;
+    bool mark_;
     std::size_t block_;
     std::size_t taken_ = 0;
     // The text held bytes that are not UTF-8: from there on it is kept and

@@ -105,6 +105,20 @@ std::string UEFLoadTextFile(const std::string& Filename, std::int32_t& fmt) {
 
 std::optional<std::string> ReadTextFileBytes(const std::string& Filename) { return ReadAll(Filename); }
 
+KeptTextEncoding KeptEncodingOf(const std::string& Filename) {
+    struct stat st {};
+    if (::stat(Filename.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const std::int32_t found = UEFCheckTextFileFormat(Filename);
+    if (found >= TextEncodingCode::Utf8 && found <= TextEncodingCode::Utf16BE) return {found, true};
+    if (found != TextEncodingCode::Ansi) return {};
+    const std::optional<std::string> bytes = ReadAll(Filename);
+    if (!bytes) return {};
+    bool wide = false;
+    for (char c : *bytes) wide = wide || (static_cast<unsigned char>(c) & 0x80) != 0;
+    if (wide && tx::IsValidUtf8(*bytes)) return {TextEncodingCode::Utf8, false};
+    return {};
+}
+
 std::string UEFLoadTextFile(const std::string& Filename, std::int32_t&& fmt) {
     std::int32_t code = fmt;
     return UEFLoadTextFile(Filename, code);

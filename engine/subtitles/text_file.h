@@ -44,6 +44,16 @@ bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool I
                      std::int32_t&& fmt, std::int32_t DefFmt = TextEncodingCode::Ansi);
 bool UEFSaveTextFile(const std::string& Filename, std::string_view sText, bool IsAppend = false);
 
+// The encoding a rewrite of an existing file keeps: the code of its mark,
+// and for a file without one, UTF-8 (written without a mark) when its bytes
+// are valid UTF-8 holding non-ASCII characters, else ANSI. A missing file,
+// or one in an encoding that is not written, gives ANSI.
+struct KeptTextEncoding {
+    std::int32_t fmt = TextEncodingCode::Ansi;
+    bool mark = true;  // false: the file's UTF-8 had no mark and gets none
+};
+KeptTextEncoding KeptEncodingOf(const std::string& Filename);
+
 // The whole file's bytes; no value when it cannot be read or is 2 GiB or more.
 std::optional<std::string> ReadTextFileBytes(const std::string& Filename);
 

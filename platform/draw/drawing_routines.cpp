@@ -90,7 +90,9 @@ void DrawCaptionEx(draw::DeviceContext& lHDC, const std::string& lCaption, std::
     lf.quality = (wAntiAliased && std::abs(lf.height) > 24) ? draw::font_quality::Antialiased
                                                              : draw::font_quality::Default;
     const draw::Font previous = lHDC.SelectFont(draw::Font(lf));
-    const unsigned format = static_cast<unsigned>(wFormat);
+    // Its captions are names, subtitle lines and states, which carry no
+    // access key: an "&" in them is shown.
+    const unsigned format = static_cast<unsigned>(wFormat) | draw::dt::NoPrefix;
     if (wShowShadow) {
         std::uint32_t shadow;
         if (lShadowColor == -1) {

@@ -51,6 +51,8 @@ std::optional<FileDialogResult> RunChooser(GtkHost& host, const FileDialogReques
                                                Parent(host, r.owner), action, "取消", GTK_RESPONSE_CANCEL,
                                                save ? "保存" : "打开", GTK_RESPONSE_ACCEPT, nullptr);
     auto* fc = GTK_FILE_CHOOSER(d);
+    // Return in the name field answers with 保存 (打开), as the button says.
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_select_multiple(fc, !save && r.multiSelect);
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(fc, r.overwritePrompt);

@@ -192,6 +192,31 @@ TEST_F(DrawingTest, CaptionWithAutomaticShadow) {
     EXPECT_GT(right, 0);
 }
 
+// Its captions are names and subtitle lines: an "&" is drawn, not taken
+// for an access key, with and without the shadow.
+TEST_F(DrawingTest, CaptionShowsAnAmpersand) {
+    for (const bool shadow : {false, true}) {
+        auto inkWidth = [&](const std::string& text) {
+            auto dc = Surface(300, 40, 0);
+            engine.DrawCaptionEx(*dc, text, 0xFFFFFF, 0, 0, 300, 40, 16741, 0, 0, "Trebuchet MS", 10, false, false,
+                                 false, false, true, shadow, -1);
+            int first = -1, last = -1;
+            for (int x = 0; x < 300; ++x)
+                for (int y = 0; y < 40; ++y)
+                    if (dc->GetPixel(x, y) != 0) {
+                        if (first < 0) first = x;
+                        last = x;
+                        break;
+                    }
+            return first < 0 ? 0 : last - first + 1;
+        };
+        const int amp = inkWidth("Tom&Jerry"), plain = inkWidth("TomJerry");
+        EXPECT_GT(plain, 20) << shadow;
+        EXPECT_GE(amp - plain, 4) << shadow;
+        EXPECT_GT(inkWidth("Tom&&Jerry") - amp, 4) << shadow << ": both signs are drawn";
+    }
+}
+
 TEST_F(DrawingTest, GlowFadesToTheRim) {
     auto dc = Surface(100, 100, 0);
     engine.DrawPathGradient(*dc, 10, 10, 80, 80, 0xFFFFFF);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/msgbox_ex.h"
 #include "app/msgbox_platform.h"
@@ -32,7 +33,12 @@
 #include "tests/support/silent_player.h"
 #include "tests/support/test_media.h"
 #include "tests/support/screen_pixels.h"
+#include "tests/support/x_keyboard.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
+#include "tests/support/ink_columns.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -354,6 +360,204 @@ TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
     EXPECT_EQ(after.height, r.Height());
     EXPECT_EQ(sys.State(f->hWnd()), ui::WindowState::Normal);
     EXPECT_EQ(sys.WindowRect(f->hWnd()).Width(), r.Width());
+    frmCreateSubtitle::Release();
+    modMsgBoxEx::SetPlatformMessageBox({});
+}
+
+// 另存为 through the real GTK chooser as a user goes: a click on the button,
+// a name typed into the chooser's name field and Return; the chooser's
+// default is 保存, so Return saves the lines under that name.
+GtkWidget* MappedChooser() {
+    GtkWidget* found = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
+    g_list_free(tops);
+    return found;
+}
+
+void FindEditableEntry(GtkWidget* w, gpointer out) {
+    auto** found = static_cast<GtkWidget**>(out);
+    if (*found) return;
+    if (GTK_IS_ENTRY(w) && gtk_widget_get_mapped(w) && gtk_editable_get_editable(GTK_EDITABLE(w))) {
+        *found = w;
+        return;
+    }
+    if (GTK_IS_CONTAINER(w)) gtk_container_forall(GTK_CONTAINER(w), FindEditableEntry, out);
+}
+
+struct TypedSaveName {
+    std::string typed;
+    GtkWidget* dialog = nullptr;
+    int step = 0;
+    bool acceptIsDefault = false;
+    std::string typedSeen;
+    int response = 0;
+    bool ended = false;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+};
+
+gboolean NextSaveStep(gpointer data) {
+    auto* r = static_cast<TypedSaveName*>(data);
+    if (r->response != 0) {
+        r->ended = true;
+        return G_SOURCE_REMOVE;
+    }
+    if (!r->dialog) {
+        r->dialog = MappedChooser();
+        if (r->dialog)
+            g_signal_connect(r->dialog, "response",
+                             G_CALLBACK(+[](GtkDialog*, gint id, gpointer run) { static_cast<TypedSaveName*>(run)->response = id; }),
+                             r);
+    }
+    if (!r->dialog) return G_SOURCE_CONTINUE;
+    if (std::chrono::steady_clock::now() - r->since > std::chrono::seconds(15)) {
+        gtk_dialog_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_CONTINUE;
+    }
+    GtkWidget* entry = nullptr;
+    FindEditableEntry(r->dialog, &entry);
+    if (!entry || gtk_widget_get_allocated_width(entry) < 50) return G_SOURCE_CONTINUE;
+    switch (r->step) {
+        case 0: {
+            GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_ACCEPT);
+            r->acceptIsDefault = accept && gtk_widget_has_default(accept);
+            // Without a window manager the keys go to the window under the pointer.
+            int x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(entry), &x, &y);
+            GtkAllocation a;
+            gtk_widget_get_allocation(entry, &a);
+            if (!gtk_widget_get_has_window(entry)) x += a.x, y += a.y;
+            vyx::controls::testing::FakePointerMove(x + a.width / 2, y + a.height / 2);
+            vyx::controls::testing::FakePointerButton(1, true);
+            vyx::controls::testing::FakePointerButton(1, false);
+            break;
+        }
+        case 1: vyx::controls::testing::FakeTypeText(r->typed); break;
+        case 2:
+            r->typedSeen = gtk_entry_get_text(GTK_ENTRY(entry));
+            vyx::controls::testing::FakeKeyPress(XK_Return);
+            break;
+        default: break;
+    }
+    ++r->step;
+    return G_SOURCE_CONTINUE;
+}
+
+TEST(GtkEditor, SaveAsTakesATypedNameOnReturn) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_SaveAs");
+    program.State().DisplayName = "VYX";
+    // An empty folder: the chooser has no name to complete the typed one with.
+    std::filesystem::create_directories(dir.file("out"));
+    program.Store("LastSaveFileFolder", dir.file("out").c_str());
+    const std::string srt = dir.file("lines.srt");
+    std::ofstream(srt) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n";
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
+    ASSERT_TRUE(f->LoadEditor());
+    f->Show();
+    desktop.AnswerOpen(std::vector<std::string>{srt});
+    f->ToolbarClick(2);
+    ASSERT_EQ(f->ctlListbox1->ListCount(), 1);
+
+    vyx::platform::gtk::GtkDesktop choosers(host);
+    std::optional<ui::ScopedDesktop> real(std::in_place, choosers);
+    TypedSaveName run;
+    run.typed = "typed.srt";
+    const guint timer = g_timeout_add(200, NextSaveStep, &run);
+    const ui::Hwnd button = f->ctlButton1[6]->hWnd();
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return sys.IsVisible(button); }));
+    const ui::Rect r = sys.WindowRect(button);
+    vyx::controls::testing::FakePointerMove(r.left + r.Width() / 2, r.top + r.Height() / 2);
+    vyx::controls::testing::FakePointerButton(1, true);
+    vyx::controls::testing::FakePointerButton(1, false);
+    const std::string typed = dir.file("out/typed.srt");
+    const bool saved = vyx::testing::PumpUntil(sys, [&] { return std::filesystem::exists(typed); }, 20000);
+    if (!run.ended) g_source_remove(timer);
+    real.reset();  // the close question goes to the scripted desktop again
+    EXPECT_TRUE(run.acceptIsDefault) << "保存 is the chooser's default";
+    EXPECT_EQ(run.typedSeen, "typed.srt");
+    EXPECT_EQ(run.response, GTK_RESPONSE_ACCEPT);
+    ASSERT_TRUE(saved) << "Return in the name field saved the lines";
+    std::ifstream in(typed, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("Hello"), std::string::npos);
+    frmCreateSubtitle::Release();
+    modMsgBoxEx::SetPlatformMessageBox({});
+}
+
+}  // namespace
+namespace {
+
+// On the real host the line list and the bars draw what the lines hold: a
+// "&" shows (the row of "Tom&Jerry" is wider than that of "TomJerry"), the
+// time column shows the whole range and each bar's time ends before the
+// buttons on it.
+TEST(GtkEditor, LinesAndTimesAreDrawnAsTheyAre) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::TempDir dir;
+    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Drawn");
+    program.State().DisplayName = "VYX";
+    modMain::BuildThemeColors(0xD7C5C6, 0.1f);
+    const std::string srt = dir.file("lines.srt");
+    std::ofstream(srt) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nTom&Jerry\r\n\r\n"
+                          "2\r\n00:00:03,000 --> 00:00:04,000\r\nTomJerry\r\n\r\n";
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
+    ASSERT_TRUE(f->LoadEditor());
+    f->Show();
+    desktop.AnswerOpen(std::vector<std::string>{srt});
+    f->ToolbarClick(2);
+    ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+    auto& list = *f->ctlListbox1;
+    const int row = list.ItemHeight();
+    const ui::Rect lr = sys.WindowRect(list.hWnd());
+    auto rowInk = [&](const vyx::testing::ScreenPixels& shot, int r, int left, int right) {
+        return vyx::testing::InkColumns([&](int x, int y) { return shot.Rgb(x, y); },
+                                        ui::Rect{lr.left - shot.Origin().x + left, lr.top - shot.Origin().y + r * row + 4,
+                                                 lr.left - shot.Origin().x + right, lr.top - shot.Origin().y + (r + 1) * row - 4});
+    };
+    // The window is drawn once the rows carry ink.
+    std::optional<vyx::testing::ScreenPixels> shot;
+    const bool drawn = vyx::testing::PumpUntil(sys, [&] {
+        shot.emplace(sys.WindowRect(f->hWnd()));
+        return shot->Ok() && rowInk(*shot, 1, list.TitleWidth() + 2, lr.Width() - 20).Width() > 20 &&
+               rowInk(*shot, 1, 1, list.TitleWidth() - 1).Width() > 20;
+    });
+    ASSERT_TRUE(drawn);
+    const int amp = rowInk(*shot, 0, list.TitleWidth() + 2, lr.Width() - 20).Width();
+    const int plain = rowInk(*shot, 1, list.TitleWidth() + 2, lr.Width() - 20).Width();
+    EXPECT_GE(amp - plain, 4) << "the row's \"&\"";
+    EXPECT_LE(amp - plain, 14);
+    // The range in the time column is as wide as the same range in the text column.
+    const int column = rowInk(*shot, 0, 1, list.TitleWidth() - 1).Width();
+    list.SetList(1, "00:00:03,000->00:00:04,000");
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
+        shot.emplace(sys.WindowRect(f->hWnd()));
+        return shot->Ok() && rowInk(*shot, 1, list.TitleWidth() + 2, lr.Width() - 20).Width() > 100;
+    }));
+    EXPECT_NEAR(column, rowInk(*shot, 1, list.TitleWidth() + 2, lr.Width() - 20).Width(), 2);
+    for (const int bar : {0, 1}) {
+        const ui::Rect br = shot->FromScreen(sys.WindowRect(f->ctlButton3[bar]->hWnd()));
+        const ui::Rect button = shot->FromScreen(sys.WindowRect(f->ctlButton2[bar]->hWnd()));
+        // The bar's own part left of the button: the time ends before it.
+        const auto ink = vyx::testing::InkColumns([&](int x, int y) { return shot->Rgb(x, y); },
+                                                  ui::Rect{br.left + f->ctlButton3[bar]->TitleWidth(), br.top + 3,
+                                                           button.left, br.bottom - 3});
+        EXPECT_GT(ink.Width(), 40) << bar;
+        EXPECT_LE(ink.last, button.left - 3) << "bar " << bar << ": the time runs under the button";
+    }
+    shot->SaveIfFailed("editor-drawn");
     frmCreateSubtitle::Release();
     modMsgBoxEx::SetPlatformMessageBox({});
 }

@@ -12,6 +12,7 @@
 #include "app/msgbox_ex.h"
 #include "app/msgbox_platform.h"
 #include "app/program_state.h"
+#include "app/theme_colors.h"
 #include "app/settings/registry.h"
 #include "platform/media/fake_media_player.h"
 #include "platform/text/codec.h"
@@ -23,6 +24,7 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
+#include "tests/support/ink_columns.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -107,8 +109,8 @@ TEST_F(EditorWindow, SetUpFromAnEmptyStore) {
     EXPECT_EQ(f->ctlListbox2->ListFromKey("SubtitleEditPlayType"), "整体播放");
     EXPECT_TRUE(f->ctlDSPlayer1->ControlSystemVolume());
     EXPECT_FALSE(f->ctlListbox1->ShowSystemScrollBar());
-    EXPECT_EQ(f->ctlButton3[0]->TitleWidth(), 55);
-    EXPECT_EQ(f->ctlListbox1->TitleWidth(), 160);
+    EXPECT_LE(f->ctlButton3[0]->TitleWidth(), 55);  // narrower only where the time needs it
+    EXPECT_GE(f->ctlListbox1->TitleWidth(), 160);    // wider only where the range needs it
     EXPECT_EQ(f->ctlListbox2->TitleWidth(), 96);
     EXPECT_EQ(f->ctlListbox1->ItemHeight(), 28);
     EXPECT_EQ(f->ctlButton3[0]->Caption(), "00:00:00,000");
@@ -458,6 +460,249 @@ TEST_F(EditorWindow, TheDesktopIsToldTheWindowKeepsItsSize) {
     EXPECT_FALSE(frame->closable);
     EXPECT_EQ(frame->minSize, (ui::Size{r.Width(), r.Height()}));
     EXPECT_EQ(frame->maxSize, frame->minSize);
+}
+
+}  // namespace
+
+namespace {
+
+void PressKeys(ui::HeadlessHost& host, ui::WindowSystem& sys, int modifier, int vk) {
+    if (modifier) host.KeyDown(modifier);
+    host.KeyDown(vk);
+    host.KeyUp(vk);
+    if (modifier) host.KeyUp(modifier);
+    sys.DoEvents();
+}
+
+// A file opened with 字幕文件 and saved again holds the bytes it was read
+// from, in its own encoding: Ctrl+S (是) replaces it, 另存为 onto its name
+// writes a numbered copy beside it in the same encoding.
+TEST_F(EditorWindow, SavingKeepsTheEncodingTheFileWasReadIn) {
+    const std::string body = "1\r\n00:00:01,000 --> 00:00:02,000\r\n第一行\r\n\r\n"
+                             "2\r\n00:00:03,000 --> 00:00:04,500\r\nTom & Jerry\r\n\r\n";
+    const std::string gbk = vyx::platform::text::Encode(body, vyx::platform::text::CodePage::Gbk);
+    const struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 without a mark", body},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + body},
+        {"GBK", gbk},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "cues" + std::to_string(n++);
+        const std::string srt = dir.file(name + ".srt");
+        Write(srt, c.bytes);
+        frmCreateSubtitle* f = Open();
+        desktop.AnswerOpen(std::vector<std::string>{srt});
+        ClickToolbar(f, 2);  // 字幕文件
+        ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+        EXPECT_EQ(f->ctlListbox1->List(0), "第一行");
+        Write(srt, c.bytes + "x");  // what the save writes shows in the bytes
+        desktop.AnswerMessageBox(kYes);
+        sys.SetFocus(f->ctlListbox1->hWnd());
+        PressKeys(host, sys, ui::VK_CONTROL, 'S');
+        ASSERT_FALSE(desktop.messageBoxesShown.empty());
+        EXPECT_NE(desktop.messageBoxesShown.back().first.find(srt), std::string::npos);
+        EXPECT_EQ(Read(srt), c.bytes);
+        desktop.AnswerSave(srt);
+        ClickToolbar(f, 6);  // 另存为 onto the same name
+        EXPECT_EQ(Read(dir.file(name + "(1).srt")), c.bytes);
+        frmCreateSubtitle::Release();
+    }
+    // Lines that a GBK file cannot hold are not lost: that file becomes
+    // UTF-8 with a mark; a UTF-8 file without one keeps having none.
+    for (const bool marked : {false, true}) {
+        const std::string srt = dir.file(marked ? "gbk_hangul.srt" : "utf8_hangul.srt");
+        Write(srt, marked ? gbk : body);
+        frmCreateSubtitle* f = Open();
+        desktop.AnswerOpen(std::vector<std::string>{srt});
+        ClickToolbar(f, 2);
+        ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+        f->ctlListbox1->SetList(0, "안녕");
+        desktop.AnswerMessageBox(kYes);
+        PressKeys(host, sys, ui::VK_CONTROL, 'S');
+        std::string want = body;
+        want.replace(want.find("第一行"), std::string("第一行").size(), "안녕");
+        EXPECT_EQ(Read(srt), (marked ? "\xEF\xBB\xBF" : "") + want) << srt;
+        frmCreateSubtitle::Release();
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+// A cue holding "&" shows it: its row in the line list and the text bar
+// draw "Tom&Jerry" wider than "TomJerry" by about the "&" itself.
+TEST_F(EditorWindow, AnAmpersandInALineIsDrawnAsItIs) {
+    const std::string srt = dir.file("amp.srt");
+    Write(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nTom&Jerry\r\n\r\n"
+               "2\r\n00:00:03,000 --> 00:00:04,000\r\nTomJerry\r\n\r\n");
+    modMain::BuildThemeColors(0xD7C5C6, 0.1f);  // text and back colours apart
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::vector<std::string>{srt});
+    ClickToolbar(f, 2);
+    ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
+    ASSERT_EQ(f->ctlListbox1->List(0), "Tom&Jerry");
+    frmCreateSubtitle::Listbox& list = *f->ctlListbox1;
+    const int row = list.ItemHeight();
+    const ui::Rect client = sys.ClientRect(list.hWnd());
+    auto rowInk = [&](int r) {
+        const ui::Surface shot = sys.Compose(list.hWnd());
+        return vyx::testing::InkWidth([&](int x, int y) { return shot.At(x, y); },
+                                      ui::Rect{list.TitleWidth() + 2, r * row + 4, client.right - 20, (r + 1) * row - 4});
+    };
+    const int amp = rowInk(0), plain = rowInk(1);
+    EXPECT_GT(plain, 20);
+    EXPECT_GE(amp - plain, 4) << "the row's \"&\"";
+    EXPECT_LE(amp - plain, 14);
+
+    // Chosen in the list, each line comes to the text bar.
+    auto barInk = [&](int r) {
+        const ui::Hwnd h = list.hWnd();
+        const ui::Point at = sys.ClientToScreen(h, {client.right - 60, r * row + row / 2});
+        // A press while the row editor is open only closes it: click until chosen.
+        for (int i = 0; i < 2 && list.ListIndex() != r; ++i) {
+            host.Advance(1000);
+            host.Click(at.x, at.y);
+            sys.DoEvents();
+        }
+        EXPECT_EQ(f->ctlButton3[2]->Caption(), list.List(r));
+        const ui::Hwnd bar = f->ctlButton3[2]->hWnd();
+        const ui::Surface shot = sys.Compose(bar);
+        const ui::Rect b = sys.ClientRect(bar);
+        return vyx::testing::InkWidth([&](int x, int y) { return shot.At(x, y); },
+                                      ui::Rect{4, 4, b.right - 4, b.bottom - 4});
+    };
+    const int barAmp = barInk(0), barPlain = barInk(1);
+    EXPECT_GT(barPlain, 20);
+    EXPECT_GE(barAmp - barPlain, 4) << "the bar's \"&\"";
+    EXPECT_LE(barAmp - barPlain, 16);
+}
+
+}  // namespace
+
+namespace {
+
+// A line's in-place editor opened with the mouse takes the keys typed next:
+// the keys as the window gets them (down, character, up), then Return.
+TEST_F(EditorWindow, TheLineEditorTakesTheKeysTypedWhenItOpens) {
+    const std::string srt = dir.file("typing.srt");
+    Write(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nold\r\n\r\n");
+    for (const int clicks : {1, 2}) {
+        SCOPED_TRACE(clicks == 1 ? "a click" : "a double click");
+        frmCreateSubtitle* f = Open();
+        desktop.AnswerOpen(std::vector<std::string>{srt});
+        ClickToolbar(f, 2);
+        frmCreateSubtitle::Listbox& list = *f->ctlListbox1;
+        ASSERT_EQ(list.ListCount(), 1);
+        const ui::Rect client = sys.ClientRect(list.hWnd());
+        const ui::Point at = sys.ClientToScreen(list.hWnd(), {client.right - 60, list.ItemHeight() / 2});
+        host.Advance(1000);
+        for (int i = 0; i < clicks; ++i) {
+            host.Click(at.x, at.y);
+            sys.DoEvents();
+        }
+        for (const char c : std::string("new")) {
+            const int vk = c - 'a' + 'A';
+            host.KeyDown(vk);
+            host.Char(c);
+            host.KeyUp(vk);
+            sys.DoEvents();
+        }
+        host.KeyDown(ui::VK_RETURN);
+        host.Char('\r');
+        host.KeyUp(ui::VK_RETURN);
+        sys.DoEvents();
+        // One click opens the editor with the old text chosen, which the
+        // keys replace; the second click of a double click puts the caret.
+        EXPECT_EQ(list.List(0), clicks == 1 ? "new" : "oldnew");
+        frmCreateSubtitle::Release();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The times are drawn whole in the fonts of this system: each bar's time
+// ends before the buttons that stand on the bar, and the line list's time
+// column shows the whole range.
+TEST_F(EditorWindow, TheTimesAreDrawnWhole) {
+    const std::string srt = dir.file("times.srt");
+    Write(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nline\r\n\r\n");
+    modMain::BuildThemeColors(0xD7C5C6, 0.1f);
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::vector<std::string>{srt});
+    ClickToolbar(f, 2);
+    for (const int bar : {0, 1}) {
+        SCOPED_TRACE(bar);
+        const ui::Hwnd h = f->ctlButton3[bar]->hWnd();
+        const ui::Surface shot = sys.Compose(h);
+        const ui::Rect b = sys.ClientRect(h);
+        const auto ink = vyx::testing::InkColumns([&](int x, int y) { return shot.At(x, y); },
+                                                  ui::Rect{f->ctlButton3[bar]->TitleWidth(), 3, b.right - 2, b.bottom - 3});
+        ASSERT_GT(ink.Width(), 40);
+        const int end = sys.RectInParent(h).left + ink.last;
+        EXPECT_LE(end, sys.RectInParent(f->ctlButton2[bar]->hWnd()).left - 3) << "the last digit is under the button";
+    }
+    frmCreateSubtitle::Listbox& list = *f->ctlListbox1;
+    const ui::Surface shot = sys.Compose(list.hWnd());
+    const int row = list.ItemHeight();
+    const int drawn = vyx::testing::InkWidth([&](int x, int y) { return shot.At(x, y); },
+                                             ui::Rect{1, 4, list.TitleWidth() - 1, row - 4});
+    // The whole range as it is drawn elsewhere: in the text column of a row.
+    f->ctlListbox1->SetList(0, "00:00:01,000->00:00:02,000");
+    const ui::Surface whole = sys.Compose(list.hWnd());
+    const ui::Rect client = sys.ClientRect(list.hWnd());
+    const int full = vyx::testing::InkWidth([&](int x, int y) { return whole.At(x, y); },
+                                            ui::Rect{list.TitleWidth() + 2, 4, client.right - 20, row - 4});
+    EXPECT_GT(full, 100);
+    EXPECT_NEAR(drawn, full, 2) << "the time column's range is cut";
+}
+
+}  // namespace
+
+namespace {
+
+// A second subtitle file replaces the lines, and the bars no longer show a
+// line of the first: 添加字幕 right after the load adds no copy of it.
+TEST_F(EditorWindow, LoadingAnotherFileEmptiesTheBars) {
+    const std::string first = dir.file("first.srt"), second = dir.file("second.srt");
+    Write(first, "1\r\n00:00:05,000 --> 00:00:06,000\r\nfrom the first\r\n\r\n");
+    Write(second, "1\r\n00:00:01,000 --> 00:00:02,000\r\nfrom the second\r\n\r\n");
+    frmCreateSubtitle* f = Open();
+    desktop.AnswerOpen(std::vector<std::string>{first});
+    ClickToolbar(f, 2);
+    frmCreateSubtitle::Listbox& list = *f->ctlListbox1;
+    const ui::Rect client = sys.ClientRect(list.hWnd());
+    const ui::Point at = sys.ClientToScreen(list.hWnd(), {client.right - 60, list.ItemHeight() / 2});
+    host.Advance(1000);
+    host.Click(at.x, at.y);
+    sys.DoEvents();
+    ASSERT_EQ(f->ctlButton3[2]->Caption(), "from the first");
+    ASSERT_EQ(f->ctlButton3[0]->Caption(), "00:00:05,000");
+
+    desktop.AnswerOpen(std::vector<std::string>{second});
+    ClickToolbar(f, 2);
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.List(0), "from the second");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(f->ctlButton3[0]->Caption(), "00:00:00,000");
+    EXPECT_EQ(f->ctlButton3[1]->Caption(), "00:00:00,000");
+    EXPECT_EQ(f->ctlButton3[2]->Caption(), "");
+    const ui::Hwnd add = f->ctlButton2[11]->hWnd();
+    const ui::Rect r = sys.ClientRect(add);
+    const ui::Point p = sys.ClientToScreen(add, {r.right / 2, r.bottom / 2});
+    host.Advance(1000);
+    host.Click(p.x, p.y);
+    sys.DoEvents();
+    ASSERT_EQ(list.ListCount(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_NE(list.List(i), "from the first") << i;
 }
 
 }  // namespace

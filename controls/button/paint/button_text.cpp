@@ -158,7 +158,9 @@ void ctlButton::DrawTextAt(draw::DeviceContext& hDC, const std::string& Text, co
     }
     hDC.SetBkMode(draw::bk_mode::Transparent);
     hDC.SetTextColor(Color);
-    hDC.DrawText(text, moved, Format);
+    // No caption of the button carries an access key; its text box's text
+    // (a subtitle line, a file name) shows an "&" as it is.
+    hDC.DrawText(text, moved, Format | draw::dt::NoPrefix);
     hDC.SetTextColor(old);
 }
 

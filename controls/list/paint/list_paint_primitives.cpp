@@ -43,7 +43,8 @@ void DrawOnce(draw::DeviceContext& dc, std::string_view text, const draw::Rect& 
     dc.SetBkMode(draw::bk_mode::Transparent);
     draw::Rect moved = rect.Offset(dx, dy);
     dc.SetTextColor(colour);
-    dc.DrawText(text, moved, format);
+    // Rows, titles and comments are data without access keys: "&" shows.
+    dc.DrawText(text, moved, format | draw::dt::NoPrefix);
     dc.SetTextColor(oldColour);
     dc.SelectFont(previous);
 }
