@@ -182,6 +182,8 @@ public:
 
     // ---- pickers
     void SetDialogs(EngineDialogs* dialogs) { dialogs_ = dialogs; }
+    // The desktop's dialogs, owned by the engine's window (after Create).
+    void UseDesktopDialogs();
     void SelectFile();
     void SelectFolder(const std::string& info = {});
 
@@ -454,6 +456,7 @@ private:
     bool inTick_ = false;
 
     EngineDialogs* dialogs_ = nullptr;
+    std::unique_ptr<EngineDialogs> desktopDialogs_;
     std::function<void()> pump_;
     bool visible_ = true;
     std::int32_t widthTwips_ = 480;

@@ -1,4 +1,5 @@
 // The engine's open-file and folder pickers.
+#include "engine/desktop_engine_dialogs.h"
 #include "engine/engine_file_services.h"
 #include "engine/ffmpegx.h"
 
@@ -17,6 +18,11 @@ constexpr const char* kAudioPatterns =
 constexpr const char* kPicturePatterns = "*.jpg; *.jpeg; *.gif; *.bmp; *.png; *.dib; *.tif; *.tiff";
 
 }  // namespace
+
+void FFmpegX::UseDesktopDialogs() {
+    desktopDialogs_ = std::make_unique<DesktopEngineDialogs>(hWnd());
+    dialogs_ = desktopDialogs_.get();
+}
 
 void FFmpegX::SelectFile() {
     if (!dialogs_) return;

@@ -10,6 +10,7 @@
 #include "app/path_routines.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
+#include "mainwindow/control_placing.h"
 #include "mainwindow/handlers/list_tooltips.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/scale.h"
@@ -18,42 +19,14 @@ namespace {
 namespace ui = vyx::platform::ui;
 using Button = frmMain::Button;
 
-// Design geometry in twips (left, top, width, height).
-struct Geometry {
-    int index;
-    int left, top, width, height;
-};
-
-int Px(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
-
-// Design twips in the container's own units: pixels on the two surfaces,
-// twips inside the caption bars and time fields.
-float Units(double twips, double tpp, ui::Hwnd container) {
-    auto* sys = ui::CurrentSystem();
-    const bool pixels = sys && sys->GetProp(container, ui::kScaleModeProp) == static_cast<std::intptr_t>(ui::ScaleMode::Pixels);
-    return static_cast<float>(pixels ? Px(twips, tpp) : twips);
-}
-
-template <typename T>
-std::unique_ptr<T> Place(ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
-                         bool visible = true) {
-    auto c = std::make_unique<T>();
-    auto* sys = ui::CurrentSystem();
-    const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
-    c->Create(container, form, name, Units(g.left, tx, container), Units(g.top, ty, container),
-              Units(g.width, tx, container), Units(g.height, ty, container), index);
-    // Read from an empty property bag (every property its default), as a
-    // loaded form reads its controls: a button hooks its window and the form
-    // only then, and without that it raises no MouseUp and shows no hover
-    // state (the palette squares).
-    c->Load({});
-    if (!visible) c->SetVisible(false);
-    return c;
-}
+using vyx::mainwindow::Geometry;
+using vyx::mainwindow::PlaceControl;
+using vyx::mainwindow::PlaceMadeControl;
 
 void PlaceArray(ui::ControlArray<Button>& array, ui::Hwnd container, ui::Form* form, const std::string& name,
                 std::initializer_list<Geometry> items, bool visible = true) {
-    for (const Geometry& g : items) array.Load(g.index, Place<Button>(container, form, name, g, g.index, visible));
+    for (const Geometry& g : items)
+        array.Load(g.index, PlaceControl<Button>(container, form, name, g, g.index, visible));
 }
 
 }  // namespace
@@ -123,7 +96,6 @@ void frmMain::AddInfo(const std::string& StatusText, const std::string& SubText,
 // menu bar sits above the client area the controls use.
 void frmMain::CreateControls() {
     auto* sys = ui::CurrentSystem();
-    const double tx = sys ? sys->TwipsPerPixelX() : 15, ty = sys ? sys->TwipsPerPixelY() : 15;
     const ui::Hwnd form = hWnd();
     SetScaleMode(ui::ScaleMode::Pixels);
     MenuBar.Create(form, 0, 0, ScaleWidth());
@@ -165,28 +137,26 @@ void frmMain::CreateControls() {
     PlaceArray(ctlButton2, ctlButton5[0]->hWnd(), this, "ctlButton2", {{0, 1965, 15, 330, 330}, {1, 2292, 12, 330, 330}});
     PlaceArray(ctlButton2, ctlButton5[1]->hWnd(), this, "ctlButton2", {{2, 1968, 12, 330, 330}, {3, 2292, 12, 330, 330}});
     for (int i = 0; i < 4; ++i) ctlButton2[i]->SetShowCorner(false);
-    ctlListbox3 = Place<Listbox>(back, this, "ctlListbox3", {0, 7545, 975, 3480, 3345}, -1);
-    ctlListbox2 = Place<Listbox>(back, this, "ctlListbox2", {0, 225, 4770, 7260, 2025}, -1);
-    ctlListbox1 = Place<Listbox>(back, this, "ctlListbox1", {0, 7545, 4770, 3480, 2025}, -1);
+    ctlListbox3 = PlaceControl<Listbox>(back, this, "ctlListbox3", {0, 7545, 975, 3480, 3345}, -1);
+    ctlListbox2 = PlaceControl<Listbox>(back, this, "ctlListbox2", {0, 225, 4770, 7260, 2025}, -1);
+    ctlListbox1 = PlaceControl<Listbox>(back, this, "ctlListbox1", {0, 7545, 4770, 3480, 2025}, -1);
     PlaceArray(ctlButton1, back, this, "ctlButton1",
                {{2, 225, 6825, 1080, 270}, {3, 1335, 6825, 1080, 270}, {4, 2460, 6825, 1080, 270},
                 {9, 4020, 6825, 1140, 270}, {6, 5175, 6825, 1140, 270}, {1, 6345, 6825, 1140, 270}});
-    ctlButton7 = Place<Button>(back, this, "ctlButton7", {0, 7545, 6825, 3480, 270}, -1);
+    ctlButton7 = PlaceControl<Button>(back, this, "ctlButton7", {0, 7545, 6825, 3480, 270}, -1);
     PlaceArray(ctlButton4, statusBar, this, "ctlButton4",
                {{0, 120, 90, 180, 180}, {1, 360, 90, 180, 180}, {2, 600, 90, 180, 180}, {3, 840, 90, 180, 180},
                 {4, 1080, 90, 180, 180}, {5, 1320, 90, 180, 180}});
-    ctlButton8 = Place<Button>(statusBar, this, "ctlButton8", {0, 1560, 90, 1200, 180}, -1);
-    {
-        ctlDSPlayer1 = std::make_unique<vyx::controls::player::ctlDSPlayer>(PlayerServices);
-        ctlDSPlayer1->Create(back, this, "ctlDSPlayer1", static_cast<float>(Px(240, tx)),
-                             static_cast<float>(Px(975, ty)), static_cast<float>(Px(7260, tx)),
-                             static_cast<float>(Px(3075, ty)));
-        ctlDSPlayer1->LoadNew();
-        ctlDSPlayer1->SetStyle(10);
-    }
-    ctlSlider1 = Place<vyx::controls::ctlSlider>(back, this, "ctlSlider1", {0, 60, 990, 120, 1200}, -1, false);
-    ctlCustomFrame1 =
-        Place<vyx::controls::ctlCustomFrame>(back, this, "ctlCustomFrame1", {0, 360, 1110, 855, 765}, -1, false);
+    ctlButton8 = PlaceControl<Button>(statusBar, this, "ctlButton8", {0, 1560, 90, 1200, 180}, -1);
+    ctlDSPlayer1 = PlaceMadeControl(std::make_unique<vyx::controls::player::ctlDSPlayer>(PlayerServices), back, this,
+                             "ctlDSPlayer1", {0, 240, 975, 7260, 3075}, -1, ui::PropertyBag::Designed({{"Style", 10}}));
+    // Vertical, rail and thumb drawn flat; the load narrows the range.
+    ctlSlider1 = PlaceControl<vyx::controls::ctlSlider>(
+        back, this, "ctlSlider1", {0, 60, 990, 120, 1200}, -1, false,
+        ui::PropertyBag::Designed({{"Orientation", 1}, {"RailStyle", 98}, {"SliderStyle", 98}, {"Min", 10},
+                                   {"Max", 1000}, {"Value", 100.0}}));
+    ctlCustomFrame1 = PlaceControl<vyx::controls::ctlCustomFrame>(back, this, "ctlCustomFrame1",
+                                                                  {0, 360, 1110, 855, 765}, -1, false);
     ctlButton6[1]->SetMode(5);
     ctlButton6[1]->SetShowBorder(9);
     ctlButton6[1]->SetShowCorner(false);
@@ -198,26 +168,27 @@ void frmMain::CreateControls() {
     // The information panel's own controls, hidden until a page shows them.
     const ui::Hwnd info = picInfo->hWnd();
     for (int i = 0; i < 6; ++i) {
-        ctlButton10.Load(i, Place<Button>(info, this, "ctlButton10", {i, 150, 150 + 360 * i, 1350, 300}, i, false));
+        ctlButton10.Load(
+            i, PlaceControl<Button>(info, this, "ctlButton10", {i, 150, 150 + 360 * i, 1350, 300}, i, false));
     }
-    ctlListbox4 = Place<Listbox>(info, this, "ctlListbox4", {0, 1590, 1230, 645, 1035}, -1, false);
-    ctlListbox5 = Place<Listbox>(info, this, "ctlListbox5", {0, 2280, 1230, 645, 1035}, -1, false);
+    ctlListbox4 = PlaceControl<Listbox>(info, this, "ctlListbox4", {0, 1590, 1230, 645, 1035}, -1, false);
+    ctlListbox5 = PlaceControl<Listbox>(info, this, "ctlListbox5", {0, 2280, 1230, 645, 1035}, -1, false);
     for (Listbox* l : {ctlListbox4.get(), ctlListbox5.get()}) {
         l->SetShowSystemScrollBar(false);
         l->SetTitleStyle(0);
     }
-    ctlCustomFrame2 =
-        Place<vyx::controls::ctlCustomFrame>(info, this, "ctlCustomFrame2", {0, 3120, 240, 465, 465}, -1, false);
     CreatePanelControls();
 
-    ctlSysTrayBalloon1 =
-        Place<vyx::controls::ctlSysTrayBalloon>(form, this, "ctlSysTrayBalloon1", {0, 0, 0, 30, 30}, -1, false);
+    ctlSysTrayBalloon1 = PlaceControl<vyx::controls::ctlSysTrayBalloon>(form, this, "ctlSysTrayBalloon1",
+                                                                        {0, 0, 0, 30, 30}, -1, false);
     FFmpegX1 = std::make_unique<vyx::engine::FFmpegX>();
     FFmpegX1->Create(form, this, "FFmpegX1");
-    FFmpegX1->LoadNew();
+    FFmpegX1->Load({});
+    FFmpegX1->UseDesktopDialogs();
     FFmpegX2 = std::make_unique<vyx::engine::FFmpegX>();
     FFmpegX2->Create(form, this, "FFmpegX2");
-    FFmpegX2->LoadNew();
+    FFmpegX2->Load({});
+    FFmpegX2->UseDesktopDialogs();
 
     Run = std::make_unique<vyx::taskrun::TaskRun>(Views, *ctlListbox1, *ctlListbox2, *FFmpegX1);
     Run->SideEngine = FFmpegX2.get();

@@ -39,10 +39,13 @@ int PxX(double twips) { return static_cast<int>(std::nearbyint(twips / TwipsX())
 int PxY(double twips) { return static_cast<int>(std::nearbyint(twips / TwipsY())); }
 
 // `g` in twips, `topOffset` in pixels; the control is created in its
-// container's units (the form counts pixels, a button used as a strip twips).
+// container's units (the form counts pixels, a button used as a strip twips),
+// then read from its stored description as a loaded form reads it: `design`
+// holds the design-time properties, every other one reads as its default,
+// and the read starts the control's window hooks (hover, wheel).
 template <typename C>
 bool PlaceControl(C& c, ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
-                  int topOffset = 0) {
+                  int topOffset = 0, const ui::PropertyBag& design = {}) {
     bool ok = false;
     if (ui::ContainerScaleModeOf(container) == ui::ScaleMode::Twips) {
         ok = c.Create(container, form, name, static_cast<float>(g.left),
@@ -53,7 +56,7 @@ bool PlaceControl(C& c, ui::Hwnd container, ui::Form* form, const std::string& n
                       static_cast<float>(PxY(g.top) + topOffset), static_cast<float>(PxX(g.width)),
                       static_cast<float>(PxY(g.height)), index);
     }
-    c.LoadNew();
+    c.Load(design);
     return ok;
 }
 
@@ -211,9 +214,16 @@ void frmCreateSubtitle::CreateControls() {
                   {0, 9525, 120, 1050, 630}},
                  0);
     ctlDSPlayer1 = std::make_unique<Player>(services_);
-    PlaceControl(*ctlDSPlayer1, form, this, "ctlDSPlayer1", {0, 225, 975, 6975, 2880}, -1, top);
+    PlaceControl(*ctlDSPlayer1, form, this, "ctlDSPlayer1", {0, 225, 975, 6975, 2880}, -1, top,
+                 ui::PropertyBag::Designed({{"StatusBarHeight", 28}, {"PositionColor", 0x8A7879}}));
+    // The lists' design colours, which the load keeps.
+    const ui::PropertyBag listDesign = ui::PropertyBag::Designed({{"ItemColor", 0xD7C5C6},
+                                                                   {"BorderColor", 0xBDABAC},
+                                                                   {"ProgressBarColor", 0xFF0000},
+                                                                   {"ProgressBarPointColor", 0xFF},
+                                                                   {"SegmentationLineColor", 0x400000}});
     ctlListbox2 = std::make_unique<Listbox>();
-    PlaceControl(*ctlListbox2, form, this, "ctlListbox2", {0, 7275, 975, 3300, 2880}, -1, top);
+    PlaceControl(*ctlListbox2, form, this, "ctlListbox2", {0, 7275, 975, 3300, 2880}, -1, top, listDesign);
     PlaceButtons(ctlButton3, form, this, "ctlButton3",
                  {{2, 225, 3930, 10350, 360}, {0, 225, 4350, 3300, 360}, {1, 3600, 4350, 3300, 360}}, top);
     PlaceButtons(ctlButton2, form, this, "ctlButton2",
@@ -225,14 +235,15 @@ void frmCreateSubtitle::CreateControls() {
                   {8, 8265, 7125, 1140, 270},  {9, 9435, 7125, 1140, 270}},
                  top);
     ctlListbox1 = std::make_unique<Listbox>();
-    PlaceControl(*ctlListbox1, form, this, "ctlListbox1", {0, 225, 4785, 10350, 2340}, -1, top);
+    PlaceControl(*ctlListbox1, form, this, "ctlListbox1", {0, 225, 4785, 10350, 2340}, -1, top, listDesign);
     Label1 = std::make_unique<Button>();
     PlaceControl(*Label1, form, this, "Label1", {0, 255, 7170, 960, 240}, -1, top);
     ctlSlider1 = std::make_unique<vyx::controls::ctlSlider>();
     PlaceControl(*ctlSlider1, form, this, "ctlSlider1", {0, 1260, 7170, 1500, 240}, -1, top);
     FFmpegX1 = std::make_unique<vyx::engine::FFmpegX>();
     FFmpegX1->Create(form, this, "FFmpegX1");
-    FFmpegX1->LoadNew();
+    FFmpegX1->Load({});
+    FFmpegX1->UseDesktopDialogs();
 
     ctlButton1.On(&Button::Click, [this](int index) { ToolbarClick(index); });
     ctlButton2.On(&Button::Click, [this](int index) { EditClick(index); });
@@ -250,7 +261,8 @@ void frmCreateSubtitle::CreateControls() {
 void frmCreateSubtitle::SetUpControls() {
     const auto& p = modMain::Program();
     const auto& c = p.ThemeColors;
-    SetCaption(T(Id::SubtitleEditing) + " " + p.VersionText);
+    SetBackColor(ui::PixelFromColorRef(static_cast<std::uint32_t>(c.ThemeBackColor)));
+    SetCaption(T(Id::SubtitleEditorTitle) + " " + p.VersionText);
     try {
         ui::Menu& bar = MenuBar.Menus();
         bar.Clear();

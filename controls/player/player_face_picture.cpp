@@ -22,12 +22,13 @@ draw::DeviceContext* ctlDSPlayer::NewFaceDC() {
     return faceDC_.get();
 }
 
-// The face less its border and status bar.
+// The face less its border and, while media is open, its status bar: with no
+// media the bar is not drawn, so the picture has the whole face.
 draw::Rect ctlDSPlayer::FaceDrawingArea() const {
     const int b = s_.ShowBorder ? 1 : 0;
     const int SW = static_cast<int>(std::nearbyint(ScaleWidth())), SH = static_cast<int>(std::nearbyint(ScaleHeight()));
-    const int H = SH - (s_.StatusBarHeight == 0 ? 2 * b : s_.StatusBarHeight + b);
-    return draw::Rect{b, b, b + SW - 2 * b, b + H};
+    const int bar = s_.Status != 0 ? s_.StatusBarHeight : 0;
+    return draw::Rect{b, b, SW - b, SH - b - bar};
 }
 
 void ctlDSPlayer::DrawShownPicture(draw::DeviceContext& face, bool ImagePanning) {
@@ -41,7 +42,9 @@ void ctlDSPlayer::DrawShownPicture(draw::DeviceContext& face, bool ImagePanning)
         const std::string file = s_.DefaultStdPicture ? std::string() : s_.DefaultImage;
         if (s_.DefaultImageBackStyle == 1) {
             const auto back = static_cast<std::uint32_t>(s_.BackColor);
-            FillCheckerPattern(face, area, 11, static_cast<std::uint32_t>(modMain::AdjustBrightness(s_.BackColor, 0.4f)),
+            const draw::Rect whole{0, 0, static_cast<int>(std::nearbyint(ScaleWidth())),
+                                   static_cast<int>(std::nearbyint(ScaleHeight()))};
+            FillCheckerPattern(face, whole, 11, static_cast<std::uint32_t>(modMain::AdjustBrightness(s_.BackColor, 0.4f)),
                                back);
         } else if (s_.DefaultImageBackStyle == 2) {
             ShowImageOptions fill = o;

@@ -1,15 +1,14 @@
 // The information panel's controls besides its buttons and lists: the two
-// read-only text boxes, the compare and crop players, and the panel object
-// that shows every page on picInfo.
-#include <cmath>
-
+// read-only text boxes, the compare and crop players with the crop frame over
+// them, and the panel object that shows every page on picInfo.
+#include "mainwindow/control_placing.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/panel/main_window_panel_view.h"
 
 namespace {
 namespace ui = vyx::platform::ui;
 
-int Px(double twips, double tpp) { return static_cast<int>(std::nearbyint(twips / tpp)); }
+int Px(double twips, double tpp) { return vyx::mainwindow::TwipsToPixels(twips, tpp); }
 
 }  // namespace
 
@@ -34,6 +33,7 @@ void frmMain::CreatePanelControls() {
         sys->ShowWindow(b.box->hWnd(), ui::SW_HIDE);
     }
 
+    // The compare and crop players, then the crop frame over them.
     struct Player {
         std::unique_ptr<vyx::controls::player::ctlDSPlayer>& player;
         const char* name;
@@ -41,19 +41,18 @@ void frmMain::CreatePanelControls() {
     };
     for (const Player& p : {Player{ctlDSPlayer2, "ctlDSPlayer2", 150}, Player{ctlDSPlayer3, "ctlDSPlayer3", 1230}}) {
         try {
-            p.player = std::make_unique<vyx::controls::player::ctlDSPlayer>(PlayerServices);
-            p.player->Create(info, this, p.name, static_cast<float>(Px(3030, tx)), static_cast<float>(Px(p.top, ty)),
-                             static_cast<float>(Px(645, tx)), static_cast<float>(Px(1035, ty)));
-            p.player->LoadNew();
-            p.player->SetStatusBarHeight(28);
-            p.player->SetModeStyle(3);
-            p.player->SetStyle(10);
-            p.player->SetShowBorder(false);
-            p.player->SetVisible(false);
+            p.player = vyx::mainwindow::PlaceMadeControl(
+                std::make_unique<vyx::controls::player::ctlDSPlayer>(PlayerServices), info, this, p.name,
+                {0, 3030, p.top, 645, 1035}, -1,
+                ui::PropertyBag::Designed(
+                    {{"StatusBarHeight", 28}, {"ModeStyle", 3}, {"Style", 10}, {"ShowBorder", false}}),
+                false);
         } catch (...) {
             p.player.reset();
         }
     }
+    ctlCustomFrame2 = vyx::mainwindow::PlaceControl<vyx::controls::ctlCustomFrame>(info, this, "ctlCustomFrame2",
+                                                                           {0, 3120, 240, 465, 465}, -1, false);
 
     try {
         PanelView = std::make_unique<vyx::mainwindow::MainWindowPanelView>(*this);

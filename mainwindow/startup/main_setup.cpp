@@ -188,6 +188,10 @@ void frmMain::InitPlayerAndSlider() {
         s->SetMax(500);
         s->SetMin(20);
         s->SetValue(100);
+        // The new range moves no thumb, and the value is the stored one, so the
+        // thumb would stay where 100 stood between 10 and 1000: a layout pass
+        // puts it at 100 of the new range, or a drag back would not restore it.
+        s->SetPrecision(s->Precision());
         s->SetTransparentBack(true);
         s->SetVisible(false);
     }

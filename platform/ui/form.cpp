@@ -24,7 +24,7 @@ bool Form::Create(std::string caption, int x, int y, int width, int height, std:
                   std::uint32_t exStyle, Hwnd owner) {
     WindowSystem* sys = WindowSystem::Current();
     if (!sys || hwnd_) return false;
-    sys->RegisterClass({className_, CS_DBLCLKS, {}, 0xFFF0F0F0u});
+    sys->RegisterClass({className_, CS_DBLCLKS, {}, kDefaultBackColor});
     caption_ = std::move(caption);
     CreateParams p;
     p.className = className_;
@@ -41,6 +41,7 @@ bool Form::Create(std::string caption, int x, int y, int width, int height, std:
     hwnd_ = sys->CreateWindow(p);
     if (!hwnd_) return false;
     sys->SetProp(hwnd_, kScaleModeProp, static_cast<std::intptr_t>(scaleMode_));
+    if (backColor_ != kDefaultBackColor) SetBackColor(backColor_);
     auto a = alive_;
     Load();
     return *a && hwnd_ != 0;
@@ -53,6 +54,14 @@ bool Form::CreateCentred(std::string caption, int width, int height, std::uint32
     const Rect work = sys->WorkArea();
     return Create(std::move(caption), work.left + (work.Width() - width) / 2, work.top + (work.Height() - height) / 2,
                   width, height, style, exStyle, owner);
+}
+
+void Form::SetBackColor(Pixel p) {
+    backColor_ = p;
+    WindowSystem* sys = WindowSystem::Current();
+    if (!sys || !hwnd_) return;
+    if (Surface* s = sys->WindowSurface(hwnd_)) s->Fill(p);
+    sys->InvalidateRect(hwnd_);
 }
 
 LResult Form::WindowProc(Hwnd h, MessageId m, WParam w, LParam l) {

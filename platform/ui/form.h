@@ -10,6 +10,7 @@
 
 #include "platform/runtime/event.h"
 #include "platform/ui/scale.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/window_system.h"
 
 namespace vyx::platform::ui {
@@ -40,6 +41,12 @@ public:
     // QueryUnload, Unload (either may cancel), the unload notice to the
     // controls, then the window goes. Returns false when cancelled.
     bool Unload(UnloadMode mode = UnloadMode::FormCode);
+
+    // The colour the form's own surface shows where no control covers it (and
+    // what a see-through control on the form blends with). Setting it clears
+    // the surface to it.
+    Pixel BackColor() const { return backColor_; }
+    void SetBackColor(Pixel p);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -79,6 +86,8 @@ private:
     std::string className_;
     Hwnd hwnd_ = 0;
     std::string caption_;
+    static constexpr Pixel kDefaultBackColor = 0xFFF0F0F0u;
+    Pixel backColor_ = kDefaultBackColor;
     ScaleMode scaleMode_ = ScaleMode::Twips;
     std::vector<UserControl*> controls_;
     bool unloading_ = false;

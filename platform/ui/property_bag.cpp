@@ -143,6 +143,13 @@ void PropertyBag::WriteProperty(std::string_view name, PropertyValue value, cons
     if (!SameValue(value, defaultValue)) entries_.emplace_back(std::string(name), std::move(value));
 }
 
+PropertyBag PropertyBag::Designed(std::initializer_list<std::pair<std::string_view, PropertyValue>> values) {
+    PropertyBag bag;
+    for (const auto& [name, value] : values)
+        if (!name.empty()) bag.entries_.emplace_back(std::string(name), value);
+    return bag;
+}
+
 std::vector<std::string> PropertyBag::Keys() const {
     std::vector<std::string> keys;
     for (auto& [k, _] : entries_) keys.push_back(k);

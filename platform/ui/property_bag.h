@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
 
     // Stores `value` unless it equals `defaultValue` (then the key is dropped).
     void WriteProperty(std::string_view name, PropertyValue value, const PropertyValue& defaultValue);
+
+    // A description as a window's designer stores it: every value kept, also
+    // one that equals its key's default.
+    static PropertyBag Designed(std::initializer_list<std::pair<std::string_view, PropertyValue>> values);
 
     const PropertyValue* Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/product_variant.h"
 #include "app/program_state.h"
 #include "app/settings/registry.h"
+#include "app/tool_locator.h"
 #include "mainwindow/frm_main.h"
 #include "platform/media/fake_media_player.h"
 #include "platform/ui/headless_desktop.h"
@@ -67,6 +69,18 @@ protected:
         return clip;
     }
     frmMain* Load() { return LoadMainWindow(dir.path(), players); }
+    // Video tasks on, the tools found through an empty tools folder, no
+    // effects; a one-second clip "clip.avi" made, its path ("" when it failed).
+    std::string UseVideoClip() {
+        auto& p = modMain::Program();
+        p.ToolsFolder = dir.file("tools");
+        std::filesystem::create_directories(p.ToolsFolder);
+        modMain::LoadToolPaths();
+        p.VariantFeatures.VideoFeatures = true;
+        Store("ShowSystemEffect", "否");
+        const std::string clip = dir.file("clip.avi");
+        return vyx::testing::MakeClip(clip, {.seconds = 1.0}) ? clip : std::string();
+    }
 
     // `times` quick left clicks of the pointer at `p` of `h`'s client area,
     // as the user makes them: two are a double click.

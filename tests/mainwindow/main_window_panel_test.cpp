@@ -465,14 +465,8 @@ TEST_F(MainWindowPanel, TheOnlyStreamOfItsKindShowsItsMenuGreyed) {
 // there.
 TEST_F(MainWindowPanel, CropAndComparePagesUseTheWindowsPlayersAndFrame) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    auto& p = modMain::Program();
-    p.ToolsFolder = dir.file("tools");
-    std::filesystem::create_directories(p.ToolsFolder);
-    modMain::LoadToolPaths();
-    p.VariantFeatures.VideoFeatures = true;
-    Store("ShowSystemEffect", "否");
-    const std::string clip = dir.file("clip.avi");
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 1.0}));
+    const std::string clip = UseVideoClip();
+    ASSERT_FALSE(clip.empty());
     frmMain* f = Open();
     f->DropFile(0, clip);
     ASSERT_EQ(f->ctlListbox2->ListCount(), 1);

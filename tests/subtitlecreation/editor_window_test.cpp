@@ -97,7 +97,7 @@ protected:
 TEST_F(EditorWindow, SetUpFromAnEmptyStore) {
     frmCreateSubtitle* f = Open();
     EXPECT_EQ(f->ScaleWidth(), 720);
-    EXPECT_EQ(f->Caption(), "字幕编辑 3.1 Build 7");
+    EXPECT_EQ(f->Caption(), "VYX Subtitle Timer 3.1 Build 7") << "the subtitle-timing product's name";
     EXPECT_EQ(sys.GetWindowLong(f->hWnd(), ui::GWL_STYLE) & ui::WS_SYSMENU, 0u);
     EXPECT_EQ(f->ctlListbox1->ListCount(), 0);
     EXPECT_EQ(f->ctlListbox1->DefaultNullListText(), "空白行");

@@ -198,6 +198,32 @@ TEST_F(ControlHostTest, AmbientAndCanvasPicture) {
     EXPECT_EQ(p.ContainerSurface(), sys->WindowSurface(form.hWnd()));
 }
 
+// A form's back colour fills its own surface, which a see-through control
+// on it reads as its container's picture; one set before the window exists
+// fills the window when it is made.
+TEST_F(ControlHostTest, FormBackColourFillsTheFormsSurface) {
+    Form form;
+    form.SetBackColor(0xFF102030u);
+    EXPECT_EQ(form.BackColor(), 0xFF102030u) << "kept without a window";
+    form.SetScaleMode(ScaleMode::Pixels);
+    form.Create("f", 0, 0, 60, 40);
+    EXPECT_EQ(sys->WindowSurface(form.hWnd())->At(30, 20), 0xFF102030u);
+    Probe p;
+    p.Create(form.hWnd(), &form, "P", 10, 10, 20, 20);
+    form.SetBackColor(0xFF405060u);
+    EXPECT_EQ(sys->WindowSurface(form.hWnd())->At(2, 2), 0xFF405060u);
+    EXPECT_EQ(p.ContainerSurface()->At(15, 15), 0xFF405060u) << "under the control too";
+    EXPECT_EQ(sys->Compose(form.hWnd()).At(55, 35), 0xFF405060u);
+}
+
+// A designed description keeps every value, also one equal to its default.
+TEST(PropertyBagTest, ADesignedDescriptionKeepsDefaultValues) {
+    const PropertyBag bag = PropertyBag::Designed({{"ShowBorder", false}, {"Style", std::int32_t{10}}, {"", 1}});
+    EXPECT_EQ(bag.Keys(), (std::vector<std::string>{"ShowBorder", "Style"}));
+    EXPECT_FALSE(bag.ReadProperty("ShowBorder", true));
+    EXPECT_EQ(bag.ReadProperty("Style", 15), 10);
+}
+
 TEST_F(ControlHostTest, ControlArrayDispatchesOnTheIndex) {
     Form form;
     form.SetScaleMode(ScaleMode::Pixels);
