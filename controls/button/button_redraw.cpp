@@ -217,7 +217,17 @@ void ctlButton::FadeStep() {
     }
     if (tmrTimer_ && tmrTimer_->Enabled())
         tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, EffectSpeed_)));
-    sys->DoEvents();
+    // A step run by the pump of another step (its timer came due meanwhile)
+    // lets that pump go on instead of starting one more: on a slow machine
+    // every pump would fire the next step inside it, without end.
+    static int fadePumps = 0;
+    if (fadePumps == 0) {
+        ++fadePumps;
+        struct Done {
+            ~Done() { --fadePumps; }
+        } done;
+        sys->DoEvents();
+    }
     (void)alive;
 }
 

@@ -71,6 +71,48 @@ TEST_F(ButtonRedrawTest, FadeTowardsHoverAndBackFollowsItsAlphaSequences) {
     EXPECT_EQ(b.Canvas()->At(40, 15) & 0xFFFFFF, b.StatePicture(0)->PixelAt(40, 15) & 0xFFFFFF);
 }
 
+// On a slow machine the next step of a fade is due before the pump a step
+// runs has ended. That pump runs the due steps without each pumping again from
+// inside it: the stack stays as deep as for one fading button however many
+// fade and however long each step takes (it once grew until it overflowed).
+TEST_F(ButtonRedrawTest, FadeStepsDueDuringAStepsPumpDoNotNest) {
+    std::vector<ctlButton*> faded;
+    for (int i = 0; i < 6; ++i) {
+        ctlButton& b = Add(10 + 60 * (i % 3), 10 + 40 * (i / 3), 50, 30);
+        b.SetShowEffect(true);
+        faded.push_back(&b);
+    }
+    ShowForm();
+    const auto top = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::uintptr_t deepest = 0;
+    std::uint32_t slowness = 0;
+    // A pass of the pump that takes `slowness` ms; it notes how deep it ran.
+    sys->SetTimer(form->hWnd(), 77, 1, [&](ui::Hwnd, ui::MessageId, std::uintptr_t, std::uint32_t) {
+        host.Advance(slowness);
+        deepest = std::max(deepest, top - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    });
+    auto fadeAll = [&](std::size_t count) {
+        deepest = 0;
+        for (int round = 0; round < 4; ++round)
+            for (std::size_t k = 0; k < count; ++k) {
+                faded[k]->SetStatus(round % 2 ? 0 : 1);
+                host.Advance(1);
+                sys->DoEvents();
+            }
+        for (int i = 0; i < 400; ++i) {
+            host.Advance(1);
+            sys->DoEvents();
+        }
+        for (std::size_t k = 0; k < count; ++k) EXPECT_EQ(faded[k]->FadeAlpha(), 255) << k;
+        return deepest;
+    };
+    const std::uintptr_t one = fadeAll(1);
+    ASSERT_GT(one, 0u);
+    slowness = 40;  // four fade intervals a pass
+    const std::uintptr_t all = fadeAll(faded.size());
+    EXPECT_LT(all, one + one / 2) << "one fading button ran " << one << " bytes deep, six " << all;
+}
+
 TEST_F(ButtonRedrawTest, EachFadeStepPresentsOnlyItsButton) {
     host.RecordPresentation(true);
     ctlButton& b = Add(20, 20, 80, 30);
