@@ -6,6 +6,7 @@
 // text) is kept as it stands when the text is written back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,12 +42,18 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
+    // The name and the value are parts of the line's own text: one string a
+    // line keeps a long list file's load to one allocation a line.
     struct Line {
         Kind kind = Kind::Other;
-        std::string text;   // the line as read, without its line end
-        std::string name;   // section or key name, trimmed
-        std::string value;  // entry value, trimmed and unquoted
+        std::string text;  // the line as read, without its line end
+        std::uint32_t nameAt = 0, nameSize = 0;    // section or key name, trimmed
+        std::uint32_t valueAt = 0, valueSize = 0;  // entry value, trimmed and unquoted
+        std::string_view name() const { return std::string_view(text).substr(nameAt, nameSize); }
+        std::string_view value() const { return std::string_view(text).substr(valueAt, valueSize); }
     };
+    // The line of that text, its kind, name and value as a read gives them.
+    static Line ReadLine(std::string text, bool inSection);
     // Index of the first line of the first section of that name, or npos.
     std::size_t FindSection(std::string_view section) const;
     std::size_t SectionEnd(std::size_t header) const;  // one past its last line

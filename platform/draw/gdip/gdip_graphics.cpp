@@ -83,11 +83,14 @@ std::optional<Rect> Graphics::Reach(F&& shape, bool stroke) const {
     ApplyAntialias(cr);
     shape(cr);
     // A fill's extents in device space directly; a stroke needs the pen's
-    // transform, its extents come in user space and are mapped below.
+    // transform, its extents come in user space and are mapped below. A fill
+    // reaches no further than its path's points (curves' control points
+    // included): that box needs no tessellation of the path, which for a
+    // caption's glyph outlines cost as much as the fill itself.
     if (!stroke) cairo_identity_matrix(cr);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (stroke) cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
-    else cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    else cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     double left = 0, top = 0, right = 0, bottom = 0;
     bool first = true;
