@@ -29,9 +29,16 @@ std::string Folded(std::string_view s) {
 bool Breaks(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 }  // namespace
 
-IniDocument::Line IniDocument::ReadLine(std::string text, bool inSection) {
+IniDocument::Line IniDocument::OwnLine(std::string text, bool inSection) {
+    auto own = std::make_shared<const std::string>(std::move(text));
+    Line line = ReadLine(*own, inSection);
+    line.own = std::move(own);
+    return line;
+}
+
+IniDocument::Line IniDocument::ReadLine(std::string_view text, bool inSection) {
     Line line;
-    line.text = std::move(text);
+    line.text = text;
     const std::string_view all = line.text;
     auto mark = [&](std::string_view part, std::uint32_t& at, std::uint32_t& size) {
         at = static_cast<std::uint32_t>(part.data() - all.data());
@@ -64,12 +71,14 @@ IniDocument IniDocument::Parse(std::string_view text) {
     std::size_t breaks = 1;
     for (char c : text) breaks += c == '\n' || c == '\r';
     doc.lines_.reserve(breaks);
+    doc.source_ = std::make_shared<const std::string>(text);
+    text = *doc.source_;
     bool inSection = false;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = text.find_first_of("\r\n", i);
         if (end == npos) end = text.size();
-        doc.lines_.push_back(ReadLine(std::string(text.substr(i, end - i)), inSection));
+        doc.lines_.push_back(ReadLine(text.substr(i, end - i), inSection));
         inSection = inSection || doc.lines_.back().kind == Kind::Section;
         // one line end: CR LF, LF or a lone CR
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
@@ -150,11 +159,11 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (k.find('=') != npos || k.front() == '[' || k.front() == ';' || s.find(']') != npos) return false;
     // The key is trimmed and starts with neither "[" nor ";": the line reads
     // back as this entry.
-    Line entry = ReadLine(std::string(k) + "=" + std::string(value), true);
+    Line entry = OwnLine(std::string(k) + "=" + std::string(value), true);
 
     std::size_t h = FindSection(s);
     if (h == npos) {
-        lines_.push_back(ReadLine("[" + std::string(s) + "]", false));
+        lines_.push_back(OwnLine("[" + std::string(s) + "]", false));
         lines_.push_back(std::move(entry));
         Changed();
         finalLineEnd_ = true;
