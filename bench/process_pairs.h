@@ -2,7 +2,7 @@
 // Two whole processes timed in pairs, the side that goes first alternating:
 // the medians of each side and of the pairs' ratios (ours / peer).
 #include <chrono>
-#include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,19 +16,22 @@ struct PairFigures {
     bool ok = false;
 };
 
-// `check` runs after every process and says whether it did its work.
-inline PairFigures TimeProcessPairs(int pairs, const std::vector<std::string>& ours,
-                                    const std::vector<std::string>& peer, const std::function<bool()>& check) {
-    auto run = [&](const std::vector<std::string>& argv) {
+// Each side writes its own output file, which must be there after every
+// run; it is removed for the next one. Nothing (ok false) when a run fails.
+inline PairFigures TimeProcessPairs(int pairs, const std::vector<std::string>& ours, const std::string& oursOut,
+                                    const std::vector<std::string>& peer, const std::string& peerOut) {
+    auto run = [&](const std::vector<std::string>& argv, const std::string& out) {
         const auto t0 = std::chrono::steady_clock::now();
         const int rc = vyx::testing::RunQuiet(argv);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return rc == 0 && check() ? s : -1;
+        const bool made = std::filesystem::exists(out);
+        std::filesystem::remove(out);
+        return rc == 0 && made ? s : -1;
     };
     std::vector<double> a, b, r;
     for (int i = 0; i < pairs; ++i) {
         double x = 0, y = 0;
-        RunPairAlternately(i, [&] { x = run(ours); }, [&] { y = run(peer); });
+        RunPairAlternately(i, [&] { x = run(ours, oursOut); }, [&] { y = run(peer, peerOut); });
         if (x < 0 || y <= 0) return {};
         a.push_back(x);
         b.push_back(y);

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -29,16 +28,10 @@ void BM_SrtToAssProcesses(benchmark::State& state) {
               << "第" << i << "行 <i>line</i> text\r\n\r\n";
         }
     }
-    auto made = [&] {
-        const bool ok = std::filesystem::exists(ours) || std::filesystem::exists(peer);
-        std::filesystem::remove(ours);
-        std::filesystem::remove(peer);
-        return ok;
-    };
     for (auto _ : state) {
         const auto f = vyx::bench::TimeProcessPairs(
-            kPairs, {VYX_DRIVE_SUBTITLE, src, ours},
-            {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", src, peer}, made);
+            kPairs, {VYX_DRIVE_SUBTITLE, src, ours}, ours,
+            {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", src, peer}, peer);
         if (!f.ok) {
             state.SkipWithError("a conversion failed");
             return;

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "bench/process_pairs.h"
@@ -25,19 +24,14 @@ void BM_SheetProcesses(benchmark::State& state) {
         state.SkipWithError("could not make the clip with ffmpeg");
         return;
     }
-    auto made = [&] {
-        const bool ok = std::filesystem::exists(ours) || std::filesystem::exists(peer);
-        std::filesystem::remove(ours);
-        std::filesystem::remove(peer);
-        return ok;
-    };
     for (auto _ : state) {
         const auto f = vyx::bench::TimeProcessPairs(
             kPairs,
             {VYX_DRIVE_SHEET, clip, ours, std::to_string(kColumns), std::to_string(kRows), std::to_string(kCellWidth)},
+            ours,
             {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", clip, "-vf", FfmpegFilters(), "-frames:v", "1",
              "-vsync", "vfr", "-q:v", "3", peer},
-            made);
+            peer);
         if (!f.ok) {
             state.SkipWithError("a sheet failed");
             return;

@@ -76,8 +76,9 @@ IniDocument IniDocument::Parse(std::string_view text) {
     bool inSection = false;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", i);
-        if (end == npos) end = text.size();
+        // A plain loop: find_first_of searches its set for every character.
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         doc.lines_.push_back(ReadLine(text.substr(i, end - i), inSection));
         inSection = inSection || doc.lines_.back().kind == Kind::Section;
         // one line end: CR LF, LF or a lone CR
