@@ -1,4 +1,4 @@
-// Converting a 100,000-cue SubRip file to SubRip and to SSA, and a
+// In-process: converting a 100,000-cue SubRip file to SubRip and to SSA, and a
 // 100,000-cue SSA file to SubRip. Prints cues per second and, when ffmpeg is
 // installed, the time ffmpeg takes for SRT to ASS; the last line is the ratio
 // SRT→ASS / ffmpeg.

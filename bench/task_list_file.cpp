@@ -1,9 +1,9 @@
-// A task-list file of 500, 1,000 and 2,000 video tasks loaded into the task
+// A task-list file of 500, 1,000, 2,000 and 5,000 video tasks loaded into the task
 // list of the real main window (frmMain loaded on the headless host, its
 // handlers connected, the list painting as it does for the user), beside
 // saving the same list. Printed: seconds per size and milliseconds per task;
 // goal: 2,000 tasks within 1 s and the time per task flat across the sizes.
-// The sizes take turns over three rounds; medians. In-process figures.
+// The sizes take turns, each first once; medians. In-process figures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,7 +40,7 @@ void BM_TaskListFile(benchmark::State& state) {
     frmMain* f = vyx::testing::LoadMainWindow(dir.path(), vyx::testing::FakePlayerServices());
     frmMain::Listbox& tasks = *f->ctlListbox2;
 
-    const std::vector<int> sizes{500, 1000, 2000};
+    const std::vector<int> sizes{500, 1000, 2000, 5000};
     std::map<int, std::string> files;
     for (int n : sizes) {
         tasks.Clear();
@@ -63,7 +63,7 @@ void BM_TaskListFile(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::map<int, std::vector<double>> load, save;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < static_cast<int>(sizes.size()); ++round) {
             for (std::size_t k = 0; k < sizes.size(); ++k) {
                 const int n = sizes[(k + round) % sizes.size()];
                 tasks.Clear();
@@ -90,6 +90,9 @@ void BM_TaskListFile(benchmark::State& state) {
         const double perSmall = vyx::bench::Median(load[500]) / 500, perLarge = vyx::bench::Median(load[2000]) / 2000;
         state.counters["per_task_2000_over_500"] = perSmall > 0 ? perLarge / perSmall : 0;
         std::printf("time per task, 2,000 over 500: %.2f\n", perSmall > 0 ? perLarge / perSmall : 0);
+        const double perLargest = vyx::bench::Median(load[5000]) / 5000;
+        state.counters["per_task_5000_over_500"] = perSmall > 0 ? perLargest / perSmall : 0;
+        std::printf("time per task, 5,000 over 500: %.2f\n", perSmall > 0 ? perLargest / perSmall : 0);
     }
     vyx::testing::ReleaseMainWindow();
 }

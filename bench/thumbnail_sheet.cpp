@@ -1,4 +1,4 @@
-// A 4x4 thumbnail sheet (cells 320 wide) of a generated 60-second 1280x720
+// In-process: a 4x4 thumbnail sheet (cells 320 wide) of a generated 60-second 1280x720
 // clip: the engine's Screenshot against ffmpeg's own select and tile
 // filters making the same sheet. Prints how many times slower or faster
 // the engine is: the median of the pairs' ratios.
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "bench/bench_median.h"
+#include "bench/thumbnail_sheet_filters.h"
 #include "engine/ffmpegx.h"
 #include "tests/support/test_media.h"
 
 
 namespace {
 
-constexpr int kColumns = 4, kRows = 4, kCellWidth = 320;
-constexpr double kSeconds = 60;
+using namespace vyx::bench::sheet;
 
 using vyx::bench::Median;
 using vyx::bench::RunPairAlternately;
@@ -48,22 +48,6 @@ void PrintRatio() {
         std::printf("thumbnail sheet: engine %.3f s, ffmpeg select+tile %.3f s (medians of %d pairs)\n"
                     "engine / ffmpeg = %.2f\n",
                     g_engineSeconds, g_ffmpegSeconds, kPairs, g_ratio);
-}
-
-// The same 16 times as the sheet: duration / 17 x i, one frame each.
-std::string FfmpegFilters() {
-    std::string select = "select='";
-    const int cells = kColumns * kRows;
-    for (int k = 1; k <= cells; ++k) {
-        const double t = kSeconds / (cells + 1) * k;
-        if (k > 1) select += "+";
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "between(t\\,%.4f\\,%.4f)", t, t + 0.0399);
-        select += buf;
-    }
-    select += "'";
-    return select + ",scale=" + std::to_string(kCellWidth) + ":180,tile=" + std::to_string(kColumns) + "x" +
-           std::to_string(kRows) + ":margin=8:padding=8";
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {

@@ -48,7 +48,9 @@ draw::PicturePtr NewPicture(const draw::PicturePtr& source, std::int32_t width, 
     return picture;
 }
 
-bool BuildCanvas(AlgaeCanvas& canvas, draw::Dib& dib) {
+// The backup of the ground is read only to take transient strands off again:
+// a background drawn once keeps its strands and needs none.
+bool BuildCanvas(AlgaeCanvas& canvas, draw::Dib& dib, bool withBackup) {
     const std::size_t count = static_cast<std::size_t>(dib.Width()) * static_cast<std::size_t>(dib.Height());
     canvas.Pixels = PixelBytes(dib.Bits(), count);
     canvas.PixelValues = std::span<std::uint32_t>(reinterpret_cast<std::uint32_t*>(dib.Bits()), count);
@@ -56,6 +58,7 @@ bool BuildCanvas(AlgaeCanvas& canvas, draw::Dib& dib) {
     canvas.Height = dib.Height();
     canvas.LastColumn = canvas.Width - 1;
     canvas.LastRow = canvas.Height - 1;
+    if (!withBackup) return true;
     try {
         canvas.Backup.assign(count + 1, 0);
     } catch (...) {
@@ -154,7 +157,7 @@ void Generate(draw::PicturePtr& Picture, AlgaeBackgroundParams p) {
     if (!picture) return;
     draw::Dib& dib = *picture->Bitmap();
     AlgaeCanvas canvas;
-    if (!BuildCanvas(canvas, dib)) return;
+    if (!BuildCanvas(canvas, dib, transientFrames)) return;
 
     ToneTable tones = BuildToneTable(p.BackTone);
     PaintGround(canvas, p, hasSource, tones);

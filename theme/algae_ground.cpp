@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/runtime/vb.h"
 #include "platform/runtime/vb_random.h"
@@ -42,10 +43,30 @@ public:
     template <class ColourOf>
     void Paint(ColourOf colourOf) {
         const std::int64_t W = p_.Width;
+        // A row's shading is the same on both sides of the centre column (the
+        // same distance, bit for bit): each distance is worked out once a row.
+        std::vector<double> byDistance;
+        std::vector<std::int64_t> rowOf;
+        if (shade_) {
+            byDistance.resize(static_cast<std::size_t>(W));
+            rowOf.assign(static_cast<std::size_t>(W), -1);
+        }
         for (std::int64_t y = 0; y < p_.Height; ++y) {
             for (std::int64_t x = 0; x < W; ++x) {
                 const auto i = static_cast<std::size_t>(y * W + x);
-                if (shade_) factor_ = ShadeFactorAt(x, y, p_);
+                if (shade_) {
+                    const std::int64_t dx = x >= p_.CenterX ? x - p_.CenterX : p_.CenterX - x;
+                    if (dx < W) {
+                        const auto k = static_cast<std::size_t>(dx);
+                        if (rowOf[k] != y) {
+                            byDistance[k] = ShadeFactorAt(x, y, p_);
+                            rowOf[k] = y;
+                        }
+                        factor_ = byDistance[k];
+                    } else {
+                        factor_ = ShadeFactorAt(x, y, p_);
+                    }
+                }
                 std::uint8_t* px = canvas_.Pixels[i];
                 const Rgb c = colourOf(x, y, px);
                 Write(px[0], c.blue);
@@ -62,8 +83,16 @@ private:
     void Write(std::uint8_t& byte, float c) const {
         const double v = static_cast<double>(c) * factor_;
         if (!std::isfinite(v)) return;
-        const double k = std::nearbyint(v);
+        const double k = NearestInteger(v);
         if (k >= 0 && k <= 255) byte = static_cast<std::uint8_t>(tones_[static_cast<std::size_t>(k)]);
+    }
+    // std::nearbyint of the default rounding (to nearest, ties to even)
+    // without a library call for every channel: a value from 0 to 2^52 added
+    // to 2^52 lands where the doubles are whole numbers and rounds that way.
+    static double NearestInteger(double v) {
+        constexpr double kWhole = 4503599627370496.0;  // 2^52
+        if (!(v >= 0 && v < kWhole)) return std::nearbyint(v);
+        return (v + kWhole) - kWhole;  // strict IEEE arithmetic keeps both steps
     }
 
     AlgaeCanvas& canvas_;

@@ -157,7 +157,10 @@ bool ctlListbox::LoadListFromFile(const std::string& Filename, bool ListClear) {
             decltype(drawOnce)& fn;
             ~DrawAtEnd() { fn(); }
         } atEnd{drawOnce};
-        for (const std::string& section : doc.SectionNames()) {
+        const std::vector<std::string> sections = doc.SectionNames();
+        // Room for every task at once: growing the rows moved each again.
+        items_.reserve(items_.size() + sections.size());
+        for (const std::string& section : sections) {
             AddItemArgs a;
             // Every field starts empty, 0 or False; a key left out keeps that.
             a.PBMax = 0;

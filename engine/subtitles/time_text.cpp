@@ -50,15 +50,19 @@ std::size_t SsaEventHourDigits(std::string_view t) {
 // width keeps all its digits.
 class TimeBuffer {
 public:
+    // v in at least `width` digits, zeros in front; written from its last
+    // digit back, as every writer calls this several times for every cue.
     TimeBuffer& Field(std::int64_t v, int width) {
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + v % 10);
+        int n = 1;
+        for (std::int64_t rest = v / 10; rest > 0 && n < 20; rest /= 10) ++n;
+        if (n < width) n = width;
+        if (size_ + static_cast<std::size_t>(n) > sizeof text_) return *this;
+        char* at = text_ + size_ + n;
+        for (int k = 0; k < n; ++k) {
+            *--at = static_cast<char>('0' + v % 10);
             v /= 10;
-        } while (v > 0 && n < 20);
-        for (int k = n; k < width; ++k) Put('0');
-        while (n > 0) Put(digits[--n]);
+        }
+        size_ += static_cast<std::size_t>(n);
         return *this;
     }
     TimeBuffer& Put(char c) {

@@ -549,7 +549,17 @@ bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo
     cairo_surface_flush(target_->Surface());
     // Opaque surfaces: Cairo writes coverage into the fourth byte. Clear it
     // first, so afterwards a non-zero byte tells where the drawing reached.
-    std::vector<std::uint8_t> fourth;
+    // The thread's spare buffer for the bytes (taken out, so that a drawing
+    // that draws again meanwhile makes its own): no allocation a call.
+    thread_local std::vector<std::uint8_t> spare;
+    std::vector<std::uint8_t> fourth = std::move(spare);
+    spare.clear();
+    struct GiveBack {
+        std::vector<std::uint8_t>& from;
+        ~GiveBack() {
+            if (from.capacity() > spare.capacity() && from.capacity() <= (std::size_t{1} << 24)) spare = std::move(from);
+        }
+    } giveBack{fourth};
     const bool opaque = !target_->PerPixelAlpha() && !dev.IsEmpty();
     if (opaque) {
         fourth.resize(static_cast<std::size_t>(dev.Width()) * dev.Height());

@@ -6,6 +6,8 @@
 // text) is kept as it stands when the text is written back.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,18 +43,28 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
+    // A parsed line is a part of the parsed text, which the document keeps
+    // once (shared by its copies): a long list file's load makes no string a
+    // line. A line written by Set holds its own text.
     struct Line {
         Kind kind = Kind::Other;
-        std::string text;   // the line as read, without its line end
-        std::string name;   // section or key name, trimmed
-        std::string value;  // entry value, trimmed and unquoted
+        std::string_view text;  // the line as read, without its line end
+        std::shared_ptr<const std::string> own;  // the text of a line made by Set
+        std::uint32_t nameAt = 0, nameSize = 0;    // section or key name, trimmed
+        std::uint32_t valueAt = 0, valueSize = 0;  // entry value, trimmed and unquoted
+        std::string_view name() const { return text.substr(nameAt, nameSize); }
+        std::string_view value() const { return text.substr(valueAt, valueSize); }
     };
+    // The line of that text, its kind, name and value as a read gives them.
+    static Line ReadLine(std::string_view text, bool inSection);
+    static Line OwnLine(std::string text, bool inSection);
     // Index of the first line of the first section of that name, or npos.
     std::size_t FindSection(std::string_view section) const;
     std::size_t SectionEnd(std::size_t header) const;  // one past its last line
 
     void Changed() { indexValid_ = false; }
 
+    std::shared_ptr<const std::string> source_;  // the parsed text the parsed lines are parts of
     std::vector<Line> lines_;
     // first header line of each section name (ASCII lower case), built on demand
     mutable std::unordered_map<std::string, std::size_t> sectionIndex_;

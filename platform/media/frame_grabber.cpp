@@ -20,6 +20,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/frame_buffers.h"
 #include "platform/media/media_description.h"
 
 namespace vyx::platform::media {
@@ -99,6 +100,7 @@ private:
 }  // namespace
 
 struct FrameGrabber::Impl {
+    FrameBuffers buffers;  // outlives the decoder: freed after the destructor's body
     AVFormatContext* fmt = nullptr;
     AVCodecContext* dec = nullptr;
     AVPacket* pkt = nullptr;
@@ -205,6 +207,7 @@ struct FrameGrabber::Impl {
         dec = avcodec_alloc_context3(codec);
         if (!dec || avcodec_parameters_to_context(dec, St()->codecpar) < 0) return false;
         dec->thread_count = threads;
+        buffers.Serve(dec);
         return avcodec_open2(dec, codec, nullptr) >= 0;
     }
 

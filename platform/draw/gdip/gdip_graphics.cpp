@@ -83,11 +83,25 @@ std::optional<Rect> Graphics::Reach(F&& shape, bool stroke) const {
     ApplyAntialias(cr);
     shape(cr);
     // A fill's extents in device space directly; a stroke needs the pen's
-    // transform, its extents come in user space and are mapped below.
+    // transform, its extents come in user space and are mapped below. A path
+    // reaches no further than its points (curves' control points included):
+    // that box needs no tessellation of the path, which for a caption's glyph
+    // outlines cost as much as the drawing itself.
     if (!stroke) cairo_identity_matrix(cr);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (stroke) cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
-    else cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    // A stroke reaches no further from its path than half the pen's width
+    // times the miter limit at a miter join, or times the square root of two
+    // at a square cap's corner: a box that holds it without stroking it.
+    if (stroke) {
+        const double half = cairo_get_line_width(cr) / 2;
+        const double miter = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER ? cairo_get_miter_limit(cr) : 1.0;
+        const double e = half * std::max(std::sqrt(2.0), miter);
+        if (e > 0 && cairo_has_current_point(cr) && x1 <= x2 && y1 <= y2) {
+            x1 -= e, y1 -= e;
+            x2 += e, y2 += e;
+        }
+    }
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     double left = 0, top = 0, right = 0, bottom = 0;
     bool first = true;

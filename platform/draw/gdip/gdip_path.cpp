@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/font.h"
@@ -150,38 +153,81 @@ void GraphicsPath::AddRoundRect(const RectF& r, float tl, float tr, float bl, fl
     CloseFigure();
 }
 
-Status GraphicsPath::AddString(std::string_view textIn, const FontFamily& family, int style, float emSize,
-                               const RectF& layoutRect, const StringFormat& format) {
-    if (!(emSize > 0) || emSize > 1e5f) return Status::InvalidParameter;
-    const std::string mapped = MapGlyphText(family.Name(), textIn);
-    PangoLayout* layout = text::MakeLayout(family.Family(), emSize, (style & font_style::Bold) ? 700 : 400,
-                                           style & font_style::Italic, style & font_style::Underline,
-                                           style & font_style::Strikeout, true, mapped);
-    const bool bounded = layoutRect.width > 0 && layoutRect.width < 1e6f;
+namespace {
+
+// The outline of one text laid out in one box: a control paints the same
+// caption in the same place for each of its states and every step of a fade,
+// and laying it out and tracing its glyphs again cost more than filling it.
+struct OutlineKey {
+    std::string text, family;
+    int style = 0;
+    float emSize = 0;
+    float x = 0, y = 0, width = 0, height = 0;
+    StringAlignment alignment{}, lineAlignment{};
+    bool operator==(const OutlineKey&) const = default;
+};
+
+std::vector<cairo_path_data_t> TraceOutline(const OutlineKey& k, const FontFamily& family) {
+    PangoLayout* layout = text::MakeLayout(family.Family(), k.emSize, (k.style & font_style::Bold) ? 700 : 400,
+                                           k.style & font_style::Italic, k.style & font_style::Underline,
+                                           k.style & font_style::Strikeout, true, k.text);
+    const bool bounded = k.width > 0 && k.width < 1e6f;
     if (bounded) {
-        pango_layout_set_width(layout, static_cast<int>(layoutRect.width * PANGO_SCALE));
+        pango_layout_set_width(layout, static_cast<int>(k.width * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout, format.alignment == StringAlignment::Center ? PANGO_ALIGN_CENTER
-                                           : format.alignment == StringAlignment::Far  ? PANGO_ALIGN_RIGHT
-                                                                                       : PANGO_ALIGN_LEFT);
+        pango_layout_set_alignment(layout, k.alignment == StringAlignment::Center ? PANGO_ALIGN_CENTER
+                                           : k.alignment == StringAlignment::Far  ? PANGO_ALIGN_RIGHT
+                                                                                  : PANGO_ALIGN_LEFT);
     }
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     const double textH = logical.height / double(PANGO_SCALE);
-    double y = layoutRect.y;
-    if (layoutRect.height > 0) {
-        if (format.lineAlignment == StringAlignment::Center)
-            y += (layoutRect.height - textH) / 2;
-        else if (format.lineAlignment == StringAlignment::Far)
-            y += layoutRect.height - textH;
+    double y = k.y;
+    if (k.height > 0) {
+        if (k.lineAlignment == StringAlignment::Center)
+            y += (k.height - textH) / 2;
+        else if (k.lineAlignment == StringAlignment::Far)
+            y += k.height - textH;
     }
     cairo_t* cr = Scratch();
-    cairo_move_to(cr, layoutRect.x, y);
+    cairo_move_to(cr, k.x, y);
     pango_cairo_layout_path(cr, layout);
     cairo_path_t* path = cairo_copy_path(cr);
+    std::vector<cairo_path_data_t> data(path->data, path->data + std::max(0, path->num_data));
+    cairo_path_destroy(path);
+    cairo_destroy(cr);
+    g_object_unref(layout);
+    return data;
+}
+
+// The last outlines traced on this thread, the latest first.
+const std::vector<cairo_path_data_t>& Outline(OutlineKey key, const FontFamily& family) {
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<std::pair<OutlineKey, std::vector<cairo_path_data_t>>> kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == key; });
+    if (it == kept.end()) {
+        if (kept.size() >= kKept) kept.pop_back();
+        std::vector<cairo_path_data_t> data = TraceOutline(key, family);
+        kept.emplace(kept.begin(), std::move(key), std::move(data));
+    } else if (it != kept.begin()) {
+        std::rotate(kept.begin(), it, it + 1);
+    }
+    return kept.front().second;
+}
+
+}  // namespace
+
+Status GraphicsPath::AddString(std::string_view textIn, const FontFamily& family, int style, float emSize,
+                               const RectF& layoutRect, const StringFormat& format) {
+    if (!(emSize > 0) || emSize > 1e5f) return Status::InvalidParameter;
+    OutlineKey key{MapGlyphText(family.Name(), textIn), std::string(family.Name()), style, emSize,
+                   layoutRect.x, layoutRect.y, layoutRect.width, layoutRect.height, format.alignment,
+                   format.lineAlignment};
+    const std::vector<cairo_path_data_t>& data = Outline(std::move(key), family);
     StartFigure();
-    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-        const cairo_path_data_t* d = &path->data[i];
+    const int n = static_cast<int>(data.size());
+    for (int i = 0; i < n; i += data[static_cast<std::size_t>(i)].header.length) {
+        const cairo_path_data_t* d = &data[static_cast<std::size_t>(i)];
         auto p = [&](int k) { return PointF{static_cast<float>(d[k].point.x), static_cast<float>(d[k].point.y)}; };
         switch (d->header.type) {
             case CAIRO_PATH_MOVE_TO:
@@ -196,9 +242,6 @@ Status GraphicsPath::AddString(std::string_view textIn, const FontFamily& family
             case CAIRO_PATH_CLOSE_PATH: CloseFigure(); break;
         }
     }
-    cairo_path_destroy(path);
-    cairo_destroy(cr);
-    g_object_unref(layout);
     StartFigure();
     return Status::Ok;
 }
