@@ -521,6 +521,15 @@ private:
     // Counts every change of the look other than the value and the caption.
     std::uint64_t lookChanges_ = 0;
     std::uint64_t partRenders_ = 0;
+    // The last caption whose reach a dry run found, and what it was found
+    // for: a status bar's next report asks for the old caption's reach again.
+    struct KnownReach {
+        std::uint64_t look = 0;
+        int state = -1, width = 0, height = 0;
+        std::string caption;
+        platform::draw::Rect reach{};
+    };
+    std::optional<KnownReach> knownReach_;
     // A request to the next RefreshButton: the look is unchanged but for
     // what DrawnLook records apart (the value, the caption).
     bool trackedStep_ = false;

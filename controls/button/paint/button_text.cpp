@@ -102,6 +102,10 @@ std::optional<draw::Region> ctlButton::TextChange(int k, const std::string& from
 
 std::optional<draw::Rect> ctlButton::CaptionReach(int k, const std::string& caption) {
     if (!statePictures_[k]) return std::nullopt;
+    const int W = ScaleWidth(), H = ScaleHeight();
+    if (knownReach_ && knownReach_->look == lookChanges_ && knownReach_->state == k && knownReach_->width == W &&
+        knownReach_->height == H && knownReach_->caption == caption)
+        return knownReach_->reach;
     // A dry run over the picture: Cairo paints nothing and tells where it
     // would have drawn.
     draw::DeviceContext dry(statePictures_[k]->Bitmap());
@@ -109,12 +113,13 @@ std::optional<draw::Rect> ctlButton::CaptionReach(int k, const std::string& capt
     dry.RecordCairoReach(&reach);
     PaintRecord* record = std::exchange(paintRecord_, nullptr);
     try {
-        DrawTexts(dry, 0, ScaleWidth(), ScaleHeight(), caption, true);
+        DrawTexts(dry, 0, W, H, caption, true);
     } catch (...) {
         paintRecord_ = record;
         return std::nullopt;
     }
     paintRecord_ = record;
+    knownReach_ = KnownReach{lookChanges_, k, W, H, caption, reach};
     return reach;
 }
 
