@@ -133,7 +133,7 @@ TEST_F(EditorsTest, HitRowAgainstPlacementUnderAnExpandedRow) {
     EXPECT_EQ(list->txtText.Text(), "v2");
     EXPECT_EQ(list->txtText.SelStart(), 0);
     EXPECT_EQ(list->txtText.SelLength(), 2);
-    EXPECT_NE(sys.GetFocus(), list->txtText.hWnd()) << "the focus is not moved into the box";
+    EXPECT_EQ(sys.GetFocus(), list->txtText.hWnd()) << "the box takes the focus, so the first keys typed reach it";
     // Scrolled by 10, without a border and without check boxes.
     list->SetVisible(false);
     list->SetShowBorder(false);

@@ -270,10 +270,10 @@ TEST_F(InputTest, HomeEndAndEnterWithAndWithoutAnEditor) {
     host.KeyDown(35);
     sys.DoEvents();
     EXPECT_EQ(list->ListIndex(), 9);
+    // The opened editor takes the focus: the keys go to the text box, which
+    // hands them on to the list's events.
     list->ShowEditor(3, false);
-    sys.SetFocus(list->hWnd());
     log.clear();
-    const int redraws = list->LastRedraw().count;
     for (auto key : {36, 13, int(ui::VK_SHIFT)}) {
         host.KeyDown(key);
         sys.DoEvents();
@@ -281,9 +281,10 @@ TEST_F(InputTest, HomeEndAndEnterWithAndWithoutAnEditor) {
     host.KeyUp(13);
     sys.DoEvents();
     EXPECT_EQ(list->ListIndex(), 9) << "Home does not move while an editor is open";
-    EXPECT_EQ(log, "KD36 C KD13 KD16 KU13s ");
-    EXPECT_GE(list->LastRedraw().count, redraws + 3);
-    EXPECT_EQ(list->LastRedraw().cause, "UserControl_KeyDown");
+    // Home moves the box's caret, not the list: no Click of the list's own
+    // Home; the keys still reach the list's events.
+    EXPECT_EQ(log, "KD36 KD13 KD16 KU13s ");
+    EXPECT_EQ(sys.GetFocus(), list->txtText.hWnd());
 }
 
 TEST_F(InputTest, DoubleClickAdvancesThroughThreeChoices) {

@@ -203,12 +203,20 @@ TEST_F(ConverterTasks, PicturesAndTheJpegThumbnailPair) {
     Put("ImageQuality", "70.6");
     window.fields[3] = "/e/out/";
     taskList->Clear();
-    AddTask("/d/p/x.mp4");  // the pair is made of any source
+    AddTask("/d/p/x.jpg");
     run->RunTaskList("jpeg+thm");
     EXPECT_EQ(Calls("SetFileNameSuffix"), (std::vector<std::string>{"SetFileNameSuffix="}));
     EXPECT_EQ(Calls("ConvertImage"),
-              (std::vector<std::string>{"ConvertImage /d/p/x.mp4 -> /e/out/x.JPG jpg [2048max] 71 24 6 0 0 True True",
-                                        "ConvertImage /d/p/x.mp4 -> /e/out/.MISC/x.THM jpg [150x150] 71 24 6 0 0 True True"}));
+              (std::vector<std::string>{"ConvertImage /d/p/x.jpg -> /e/out/x.JPG jpg [2048max] 71 24 6 0 0 True True",
+                                        "ConvertImage /d/p/x.jpg -> /e/out/.MISC/x.THM jpg [150x150] 71 24 6 0 0 True True"}));
+
+    // The picture converter reads no video: a video source is refused with
+    // that cause (the real runs' table checks the text) and nothing converted.
+    fake.calls.clear();
+    taskList->Clear();
+    AddTask("/d/p/x.mp4");
+    run->RunTaskList("jpeg+thm");
+    EXPECT_TRUE(Calls("ConvertImage").empty());
 }
 
 TEST_F(ConverterTasks, SubtitlesOneByOneOrMergedIntoTheFirst) {
