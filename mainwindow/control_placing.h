@@ -1,7 +1,7 @@
 // How the main window places a designed control: created on its container at
 // its design geometry (twips, in the container's own units), then read from
 // its stored description as a loaded form reads its controls. The description
-// holds the design-time properties; every other one reads as its key's
+// holds the properties the form sets when it is built; every other one reads as its key's
 // default. Reading it is what starts a control's window hooks (the buttons'
 // hover and MouseUp, the players' wheel and host-form events).
 #pragma once

@@ -41,7 +41,7 @@ int PxY(double twips) { return static_cast<int>(std::nearbyint(twips / TwipsY())
 // `g` in twips, `topOffset` in pixels; the control is created in its
 // container's units (the form counts pixels, a button used as a strip twips),
 // then read from its stored description as a loaded form reads it: `design`
-// holds the design-time properties, every other one reads as its default,
+// holds the properties the form sets when it is built, every other one reads as its default,
 // and the read starts the control's window hooks (hover, wheel).
 template <typename C>
 bool PlaceControl(C& c, ui::Hwnd container, ui::Form* form, const std::string& name, const Geometry& g, int index,
