@@ -25,6 +25,14 @@ public:
     std::uint32_t FrameIntervalMs() override { return frameMs_; }
     void SetFrameInterval(std::uint32_t ms) { frameMs_ = ms; }
 
+    // ---- desktop
+    // No window manager: the layer reads the pointer for a move or size drag.
+    bool BeginDesktopDrag(Hwnd, bool) override { return false; }
+    bool DesktopDragRunning(Hwnd) override { return false; }
+    // A headless host never waits: each pump looks at the watched descriptors.
+    void WatchDescriptor(int, short) override {}
+    void UnwatchDescriptor(int) override {}
+
     // ---- screen
     Size ScreenSize() override { return screen_; }
     Rect WorkArea() override { return workArea_; }

@@ -99,8 +99,8 @@ public:
     // and size messages), started while the left button is held; it ends
     // with WM_EXITSIZEMOVE once the button is up. False: the host has none
     // and the layer reads the pointer itself. DesktopDragRunning: not ended.
-    virtual bool BeginDesktopDrag(Hwnd /*h*/, bool /*sizing*/) { return false; }
-    virtual bool DesktopDragRunning(Hwnd /*h*/) { return false; }
+    virtual bool BeginDesktopDrag(Hwnd h, bool sizing) = 0;
+    virtual bool DesktopDragRunning(Hwnd h) = 0;
     // As WaitUntil, and also back once descriptor `fd` reports one of the
     // poll() `events` (0: its hang-up). False when this host cannot wait on a
     // descriptor: it has not waited, and the caller waits its own way.
@@ -109,8 +109,8 @@ public:
     // poll() `events` or its hang-up; after it did, only until the pump that
     // follows, which calls this again to watch on. A headless host never
     // waits: its pumps look at the descriptors each time.
-    virtual void WatchDescriptor(int /*fd*/, short /*events*/) {}
-    virtual void UnwatchDescriptor(int /*fd*/) {}
+    virtual void WatchDescriptor(int fd, short events) = 0;
+    virtual void UnwatchDescriptor(int fd) = 0;
     // Called once at the start of every message pump.
     virtual void OnPump() {}
     // Thread-safe: another thread (a media library's callbacks) asks that a
