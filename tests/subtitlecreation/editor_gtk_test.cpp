@@ -315,24 +315,6 @@ TEST(GtkEditor, MarkTwoLinesWhilePlayingSaveAndReopen) {
 // Under a window manager the editor keeps its size: the X window's hints pin
 // it, the manager offers no sizing, maximise or minimise, and a double click
 // on the title bar leaves it as it was.
-// The editor on the real host, its questions going to a scripted desktop;
-// released with the scope.
-struct EditorOnGtk {
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys{host};
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scopedDesktop{desktop};
-    frmCreateSubtitle* f = nullptr;
-    EditorOnGtk() {
-        modMsgBoxEx::UseWindowLayerMessageBox();
-        f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
-    }
-    ~EditorOnGtk() {
-        frmCreateSubtitle::Release();
-        modMsgBoxEx::SetPlatformMessageBox({});
-    }
-};
-
 TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
     VYX_NEED_DISPLAY();
     vyx::testing::WindowManagerScope wm;
@@ -340,13 +322,16 @@ TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
     vyx::testing::TempDir dir;
     vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_SubtitleEditor_Gtk_Frame");
     program.State().DisplayName = "VYX";
-    EditorOnGtk e;
-    ui::WindowSystem& sys = e.sys;
-    frmCreateSubtitle* f = e.f;
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
     ASSERT_TRUE(f->LoadEditor());
     f->Show();
     const ui::Rect r = sys.WindowRect(f->hWnd());
-    auto xid = [&] { return vyx::testing::XidOf(e.host.NativeWindow(f->hWnd())); };
+    auto xid = [&] { return vyx::testing::XidOf(host.NativeWindow(f->hWnd())); };
     vyx::testing::XFrame x;
     // The manager has taken the window once it names the actions it allows.
     ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] {
@@ -375,6 +360,8 @@ TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
     EXPECT_EQ(after.height, r.Height());
     EXPECT_EQ(sys.State(f->hWnd()), ui::WindowState::Normal);
     EXPECT_EQ(sys.WindowRect(f->hWnd()).Width(), r.Width());
+    frmCreateSubtitle::Release();
+    modMsgBoxEx::SetPlatformMessageBox({});
 }
 
 // 另存为 through the real GTK chooser as a user goes: a click on the button,
@@ -467,16 +454,19 @@ TEST(GtkEditor, SaveAsTakesATypedNameOnReturn) {
     program.Store("LastSaveFileFolder", dir.file("out").c_str());
     const std::string srt = dir.file("lines.srt");
     std::ofstream(srt) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n";
-    EditorOnGtk e;
-    ui::WindowSystem& sys = e.sys;
-    frmCreateSubtitle* f = e.f;
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
     ASSERT_TRUE(f->LoadEditor());
     f->Show();
-    e.desktop.AnswerOpen(std::vector<std::string>{srt});
+    desktop.AnswerOpen(std::vector<std::string>{srt});
     f->ToolbarClick(2);
     ASSERT_EQ(f->ctlListbox1->ListCount(), 1);
 
-    vyx::platform::gtk::GtkDesktop choosers(e.host);
+    vyx::platform::gtk::GtkDesktop choosers(host);
     std::optional<ui::ScopedDesktop> real(std::in_place, choosers);
     TypedSaveName run;
     run.typed = "typed.srt";
@@ -498,6 +488,8 @@ TEST(GtkEditor, SaveAsTakesATypedNameOnReturn) {
     std::ifstream in(typed, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("Hello"), std::string::npos);
+    frmCreateSubtitle::Release();
+    modMsgBoxEx::SetPlatformMessageBox({});
 }
 
 }  // namespace
@@ -516,12 +508,15 @@ TEST(GtkEditor, LinesAndTimesAreDrawnAsTheyAre) {
     const std::string srt = dir.file("lines.srt");
     std::ofstream(srt) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nTom&Jerry\r\n\r\n"
                           "2\r\n00:00:03,000 --> 00:00:04,000\r\nTomJerry\r\n\r\n";
-    EditorOnGtk e;
-    ui::WindowSystem& sys = e.sys;
-    frmCreateSubtitle* f = e.f;
+    vyx::platform::gtk::GtkHost host;
+    ui::WindowSystem sys(host);
+    ui::HeadlessDesktop desktop;
+    ui::ScopedDesktop scopedDesktop(desktop);
+    modMsgBoxEx::UseWindowLayerMessageBox();
+    frmCreateSubtitle* f = frmCreateSubtitle::Make(vyx::testing::FakePlayerServices());
     ASSERT_TRUE(f->LoadEditor());
     f->Show();
-    e.desktop.AnswerOpen(std::vector<std::string>{srt});
+    desktop.AnswerOpen(std::vector<std::string>{srt});
     f->ToolbarClick(2);
     ASSERT_EQ(f->ctlListbox1->ListCount(), 2);
     auto& list = *f->ctlListbox1;
@@ -563,6 +558,8 @@ TEST(GtkEditor, LinesAndTimesAreDrawnAsTheyAre) {
         EXPECT_LE(ink.last, button.left - 3) << "bar " << bar << ": the time runs under the button";
     }
     shot->SaveIfFailed("editor-drawn");
+    frmCreateSubtitle::Release();
+    modMsgBoxEx::SetPlatformMessageBox({});
 }
 
 }  // namespace
