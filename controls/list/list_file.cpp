@@ -4,12 +4,14 @@
 // and whole values. A line break inside a value is written as the system's
 // one-line marker, so no value can start a key or a section of its own.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "controls/list/ctl_listbox.h"
 #include "controls/list/list_numbers.h"
 #include "platform/files/whole_file.h"
-#include "platform/ini/ini_document.h"
+#include "platform/ini/ini_sections.h"
 #include "platform/runtime/vb.h"
 #include "platform/text/codec.h"
 
@@ -73,7 +75,7 @@ std::string OneLine(const std::string& s) {
     return out;
 }
 
-std::string Lines(const std::string& s) { return vb::Replace(s, kNewLine, "\n"); }
+std::string Lines(std::string_view s) { return vb::Replace(s, kNewLine, "\n"); }
 
 // "True" / "False" in any case, or a number (0 False).
 std::optional<bool> TextToBool(const std::string& s) {
@@ -95,16 +97,46 @@ void WriteKey(std::string& out, std::string_view key, bool b) {
     out.append(key).append("=").append(b ? "True" : "False").append("\r\n");
 }
 
-void ReadKey(const std::optional<std::string>& v, std::string& field) {
-    if (v && !v->empty()) field = Lines(*v);
+void ReadKey(std::string_view v, std::string& field) {
+    if (!v.empty()) field = Lines(v);
 }
-void ReadKey(const std::optional<std::string>& v, std::int32_t& field) {
-    if (v && !v->empty())
-        if (auto n = DecimalTextToLong(*v)) field = *n;
+void ReadKey(std::string_view v, std::int32_t& field) {
+    if (!v.empty())
+        if (auto n = DecimalTextToLong(v)) field = *n;
 }
-void ReadKey(const std::optional<std::string>& v, bool& field) {
-    if (v && !v->empty())
-        if (auto b = TextToBool(*v)) field = *b;
+void ReadKey(std::string_view v, bool& field) {
+    if (!v.empty())
+        if (auto b = TextToBool(std::string(v))) field = *b;
+}
+
+// The keys read back (all but Value), each with the field it fills.
+struct KeyReader {
+    std::string_view key;
+    void (*read)(std::string_view value, AddItemArgs& a);
+};
+#define VYX_READER_Text(key, param) KeyReader{key, [](std::string_view v, AddItemArgs& a) { ReadKey(v, a.param); }},
+#define VYX_READER_Long(key, param) VYX_READER_Text(key, param)
+#define VYX_READER_Bool(key, param) VYX_READER_Text(key, param)
+#define VYX_READER_WriteOnly(key, param)
+#define VYX_READER(key, kind, field, param) VYX_READER_##kind(key, param)
+constexpr KeyReader kKeyReaders[] = {VYX_LIST_FILE_KEYS(VYX_READER)};
+#undef VYX_READER
+#undef VYX_READER_Text
+#undef VYX_READER_Long
+#undef VYX_READER_Bool
+#undef VYX_READER_WriteOnly
+static_assert(std::size(kKeyReaders) <= 64);
+
+// One section's fields: the first entry of each key counts, keys in any case.
+void ReadSection(std::span<const platform::ini::IniEntry> entries, AddItemArgs& a) {
+    std::uint64_t done = 0;
+    for (const platform::ini::IniEntry& e : entries)
+        for (std::size_t k = 0; k < std::size(kKeyReaders); ++k) {
+            if (!vb::TextEquals(e.key, kKeyReaders[k].key)) continue;
+            if (!(done & (std::uint64_t{1} << k))) kKeyReaders[k].read(e.value, a);
+            done |= std::uint64_t{1} << k;
+            break;
+        }
 }
 
 }  // namespace
@@ -143,7 +175,7 @@ bool ctlListbox::LoadListFromFile(const std::string& Filename, bool ListClear) {
         if (alive.expired() || Filename.empty()) return false;
         const auto bytes = platform::files::ReadFileBytes(Filename, kMaxFileBytes);
         if (!bytes) return false;
-        const platform::ini::IniDocument doc = platform::ini::IniDocument::Parse(platform::text::DecodeAnsi(*bytes));
+        const std::string text = platform::text::DecodeAnsi(*bytes);
         // Every row raises its item change as it comes; the list is drawn once,
         // after the last row (unless a handler turned painting on meanwhile).
         const bool painting = mRefresh;
@@ -157,30 +189,25 @@ bool ctlListbox::LoadListFromFile(const std::string& Filename, bool ListClear) {
             decltype(drawOnce)& fn;
             ~DrawAtEnd() { fn(); }
         } atEnd{drawOnce};
-        const std::vector<std::string> sections = doc.SectionNames();
-        // Room for every task at once: growing the rows moved each again.
-        items_.reserve(items_.size() + sections.size());
-        for (const std::string& section : sections) {
+        // Room for every task at once (growing the rows moved each again):
+        // the section lines, as a line starting with "[" counts them.
+        std::size_t sections = text.starts_with('[') ? 1 : 0;
+        for (std::size_t at = text.find("\n["); at != std::string::npos; at = text.find("\n[", at + 2)) ++sections;
+        items_.reserve(items_.size() + sections);
+        // One pass over the text, one row per section as it comes.
+        bool gone = false;
+        platform::ini::ForEachIniSection(text, [&](std::string_view, std::span<const platform::ini::IniEntry> entries) {
+            if (gone) return;
             AddItemArgs a;
             // Every field starts empty, 0 or False; a key left out keeps that.
             a.PBMax = 0;
             a.Enable = false;
             a.SelectFileFilter.clear();
             a.ForeColor = a.BackColor = a.Tag1Color = a.Tag2Color = a.Tag3Color = 0;
-#define VYX_READ_Text(key, param) ReadKey(doc.Get(section, key), a.param);
-#define VYX_READ_Long(key, param) ReadKey(doc.Get(section, key), a.param);
-#define VYX_READ_Bool(key, param) ReadKey(doc.Get(section, key), a.param);
-#define VYX_READ_WriteOnly(key, param)
-#define VYX_READ(key, kind, field, param) VYX_READ_##kind(key, param)
-            VYX_LIST_FILE_KEYS(VYX_READ)
-#undef VYX_READ
-#undef VYX_READ_Text
-#undef VYX_READ_Long
-#undef VYX_READ_Bool
-#undef VYX_READ_WriteOnly
+            ReadSection(entries, a);
             AddItem(a);
-            if (alive.expired()) return true;
-        }
+            gone = alive.expired();
+        });
         return true;
     } catch (...) {
         return false;

@@ -1,30 +1,12 @@
 #include "platform/ini/ini_document.h"
 
+#include "platform/ini/ini_line.h"
 #include "platform/runtime/vb.h"
 
 namespace vyx::platform::ini {
 
 namespace {
 constexpr std::size_t npos = std::string::npos;
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return v;
-}
-
-std::string Folded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
 
 bool Breaks(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 }  // namespace
@@ -39,24 +21,16 @@ IniDocument::Line IniDocument::OwnLine(std::string text, bool inSection) {
 IniDocument::Line IniDocument::ReadLine(std::string_view text, bool inSection) {
     Line line;
     line.text = text;
-    const std::string_view all = line.text;
+    const IniLine read = ReadIniLine(text, inSection);
     auto mark = [&](std::string_view part, std::uint32_t& at, std::uint32_t& size) {
-        at = static_cast<std::uint32_t>(part.data() - all.data());
+        at = part.empty() ? 0 : static_cast<std::uint32_t>(part.data() - text.data());
         size = static_cast<std::uint32_t>(part.size());
     };
-    std::string_view t = TrimBlanks(all);
-    if (!t.empty() && t.front() == '[') {
-        auto close = t.find(']');
-        line.kind = Kind::Section;
-        mark(TrimBlanks(t.substr(1, close == npos ? npos : close - 1)), line.nameAt, line.nameSize);
-    } else if (inSection && !t.empty() && t.front() != ';') {
-        auto eq = t.find('=');
-        if (eq != npos) {
-            line.kind = Kind::Entry;
-            mark(TrimBlanks(t.substr(0, eq)), line.nameAt, line.nameSize);
-            mark(Unquote(TrimBlanks(t.substr(eq + 1))), line.valueAt, line.valueSize);
-        }
-    }
+    line.kind = read.kind == IniLineKind::Section ? Kind::Section
+                : read.kind == IniLineKind::Entry ? Kind::Entry
+                                                  : Kind::Other;
+    mark(read.name, line.nameAt, line.nameSize);
+    mark(read.value, line.valueAt, line.valueSize);
     return line;
 }
 
@@ -74,19 +48,10 @@ IniDocument IniDocument::Parse(std::string_view text) {
     doc.source_ = std::make_shared<const std::string>(text);
     text = *doc.source_;
     bool inSection = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // A plain loop: find_first_of searches its set for every character.
-        std::size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-        doc.lines_.push_back(ReadLine(text.substr(i, end - i), inSection));
+    ForEachIniLine(text, [&](std::string_view line) {
+        doc.lines_.push_back(ReadLine(line, inSection));
         inSection = inSection || doc.lines_.back().kind == Kind::Section;
-        // one line end: CR LF, LF or a lone CR
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            i = end + 2;
-        else
-            i = end + 1;
-    }
+    });
     return doc;
 }
 
@@ -103,10 +68,10 @@ std::size_t IniDocument::FindSection(std::string_view section) const {
     if (!indexValid_) {
         sectionIndex_.clear();
         for (std::size_t k = 0; k < lines_.size(); ++k)
-            if (lines_[k].kind == Kind::Section) sectionIndex_.emplace(Folded(lines_[k].name()), k);
+            if (lines_[k].kind == Kind::Section) sectionIndex_.emplace(FoldedIniName(lines_[k].name()), k);
         indexValid_ = true;
     }
-    auto it = sectionIndex_.find(Folded(TrimBlanks(section)));
+    auto it = sectionIndex_.find(FoldedIniName(TrimIniBlanks(section)));
     return it == sectionIndex_.end() ? npos : it->second;
 }
 
@@ -142,7 +107,7 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
     std::size_t h = FindSection(section);
     if (h == npos) return std::nullopt;
-    std::string_view want = TrimBlanks(key);
+    std::string_view want = TrimIniBlanks(key);
     for (std::size_t k = h + 1, e = SectionEnd(h); k < e; ++k)
         if (lines_[k].kind == Kind::Entry && vb::TextEquals(lines_[k].name(), want)) return std::string(lines_[k].value());
     return std::nullopt;
@@ -154,8 +119,8 @@ std::string IniDocument::Get(std::string_view section, std::string_view key, std
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string_view s = TrimBlanks(section);
-    std::string_view k = TrimBlanks(key);
+    std::string_view s = TrimIniBlanks(section);
+    std::string_view k = TrimIniBlanks(key);
     if (s.empty() || k.empty() || Breaks(section) || Breaks(key) || Breaks(value)) return false;
     if (k.find('=') != npos || k.front() == '[' || k.front() == ';' || s.find(']') != npos) return false;
     // The key is trimmed and starts with neither "[" nor ";": the line reads
@@ -189,7 +154,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
     std::size_t h = FindSection(section);
     if (h == npos) return false;
-    std::string_view want = TrimBlanks(key);
+    std::string_view want = TrimIniBlanks(key);
     for (std::size_t k = h + 1, e = SectionEnd(h); k < e; ++k)
         if (lines_[k].kind == Kind::Entry && vb::TextEquals(lines_[k].name(), want)) {
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));

@@ -1,6 +1,8 @@
 #include "platform/files/whole_file.h"
 #include "platform/ini/ini_document.h"
+#include "platform/ini/ini_sections.h"
 #include "platform/ini/profile_file.h"
+#include "platform/runtime/vb.h"
 #include "platform/text/codec.h"
 #include "tests/support/test_media.h"
 
@@ -11,22 +13,26 @@ using vyx::platform::files::ReadFileBytes;
 using vyx::platform::files::WriteFileBytes;
 using vyx::testing::TempDir;
 
+namespace {
+const std::string kReadingRulesText =
+    "stray=before any section\r\n"
+    "[Task1]\r\n"
+    "Text = a.avi \r\n"
+    "Path=\"C:/x y/a.avi\"\r\n"
+    "Other='|||'\r\n"
+    "Half=\"open\r\n"
+    "Empty=\r\n"
+    "; Comment=not a key\r\n"
+    "Eq=a=b\r\n"
+    "text=second of the name\r\n"
+    "[ task1 ]\r\n"
+    "Text=second section of the name\r\n"
+    "[Task2]\n"
+    "Key=k2";
+}  // namespace
+
 TEST(IniDocument, ProfileReadingRules) {
-    auto doc = IniDocument::Parse(
-        "stray=before any section\r\n"
-        "[Task1]\r\n"
-        "Text = a.avi \r\n"
-        "Path=\"C:/x y/a.avi\"\r\n"
-        "Other='|||'\r\n"
-        "Half=\"open\r\n"
-        "Empty=\r\n"
-        "; Comment=not a key\r\n"
-        "Eq=a=b\r\n"
-        "text=second of the name\r\n"
-        "[ task1 ]\r\n"
-        "Text=second section of the name\r\n"
-        "[Task2]\n"
-        "Key=k2");
+    auto doc = IniDocument::Parse(kReadingRulesText);
     EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"Task1", "Task2"}));
     EXPECT_EQ(doc.Get("TASK1", "TEXT"), "a.avi");          // case-insensitive, trimmed, first key
     EXPECT_EQ(doc.Get("Task1", "Path"), "C:/x y/a.avi");   // one pair of quotes removed
@@ -40,6 +46,28 @@ TEST(IniDocument, ProfileReadingRules) {
     EXPECT_FALSE(doc.Get("Task3", "Key"));
     EXPECT_EQ(doc.Get("Task3", "Key", "default"), "default");
     EXPECT_EQ(doc.KeyNames("task1"), (std::vector<std::string>{"Text", "Path", "Other", "Half", "Empty", "Eq"}));
+}
+
+// The one-pass reader of the list file gives what the document gives:
+// the same sections, and as each key's first entry the document's value.
+TEST(IniSections, ReadAsTheDocumentReads) {
+    for (const std::string& text : {kReadingRulesText, std::string("[A]\rx=1\r\r[a]\rx=2\r[B]"), std::string()}) {
+        const IniDocument doc = IniDocument::Parse(text);
+        std::vector<std::string> names;
+        ForEachIniSection(text, [&](std::string_view name, std::span<const IniEntry> entries) {
+            names.emplace_back(name);
+            std::vector<std::string> keys;
+            for (const IniEntry& e : entries) {
+                bool first = true;
+                for (const std::string& k : keys) first = first && !vyx::vb::TextEquals(k, e.key);
+                if (!first) continue;
+                keys.emplace_back(e.key);
+                EXPECT_EQ(doc.Get(name, e.key), std::string(e.value)) << name << "/" << e.key;
+            }
+            EXPECT_EQ(keys, doc.KeyNames(name)) << name;
+        });
+        EXPECT_EQ(names, doc.SectionNames());
+    }
 }
 
 TEST(IniDocument, WritesCreateAndKeepOtherLines) {
