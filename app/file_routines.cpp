@@ -1,7 +1,5 @@
 #include "app/file_routines.h"
 
-#include <sys/stat.h>
-
 #include "app/system_routines.h"
 #include "platform/files/file_info.h"
 #include "platform/files/folder_listing.h"
@@ -9,7 +7,6 @@
 #include "platform/files/temp_files.h"
 #include "platform/files/whole_file.h"
 #include "platform/files/wildcard.h"
-#include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 #include "platform/text/codec.h"
 
@@ -22,12 +19,6 @@ namespace {
 constexpr std::string_view kProgramTitle = "VYX";
 
 bool Usable(std::string_view path) { return !path.empty() && path.find('\0') == std::string_view::npos; }
-
-// Follows links: a dangling link does not take a name.
-bool NameTaken(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
 }  // namespace
 
 bool FileExists(std::string_view path, bool /*forceWide*/) {
@@ -49,20 +40,6 @@ bool FolderExists(std::string_view path) {
 bool CreateFolderPath(std::string_view path) {
     if (!Usable(path)) return false;
     return files::CreateFolders(std::string(path));
-}
-
-std::string RenameExists(std::string_view inFile, bool overwrite) {
-    const std::string path(inFile);
-    if (overwrite || !NameTaken(path)) return path;
-    const std::size_t dot = vyx::platform::ExtensionDot(path);
-    const bool hasExt = dot != std::string::npos;
-    const std::string stem = hasExt ? path.substr(0, dot) : path;
-    const std::string ext = hasExt ? path.substr(dot) : std::string();
-    for (int n = 1; n <= 99999; ++n) {
-        std::string candidate = stem + "(" + std::to_string(n) + ")" + ext;
-        if (!NameTaken(candidate)) return candidate;
-    }
-    return {};
 }
 
 std::string GetTempFileNameIn(std::string_view prefix, std::string& folder) {

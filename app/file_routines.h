@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/free_name.h"
+
 namespace modMain {
 
 // False for the empty path; true when a file or a folder exists under that
@@ -28,11 +30,8 @@ bool CreateFolderPath(std::string_view path);
 // replaced, in the caller's variable too, by the temporary folder.
 std::string GetTempFileNameIn(std::string_view prefix, std::string& folder);
 
-// `inFile`, or when that name is taken (and `overwrite` is off) the first
-// free name "base(n).ext" for n up to 99999; "" when all are taken. A name is
-// taken when it leads to a file or folder; a point inside a folder name, or
-// no point at all, is no extension: the number then ends the name.
-std::string RenameExists(std::string_view inFile, bool overwrite);
+// A free name beside the files there (platform/files/free_name.h).
+using vyx::platform::files::RenameExists;
 
 // Size in bytes (exact above 4 GiB) of the path, or of the first entry a
 // pattern in its last part matches; 0 when nothing is found.

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace modMain {
@@ -68,33 +67,6 @@ double ParseTimeString(std::string_view text, bool withMs, std::string_view msSe
     double sum = vb::Round(field(0) * 3600) + vb::Round(field(1) * 60) + vb::Round(field(2));
     if (withMs && halves.size() > 1) sum += vb::Round(LeadingDecimal(halves[1])) / 1000.0;
     return sum;
-}
-
-namespace {
-std::tm LocalNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    return tm;
-}
-}  // namespace
-
-std::string ClockText(bool withColons) {
-    const std::tm tm = LocalNow();
-    // Written by hand: every job takes the clock twice, and the formatting
-    // machinery costs more than the rest of it.
-    std::string text;
-    for (int part : {tm.tm_hour, tm.tm_min, tm.tm_sec}) {
-        if (withColons && !text.empty()) text += ':';
-        text += static_cast<char>('0' + part / 10 % 10);
-        text += static_cast<char>('0' + part % 10);
-    }
-    return text;
-}
-
-double MillisecondsOfDay() {
-    const std::tm tm = LocalNow();
-    return ((tm.tm_hour * 60.0 + tm.tm_min) * 60.0 + tm.tm_sec) * 1000.0;
 }
 
 }  // namespace modMain

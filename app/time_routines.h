@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/clock_of_day.h"
+
 namespace modMain {
 
 // "850ms", "1.5s", "2m, 5s", "01:02:03.004" by magnitude.
@@ -18,9 +20,8 @@ std::string FormatTimeString(std::int32_t milliseconds, bool withMs, std::string
 // Seconds of a "h:m:s<sep>ms" text; 0 when it lacks msSeparator or ":".
 double ParseTimeString(std::string_view text, bool withMs, std::string_view msSeparator);
 
-// The local wall clock now: "HH:MM:SS" (withColons) or "HHMMSS".
-std::string ClockText(bool withColons = true);
-// Milliseconds since local midnight, in whole seconds.
-double MillisecondsOfDay();
+// The clock of the day (platform/runtime/clock_of_day.h).
+using vyx::platform::ClockText;
+using vyx::platform::MillisecondsOfDay;
 
 }  // namespace modMain

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_routines.h"
-#include "app/time_routines.h"
 #include "engine/status/engine_status.h"
 #include "engine/subtitles/cue_range.h"
 #include "engine/subtitles/cue_steps.h"
@@ -19,6 +17,8 @@
 #include "engine/subtitles/text_file.h"
 #include "engine/subtitles/text_helpers.h"
 #include "engine/subtitles/time_text.h"
+#include "platform/files/free_name.h"
+#include "platform/runtime/clock_of_day.h"
 #include "platform/runtime/path_separator.h"
 #include "platform/runtime/vb.h"
 
@@ -46,7 +46,7 @@ void SubtitleConverter::RaiseProgress(std::int32_t value, std::int32_t max) {
 }
 
 std::string SubtitleConverter::RenameExists(const std::string& inFile) const {
-    return modMain::RenameExists(inFile, overwrite_);
+    return platform::files::RenameExists(inFile, overwrite_);
 }
 
 bool SubtitleConverter::ConvertSubtitle(const std::vector<std::string>& src_SubFile, const std::string& dst_SubFile,
@@ -67,7 +67,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
                                            const std::string& dst_SubFile, const SubtitleOptions& o) {
     try {
         if (src_SubFile.empty()) return false;
-        startTime_ = modMain::ClockText();
+        startTime_ = platform::ClockText();
         endTime_.clear();
         outputFileName_.clear();
         writeError_ = 0;
@@ -152,7 +152,7 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
         WriteSubtitleText(outCode, ctx, text);
         cues.clear();
 
-        endTime_ = modMain::ClockText();
+        endTime_ = platform::ClockText();
         bool result = false;
         if (!file.HasText(text)) {
             SetStatus(engine::Error, engine::MessageText(engine::EngineMessage::NoSubtitleContent));
