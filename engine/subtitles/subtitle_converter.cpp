@@ -88,6 +88,10 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
             reader.BeginFile();
             const std::int32_t L = static_cast<std::int32_t>(lines.Count());
             const std::int32_t step = vb::CLng(L / 10.0);
+            // Room for a cue a line (more than any format but LRC makes):
+            // growing the list moved every cue again, and room never
+            // written costs no memory.
+            cues.reserve(cues.size() + static_cast<std::size_t>(L));
             for (std::int32_t i = 0; i < L; ++i) {
                 const std::optional<std::string_view> line = lines.Next();
                 if (!line) break;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -74,29 +75,29 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
         ::close(fd);
         return std::nullopt;
     }
-    // Read straight into the text: the size is known for a regular file, and
-    // a file that grows meanwhile is read to its end all the same.
+    // Read a block at a time into a small buffer and appended: sizing the
+    // text first would zero all of it before the read wrote it again. The
+    // room is reserved once when the size is known; a file that grows
+    // meanwhile is read to its end all the same.
     std::string out;
-    std::size_t want = 65536;
     if (S_ISREG(st.st_mode) && st.st_size > 0)
-        want = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 8192;
-    std::size_t have = 0;
+        out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
+    constexpr std::size_t kBlock = 65536;
+    const std::unique_ptr<char[]> block(new char[kBlock]);
     while (true) {
-        if (out.size() - have < 4096) out.resize(std::max(want, out.size() + out.size() / 2 + 65536));
-        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        ssize_t n = ::read(fd, block.get(), kBlock);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        have += static_cast<std::size_t>(n);
-        if (have > maxBytes) {
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
             return std::nullopt;
         }
+        out.append(block.get(), static_cast<std::size_t>(n));
     }
-    out.resize(have);
     ::close(fd);
     return out;
 }

@@ -292,6 +292,19 @@ TEST(WholeFile, ReadWriteAndAtomicReplace) {
     EXPECT_FALSE(ReadFileBytes(dir.path()));
     EXPECT_FALSE(ReadFileBytes(dir.file("missing")));
     EXPECT_FALSE(ReadFileBytes(p, 3));  // over the limit
+    // Files read a block at a time: across block ends, at the limit, and
+    // files whose size the system does not know beforehand.
+    std::string big;
+    for (int i = 0; big.size() < 3 * 65536 + 7; ++i) big += std::to_string(i) + ',';
+    const std::string bigPath = dir.file("big");
+    ASSERT_TRUE(WriteFileBytes(bigPath, big));
+    EXPECT_EQ(ReadFileBytes(bigPath), big);
+    EXPECT_EQ(ReadFileBytes(bigPath, big.size()), big);
+    EXPECT_FALSE(ReadFileBytes(bigPath, big.size() - 1));
+    const auto status = ReadFileBytes("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    ASSERT_TRUE(RemoveFile(bigPath));
 
     chmod(p.c_str(), 0640);
     EXPECT_TRUE(WriteFileAtomically(p, "new"));
