@@ -81,10 +81,8 @@ bool SubtitleConverter::ff_ConvertSubtitle(const std::vector<std::string>& src_S
             SetStatus(engine::Processing, path);
             std::optional<std::int32_t> code = InputFormatCode(path);
             if (!code) return false;
-            std::optional<std::string> text = LoadSubtitleText(path, o.s_InternalCodeConversion);
-            if (!text) return false;
-            // Views into *text, which stays where it is until the lines are read.
-            TextLines lines(*text);
+            InputFileLines lines;
+            if (!lines.Open(path, o.s_InternalCodeConversion)) return false;
             reader.BeginFile();
             const std::int32_t L = static_cast<std::int32_t>(lines.Count());
             const std::int32_t step = vb::CLng(L / 10.0);

@@ -2,7 +2,9 @@
 // the ANSI rule), cut at CR LF or LF, with the chosen Chinese conversion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,42 @@ private:
     std::string_view all_;
     std::size_t from_ = 0;
     std::size_t count_ = 0;
+};
+
+// The lines of an input file one after the other, the lines that
+// LoadSubtitleText and TextLines give. A file of UTF-8 (with or without its
+// mark) read without a Chinese conversion, nearly every file, is read a
+// block at a time and never held whole; any other is loaded whole.
+class InputFileLines {
+public:
+    static constexpr std::size_t kBlockBytes = 65536;
+    explicit InputFileLines(std::size_t blockBytes = kBlockBytes);
+    ~InputFileLines();
+    InputFileLines(const InputFileLines&) = delete;
+    InputFileLines& operator=(const InputFileLines&) = delete;
+
+    // False when the file is missing, unreadable or holds no text.
+    bool Open(const std::string& path, std::int32_t chineseMode);
+    std::size_t Count() const { return count_; }
+    // The next line, valid until the next call; nothing after the last.
+    std::optional<std::string_view> Next();
+
+private:
+    // The first pass: whether the text is UTF-8, and its lines counted.
+    bool Scan();
+    bool Fill();
+
+    std::size_t blockBytes_;
+    std::unique_ptr<char[]> block_;
+    int fd_ = -1;
+    std::size_t skip_ = 0;       // the mark's bytes at the start
+    std::size_t offset_ = 0;     // of the next read
+    std::size_t at_ = 0, end_ = 0;  // the unread part of the block
+    std::string pending_;        // a line that runs over a block's end
+    std::size_t count_ = 0;
+    // A file loaded whole, and the walk over it.
+    std::string whole_;
+    std::optional<TextLines> wholeLines_;
 };
 
 }  // namespace vyx::subtitles

@@ -134,12 +134,13 @@ std::string DropDrawings(std::string_view text) {
     return out;
 }
 
-// Room for a line of text is made at once: the cue's text is appended next.
+// One allocation of the parts' size: the text a cue gets later grows it
+// once, and the block it leaves is the next cue's.
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::size_t size = 0;
     for (auto p : parts) size += p.size();
     std::string s;
-    s.reserve(size + 48);
+    s.reserve(size);
     for (auto p : parts) s.append(p);
     return s;
 }

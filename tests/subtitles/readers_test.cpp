@@ -6,6 +6,8 @@
 #include "engine/subtitles/subtitle_format.h"
 #include "engine/subtitles/subtitle_input.h"
 #include "engine/subtitles/subtitle_readers.h"
+#include "platform/files/whole_file.h"
+#include "tests/support/test_media.h"
 
 namespace vyx::subtitles {
 namespace {
@@ -134,6 +136,47 @@ TEST(SubtitleInput, LinesWalkedInPlace) {
     std::string interior = "x\ry\n";
     TextLines walk(interior);
     EXPECT_EQ(walk.Next(), std::optional<std::string_view>("xy"));  // every CR goes, not only at line ends
+}
+
+// A file read a block at a time gives the lines of the file loaded whole,
+// across block ends (a character, a CR LF or a line cut by one) and for the
+// files that are decoded whole (marks of UTF-16, GBK, a cut character).
+TEST(SubtitleInput, FileLinesReadByBlocksAreTheLinesOfTheWholeText) {
+    std::string longLine(200, 'x');
+    longLine += "\xE4\xB8\xAD";
+    const std::vector<std::string> files = {
+        "a\r\nb\r\n", "a\nb", "one line", "", "\r\r\r", "\n\n", "x\ry\r\n\r\n",
+        "\xEF\xBB\xBF", "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xE4\xB8\xAD\xE6\x96\x87\r\n",
+        "ab\r\n\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\r\n\r\nend", longLine + "\r\n" + longLine,
+        "\xD6\xD0\xCE\xC4\r\n\xD7\xD6\r\n", "abc\xE4\xB8", std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), "ok\r\n\xC0\xAF\r\n"};
+    vyx::testing::TempDir dir;
+    const std::string path = dir.file("in.srt");
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        ASSERT_TRUE(vyx::platform::files::WriteFileBytes(path, bytes));
+        for (std::int32_t mode : {0, 1}) {
+            std::optional<std::string> whole = LoadSubtitleText(path, mode);
+            std::vector<std::string> expected;
+            std::size_t count = 0;
+            if (whole) {
+                TextLines walk(*whole);
+                count = walk.Count();
+                while (auto line = walk.Next()) expected.emplace_back(*line);
+            }
+            for (std::size_t block : {std::size_t{1}, std::size_t{5}, InputFileLines::kBlockBytes}) {
+                InputFileLines lines(block);
+                ASSERT_EQ(lines.Open(path, mode), whole.has_value()) << block;
+                if (!whole) continue;
+                EXPECT_EQ(lines.Count(), count) << block;
+                std::vector<std::string> got;
+                while (auto line = lines.Next()) got.emplace_back(*line);
+                EXPECT_EQ(got, expected) << block;
+            }
+        }
+    }
+    InputFileLines missing;
+    EXPECT_FALSE(missing.Open(dir.file("missing.srt"), 0));
+    EXPECT_FALSE(missing.Open(dir.path(), 0));
 }
 
 TEST(SubtitleFormat, CodesByExtension) {
