@@ -75,7 +75,11 @@ std::string OneLine(const std::string& s) {
     return out;
 }
 
-std::string Lines(std::string_view s) { return vb::Replace(s, kNewLine, "\n"); }
+// The value with its one-line markers as line breaks again.
+void AssignWithBreaks(std::string_view s, std::string& field) {
+    if (s.find(kNewLine) == std::string_view::npos) field.assign(s);  // nearly every value
+    else field = vb::Replace(s, kNewLine, "\n");
+}
 
 // "True" / "False" in any case, or a number (0 False).
 std::optional<bool> TextToBool(const std::string& s) {
@@ -98,7 +102,7 @@ void WriteKey(std::string& out, std::string_view key, bool b) {
 }
 
 void ReadKey(std::string_view v, std::string& field) {
-    if (!v.empty()) field = Lines(v);
+    if (!v.empty()) AssignWithBreaks(v, field);
 }
 void ReadKey(std::string_view v, std::int32_t& field) {
     if (!v.empty())
@@ -128,13 +132,19 @@ constexpr KeyReader kKeyReaders[] = {VYX_LIST_FILE_KEYS(VYX_READER)};
 static_assert(std::size(kKeyReaders) <= 64);
 
 // One section's fields: the first entry of each key counts, keys in any case.
+// The keys are tried from the one after the last found: a file the list
+// wrote has them in the table's order.
 void ReadSection(std::span<const platform::ini::IniEntry> entries, AddItemArgs& a) {
+    constexpr std::size_t n = std::size(kKeyReaders);
     std::uint64_t done = 0;
+    std::size_t next = 0;
     for (const platform::ini::IniEntry& e : entries)
-        for (std::size_t k = 0; k < std::size(kKeyReaders); ++k) {
+        for (std::size_t tried = 0; tried < n; ++tried) {
+            const std::size_t k = (next + tried) % n;
             if (!vb::TextEquals(e.key, kKeyReaders[k].key)) continue;
             if (!(done & (std::uint64_t{1} << k))) kKeyReaders[k].read(e.value, a);
             done |= std::uint64_t{1} << k;
+            next = k + 1;
             break;
         }
 }
@@ -173,9 +183,11 @@ bool ctlListbox::LoadListFromFile(const std::string& Filename, bool ListClear) {
     try {
         if (ListClear) Clear();
         if (alive.expired() || Filename.empty()) return false;
-        const auto bytes = platform::files::ReadFileBytes(Filename, kMaxFileBytes);
+        auto bytes = platform::files::ReadFileBytes(Filename, kMaxFileBytes);
         if (!bytes) return false;
-        const std::string text = platform::text::DecodeAnsi(*bytes);
+        // By the ANSI rule; UTF-8 (nearly every file) is taken without a copy.
+        std::string text = std::move(*bytes);
+        if (!platform::text::IsValidUtf8(text)) text = platform::text::DecodeAnsi(text);
         // Every row raises its item change as it comes; the list is drawn once,
         // after the last row (unless a handler turned painting on meanwhile).
         const bool painting = mRefresh;
