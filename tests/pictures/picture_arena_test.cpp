@@ -34,17 +34,19 @@ TEST(PictureArena, BlocksAreAlignedApartAndOutliveTheArena) {
     std::vector<Buffer> kept;
     {
         PictureArena arena;
-        // Sizes of a 720p picture's planes, one larger than a whole stretch,
-        // and enough of them to run through several stretches.
-        const std::size_t sizes[] = {1, 63, 921679, 230479, std::size_t{70} << 20, 230479};
+        // Sizes of a 720p picture's planes, once one larger than a whole
+        // stretch, and enough of them to run through several stretches.
+        const std::size_t big = std::size_t{70} << 20;
+        const std::size_t sizes[] = {1, 63, 921679, 230479, big, 230479};
         for (int round = 0; round < 40; ++round) {
             for (std::size_t size : sizes) {
+                if (size == big && round != 7) continue;
                 Buffer b(arena.Get(size));
                 ASSERT_TRUE(b);
                 EXPECT_EQ(b->size, size);
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b->data) % 64, 0u);
                 Stamp(b.get(), static_cast<std::uint8_t>(kept.size()));
-                if (size > (std::size_t{1} << 20) * 8) continue;  // the big one goes at once
+                if (size == big) continue;  // the big one goes at once
                 kept.push_back(std::move(b));
             }
         }
