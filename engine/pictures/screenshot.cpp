@@ -62,6 +62,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         // Without a duration every cell would show the first frame.
         if (cells != 1 && !segment && !(grabber->Duration() > 0)) return fail(EngineMessage::GrabFailed);
         const int sw = grabber->Width(), sh = grabber->Height();
+        const double duration = grabber->Duration();
         const pictures::SheetLayout layout = pictures::ComputeSheetLayout(
             ThumbX, ThumbY, ImageSpacing, ImageMaxWidth, ImageForceSizeW, ImageForceSizeH, sw, sh, !BottomString.empty());
         if (cells < 1 || !layout.Usable()) return fail(EngineMessage::OutputNotCreated);
@@ -69,10 +70,11 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         const int cw = static_cast<int>(layout.cellWidth), ch = static_cast<int>(layout.cellHeight);
         const std::vector<double> times = pictures::SheetFrameTimes(static_cast<int>(cells), cur_Position,
                                                                     s_.TimeStartPoint, s_.TimeEndPoint,
-                                                                    grabber->Duration());
+                                                                    duration);
         // The cells' frames are decoded side by side, starting before the
-        // sheet is made; they are drawn below as they come.
-        platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, grabber.get());
+        // sheet is made; they are drawn below as they come. The grabber that
+        // read the file decodes the longest run of cells.
+        platform::media::FrameBatch frames(src_FileName, times, cw, ch, 0, std::move(grabber));
         auto sheet = draw::DeviceContext::CreateCompatibleBitmap(W, H);
         if (!sheet) return fail(EngineMessage::OutputNotCreated);
         draw::DeviceContext dc(sheet);
@@ -96,7 +98,7 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             const int hd = static_cast<int>(layout.header);
             DrawGradient(dc, 0, 0, W, hd, 270, darker, back);
             std::string info = FormatFileSize(src_FileName, true) + ", " + std::to_string(sw) + "x" +
-                               std::to_string(sh) + ", " + MSecsToClockText(grabber->Duration() * 1000, true, ".");
+                               std::to_string(sh) + ", " + MSecsToClockText(duration * 1000, true, ".");
             if (segment) {
                 info += " (" + MSecsToClockText(static_cast<double>(s_.TimeStartPoint) * 1000, true, ".") + "-" +
                         MSecsToClockText(static_cast<double>(s_.TimeEndPoint) * 1000, true, ".") + ")";
@@ -170,21 +172,19 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
         };
         std::vector<double> shownAt(static_cast<std::size_t>(cells), -1);
         int measured = 0, containedUpTo = 0;
-        draw::DibPtr dryTarget;
         auto measureNextCell = [&] {
             const int k = measured++;
-            grabber->Seek(times[static_cast<std::size_t>(k)]);
-            shownAt[static_cast<std::size_t>(k)] = grabber->Position();
+            const double position = platform::media::FrameGrabber::SettledTime(times[static_cast<std::size_t>(k)],
+                                                                               duration);
+            shownAt[static_cast<std::size_t>(k)] = position;
             bool contained = true;
             if (ShowTimeString) {
-                if (!dryTarget) dryTarget = draw::DeviceContext::CreateCompatibleBitmap(W, H);
+                // A dry run paints nothing, so it may run on the sheet itself.
                 draw::Rect reach;
-                if (dryTarget) {
-                    draw::DeviceContext dry(dryTarget);
-                    dry.RecordCairoReach(&reach);
-                    drawTime(dry, timeText(grabber->Position()), cellRect(k).left, cellRect(k).top);
-                }
-                contained = dryTarget && (reach.IsEmpty() || reach.Intersect(textRoom(k)) == reach);
+                draw::DeviceContext dry(sheet);
+                dry.RecordCairoReach(&reach);
+                drawTime(dry, timeText(position), cellRect(k).left, cellRect(k).top);
+                contained = reach.IsEmpty() || reach.Intersect(textRoom(k)) == reach;
             }
             if (contained && containedUpTo == k) containedUpTo = k + 1;
         };
@@ -268,7 +268,6 @@ bool FFmpegX::Screenshot(std::string& out_FileName, const std::string& src_FileN
             if (engine::FileExists(timed)) timed = engine::RenameExists(timed, false);
             out_FileName = timed;
         }
-        grabber.reset();
 
         bool result = false;
         if (!cancelRequested_ && !canceled && grabbed > 0 && !out_FileName.empty()) {

@@ -55,11 +55,24 @@ struct FrameBatch::Shared {
     std::atomic<std::size_t> nextTask{0};
     int running = 0;  // workers not finished yet
     std::condition_variable finished;
+    std::unique_ptr<FrameGrabber> handed;  // for the worker of the first task
 };
 
 FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
                        const FrameGrabber* plan)
     : shared_(std::make_shared<Shared>()) {
+    Start(path, std::move(times), width, height, workers, plan);
+}
+
+FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
+                       std::unique_ptr<FrameGrabber> plan)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->handed = std::move(plan);
+    Start(path, std::move(times), width, height, workers, shared_->handed.get());
+}
+
+void FrameBatch::Start(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
+                       const FrameGrabber* plan) {
     const std::size_t n = times.size();
     shared_->frames.resize(n);
     shared_->done.assign(n, false);
@@ -88,7 +101,13 @@ FrameBatch::FrameBatch(const std::string& path, std::vector<double> times, int w
                 const std::size_t t = shared->nextTask.fetch_add(1);
                 if (t >= shared->tasks.size()) break;
                 if (!opened && !shared->stop) {
-                    grabber = FrameGrabber::Open(path, static_cast<int>(base + (t < extra ? 1 : 0)), model);
+                    const int threads = static_cast<int>(base + (t < extra ? 1 : 0));
+                    if (t == 0 && shared->handed) {
+                        grabber = std::move(shared->handed);
+                        grabber->SetDecoderThreads(threads);
+                    } else {
+                        grabber = FrameGrabber::Open(path, threads, model);
+                    }
                     opened = true;
                 }
                 for (std::size_t i : shared->tasks[t].frames) {

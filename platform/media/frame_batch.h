@@ -33,6 +33,11 @@ public:
     // and the workers take over its probe of the file.
     FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers = 0,
                const FrameGrabber* plan = nullptr);
+    // The same, the plan's grabber (not used for a grab yet) taken over by
+    // the worker of the longest task, which then starts without opening
+    // the file again.
+    FrameBatch(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
+               std::unique_ptr<FrameGrabber> plan);
     // Stops the workers and waits until each has finished.
     ~FrameBatch();
     FrameBatch(const FrameBatch&) = delete;
@@ -51,6 +56,8 @@ public:
     void Stop();
 
 private:
+    void Start(const std::string& path, std::vector<double> times, int width, int height, unsigned workers,
+               const FrameGrabber* plan);
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };

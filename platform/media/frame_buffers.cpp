@@ -62,7 +62,7 @@ int FrameBuffers::Fill(AVCodecContext* dec, AVFrame* frame) {
             linesize_[i] = linesize[i];
             planeBytes_[i] = sizes[i];
             if (sizes[i] > 0) {
-                pools_[i] = av_buffer_pool_init(sizes[i] + kPlanePadding, av_buffer_alloc);
+                pools_[i] = av_buffer_pool_init2(sizes[i] + kPlanePadding, &arena_, &PictureArena::PoolAlloc, nullptr);
                 if (!pools_[i]) {
                     Reset();
                     return -1;

@@ -4,6 +4,8 @@
 // zeroing each new decoder's buffers cost a fifth of a thumbnail sheet.
 #include <mutex>
 
+#include "platform/media/picture_arena.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -27,6 +29,7 @@ private:
     void Reset();
 
     std::mutex lock_;
+    PictureArena arena_;  // the pools are freed in the destructor body, before it
     AVBufferPool* pools_[4] = {};
     int width_ = 0, height_ = 0, format_ = -1;
     int linesize_[4] = {};

@@ -395,9 +395,7 @@ std::unique_ptr<FrameGrabber> FrameGrabber::OpenFile(const std::string& path, in
     const AVStream* st = m.St();
     m.codec = avcodec_find_decoder(st->codecpar->codec_id);
     if (!m.codec) return nullptr;
-    m.maxThreads = decoderThreads > 0 ? decoderThreads
-                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m.threaded = m.maxThreads <= 1;
+    g->SetDecoderThreads(decoderThreads);
     if (!m.OpenDecoder(1)) return nullptr;
     m.pkt = av_packet_alloc();
     m.held = av_packet_alloc();
@@ -423,15 +421,23 @@ std::unique_ptr<FrameGrabber> FrameGrabber::OpenFile(const std::string& path, in
 
 FrameGrabber::~FrameGrabber() = default;
 
+void FrameGrabber::SetDecoderThreads(int threads) {
+    if (!impl_) return;
+    impl_->maxThreads = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    impl_->threaded = impl_->maxThreads <= 1;
+}
+
 void FrameGrabber::SetCostlyFrameSeconds(double seconds) {
     if (impl_ && std::isfinite(seconds)) impl_->costlyFrame = std::max(0.0, seconds);
 }
 
-void FrameGrabber::Seek(double seconds) {
+double FrameGrabber::SettledTime(double seconds, double duration) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    if (duration_ > 0 && seconds > duration_) seconds = duration_;
-    position_ = seconds;
+    if (duration > 0 && seconds > duration) seconds = duration;
+    return seconds;
 }
+
+void FrameGrabber::Seek(double seconds) { position_ = SettledTime(seconds, duration_); }
 
 bool FrameGrabber::DecodeTo(std::int64_t target) {
     Impl& m = *impl_;

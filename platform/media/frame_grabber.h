@@ -43,6 +43,9 @@ public:
     // Moves to a time in seconds, kept within 0 .. duration; Position()
     // then reports the time settled on.
     void Seek(double seconds);
+    // The time a grabber of a file lasting `duration` seconds settles on
+    // when asked for `seconds`.
+    static double SettledTime(double seconds, double duration);
     double Position() const { return position_; }
 
     // The frame showing at Position() (the last frame at or past the end),
@@ -63,6 +66,9 @@ public:
     // CPU seconds per frame above which decoding moves to threads (see
     // Open); the frames given are the same either way.
     void SetCostlyFrameSeconds(double seconds);
+    // The most threads decoding may move to (0: one per core), as Open
+    // takes it; before the first Grab.
+    void SetDecoderThreads(int threads);
 
 private:
     FrameGrabber() = default;
