@@ -14,7 +14,8 @@ namespace vyx::platform::system {
 
 // Watches descriptor `fd` on the caller's message loop: `ready` runs there
 // whenever it is readable or hung up, until the returned function is called
-// (from `ready` or later, never once the loop is gone).
+// (from `ready` or later, never once the loop is gone); an empty one: the
+// loop cannot watch it.
 using DescriptorWatcher = std::function<std::function<void()>(int fd, std::function<void()> ready)>;
 
 class ShellLauncher {
@@ -41,7 +42,8 @@ std::string ContainingFolder(const std::string& path);
 // fails in that time (no program takes the path) gives false, one still
 // running is taken as answered. OpenThenAnswer tells the same without
 // waiting: the loop watches the opener's end and the end of `answerWait`
-// (where the kernel gives no process descriptor, it waits as Open).
+// (with no watcher, or where the kernel gives no process descriptor, it
+// waits as Open).
 class XdgOpenLauncher : public ShellLauncher {
 public:
     explicit XdgOpenLauncher(std::string program = "xdg-open",
