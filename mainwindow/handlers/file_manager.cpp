@@ -2,6 +2,7 @@
 // answered the user is told so instead of nothing happening.
 #include "mainwindow/handlers/handler_steps.h"
 #include "platform/system/shell_launcher.h"
+#include "platform/ui/loop_watcher.h"
 #include "platform/ui/message_box.h"
 
 namespace vyx::mainwindow {
@@ -12,8 +13,12 @@ void SayNoFileManager(const std::string& folder) {
 }
 }  // namespace
 
+// The window goes on while the opener decides; its answer comes on the loop.
 void OpenFolder(const std::string& folder) {
-    if (!platform::system::CurrentShellLauncher().Open(folder)) SayNoFileManager(folder);
+    platform::system::CurrentShellLauncher().OpenThenAnswer(
+        folder, platform::ui::LoopWatcher(platform::ui::CurrentSystem()), [folder](bool answered) {
+            if (!answered) SayNoFileManager(folder);
+        });
 }
 
 void ShowInFolder(const std::string& file) {

@@ -9,24 +9,13 @@
 #include <thread>
 
 #include "platform/gtk/gtk_host.h"
+#include "tests/support/test_pipe.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace vyx::platform::gtk {
 namespace {
 
-struct Pipe {
-    int fd[2] = {-1, -1};
-    Pipe() { EXPECT_EQ(::pipe(fd), 0); }
-    ~Pipe() {
-        for (int f : fd)
-            if (f >= 0) ::close(f);
-    }
-    void CloseWriter() {
-        ::close(fd[1]);
-        fd[1] = -1;
-    }
-    void Write() { EXPECT_EQ(::write(fd[1], "x", 1), 1); }
-};
+using Pipe = vyx::testing::TestPipe;
 
 TEST(GtkDescriptorWait, EndsForWhatTheDescriptorReportsOrAtTheTick) {
     VYX_NEED_DISPLAY();
@@ -95,8 +84,7 @@ TEST(GtkDescriptorWatch, AReadyDescriptorEndsTheWaitUntilThePumpTakesIt) {
 
     // The pump that follows takes the data and watches on.
     host.OnPump();
-    char c;
-    ASSERT_EQ(::read(p.fd[0], &c, 1), 1);
+    p.Drain();
     host.WatchDescriptor(p.fd[0], POLLIN);
     tick = host.TickCount() + 100;
     host.WaitUntil(tick);

@@ -13,6 +13,8 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/engine_test_access.h"
 #include "tests/support/calendar_time.h"
+#include "tests/support/held_opener.h"
+#include "tests/support/real_time_pump.h"
 
 namespace {
 
@@ -253,6 +255,34 @@ TEST_F(MenuCommands, NoFileManagerAnsweringIsSaid) {
     EXPECT_EQ(shell->shown, std::vector<std::string>{clip});
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1], "没有文件管理器响应，未能打开文件夹：\n" + dir.path());
+}
+
+// 打开保存目录 with the real opener: the menu returns while the opener
+// decides, and once it has ended the window says what a failing one means;
+// one that hands over says nothing.
+TEST_F(MenuCommands, TheOutputFolderOpensWhileTheWindowGoesOn) {
+    frmMain* f = Open();
+    f->ctlButton5[3]->SetCaption(dir.path());
+    for (const int code : {0, 3}) {
+        SCOPED_TRACE(code);
+        vyx::testing::TempDir openerDir;
+        vyx::testing::HeldOpener opener(openerDir);
+        vyx::platform::system::SetShellLauncher(
+            std::make_shared<vyx::platform::system::XdgOpenLauncher>(opener.Program(), std::chrono::minutes(1)));
+        desktop.messageBoxesShown.clear();
+        desktop.AnswerMessageBox(ui::IDOK);
+        desktop.AnswerMenuCaption("打开保存目录(F)");
+        f->MenuBar.OpenMenu(0);
+        EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "no answer yet";
+        opener.Release(code);
+        EXPECT_EQ(opener.Opened(), dir.path());
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); })) << "the loop reaps the opener and answers";
+        if (code == 0) {
+            EXPECT_TRUE(desktop.messageBoxesShown.empty());
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"没有文件管理器响应，未能打开文件夹：\n" + dir.path()});
+        }
+    }
 }
 
 TEST_F(MenuCommands, TrayIconTogglesTheWindowAndOpensTheFileMenu) {

@@ -74,12 +74,10 @@ TEST(BlockingSource, APipeSourceFailsItsTaskAndTheWindowKeepsPumping) {
     const std::string pipe = dir.file("pipe.mkv");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_BlockingSource_Test");
-    ui::HeadlessHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scoped(desktop);
-    frmMain* f = vyx::testing::LoadMainWindowForRun(program, dir);
+    vyx::testing::RunWindowOn<ui::HeadlessHost> app(dir, "VYX_BlockingSource_Test");
+    ui::HeadlessHost& host = app.host;
+    ui::WindowSystem& sys = app.sys;
+    frmMain* f = app.main;
     ASSERT_TRUE(vyx::testing::AddRunTask(*f, pipe, dir.file("out")));
     frmMain::Button* start = f->ctlButton1[0];
     ASSERT_NE(start, nullptr);

@@ -42,6 +42,25 @@ protected:
             out.push_back(f->ctlListbox1->List(i) + " " + f->ctlListbox1->ListComment(i));
         return out;
     }
+    // A two-second clip "sheet.avi" whose thumbnail sheet of `matrix` goes
+    // into the folder "pictures", nothing done after it; the folder, or
+    // empty without the clip.
+    std::string SheetSetUp(const char* matrix) {
+        if (!vyx::testing::MakeClip(dir.file("sheet.avi"), {.seconds = 2.0})) return {};
+        const std::string out = dir.file("pictures");
+        fs::create_directories(out);
+        Store("OutputFolder", out.c_str());
+        Store("VistrelFinished", "无");
+        Store("VistrelThumbMatrix", matrix);
+        return out;
+    }
+    // The window loaded with `clip` dropped on the task list and selected.
+    frmMain* LoadWithSelectedTask(const std::string& clip) {
+        frmMain* f = Load();
+        f->DropFile(0, clip);
+        f->ctlListbox2->SetListIndex(0);
+        return f;
+    }
     std::vector<std::string> Files(const std::string& folder) {
         std::vector<std::string> out;
         std::error_code ec;
@@ -159,16 +178,9 @@ TEST_F(CommandButtons, ScreenshotRefusalsLeaveTheProgressReset) {
 
 TEST_F(CommandButtons, ThumbnailSheetOfTheSelectedTaskGoesIntoTheOutputFolder) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    const std::string clip = dir.file("sheet.avi");
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 2.0}));
-    const std::string out = dir.file("pictures");
-    fs::create_directories(out);
-    Store("OutputFolder", out.c_str());
-    Store("VistrelFinished", "无");
-    Store("VistrelThumbMatrix", "2x2");
-    frmMain* f = Load();
-    f->DropFile(0, clip);
-    f->ctlListbox2->SetListIndex(0);
+    const std::string out = SheetSetUp("2x2");
+    ASSERT_FALSE(out.empty());
+    frmMain* f = LoadWithSelectedTask(dir.file("sheet.avi"));
     f->ctlButton1_Click(1);
     EXPECT_TRUE(modMain::FileExists(out + "/sheet.jpg")) << ::testing::PrintToString(Files(out));
     EXPECT_FALSE(modMain::FileExists(dir.file("picturessheet.jpg"))) << "joined through the separator";
@@ -182,17 +194,10 @@ TEST_F(CommandButtons, ThumbnailSheetOfTheSelectedTaskGoesIntoTheOutputFolder) {
 // in the sheet, storing no text takes the footer away.
 TEST_F(CommandButtons, TheSheetsFooterIsTheOneTheSettingsPageShows) {
     if (!vyx::testing::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
-    const std::string clip = dir.file("sheet.avi");
-    ASSERT_TRUE(vyx::testing::MakeClip(clip, {.seconds = 2.0}));
-    const std::string out = dir.file("pictures");
-    fs::create_directories(out);
-    Store("OutputFolder", out.c_str());
-    Store("VistrelFinished", "无");
-    Store("VistrelThumbMatrix", "2x1");
+    const std::string out = SheetSetUp("2x1");
+    ASSERT_FALSE(out.empty());
     modMain::Program().VariantFeatures.VideoFeatures = true;  // the screenshot button is offered
-    frmMain* f = Load();
-    f->DropFile(0, clip);
-    f->ctlListbox2->SetListIndex(0);
+    frmMain* f = LoadWithSelectedTask(dir.file("sheet.avi"));
     const std::string sheet = out + "/sheet.jpg";
     auto f2 = [&] {
         fs::remove(sheet);

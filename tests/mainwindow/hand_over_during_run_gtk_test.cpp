@@ -34,12 +34,9 @@ TEST(HandOverDuringRunGtk, ALaterStartsFileArrivesWhileTheToolRuns) {
 
     // The instance socket's folder (the window's load names it).
     std::filesystem::create_directories(dir.file("sock"));
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_HandOverDuringRun_Gtk_Test");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scoped(desktop);
-    frmMain* f = vyx::testing::LoadMainWindowForRun(program, dir);
+    vyx::testing::RunWindowOn<vyx::platform::gtk::GtkHost> app(dir, "VYX_HandOverDuringRun_Gtk_Test");
+    ui::WindowSystem& sys = app.sys;
+    frmMain* f = app.main;
     ASSERT_TRUE(vyx::testing::AddRunTask(*f, clip, dir.file("out")));
 
     // Once the tool runs, a second start hands the file over from a thread

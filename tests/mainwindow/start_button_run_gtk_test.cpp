@@ -46,12 +46,9 @@ TEST(StartButtonGtk, TheScreenShowsTheCancelFaceWhileAClipConverts) {
     const vyx::testing::ClipSpec spec = vyx::testing::SizedClip(60, 320, 240);
     ASSERT_TRUE(vyx::testing::MakeClip(clip, spec));
 
-    vyx::testing::ProgramStateScope program(dir.file("config"), "VYX_StartButton_Gtk_Test");
-    vyx::platform::gtk::GtkHost host;
-    ui::WindowSystem sys(host);
-    ui::HeadlessDesktop desktop;
-    ui::ScopedDesktop scoped(desktop);
-    frmMain* f = vyx::testing::LoadMainWindowForRun(program, dir);
+    vyx::testing::RunWindowOn<vyx::platform::gtk::GtkHost> app(dir, "VYX_StartButton_Gtk_Test");
+    ui::WindowSystem& sys = app.sys;
+    frmMain* f = app.main;
     ASSERT_TRUE(vyx::testing::AddRunTask(*f, clip, dir.file("out")));
     frmMain::Button* start = f->ctlButton1[0];
     ASSERT_NE(start, nullptr);

@@ -367,15 +367,6 @@ TEST(GtkEditor, TheWindowManagerKeepsItsSize) {
 // 另存为 through the real GTK chooser as a user goes: a click on the button,
 // a name typed into the chooser's name field and Return; the chooser's
 // default is 保存, so Return saves the lines under that name.
-GtkWidget* MappedChooser() {
-    GtkWidget* found = nullptr;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* l = tops; l; l = l->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
-    g_list_free(tops);
-    return found;
-}
-
 void FindEditableEntry(GtkWidget* w, gpointer out) {
     auto** found = static_cast<GtkWidget**>(out);
     if (*found) return;
@@ -386,62 +377,84 @@ void FindEditableEntry(GtkWidget* w, gpointer out) {
     if (GTK_IS_CONTAINER(w)) gtk_container_forall(GTK_CONTAINER(w), FindEditableEntry, out);
 }
 
+// The user's steps in the chooser, each taken once the chooser shows that the
+// one before has landed: it is mapped (a click into its name field), it holds
+// the focus in that field (the name typed), the field shows the whole name
+// and 保存, which the chooser greys while the name is empty, is enabled
+// (Return). No step waits on a clock; a loaded machine only takes longer.
 struct TypedSaveName {
+    enum class Step { Chooser, Focus, Text, Response };
     std::string typed;
-    GtkWidget* dialog = nullptr;
-    int step = 0;
+    GtkWidget* dialog = nullptr;  // weak: null once destroyed
+    GtkWidget* entry = nullptr;   // weak
+    GtkWidget* accept = nullptr;  // weak: 保存
+    Step step = Step::Chooser;
     bool acceptIsDefault = false;
     std::string typedSeen;
     int response = 0;
-    bool ended = false;
-    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    guint mapHook = 0;
+    guint guard = 0;
 };
 
-gboolean NextSaveStep(gpointer data) {
+void NextSaveStep(TypedSaveName* r) {
+    if (!r->dialog || !r->entry || !r->accept) return;
+    if (r->step == TypedSaveName::Step::Chooser) {
+        r->acceptIsDefault = gtk_widget_has_default(r->accept);
+        // Without a window manager the keys go to the window under the pointer.
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(r->entry), &x, &y);
+        GtkAllocation a;
+        gtk_widget_get_allocation(r->entry, &a);
+        if (!gtk_widget_get_has_window(r->entry)) x += a.x, y += a.y;
+        r->step = TypedSaveName::Step::Focus;
+        vyx::controls::testing::FakePointerMove(x + a.width / 2, y + a.height / 2);
+        vyx::controls::testing::FakePointerButton(1, true);
+        vyx::controls::testing::FakePointerButton(1, false);
+    }
+    if (r->step == TypedSaveName::Step::Focus) {
+        if (!gtk_window_is_active(GTK_WINDOW(r->dialog)) || !gtk_widget_has_focus(r->entry)) return;
+        r->step = TypedSaveName::Step::Text;
+        vyx::controls::testing::FakeTypeText(r->typed);
+    }
+    if (r->step == TypedSaveName::Step::Text) {
+        const std::string shown = gtk_entry_get_text(GTK_ENTRY(r->entry));
+        if (shown != r->typed || !gtk_widget_is_sensitive(r->accept)) return;
+        r->typedSeen = shown;
+        r->step = TypedSaveName::Step::Response;
+        vyx::controls::testing::FakeKeyPress(XK_Return);
+    }
+}
+
+// Each signal that may let the next step go: the chooser's focus, its name
+// field's focus and text, 保存 enabled.
+void OnSaveChooserChange(GtkWidget*, gpointer, gpointer run) { NextSaveStep(static_cast<TypedSaveName*>(run)); }
+void OnSaveNameChanged(GtkEditable*, gpointer run) { NextSaveStep(static_cast<TypedSaveName*>(run)); }
+
+// Called for every widget the X server has mapped: the file chooser, once it
+// shows with its name field, is taken and the steps start.
+gboolean OnWidgetMapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data) {
     auto* r = static_cast<TypedSaveName*>(data);
-    if (r->response != 0) {
-        r->ended = true;
-        return G_SOURCE_REMOVE;
-    }
-    if (!r->dialog) {
-        r->dialog = MappedChooser();
-        if (r->dialog)
-            g_signal_connect(r->dialog, "response",
-                             G_CALLBACK(+[](GtkDialog*, gint id, gpointer run) { static_cast<TypedSaveName*>(run)->response = id; }),
-                             r);
-    }
-    if (!r->dialog) return G_SOURCE_CONTINUE;
-    if (std::chrono::steady_clock::now() - r->since > std::chrono::seconds(15)) {
-        gtk_dialog_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_CANCEL);
-        return G_SOURCE_CONTINUE;
-    }
+    GtkWidget* w = GTK_WIDGET(g_value_get_object(&params[0]));
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(w)) return TRUE;
     GtkWidget* entry = nullptr;
-    FindEditableEntry(r->dialog, &entry);
-    if (!entry || gtk_widget_get_allocated_width(entry) < 50) return G_SOURCE_CONTINUE;
-    switch (r->step) {
-        case 0: {
-            GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_ACCEPT);
-            r->acceptIsDefault = accept && gtk_widget_has_default(accept);
-            // Without a window manager the keys go to the window under the pointer.
-            int x = 0, y = 0;
-            gdk_window_get_origin(gtk_widget_get_window(entry), &x, &y);
-            GtkAllocation a;
-            gtk_widget_get_allocation(entry, &a);
-            if (!gtk_widget_get_has_window(entry)) x += a.x, y += a.y;
-            vyx::controls::testing::FakePointerMove(x + a.width / 2, y + a.height / 2);
-            vyx::controls::testing::FakePointerButton(1, true);
-            vyx::controls::testing::FakePointerButton(1, false);
-            break;
-        }
-        case 1: vyx::controls::testing::FakeTypeText(r->typed); break;
-        case 2:
-            r->typedSeen = gtk_entry_get_text(GTK_ENTRY(entry));
-            vyx::controls::testing::FakeKeyPress(XK_Return);
-            break;
-        default: break;
-    }
-    ++r->step;
-    return G_SOURCE_CONTINUE;
+    FindEditableEntry(w, &entry);
+    GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(w), GTK_RESPONSE_ACCEPT);
+    if (!entry || !accept) return TRUE;
+    r->dialog = w;
+    r->entry = entry;
+    r->accept = accept;
+    for (GtkWidget** weak : {&r->dialog, &r->entry, &r->accept})
+        g_object_add_weak_pointer(G_OBJECT(*weak), reinterpret_cast<gpointer*>(weak));
+    g_signal_connect(w, "response",
+                     G_CALLBACK(+[](GtkDialog*, gint id, gpointer run) { static_cast<TypedSaveName*>(run)->response = id; }),
+                     r);
+    g_signal_connect(w, "notify::is-active", G_CALLBACK(OnSaveChooserChange), r);
+    g_signal_connect(entry, "notify::has-focus", G_CALLBACK(OnSaveChooserChange), r);
+    g_signal_connect(entry, "changed", G_CALLBACK(OnSaveNameChanged), r);
+    g_signal_connect(accept, "notify::sensitive", G_CALLBACK(OnSaveChooserChange), r);
+    NextSaveStep(r);
+    r->mapHook = 0;
+    return FALSE;  // the hook is removed
 }
 
 TEST(GtkEditor, SaveAsTakesATypedNameOnReturn) {
@@ -470,7 +483,18 @@ TEST(GtkEditor, SaveAsTakesATypedNameOnReturn) {
     std::optional<ui::ScopedDesktop> real(std::in_place, choosers);
     TypedSaveName run;
     run.typed = "typed.srt";
-    const guint timer = g_timeout_add(200, NextSaveStep, &run);
+    run.mapHook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnWidgetMapped, &run,
+                                             nullptr);
+    // Ends a hang only: a chooser still open then is cancelled.
+    run.guard = g_timeout_add_seconds(
+        90,
+        [](gpointer data) -> gboolean {
+            auto* r = static_cast<TypedSaveName*>(data);
+            if (r->dialog) gtk_dialog_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_CANCEL);
+            r->guard = 0;
+            return G_SOURCE_REMOVE;
+        },
+        &run);
     const ui::Hwnd button = f->ctlButton1[6]->hWnd();
     ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return sys.IsVisible(button); }));
     const ui::Rect r = sys.WindowRect(button);
@@ -478,8 +502,11 @@ TEST(GtkEditor, SaveAsTakesATypedNameOnReturn) {
     vyx::controls::testing::FakePointerButton(1, true);
     vyx::controls::testing::FakePointerButton(1, false);
     const std::string typed = dir.file("out/typed.srt");
-    const bool saved = vyx::testing::PumpUntil(sys, [&] { return std::filesystem::exists(typed); }, 20000);
-    if (!run.ended) g_source_remove(timer);
+    const bool saved = vyx::testing::PumpUntil(sys, [&] { return std::filesystem::exists(typed); }, 120000);
+    if (run.mapHook) g_signal_remove_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), run.mapHook);
+    if (run.guard) g_source_remove(run.guard);
+    for (GtkWidget** weak : {&run.dialog, &run.entry, &run.accept})
+        if (*weak) g_object_remove_weak_pointer(G_OBJECT(*weak), reinterpret_cast<gpointer*>(weak));
     real.reset();  // the close question goes to the scripted desktop again
     EXPECT_TRUE(run.acceptIsDefault) << "保存 is the chooser's default";
     EXPECT_EQ(run.typedSeen, "typed.srt");

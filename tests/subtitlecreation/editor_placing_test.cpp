@@ -22,6 +22,7 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
+#include "tests/support/scripted_editor.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -35,6 +36,7 @@ class EditorPlacing : public vyx::testing::HeadlessDesktopTest {
 protected:
     std::optional<vyx::testing::ProgramStateScope> program;
     std::string clip;
+    vyx::testing::MediaScript script;
 
     void SetUp() override {
         program.emplace(dir.file("config"), "VYX_SubtitleEditor_Placing_Test");
@@ -45,25 +47,14 @@ protected:
         p.ThemeColors.ThemeBackColor = static_cast<std::int32_t>(kPanel);
         modMsgBoxEx::UseWindowLayerMessageBox();
         clip = dir.file("clip.avi");
+        script = {{clip, media::FakeMedia{.duration = 60.0}}};
     }
     void TearDown() override {
         frmCreateSubtitle::Release();
         modMsgBoxEx::SetPlatformMessageBox({});
         program.reset();
     }
-    frmCreateSubtitle* Open() {
-        vyx::controls::player::PlayerServices s;
-        s.makeMediaPlayer = [this] {
-            auto f = std::make_unique<media::FakeMediaPlayer>();
-            f->Script(clip, media::FakeMedia{.duration = 60.0});
-            return std::unique_ptr<media::MediaPlayer>(std::move(f));
-        };
-        frmCreateSubtitle* f = frmCreateSubtitle::Make(s);
-        EXPECT_TRUE(f->LoadEditor());
-        f->Show();
-        sys.DoEvents();
-        return f;
-    }
+    frmCreateSubtitle* Open() { return vyx::testing::OpenScriptedEditor(sys, script); }
     void MouseTo(ui::Hwnd h, ui::Point p) {
         const ui::Point at = sys.ClientToScreen(h, p);
         host.MoveMouse(at.x, at.y);

@@ -24,6 +24,7 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/headless_desktop_test.h"
 #include "tests/support/program_state_scope.h"
+#include "tests/support/scripted_editor.h"
 #include "tests/support/ink_columns.h"
 #include "tests/support/test_media.h"
 
@@ -37,7 +38,7 @@ constexpr int kYes = 6, kNo = 7;
 class EditorWindow : public vyx::testing::HeadlessDesktopTest {
 protected:
     std::optional<vyx::testing::ProgramStateScope> program;
-    std::vector<std::pair<std::string, media::FakeMedia>> script;
+    vyx::testing::MediaScript script;
 
     void SetUp() override {
         program.emplace(dir.file("config"), "VYX_SubtitleEditor_Test");
@@ -53,19 +54,7 @@ protected:
     }
     void Store(const char* k, const char* v) { program->Store(k, v); }
     std::string Stored(const char* k) { return program->Stored(k); }
-    frmCreateSubtitle* Open() {
-        vyx::controls::player::PlayerServices s;
-        s.makeMediaPlayer = [this] {
-            auto f = std::make_unique<media::FakeMediaPlayer>();
-            for (auto& [path, m] : script) f->Script(path, m);
-            return std::unique_ptr<media::MediaPlayer>(std::move(f));
-        };
-        frmCreateSubtitle* f = frmCreateSubtitle::Make(s);
-        EXPECT_TRUE(f->LoadEditor());
-        f->Show();
-        sys.DoEvents();
-        return f;
-    }
+    frmCreateSubtitle* Open() { return vyx::testing::OpenScriptedEditor(sys, script); }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }

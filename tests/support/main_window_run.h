@@ -15,6 +15,8 @@
 
 #include "app/program_state.h"
 #include "mainwindow/frm_main.h"
+#include "platform/ui/headless_desktop.h"
+#include "platform/ui/window_system.h"
 #include "tests/support/main_window_load.h"
 #include "tests/support/program_state_scope.h"
 #include "tests/support/test_media.h"
@@ -41,6 +43,26 @@ inline frmMain* LoadMainWindowForRun(const ProgramStateScope& program, const Tem
     PrepareMainWindowRun(program, dir);
     return LoadMainWindow(dir.path(), FakePlayerServices());
 }
+
+// The main window loaded for a run in `dir` on a host of type `Host` (the
+// GTK host or the headless one), its dialogs and boxes answered by the
+// scripted desktop. The test ends it with ReleaseMainWindow() while what its
+// handlers reach still lives.
+template <typename Host>
+struct RunWindowOn {
+    RunWindowOn(const TempDir& dir, const std::string& settingsName)
+        : program(dir.file("config"), settingsName), sys(host), scoped(desktop),
+          main(LoadMainWindowForRun(program, dir)) {}
+    RunWindowOn(const RunWindowOn&) = delete;
+    RunWindowOn& operator=(const RunWindowOn&) = delete;
+
+    ProgramStateScope program;
+    Host host;
+    platform::ui::WindowSystem sys;
+    platform::ui::HeadlessDesktop desktop;
+    platform::ui::ScopedDesktop scoped;
+    frmMain* main;
+};
 
 // Drops `clip` on the task list and points the output fields at `outFolder`
 // (MP4); false when no task came of it.

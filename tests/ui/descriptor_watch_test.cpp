@@ -6,24 +6,13 @@
 
 #include <set>
 
+#include "tests/support/test_pipe.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace vyx::platform::ui::testing {
 namespace {
 
-struct Pipe {
-    int fd[2] = {-1, -1};
-    Pipe() { EXPECT_EQ(::pipe(fd), 0); }
-    ~Pipe() {
-        for (int f : fd)
-            if (f >= 0) ::close(f);
-    }
-    void Write() { EXPECT_EQ(::write(fd[1], "x", 1), 1); }
-    void Drain() {
-        char c;
-        EXPECT_EQ(::read(fd[0], &c, 1), 1);
-    }
-};
+using Pipe = vyx::testing::TestPipe;
 
 // A headless host that records what the window system asks it to watch.
 struct WatchingHost : HeadlessHost {
@@ -79,8 +68,7 @@ TEST(DescriptorWatch, AHandlerThatEndsItsWatchAHangUpAndAClosedDescriptor) {
         sys.UnwatchDescriptor(id);
     });
     // The writer gone: the hang-up is reported though only data was asked for.
-    ::close(p.fd[1]);
-    p.fd[1] = -1;
+    p.CloseWriter();
     sys.DoEvents();
     sys.DoEvents();
     EXPECT_EQ(called, 1);
