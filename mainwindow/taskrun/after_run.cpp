@@ -7,8 +7,8 @@
 #include "app/msgbox_ex.h"
 #include "app/system_routines.h"
 #include "app/tone_synthesiser.h"
+#include "mainwindow/handlers/handler_steps.h"
 #include "mainwindow/taskrun/task_run.h"
-#include "platform/system/shell_launcher.h"
 
 namespace vyx::taskrun {
 
@@ -76,8 +76,8 @@ void TaskRun::AfterRunStep() {
             break;
         case AfterRunAction::OpenOutputFolder: {
             const std::string folder = window_.FieldCaption(3);
-            if (!folder.empty() && modMain::FolderExists(folder))
-                platform::system::CurrentShellLauncher().Open(folder);
+            // The run is over while the opener decides; a failing one is said.
+            if (!folder.empty() && modMain::FolderExists(folder)) mainwindow::OpenFolder(folder);
             break;
         }
     }
