@@ -21,9 +21,12 @@ void OpenFolder(const std::string& folder) {
         });
 }
 
+// The same for a file: first the file manager over the bus, then the opener.
 void ShowInFolder(const std::string& file) {
-    if (!platform::system::CurrentShellLauncher().ShowItems(file))
-        SayNoFileManager(platform::system::ContainingFolder(file));
+    platform::system::CurrentShellLauncher().ShowItemsThenAnswer(
+        file, platform::ui::LoopWatcher(platform::ui::CurrentSystem()), [file](bool answered) {
+            if (!answered) SayNoFileManager(platform::system::ContainingFolder(file));
+        });
 }
 
 }  // namespace vyx::mainwindow

@@ -22,8 +22,8 @@ void SaveValue(const std::string& key, const std::string& value);
 // The message box over the main window, titled with the display name.
 std::int32_t Ask(const std::string& text, std::uint32_t style);
 // The folder in the file manager, or a file shown selected in its folder;
-// when no file manager answered, a message box says so (for the folder,
-// once the opener has told, while the window goes on).
+// when no file manager answered, a message box says so, once the file
+// manager or the opener has told, while the window goes on.
 void OpenFolder(const std::string& folder);
 void ShowInFolder(const std::string& file);
 

@@ -1,13 +1,11 @@
 #include "platform/system/shell_launcher.h"
 
 #include "platform/process/child_process.h"
-
-#include <gio/gio.h>
+#include "platform/system/timer_descriptor.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <sys/syscall.h>
-#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,19 +91,6 @@ struct PendingOpen {
 
 int ProcessDescriptor(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-int TimerDescriptor(std::chrono::milliseconds after) {
-    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    if (fd < 0) return -1;
-    itimerspec t{};
-    t.it_value.tv_sec = static_cast<time_t>(after.count() / 1000);
-    t.it_value.tv_nsec = static_cast<long>(after.count() % 1000) * 1000000L;
-    if (::timerfd_settime(fd, 0, &t, nullptr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 void XdgOpenLauncher::OpenThenAnswer(const std::string& pathOrUrl, const DescriptorWatcher& watch,
@@ -172,49 +157,25 @@ bool ShellLauncher::ShowItems(const std::string& path) {
     return Open(ContainingFolder(path));
 }
 
+void ShellLauncher::ShowItemsThenAnswer(const std::string& path, const DescriptorWatcher&,
+                                        std::function<void(bool)> answered) {
+    answered(ShowItems(path));
+}
+
 bool XdgOpenLauncher::ShowItems(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
     if (ShowItemsOverSessionBus(path)) return true;
     return Open(ContainingFolder(path));
 }
 
-bool ShowItemsOverSessionBus(const std::string& path, int timeoutMs) {
-    if (path.empty()) return false;
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address || !*address) return false;  // never spawn a bus of our own
-    GError* error = nullptr;
-    std::string absolute = path;
-    if (absolute.front() != '/') {
-        char* cwd = g_get_current_dir();
-        absolute = std::string(cwd) + "/" + path;
-        g_free(cwd);
-    }
-    gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, &error);
-    if (!uri) {
-        if (error) g_error_free(error);
-        return false;
-    }
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    bool ok = false;
-    if (bus) {
-        const gchar* uris[] = {uri, nullptr};
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-            "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs,
-            nullptr, &error);
-        if (reply) {
-            ok = true;
-            g_variant_unref(reply);
-        }
-        g_dbus_connection_close_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
-    }
-    if (error) g_error_free(error);
-    g_free(uri);
-    return ok;
+void XdgOpenLauncher::ShowItemsThenAnswer(const std::string& path, const DescriptorWatcher& watch,
+                                          std::function<void(bool)> answered) {
+    if (path.empty() || path.find('\0') != std::string::npos) return answered(false);
+    ShowItemsOverSessionBusThenAnswer(
+        path, watch, [this, folder = ContainingFolder(path), watch, answered = std::move(answered)](bool shown) {
+            if (shown) return answered(true);
+            OpenThenAnswer(folder, watch, answered);
+        });
 }
 
 }  // namespace vyx::platform::system

@@ -31,6 +31,10 @@ public:
     // Shows the file selected in the file manager; true when asked. This
     // default opens the file's folder.
     virtual bool ShowItems(const std::string& path);
+    // ShowItems without waiting, answered as OpenThenAnswer is. This default
+    // shows and answers at once.
+    virtual void ShowItemsThenAnswer(const std::string& path, const DescriptorWatcher& watch,
+                                     std::function<void(bool)> answered);
 };
 
 // The folder of a file path ("/a/b.txt" gives "/a"; a bare name ".").
@@ -56,6 +60,11 @@ public:
     // (org.freedesktop.FileManager1); without one that answers, the folder
     // is opened instead.
     bool ShowItems(const std::string& path) override;
+    // The same without waiting: the bus's reply, or the end of its wait,
+    // and then the opener of the folder are watched on the loop. The
+    // launcher outlives the answer.
+    void ShowItemsThenAnswer(const std::string& path, const DescriptorWatcher& watch,
+                             std::function<void(bool)> answered) override;
 
 private:
     void Reap(bool wait);
@@ -84,6 +93,11 @@ public:
 // Asks org.freedesktop.FileManager1.ShowItems on the session bus for one
 // local file; false when no file manager answered within `timeoutMs`.
 bool ShowItemsOverSessionBus(const std::string& path, int timeoutMs = 3000);
+// The same without waiting: `answered` gets that answer on the loop of
+// `watch` (at once when it is known at once; with no watcher, after the
+// wait).
+void ShowItemsOverSessionBusThenAnswer(const std::string& path, const DescriptorWatcher& watch,
+                                       std::function<void(bool)> answered, int timeoutMs = 3000);
 
 // The launcher the program uses; tests install a recording one.
 ShellLauncher& CurrentShellLauncher();

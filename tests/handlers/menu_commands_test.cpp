@@ -13,6 +13,7 @@
 #include "subtitlecreation/frm_create_subtitle.h"
 #include "tests/support/engine_test_access.h"
 #include "tests/support/calendar_time.h"
+#include "tests/support/fake_file_manager.h"
 #include "tests/support/held_opener.h"
 #include "tests/support/real_time_pump.h"
 
@@ -277,6 +278,48 @@ TEST_F(MenuCommands, TheOutputFolderOpensWhileTheWindowGoesOn) {
         opener.Release(code);
         EXPECT_EQ(opener.Opened(), dir.path());
         ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); })) << "the loop reaps the opener and answers";
+        if (code == 0) {
+            EXPECT_TRUE(desktop.messageBoxesShown.empty());
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"没有文件管理器响应，未能打开文件夹：\n" + dir.path()});
+        }
+    }
+}
+
+// 打开文件所在文件夹 from the task list's menu with the real file manager
+// call and opener: the click returns while the manager holds its reply;
+// when it cannot show the file, the folder's opener is asked, and once that
+// has ended the window says what a failing one means, once.
+TEST_F(MenuCommands, TheFilesFolderOpensWhileTheWindowGoesOn) {
+    vyx::testing::PrivateSessionBus bus(dir);
+    if (!bus.Started()) GTEST_SKIP() << "dbus-daemon missing";
+    frmMain* f = Open();
+    const std::string clip = dir.file("clip.mp4");
+    Write(clip, "x");
+    AddTask(f, clip);
+    for (const int code : {0, 3}) {
+        SCOPED_TRACE(code);
+        vyx::testing::FakeFileManager manager(bus.Address(), true);
+        ASSERT_TRUE(manager.Ready());
+        vyx::testing::TempDir openerDir;
+        vyx::testing::HeldOpener opener(openerDir);
+        vyx::platform::system::SetShellLauncher(
+            std::make_shared<vyx::platform::system::XdgOpenLauncher>(opener.Program(), std::chrono::minutes(1)));
+        desktop.messageBoxesShown.clear();
+        desktop.AnswerMessageBox(ui::IDOK);
+        desktop.AnswerMenuCaption("打开文件所在文件夹");
+        const ui::Point at = sys.ClientToScreen(f->ctlListbox2->hWnd(), FirstRow(f));
+        host.Advance(2000);
+        host.Click(at.x, at.y, ui::MouseButton::Right);
+        sys.DoEvents();
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !manager.Uris().empty(); })) << "the manager is asked";
+        EXPECT_EQ(manager.Uris(), std::vector<std::string>{"file://" + clip});
+        manager.Release(false);
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Pid() > 0; })) << "then the folder's opener";
+        EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "no answer yet";
+        opener.Release(code);
+        EXPECT_EQ(opener.Opened(), dir.path());
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); }));
         if (code == 0) {
             EXPECT_TRUE(desktop.messageBoxesShown.empty());
         } else {

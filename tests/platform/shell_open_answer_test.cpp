@@ -12,6 +12,7 @@
 #include "platform/ui/loop_watcher.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/held_opener.h"
+#include "tests/support/loop_answers.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
 #include "tests/support/xvfb_rerun.h"
@@ -20,14 +21,6 @@ namespace {
 
 using namespace vyx::platform;
 using std::chrono::milliseconds;
-
-// Each answer given, in order.
-struct Answers {
-    std::vector<bool> given;
-    std::function<void(bool)> Take() {
-        return [this](bool ok) { given.push_back(ok); };
-    }
-};
 
 // An opener still deciding leaves the caller free; its end, or the end of
 // the wait for it, gives the answer on the loop, once; an opener that ended
@@ -47,7 +40,7 @@ void AnswersOnTheLoop(ui::Host& host) {
         vyx::testing::TempDir dir;
         vyx::testing::HeldOpener opener(dir);
         system::XdgOpenLauncher launcher(opener.Program(), c.answerWait);
-        Answers answers;
+        vyx::testing::LoopAnswers answers;
         launcher.OpenThenAnswer("/tmp/a b", ui::LoopWatcher(&sys), answers.Take());
         EXPECT_TRUE(answers.given.empty()) << "the call returns while the opener decides";
         if (c.answeredWhileHeld) {
@@ -92,14 +85,14 @@ TEST(ShellOpenAnswer, WhatIsKnownAtOnceIsAnsweredAtOnce) {
                           Case{"no loop", failing, "/tmp", std::nullopt}}) {
         SCOPED_TRACE(c.name);
         system::XdgOpenLauncher launcher(c.program, std::chrono::minutes(1));
-        Answers answers;
+        vyx::testing::LoopAnswers answers;
         launcher.OpenThenAnswer(c.path, c.loop ? ui::LoopWatcher(*c.loop) : system::DescriptorWatcher{}, answers.Take());
         EXPECT_EQ(answers.given, std::vector<bool>{false});
     }
     // A launcher that only opens answers with what Open gives.
     system::RecordingShellLauncher recording;
     recording.answer = false;
-    Answers answers;
+    vyx::testing::LoopAnswers answers;
     recording.OpenThenAnswer("/tmp", ui::LoopWatcher(&sys), answers.Take());
     EXPECT_EQ(answers.given, std::vector<bool>{false});
     EXPECT_EQ(recording.opened, std::vector<std::string>{"/tmp"});

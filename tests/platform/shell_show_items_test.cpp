@@ -1,145 +1,145 @@
 // Showing a file in the file manager: over a private session bus with a
-// file manager of the test's own, and the folder opened where none answers.
+// file manager of the test's own, and the folder opened where none answers;
+// waited for, or answered later on the window's loop.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <mutex>
+#include <filesystem>
 #include <thread>
 
 #include "platform/files/whole_file.h"
-#include "platform/process/child_process.h"
+#include "platform/gtk/gtk_host.h"
 #include "platform/system/shell_launcher.h"
+#include "platform/ui/headless_host.h"
+#include "platform/ui/loop_watcher.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/fake_file_manager.h"
+#include "tests/support/held_opener.h"
+#include "tests/support/loop_answers.h"
+#include "tests/support/real_time_pump.h"
 #include "tests/support/test_media.h"
+#include "tests/support/xvfb_rerun.h"
 
 namespace {
 
 using namespace vyx::platform;
 
-// Sets an environment variable for a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_.empty()) ::unsetenv(name_);
-        else ::setenv(name_, old_.c_str(), 1);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-};
-
-// org.freedesktop.FileManager1 on its own thread and main context.
-class FakeFileManager {
-public:
-    explicit FakeFileManager(std::string address) : address_(std::move(address)) {
-        thread_ = std::thread([this] { Run(); });
-        for (int i = 0; i < 300 && !ready_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~FakeFileManager() {
-        if (loop_) g_main_loop_quit(loop_);
-        thread_.join();
-    }
-    bool Ready() const { return ready_; }
-    std::vector<std::string> Uris() {
-        std::lock_guard<std::mutex> lock(m_);
-        return uris_;
-    }
-
-private:
-    void Run() {
-        GMainContext* ctx = g_main_context_new();
-        g_main_context_push_thread_default(ctx);
-        loop_ = g_main_loop_new(ctx, FALSE);
-        GError* error = nullptr;
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-            address_.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        if (bus) {
-            static const char* xml =
-                "<node><interface name='org.freedesktop.FileManager1'><method name='ShowItems'>"
-                "<arg type='as' name='uris' direction='in'/><arg type='s' name='startup' direction='in'/>"
-                "</method></interface></node>";
-            GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, nullptr);
-            static const GDBusInterfaceVTable vtable = {
-                [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* params,
-                   GDBusMethodInvocation* call, gpointer self) {
-                    auto* me = static_cast<FakeFileManager*>(self);
-                    GVariantIter* it = nullptr;
-                    const gchar* startup = nullptr;
-                    g_variant_get(params, "(as&s)", &it, &startup);
-                    const gchar* uri = nullptr;
-                    {
-                        std::lock_guard<std::mutex> lock(me->m_);
-                        while (g_variant_iter_next(it, "&s", &uri)) me->uris_.push_back(uri);
-                    }
-                    g_variant_iter_free(it);
-                    g_dbus_method_invocation_return_value(call, nullptr);
-                },
-                nullptr, nullptr, {}};
-            g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", info->interfaces[0], &vtable, this,
-                                              nullptr, nullptr);
-            GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
-                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
-            if (r) {
-                g_variant_unref(r);
-                ready_ = true;
-            }
-            g_main_loop_run(loop_);
-            g_dbus_node_info_unref(info);
-            g_dbus_connection_close_sync(bus, nullptr, nullptr);
-            g_object_unref(bus);
-        }
-        if (error) g_error_free(error);
-        g_main_context_pop_thread_default(ctx);
-        g_main_loop_unref(loop_);
-        g_main_context_unref(ctx);
-    }
-    std::string address_;
-    std::thread thread_;
-    GMainLoop* loop_ = nullptr;
-    std::atomic<bool> ready_{false};
-    std::mutex m_;
-    std::vector<std::string> uris_;
-};
-
 TEST(ShellShowItems, FileManagerOnTheSessionBusShowsTheFile) {
     vyx::testing::TempDir dir;
-    const std::string socket = dir.file("bus");
-    process::ChildProcess daemon;
-    process::SpawnOptions opt;
-    opt.stdinPipe = false;
-    opt.outputPipe = false;
-    if (!daemon.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket}, opt))
-        GTEST_SKIP() << "dbus-daemon missing";
-    struct stat st {};
-    for (int i = 0; i < 300 && ::stat(socket.c_str(), &st) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::string address = "unix:path=" + socket;
-    {
-        ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", address.c_str());
-        FakeFileManager manager(address);
-        ASSERT_TRUE(manager.Ready());
-        const std::string file = dir.file("a b#c.mp4");
-        EXPECT_TRUE(system::ShowItemsOverSessionBus(file));
-        ASSERT_EQ(manager.Uris().size(), 1u);
-        EXPECT_EQ(manager.Uris()[0], "file://" + dir.path() + "/a%20b%23c.mp4");
+    vyx::testing::PrivateSessionBus bus(dir);
+    if (!bus.Started()) GTEST_SKIP() << "dbus-daemon missing";
+    vyx::testing::FakeFileManager manager(bus.Address());
+    ASSERT_TRUE(manager.Ready());
+    const std::string file = dir.file("a b#c.mp4");
+    EXPECT_TRUE(system::ShowItemsOverSessionBus(file));
+    ASSERT_EQ(manager.Uris().size(), 1u);
+    EXPECT_EQ(manager.Uris()[0], "file://" + dir.path() + "/a%20b%23c.mp4");
+}
+
+// How many timer descriptors the process holds.
+int OpenTimerDescriptors() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        n += std::filesystem::read_symlink(e.path(), ec).string() == "anon_inode:[timerfd]";
     }
-    daemon.Kill();
-    daemon.Wait(std::chrono::milliseconds(2000));
+    return n;
+}
+
+// Showing a file without waiting: the caller goes on while the file manager
+// holds its reply; its reply, or else the folder's opener, answers on the
+// loop, once. A manager that does not reply in the wait answers no.
+void ShowsOnTheLoop(ui::Host& host) {
+    ui::WindowSystem sys(host);
+    vyx::testing::TempDir dir;
+    vyx::testing::PrivateSessionBus bus(dir);
+    if (!bus.Started()) GTEST_SKIP() << "dbus-daemon missing";
+    const std::string file = dir.file("clip.mp4");
+    struct Case {
+        const char* name;
+        bool managerShows;
+        int openerCode;  // -1: no opener expected
+        bool answer;
+    };
+    for (const Case c : {Case{"the manager shows it", true, -1, true},
+                         Case{"the manager fails, the opener hands over", false, 0, true},
+                         Case{"the manager fails, no program opens the folder", false, 3, false}}) {
+        SCOPED_TRACE(c.name);
+        vyx::testing::FakeFileManager manager(bus.Address(), true);
+        ASSERT_TRUE(manager.Ready());
+        vyx::testing::TempDir openerDir;
+        vyx::testing::HeldOpener opener(openerDir);
+        system::XdgOpenLauncher launcher(opener.Program(), std::chrono::minutes(1));
+        vyx::testing::LoopAnswers answers;
+        launcher.ShowItemsThenAnswer(file, ui::LoopWatcher(&sys), answers.Take());
+        EXPECT_TRUE(answers.given.empty()) << "the call returns while the bus decides";
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !manager.Uris().empty(); }));
+        EXPECT_EQ(manager.Uris(), std::vector<std::string>{"file://" + file});
+        EXPECT_TRUE(answers.given.empty());
+        manager.Release(c.managerShows);
+        if (c.openerCode >= 0) {
+            ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Pid() > 0; })) << "the folder's opener starts";
+            EXPECT_TRUE(answers.given.empty()) << "no answer while the opener decides";
+            opener.Release(c.openerCode);
+            EXPECT_EQ(opener.Opened(), dir.path());
+            ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); }));
+        }
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !answers.given.empty(); }));
+        EXPECT_EQ(answers.given, std::vector<bool>{c.answer});
+        EXPECT_EQ(opener.Pid() > 0, c.openerCode >= 0);
+    }
+    // The end of the wait answers while the manager still holds the call;
+    // the call's timer is closed once the bus has let go of it.
+    vyx::testing::FakeFileManager manager(bus.Address(), true);
+    const int timers = OpenTimerDescriptors();
+    vyx::testing::LoopAnswers answers;
+    system::ShowItemsOverSessionBusThenAnswer(file, ui::LoopWatcher(&sys), answers.Take(), 1);
+    ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !answers.given.empty(); }));
+    EXPECT_EQ(answers.given, std::vector<bool>{false});
+    EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] { return OpenTimerDescriptors() == timers; }));
+    EXPECT_EQ(answers.given, std::vector<bool>{false}) << "one answer";
+}
+
+TEST(ShellShowItems, HeadlessTheLoopAnswersOnce) {
+    ui::HeadlessHost host;
+    ShowsOnTheLoop(host);
+}
+
+TEST(ShellShowItems, OnGtkTheLoopAnswersOnce) {
+    VYX_NEED_DISPLAY();
+    gtk::GtkHost host;
+    ShowsOnTheLoop(host);
+}
+
+// What is known at once is answered at once: no bus, a path that cannot be
+// shown; with no loop to watch on, the wait of ShowItems.
+TEST(ShellShowItems, WhatIsKnownAtOnceIsAnsweredAtOnce) {
+    vyx::testing::TempDir dir;
+    ui::HeadlessHost host;
+    ui::WindowSystem sys(host);
+    {
+        vyx::testing::ScopedEnv none("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+        vyx::testing::LoopAnswers answers;
+        system::ShowItemsOverSessionBusThenAnswer(dir.file("a.mp4"), ui::LoopWatcher(&sys), answers.Take());
+        EXPECT_EQ(answers.given, std::vector<bool>{false}) << "no bus";
+    }
+    vyx::testing::PrivateSessionBus bus(dir);
+    if (!bus.Started()) GTEST_SKIP() << "dbus-daemon missing";
+    vyx::testing::FakeFileManager manager(bus.Address());
+    ASSERT_TRUE(manager.Ready());
+    system::XdgOpenLauncher launcher(dir.file("no-such-opener"));
+    for (const std::string& path : {std::string(), std::string("/tmp/a\0b", 8)}) {
+        vyx::testing::LoopAnswers answers;
+        launcher.ShowItemsThenAnswer(path, ui::LoopWatcher(&sys), answers.Take());
+        EXPECT_EQ(answers.given, std::vector<bool>{false}) << path.size();
+    }
+    vyx::testing::LoopAnswers answers;
+    launcher.ShowItemsThenAnswer(dir.file("a.mp4"), system::DescriptorWatcher{}, answers.Take());
+    EXPECT_EQ(answers.given, std::vector<bool>{true}) << "no loop: the manager's reply waited for";
+    EXPECT_EQ(manager.Uris().size(), 1u);
 }
 
 TEST(ShellShowItems, WithoutAFileManagerTheFolderOpens) {
@@ -148,7 +148,7 @@ TEST(ShellShowItems, WithoutAFileManagerTheFolderOpens) {
     const std::string script = dir.file("fake-open");
     files::WriteFileBytes(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
     ::chmod(script.c_str(), 0755);
-    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    vyx::testing::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     system::XdgOpenLauncher launcher(script);
     EXPECT_TRUE(launcher.ShowItems(dir.file("clip.mp4")));
     for (int i = 0; i < 200 && files::ReadFileBytes(marker) != dir.path(); ++i)
