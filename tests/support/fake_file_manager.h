@@ -129,13 +129,19 @@ private:
                 nullptr, nullptr, {}};
             g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", info->interfaces[0], &vtable, this,
                                               nullptr, nullptr);
+            // Replacing an earlier manager whose end the bus has not seen yet.
             GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                       "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
-                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
-            if (r) g_variant_unref(r);
+                                                      g_variant_new("(su)", "org.freedesktop.FileManager1", 3u),
+                                                      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr,
+                                                      nullptr);
+            guint32 owner = 0;
+            if (r) {
+                g_variant_get(r, "(u)", &owner);
+                g_variant_unref(r);
+            }
             std::lock_guard<std::mutex> lock(m_);
-            ready_ = r != nullptr;
+            ready_ = owner == 1;  // the primary owner
         }
         {
             std::lock_guard<std::mutex> lock(m_);
