@@ -92,24 +92,21 @@ struct PendingShow {
         start();
         g_main_context_pop_thread_default(ctx);
     }
+    // Runs `f` once: it is emptied first, as what it runs may come back here.
+    template <typename... A>
+    static void Once(std::function<void(A...)>& f, A... a) {
+        if (!f) return;
+        auto run = std::move(f);
+        f = nullptr;
+        run(a...);
+    }
     void Answer(bool ok) {
-        if (stopTimer) {
-            auto stop = std::move(stopTimer);
-            stopTimer = nullptr;
-            stop();
-        }
-        if (!answered) return;
-        auto a = std::move(answered);
-        answered = nullptr;
-        a(ok);
+        Once(stopTimer);
+        Once(answered, ok);
     }
     // GLib's last callback has run: the loop stops watching.
     void Finish(bool ok) {
-        if (stopWake) {
-            auto stop = std::move(stopWake);
-            stopWake = nullptr;
-            stop();
-        }
+        Once(stopWake);
         auto keep = std::move(self);
         Answer(ok);
     }

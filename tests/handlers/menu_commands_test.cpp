@@ -34,6 +34,27 @@ protected:
             }
         return n;
     }
+    // The real launcher with `opener` as its program; no box shown yet.
+    void UseHeldOpener(const vyx::testing::HeldOpener& opener) {
+        vyx::platform::system::SetShellLauncher(
+            std::make_shared<vyx::platform::system::XdgOpenLauncher>(opener.Program(), std::chrono::minutes(1)));
+        desktop.messageBoxesShown.clear();
+        desktop.AnswerMessageBox(ui::IDOK);
+    }
+    // Lets the opener, asked for `folder` and still deciding, end with
+    // `code`: once the loop has reaped it, a failing one's box says so, once;
+    // one that handed over says nothing.
+    void EndTheOpener(vyx::testing::HeldOpener& opener, int code, const std::string& folder) {
+        EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "no answer yet";
+        opener.Release(code);
+        EXPECT_EQ(opener.Opened(), folder);
+        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); })) << "the loop reaps the opener and answers";
+        if (code == 0) {
+            EXPECT_TRUE(desktop.messageBoxesShown.empty());
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"没有文件管理器响应，未能打开文件夹：\n" + folder});
+        }
+    }
 };
 
 TEST_F(MenuCommands, PriorityItemsGiveTheClassAndStoreTheIndex) {
@@ -268,21 +289,10 @@ TEST_F(MenuCommands, TheOutputFolderOpensWhileTheWindowGoesOn) {
         SCOPED_TRACE(code);
         vyx::testing::TempDir openerDir;
         vyx::testing::HeldOpener opener(openerDir);
-        vyx::platform::system::SetShellLauncher(
-            std::make_shared<vyx::platform::system::XdgOpenLauncher>(opener.Program(), std::chrono::minutes(1)));
-        desktop.messageBoxesShown.clear();
-        desktop.AnswerMessageBox(ui::IDOK);
+        UseHeldOpener(opener);
         desktop.AnswerMenuCaption("打开保存目录(F)");
         f->MenuBar.OpenMenu(0);
-        EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "no answer yet";
-        opener.Release(code);
-        EXPECT_EQ(opener.Opened(), dir.path());
-        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); })) << "the loop reaps the opener and answers";
-        if (code == 0) {
-            EXPECT_TRUE(desktop.messageBoxesShown.empty());
-        } else {
-            EXPECT_EQ(Boxes(), std::vector<std::string>{"没有文件管理器响应，未能打开文件夹：\n" + dir.path()});
-        }
+        EndTheOpener(opener, code, dir.path());
     }
 }
 
@@ -303,10 +313,7 @@ TEST_F(MenuCommands, TheFilesFolderOpensWhileTheWindowGoesOn) {
         ASSERT_TRUE(manager.Ready());
         vyx::testing::TempDir openerDir;
         vyx::testing::HeldOpener opener(openerDir);
-        vyx::platform::system::SetShellLauncher(
-            std::make_shared<vyx::platform::system::XdgOpenLauncher>(opener.Program(), std::chrono::minutes(1)));
-        desktop.messageBoxesShown.clear();
-        desktop.AnswerMessageBox(ui::IDOK);
+        UseHeldOpener(opener);
         desktop.AnswerMenuCaption("打开文件所在文件夹");
         const ui::Point at = sys.ClientToScreen(f->ctlListbox2->hWnd(), FirstRow(f));
         host.Advance(2000);
@@ -314,17 +321,10 @@ TEST_F(MenuCommands, TheFilesFolderOpensWhileTheWindowGoesOn) {
         sys.DoEvents();
         ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return !manager.Uris().empty(); })) << "the manager is asked";
         EXPECT_EQ(manager.Uris(), std::vector<std::string>{"file://" + clip});
+        EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "no answer while the manager decides";
         manager.Release(false);
         ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Pid() > 0; })) << "then the folder's opener";
-        EXPECT_TRUE(desktop.messageBoxesShown.empty()) << "no answer yet";
-        opener.Release(code);
-        EXPECT_EQ(opener.Opened(), dir.path());
-        ASSERT_TRUE(vyx::testing::PumpUntil(sys, [&] { return opener.Reaped(); }));
-        if (code == 0) {
-            EXPECT_TRUE(desktop.messageBoxesShown.empty());
-        } else {
-            EXPECT_EQ(Boxes(), std::vector<std::string>{"没有文件管理器响应，未能打开文件夹：\n" + dir.path()});
-        }
+        EndTheOpener(opener, code, dir.path());
     }
 }
 
