@@ -29,6 +29,16 @@ public:
                                         "\"$d/held-opener.pid\"\nread code < \"$d/held-opener.go\"\nexit $code\n");
         ::chmod(program_.c_str(), 0755);
     }
+    // One still waiting (a failed test never let it go) ends, so none is left behind.
+    ~HeldOpener() {
+        const int fd = ::open(go_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return;  // no opener waits
+        const ssize_t n = ::write(fd, "1\n", 2);
+        (void)n;
+        ::close(fd);
+    }
+    HeldOpener(const HeldOpener&) = delete;
+    HeldOpener& operator=(const HeldOpener&) = delete;
     const std::string& Program() const { return program_; }
     // Lets the opener end with `code`; waits (in the FIFO's open) until it
     // has reached its wait, so call it only once it was started.
