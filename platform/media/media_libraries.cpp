@@ -20,7 +20,6 @@ extern "C" {
 #include <cstdarg>
 #include <cstdlib>
 #include <mutex>
-#include <type_traits>
 
 #include "platform/media/late_library.h"
 
@@ -167,20 +166,6 @@ const Loaded& Libraries() {
     return g_loaded;
 }
 
-// What a call answers without the libraries: as a failed call would.
-template <typename R>
-R Failed() {
-    if constexpr (std::is_void_v<R>) {
-        return;
-    } else if constexpr (std::is_same_v<R, const char*>) {
-        return "";
-    } else if constexpr (std::is_same_v<R, int>) {
-        return AVERROR(ENOSYS);
-    } else {
-        return R{};
-    }
-}
-
 }  // namespace media_libraries
 
 std::vector<std::string> MediaLibraryNames() {
@@ -220,7 +205,7 @@ extern "C" {
 #define VYX_FORWARD(fn, ret, params, args)                                               \
     ret fn params {                                                                      \
         const auto& L = vyx::platform::media::media_libraries::Libraries();              \
-        if (!L.ok) return vyx::platform::media::media_libraries::Failed<ret>();          \
+        if (!L.ok) return vyx::platform::media::FailedCall<ret>(AVERROR(ENOSYS));         \
         return L.fn args;                                                                \
     }
 VYX_MEDIA_FUNCTIONS(VYX_FORWARD)

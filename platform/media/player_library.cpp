@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <type_traits>
 
 #include "platform/media/late_library.h"
 
@@ -77,17 +76,6 @@ const Library& Loaded() {
     return g_library;
 }
 
-template <typename R>
-R Failed() {
-    if constexpr (std::is_void_v<R>) {
-        return;
-    } else if constexpr (std::is_same_v<R, int>) {
-        return MPV_ERROR_UNINITIALIZED;
-    } else {
-        return R{};
-    }
-}
-
 }  // namespace
 
 std::string PlayerLibraryName() {
@@ -110,7 +98,7 @@ extern "C" {
 #define VYX_FORWARD(fn, ret, params, args)                                \
     ret fn params {                                                       \
         const auto& L = vyx::platform::media::Loaded();                   \
-        if (!L.loaded) return vyx::platform::media::Failed<ret>();        \
+        if (!L.loaded) return vyx::platform::media::FailedCall<ret>(MPV_ERROR_UNINITIALIZED); \
         return L.fn args;                                                 \
     }
 VYX_PLAYER_FUNCTIONS(VYX_FORWARD)
