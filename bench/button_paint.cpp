@@ -1,7 +1,9 @@
 // The button painter against the drawing layer's FillRect: 200 buttons of
 // 120 x 28 with a caption, each painted in its four states (800 DrawButton
 // calls), in four looks: style 15 with GDI, style 15 with UseGDIPlus, flat
-// style 0, and style 27 with an icon. Each look is timed alternately with
+// style 0, and style 27 with an icon; and style 15 with UseGDIPlus where each
+// button has a caption not drawn before (the first paint of new captions,
+// which no remembered drawing serves). Each look is timed alternately with
 // 800 FillRects of the same rectangles; reported are the median ratio
 // painter / fill (targets: at most 40 for the GDI looks, 100 with GDI+) and
 // the time of one button's four pictures.
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_median.h"
@@ -30,7 +33,7 @@ namespace ui = vyx::platform::ui;
 using vyx::controls::ctlButton;
 using Clock = std::chrono::steady_clock;
 
-enum class Look { Gdi15, GdiPlus15, Flat0, Icon27 };
+enum class Look { Gdi15, GdiPlus15, Flat0, Icon27, GdiPlus15NewCaptions };
 
 void Compare(benchmark::State& state, Look look) {
     ui::HeadlessHost host;
@@ -44,7 +47,8 @@ void Compare(benchmark::State& state, Look look) {
     b.SetRefresh(false);
     b.SetStyle(look == Look::Flat0 ? 0 : look == Look::Icon27 ? 27 : 15);
     b.SetCaption("开始转换");
-    if (look == Look::GdiPlus15) b.SetUseGDIPlus(true);
+    const bool plus = look == Look::GdiPlus15 || look == Look::GdiPlus15NewCaptions;
+    if (plus) b.SetUseGDIPlus(true);
     if (look == Look::Icon27) {
         auto dib = draw::Dib::Create(32, 32);
         for (int y = 0; y < 32; ++y) std::fill(dib->Row(y), dib->Row(y) + 32, (y % 4) ? 0x00336699u : 0x00FF00FFu);
@@ -52,7 +56,7 @@ void Compare(benchmark::State& state, Look look) {
         b.SetIconSize(16);
     }
     std::uintptr_t token = 0;
-    const bool session = look == Look::GdiPlus15 && draw::gdip::Startup(token) == draw::gdip::Status::Ok;
+    const bool session = plus && draw::gdip::Startup(token) == draw::gdip::Status::Ok;
     std::vector<draw::DibPtr> pictures;
     for (int i = 0; i < 4; ++i) pictures.push_back(draw::DeviceContext::CreateCompatibleBitmap(120, 28));
     std::vector<std::unique_ptr<draw::DeviceContext>> dcs;
@@ -61,8 +65,11 @@ void Compare(benchmark::State& state, Look look) {
         std::vector<double> ratios, perButton;
         for (int round = 0; round < 5; ++round) {
             const auto t0 = Clock::now();
-            for (int n = 0; n < 200; ++n)
+            for (int n = 0; n < 200; ++n) {
+                // A caption never drawn before: nothing drawn earlier is reused.
+                if (look == Look::GdiPlus15NewCaptions) b.SetCaption("开始转换 " + std::to_string(round * 200 + n));
                 for (int s = 0; s < 4; ++s) b.DrawButton(*dcs[static_cast<std::size_t>(s)], s);
+            }
             const auto t1 = Clock::now();
             for (int n = 0; n < 200; ++n)
                 for (int s = 0; s < 4; ++s)
@@ -85,9 +92,11 @@ void BM_Style15Gdi(benchmark::State& s) { Compare(s, Look::Gdi15); }
 void BM_Style15GdiPlus(benchmark::State& s) { Compare(s, Look::GdiPlus15); }
 void BM_FlatStyle0(benchmark::State& s) { Compare(s, Look::Flat0); }
 void BM_Style27Icon(benchmark::State& s) { Compare(s, Look::Icon27); }
+void BM_Style15GdiPlusNewCaptions(benchmark::State& s) { Compare(s, Look::GdiPlus15NewCaptions); }
 BENCHMARK(BM_Style15Gdi)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Style15GdiPlus)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FlatStyle0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Style27Icon)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Style15GdiPlusNewCaptions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -107,5 +107,5 @@ for case in fresh tool seeded; do
   echo "$case: vyx main window ${vyx_times[*]} ms (median $vyx_median, longest $vyx_max)"
   echo "$case: mpv idle window ${mpv_times[*]} ms (median $mpv_median)"
   awk -v c="$case" -v a="$vyx_median" -v b="$mpv_median" \
-    'BEGIN { printf "%s: ratio %.2f (target <= 1.0)\n", c, (b > 0 ? a / b : 0) }'
+    'BEGIN { printf "%s: ratio %.2f (target <= 0.5)\n", c, (b > 0 ? a / b : 0) }'
 done

@@ -145,7 +145,7 @@ public:
     // A recognised ffmpeg on the libavformat this program links describes a
     // file as this process would: the probe then makes that text itself
     // instead of starting the tool (on by default; off asks the tool).
-    bool DescribesInProcess() const { return describeInProcess_ && coreOnLinkedAvformat_; }
+    bool DescribesInProcess() const;
     void SetDescribeInProcess(bool on) { describeInProcess_ = on; }
 
     // ---- services
@@ -442,7 +442,10 @@ private:
     bool figuresSinceTick_ = false;
     bool pipeOk_ = false;
     bool modernFfmpeg_ = false;  // the recognised ffmpeg needs the translator
-    bool coreOnLinkedAvformat_ = false;
+    // The banner of a recognised ffmpeg, held against the media libraries at
+    // the first probe: a start that reads no media does not load them.
+    std::string coreBanner_;
+    mutable std::optional<bool> coreOnLinkedAvformat_;
     bool describeInProcess_ = true;
     std::string tempFileBase_;
     bool isNTPlatform_ = false;

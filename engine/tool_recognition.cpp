@@ -68,6 +68,12 @@ void FFmpegX::BeginCore(const std::string& path) {
 
 bool FFmpegX::CoreAnswersReady() { return !coreAhead_.Pending() || coreAhead_.Ready(); }
 
+bool FFmpegX::DescribesInProcess() const {
+    if (!describeInProcess_ || coreBanner_.empty()) return false;
+    if (!coreOnLinkedAvformat_) coreOnLinkedAvformat_ = platform::media::BannerUsesLinkedAvformat(coreBanner_);
+    return *coreOnLinkedAvformat_;
+}
+
 ToolAnswers FFmpegX::CoreAnswers(const std::string& path) {
     const std::optional<ProbeStamp> stamp = StampOfFile(path);
     const std::string folder = ToolAnswerFolder();
@@ -101,7 +107,8 @@ void FFmpegX::SetCore(prop::Text v) {
     }
     s_.Core = v;
     modernFfmpeg_ = false;
-    coreOnLinkedAvformat_ = false;
+    coreBanner_.clear();
+    coreOnLinkedAvformat_.reset();
     coreTimedOut_ = false;
     // A busy engine runs no tool: kind 0.
     const ToolAnswers answers = s_.Processing ? ToolAnswers{} : CoreAnswers(v);
@@ -112,7 +119,7 @@ void FFmpegX::SetCore(prop::Text v) {
         // A tool that did not answer is not taken for any kind.
         coreTimedOut_ = true;
     } else if (NamesFfmpeg(banner)) {
-        coreOnLinkedAvformat_ = platform::media::BannerUsesLinkedAvformat(banner);
+        coreBanner_ = banner;
         // A modern ffmpeg is read through the translator from now on.
         if (platform::tools::IsModernFfmpegBanner(banner)) {
             modernFfmpeg_ = true;

@@ -23,6 +23,7 @@
 #include "mainwindow/startup/quick_select.h"
 #include "mainwindow/startup/window_placement.h"
 #include "platform/draw/update_lock.h"
+#include "platform/media/media_libraries.h"
 #include "platform/media/player_library.h"
 #include "platform/runtime/vb.h"
 #include "platform/runtime/vb_random.h"
@@ -310,10 +311,14 @@ void frmMain::ShowStartupInfo() {
                     modMain::AdjustBrightness(0xFF, -0.25f), "FFmpegFailed", false);
         }
     }
-    // The player's library loads at the first preview; one that is not there says so now.
+    // The player's library loads at the first preview, the media libraries at
+    // the first reading of media; what is not there says so now.
     if (const std::string why = vyx::platform::media::PlayerLibraryProblem(); !why.empty())
         AddInfo("播放器", "找不到播放器库，无法预览：" + why, modMain::AdjustBrightness(0xFF, -0.25f), "PlayerMissing",
                 false);
+    if (const std::string why = vyx::platform::media::MediaLibraryProblem(); !why.empty())
+        AddInfo("媒体库", "找不到媒体库，无法读取媒体文件：" + why, modMain::AdjustBrightness(0xFF, -0.25f),
+                "MediaLibraryMissing", false);
     if (!modMain::FileExists(modMain::GetSystemFolder() + "avisynth.dll")) {
         AddInfo("AviSynth", "可选，如启用 AVS 支持请安装 AviSynth。", -1, "AVSNotInstalled", false);
         return;

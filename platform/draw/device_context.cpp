@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/cairo_memo.h"
 #include "platform/draw/raster_ops.h"
 
 namespace vyx::platform::draw {
@@ -531,7 +532,8 @@ bool DeviceContext::DrawEdge(Rect& r, unsigned edgeType, unsigned flags) {
 
 // ---- Cairo drawing ----
 
-bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw, FourthByte fourthByte) {
+bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw, FourthByte fourthByte,
+                              std::string_view memo) {
     if (!target_) return false;
     Rect dev = bounds.Offset(origin_.x, origin_.y).Intersect(Rect{0, 0, target_->Width(), target_->Height()});
     if (reach_) {
@@ -547,6 +549,23 @@ bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo
         if (dev.IsEmpty()) return true;
     }
     cairo_surface_flush(target_->Surface());
+    // What the drawing depends on besides the pixels of its box: the
+    // caller's description, where the context puts it and its clip.
+    std::string what;
+    std::vector<std::uint32_t> before;
+    if (!memo.empty() && !dev.IsEmpty() && dev.Width() * dev.Height() <= cairo_memo::kLargestBox) {
+        const int head[] = {origin_.x, origin_.y, target_->PerPixelAlpha() ? 1 : 0, static_cast<int>(fourthByte)};
+        what.assign(reinterpret_cast<const char*>(head), sizeof head);
+        if (clip_)
+            for (const Rect& rc : clip_->Rects()) what.append(reinterpret_cast<const char*>(&rc), sizeof rc);
+        what += '|';
+        what.append(memo);
+        if (cairo_memo::Paste(*target_, dev, what)) {
+            target_->MarkDirty();
+            return true;
+        }
+        before = cairo_memo::Take(*target_, dev);
+    }
     // Opaque surfaces: Cairo writes coverage into the fourth byte. Clear it
     // first, so afterwards a non-zero byte tells where the drawing reached.
     // The thread's spare buffer for the bytes (taken out, so that a drawing
@@ -599,6 +618,7 @@ bool DeviceContext::WithCairo(const Rect& bounds, const std::function<void(cairo
         }
         target_->MarkDirty();
     }
+    if (!what.empty()) cairo_memo::Keep(*target_, dev, what, std::move(before));
     return true;
 }
 

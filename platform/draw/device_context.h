@@ -205,8 +205,11 @@ public:
     };
     // Runs Cairo drawing clipped like this context, in logical coordinates.
     // `bounds` (logical) limits the drawing and the fourth-byte treatment.
+    // `memo`, when given, says all that `draw` depends on but the pixels:
+    // the same drawing over the same pixels is then not made again
+    // (cairo_memo.h).
     bool WithCairo(const Rect& bounds, const std::function<void(cairo_t*)>& draw,
-                   FourthByte fourthByte = FourthByte::Keep);
+                   FourthByte fourthByte = FourthByte::Keep, std::string_view memo = {});
     // A dry run: while a recorder is set (nullptr ends it), WithCairo paints
     // nothing and widens *reach (device pixels) by the box it would have
     // been confined to, so a later real drawing touches no pixel outside it.

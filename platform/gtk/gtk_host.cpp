@@ -772,6 +772,11 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
         gtk_im_context_set_client_window(n->im, gtk_widget_get_window(n->area));
         CursorChanged(cursor_);
         gtk_widget_queue_draw(n->area);
+        // The first picture goes out with the map request, not at the
+        // loop's next turn, which a long step of the caller may hold up.
+        if (iconic || !n->image ||
+            !DrawNow(n, {Rect{0, 0, cairo_image_surface_get_width(n->image), cairo_image_surface_get_height(n->image)}}))
+            gdk_display_flush(gtk_widget_get_display(n->window));
     }
 }
 

@@ -22,6 +22,7 @@ extern "C" {
 
 #include "platform/media/frame_buffers.h"
 #include "platform/media/media_description.h"
+#include "platform/media/media_libraries.h"
 
 namespace vyx::platform::media {
 
@@ -354,6 +355,7 @@ std::unique_ptr<FrameGrabber> FrameGrabber::Open(const std::string& path, int de
 
 std::unique_ptr<FrameGrabber> FrameGrabber::OpenFile(const std::string& path, int decoderThreads,
                                                      const std::shared_ptr<const StreamModel>& model) {
+    if (!LoadMediaLibraries()) return nullptr;
     QuietLibavLog();
     std::unique_ptr<FrameGrabber> g(new FrameGrabber());
     g->impl_ = std::make_unique<Impl>();

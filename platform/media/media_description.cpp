@@ -1,5 +1,6 @@
 #include "platform/media/media_description.h"
 
+#include "platform/media/media_libraries.h"
 #include "platform/runtime/bounded_call.h"
 
 extern "C" {
@@ -135,6 +136,7 @@ std::optional<std::string> DescribeNow(const std::string& path, const std::share
 
 std::optional<std::string> DescribeMediaFile(const std::string& path, bool* timedOut, std::chrono::milliseconds wait) {
     if (timedOut) *timedOut = false;
+    if (!LoadMediaLibraries()) return std::nullopt;
     // On a thread of its own: opening a pipe, or a file on a share that
     // stopped answering, blocks in the kernel where no interrupt reaches.
     auto abandoned = std::make_shared<std::atomic<bool>>(false);
@@ -206,6 +208,7 @@ std::optional<MediaReading> ReadNow(const std::string& path, const std::shared_p
 }  // namespace
 
 std::optional<MediaReading> ReadMediaFile(const std::string& path, std::chrono::milliseconds wait) {
+    if (!LoadMediaLibraries()) return std::nullopt;
     // On a thread of its own, as the description is: the source may sit on a
     // share that stopped answering.
     auto abandoned = std::make_shared<std::atomic<bool>>(false);
@@ -225,7 +228,7 @@ void QuietLibavLog() {
 
 bool BannerUsesLinkedAvformat(std::string_view banner) {
     const auto at = banner.find("libavformat");
-    if (at == std::string_view::npos) return false;
+    if (at == std::string_view::npos || !LoadMediaLibraries()) return false;
     const auto end = banner.find('\n', at);
     std::istringstream line(std::string(banner.substr(at + 11, end == std::string_view::npos ? end : end - at - 11)));
     unsigned a[3] = {}, b[3] = {};

@@ -12,7 +12,8 @@
 namespace vyx::platform::media {
 
 // The text ffmpeg -i prints for `path` after its banner, lines ended by "\n";
-// nothing when the text could not be captured (the caller asks the tool).
+// nothing when the text could not be captured or the media libraries are
+// missing (the caller asks the tool).
 // The caller waits `wait` at most: a source that does not open by then (a
 // pipe without a writer, a stalled share) gives ffmpeg's error line
 // "<path>: Connection timed out", with `timedOut` set.
@@ -33,7 +34,8 @@ std::optional<MediaReading> ReadMediaFile(const std::string& path,
                                           std::chrono::milliseconds wait = std::chrono::seconds(5));
 
 // Whether an ffmpeg banner names the libavformat this program runs on
-// (its "libavformat  59. 27.100 / 59. 27.100" line, the second triple).
+// (its "libavformat  59. 27.100 / 59. 27.100" line, the second triple);
+// false without the media libraries.
 bool BannerUsesLinkedAvformat(std::string_view banner);
 
 // libav's own lines (a broken file's decoding errors) are no longer printed

@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include "platform/media/media_description.h"
+#include "platform/media/media_libraries.h"
 
 namespace vyx::platform::media {
 
@@ -410,8 +411,12 @@ void TakePictures(PictureReader& reader, const SurveyRequest& request, double le
 using namespace survey;
 
 MediaSurvey SurveyMediaFile(const std::string& path, const SurveyRequest& request) {
-    QuietLibavLog();
     MediaSurvey survey;
+    if (!LoadMediaLibraries()) {
+        survey.error = MediaLibraryProblem();
+        return survey;
+    }
+    QuietLibavLog();
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         survey.error = "not a regular file";
@@ -478,6 +483,7 @@ MediaSurvey SurveyMediaFile(const std::string& path, const SurveyRequest& reques
 }
 
 MuxerKinds DefaultMuxerKinds(const std::string& format, const std::string& path) {
+    if (!LoadMediaLibraries()) return {};
     const AVOutputFormat* of = av_guess_format(format.empty() ? nullptr : format.c_str(), path.c_str(), nullptr);
     MuxerKinds k;
     if (!of) return k;

@@ -1,19 +1,14 @@
 #include "platform/media/player_library.h"
 
 #include <dlfcn.h>
-#include <link.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
-#include <sys/stat.h>
-
-#include <dirent.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <type_traits>
-#include <vector>
+
+#include "platform/media/late_library.h"
 
 namespace vyx::platform::media {
 
@@ -81,68 +76,6 @@ const Library& Loaded() {
     return g_library;
 }
 
-template <typename R>
-R Failed() {
-    if constexpr (std::is_void_v<R>) {
-        return;
-    } else if constexpr (std::is_same_v<R, int>) {
-        return MPV_ERROR_UNINITIALIZED;
-    } else {
-        return R{};
-    }
-}
-
-// The folders the dynamic loader looks in for a bare name, in its order:
-// LD_LIBRARY_PATH, the folders of /etc/ld.so.conf.d, the system's own
-// (the C library's folder among them).
-std::vector<std::string> LoaderFolders() {
-    std::vector<std::string> out;
-    auto split = [&](const std::string& list) {
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            const std::size_t end = list.find_first_of(":;", at);
-            const std::string d = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (!d.empty()) out.push_back(d);
-            if (end == std::string::npos) break;
-            at = end + 1;
-        }
-    };
-    if (const char* p = std::getenv("LD_LIBRARY_PATH")) split(p);
-    std::ifstream conf("/etc/ld.so.conf");
-    std::vector<std::string> confFiles;
-    for (std::string line; std::getline(conf, line);)
-        if (line.rfind("include ", 0) != 0 && !line.empty() && line[0] == '/') out.push_back(line);
-    // The conf.d files name one folder a line.
-    if (DIR* d = ::opendir("/etc/ld.so.conf.d")) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string f = e->d_name;
-            if (f.size() > 5 && f.compare(f.size() - 5, 5, ".conf") == 0) confFiles.push_back("/etc/ld.so.conf.d/" + f);
-        }
-        ::closedir(d);
-    }
-    for (const std::string& f : confFiles) {
-        std::ifstream in(f);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] == '/') out.push_back(line);
-    }
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&::malloc), &info) && info.dli_fname) {
-        std::string libc = info.dli_fname;
-        if (const auto slash = libc.rfind('/'); slash != std::string::npos) {
-            const std::string dir = libc.substr(0, slash);
-            out.push_back(dir);
-            if (dir.rfind("/usr/", 0) != 0) out.push_back("/usr" + dir);
-        }
-    }
-    for (const char* d : {"/lib", "/usr/lib", "/usr/local/lib"}) out.push_back(d);
-    return out;
-}
-
-bool IsFile(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::string PlayerLibraryName() {
@@ -154,11 +87,7 @@ bool LoadPlayerLibrary() { return Loaded().loaded; }
 
 std::string PlayerLibraryProblem() {
     if (g_tried) return g_library.loaded ? "" : g_library.problem;
-    const std::string name = PlayerLibraryName();
-    if (name.find('/') != std::string::npos) return IsFile(name) ? "" : name + ": cannot open shared object file";
-    for (const std::string& d : LoaderFolders())
-        if (IsFile(d + "/" + name)) return "";
-    return name + ": cannot open shared object file";
+    return LibraryFileProblem(PlayerLibraryName());
 }
 
 }  // namespace vyx::platform::media
@@ -169,7 +98,7 @@ extern "C" {
 #define VYX_FORWARD(fn, ret, params, args)                                \
     ret fn params {                                                       \
         const auto& L = vyx::platform::media::Loaded();                   \
-        if (!L.loaded) return vyx::platform::media::Failed<ret>();        \
+        if (!L.loaded) return vyx::platform::media::FailedCall<ret>(MPV_ERROR_UNINITIALIZED); \
         return L.fn args;                                                 \
     }
 VYX_PLAYER_FUNCTIONS(VYX_FORWARD)

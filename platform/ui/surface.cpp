@@ -5,20 +5,37 @@
 namespace vyx::platform::ui {
 
 Surface::Surface(int width, int height, Pixel fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+    : width_(std::max(0, width)), height_(std::max(0, height)), pending_(true), fill_(fill) {}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), pixels_(other.Made()), fill_(other.fill_) {}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) {
+        pixels_ = other.Made();
+        width_ = other.width_;
+        height_ = other.height_;
+        pending_ = false;
+        fill_ = other.fill_;
+    }
+    return *this;
+}
 
 Pixel Surface::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (pending_) return fill_;
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Surface::Set(int x, int y, Pixel p) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = p;
+    Made()[static_cast<std::size_t>(y) * width_ + x] = p;
 }
 
-void Surface::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+void Surface::Fill(Pixel p) {
+    std::vector<Pixel>& px = Made();
+    std::fill(px.begin(), px.end(), p);
+}
 
 void Surface::FillRect(const Rect& r, Pixel p) {
     Rect c = r.Intersect({0, 0, width_, height_});
@@ -29,6 +46,12 @@ void Surface::Resize(int width, int height, Pixel fill) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == width_ && height == height_) return;
+    // Pixels not made yet, all of the new fill: still none to make.
+    if (pending_ && fill == fill_) {
+        width_ = width;
+        height_ = height;
+        return;
+    }
     std::vector<Pixel> next(static_cast<std::size_t>(width) * height, fill);
     int cw = std::min(width, width_), ch = std::min(height, height_);
     for (int y = 0; y < ch; ++y) std::copy(Row(y), Row(y) + cw, next.begin() + static_cast<std::ptrdiff_t>(y) * width);

@@ -26,17 +26,24 @@ inline std::uint32_t ColorRefFromPixel(Pixel p) {
 class Surface {
 public:
     Surface() = default;
+    // The pixels are made at their first use: many windows (hidden editors,
+    // controls that show nothing) never draw or show one.
     Surface(int width, int height, Pixel fill = 0);
+    // A copy has its pixels made (a copy may be read on another thread).
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Stride() const { return width_ * 4; }
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
 
-    std::uint8_t* Bits() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
-    const std::uint8_t* Bits() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
-    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint8_t* Bits() { return reinterpret_cast<std::uint8_t*>(Made().data()); }
+    const std::uint8_t* Bits() const { return reinterpret_cast<const std::uint8_t*>(Made().data()); }
+    Pixel* Row(int y) { return Made().data() + static_cast<std::size_t>(y) * width_; }
+    const Pixel* Row(int y) const { return Made().data() + static_cast<std::size_t>(y) * width_; }
 
     // Out-of-range reads give 0; out-of-range writes are ignored.
     Pixel At(int x, int y) const;
@@ -54,9 +61,19 @@ public:
     std::vector<Rect> CopyDiffering(RowOf rowOf);
 
 private:
+    std::vector<Pixel>& Made() const {
+        if (pending_) {
+            pixels_.assign(static_cast<std::size_t>(width_) * height_, fill_);
+            pending_ = false;
+        }
+        return pixels_;
+    }
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> pixels_;
+    // Until the pixels are made, every one of them is `fill_`.
+    mutable std::vector<Pixel> pixels_;
+    mutable bool pending_ = false;
+    Pixel fill_ = 0;
 };
 
 template <typename RowOf>

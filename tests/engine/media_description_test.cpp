@@ -16,8 +16,11 @@
 #include <string>
 
 #include "engine/ffmpegx.h"
+#include "platform/media/frame_grabber.h"
 #include "platform/media/media_description.h"
+#include "platform/media/media_survey.h"
 #include "platform/process/capture.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/test_media.h"
 
 namespace {
@@ -101,6 +104,33 @@ TEST(MediaDescription, TheEngineReadsTheSameFromItAsFromTheTool) {
     EXPECT_EQ(real.VideoWidth(), told.VideoWidth());
     EXPECT_EQ(real.SourceFormat(), told.SourceFormat());
     EXPECT_EQ(real.DefaultAudioStream(), told.DefaultAudioStream());
+}
+
+// Without the media libraries nothing is read in process: the probe asks the
+// tool and reads the same, a survey names what is missing, no frame is grabbed.
+TEST(MediaDescription, WithoutTheMediaLibrariesTheToolIsAsked) {
+    VYX_IN_FRESH_PROCESS({"VYX_MEDIA_LIBRARIES=libvyx-no-such-media.so.7"});
+    TempDir dir;
+    vyx::testing::ClipSpec spec;
+    spec.audioStreams = 2;
+    const std::string clip = dir.file("two.mkv");
+    ASSERT_TRUE(vyx::testing::MakeClip(clip, spec));
+    EXPECT_FALSE(media::DescribeMediaFile(clip).has_value());
+    EXPECT_FALSE(media::ReadMediaFile(clip).has_value());
+    EXPECT_EQ(media::FrameGrabber::Open(clip), nullptr);
+    const media::MediaSurvey survey = media::SurveyMediaFile(clip);
+    EXPECT_FALSE(survey.opened);
+    EXPECT_EQ(survey.error.rfind("libvyx-no-such-media.so.7", 0), 0u) << survey.error;
+    EXPECT_FALSE(media::DefaultMuxerKinds("", dir.file("out.mp4")).known);
+
+    vyx::engine::FFmpegX engine;
+    engine.SetToolAnswerFolder(dir.file("answers"));
+    engine.SetCore(kFfmpeg);
+    EXPECT_FALSE(engine.DescribesInProcess());
+    engine.SetFilename(clip);
+    EXPECT_EQ(engine.AudioStreamCount(), 2);
+    EXPECT_GT(engine.Duration(), 0);
+    EXPECT_EQ(engine.VideoWidth(), spec.width);
 }
 
 // A source that blocks whoever opens it (a pipe without a writer) holds its

@@ -46,6 +46,34 @@ std::uint32_t Lerp(Argb a, Argb b, double t) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+void AppendBytes(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+}  // namespace
+
+bool Brush::Describe(std::string& out) const {
+    if (kind_ == Kind::Texture) return false;
+    AppendBytes(out, kind_);
+    AppendBytes(out, c1_);
+    AppendBytes(out, c2_);
+    AppendBytes(out, p1_);
+    AppendBytes(out, p2_);
+    AppendBytes(out, wrap_);
+    AppendBytes(out, bounds_);
+    AppendBytes(out, center_);
+    AppendBytes(out, focusX_);
+    AppendBytes(out, focusY_);
+    for (const auto& figure : outline_) {
+        AppendBytes(out, figure.size());
+        out.append(reinterpret_cast<const char*>(figure.data()), figure.size() * sizeof(PointF));
+    }
+    return true;
+}
+
 Brush Brush::Solid(Argb color) {
     Brush b;
     b.kind_ = Kind::Solid;

@@ -1,6 +1,7 @@
 #pragma once
 // GDI+ pens and brushes: solid, linear gradient, path gradient, texture.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/draw/gdip/gdip_path.h"
@@ -41,6 +42,9 @@ public:
 
     // A Cairo source for this brush (caller destroys it); nullptr if none.
     cairo_pattern_t* MakePattern(cairo_t* cr) const;
+    // Appends all that the brush paints with, as bytes; false for a texture
+    // (its picture may change while the brush stays).
+    bool Describe(std::string& out) const;
 
 private:
     Kind kind_ = Kind::Solid;

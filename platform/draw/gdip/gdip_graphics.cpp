@@ -9,6 +9,9 @@
 namespace vyx::platform::draw::gdip {
 namespace {
 
+// Cairo's miter limit, which the pens leave as it is.
+constexpr double kMiterLimit = 10.0;
+
 void SetPen(cairo_t* cr, const Pen& pen) {
     const double w = pen.width > 0 ? pen.width : 1.0;
     cairo_set_line_width(cr, w);
@@ -74,50 +77,40 @@ void Graphics::ApplyAntialias(cairo_t* cr) const {
     cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 }
 
-template <class F>
-std::optional<Rect> Graphics::Reach(F&& shape, bool stroke) const {
+std::optional<Rect> Graphics::Reach(const GraphicsPath& path, const Pen* pen) const {
     if (!dc_) return std::nullopt;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_transform(cr, &transform_);
-    ApplyAntialias(cr);
-    shape(cr);
-    // A fill's extents in device space directly; a stroke needs the pen's
-    // transform, its extents come in user space and are mapped below. A path
-    // reaches no further than its points (curves' control points included):
-    // that box needs no tessellation of the path, which for a caption's glyph
-    // outlines cost as much as the drawing itself.
-    if (!stroke) cairo_identity_matrix(cr);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    // A stroke reaches no further from its path than half the pen's width
-    // times the miter limit at a miter join, or times the square root of two
-    // at a square cap's corner: a box that holds it without stroking it.
-    if (stroke) {
-        const double half = cairo_get_line_width(cr) / 2;
-        const double miter = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER ? cairo_get_miter_limit(cr) : 1.0;
-        const double e = half * std::max(std::sqrt(2.0), miter);
-        if (e > 0 && cairo_has_current_point(cr) && x1 <= x2 && y1 <= y2) {
-            x1 -= e, y1 -= e;
-            x2 += e, y2 += e;
-        }
+    // A path reaches no further than its points (curves' control points
+    // included): that box needs no tessellation of the path, which for a
+    // caption's glyph outlines cost as much as the drawing itself, nor a
+    // scratch context to replay the path into.
+    const std::optional<RectF> points = path.PointBox();
+    if (!points) return Rect{};  // nothing to fill or stroke
+    double x1 = points->x, y1 = points->y, x2 = x1 + points->width, y2 = y1 + points->height;
+    cairo_matrix_t m = transform_;
+    if (pen) {
+        // As DrawPath strokes: integer coordinates are pixel centres. A
+        // stroke reaches no further from its path than half the pen's width
+        // times the miter limit at a miter join (Cairo's default, 10), or
+        // times the square root of two at a square cap's corner.
+        cairo_matrix_translate(&m, 0.5, 0.5);
+        const double half = (pen->width > 0 ? pen->width : 1.0) / 2;
+        const double e = half * std::max(std::sqrt(2.0), kMiterLimit);
+        x1 -= e, y1 -= e;
+        x2 += e, y2 += e;
     }
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    if (x1 >= x2 || y1 >= y2) return Rect{};  // a fill of no area
     double left = 0, top = 0, right = 0, bottom = 0;
     bool first = true;
     for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x1, y2}, std::pair{x2, y2}}) {
-        cairo_user_to_device(cr, &x, &y);
+        cairo_matrix_transform_point(&m, &x, &y);
         left = first ? x : std::min(left, x);
         right = first ? x : std::max(right, x);
         top = first ? y : std::min(top, y);
         bottom = first ? y : std::max(bottom, y);
         first = false;
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    if (!ok || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
         return std::nullopt;
-    if (x1 >= x2 || y1 >= y2) return Rect{};  // nothing to fill or stroke
     // Room for the edge pixels that antialiasing touches.
     constexpr double kEdge = 2;
     constexpr double kLimit = 1 << 29;
@@ -127,7 +120,7 @@ std::optional<Rect> Graphics::Reach(F&& shape, bool stroke) const {
 }
 
 template <class F>
-Status Graphics::Run(F&& f, const std::optional<Rect>& reach) {
+Status Graphics::Run(F&& f, const std::optional<Rect>& reach, std::string_view memo) {
     auto body = [&](cairo_t* cr) {
         cairo_save(cr);
         cairo_transform(cr, &transform_);
@@ -143,7 +136,8 @@ Status Graphics::Run(F&& f, const std::optional<Rect>& reach) {
         Rect box = dc_->ClipBox();
         if (reach) box = box.Intersect(*reach);
         // GDI+ on a device context leaves an opaque fourth byte where it draws.
-        return dc_->WithCairo(box, body, DeviceContext::FourthByte::MarkPainted) ? Status::Ok : Status::GenericError;
+        return dc_->WithCairo(box, body, DeviceContext::FourthByte::MarkPainted, memo) ? Status::Ok
+                                                                                         : Status::GenericError;
     }
     if (!bitmap_) return Status::InvalidParameter;
     cairo_t* cr = cairo_create(bitmap_->Surface());
@@ -161,9 +155,24 @@ Status Graphics::Clear(Argb color) {
     });
 }
 
+void Graphics::DescribeState(std::string& out, char what) const {
+    out += what;
+    out.append(reinterpret_cast<const char*>(&transform_), sizeof transform_);
+    out.append(reinterpret_cast<const char*>(&smoothing_), sizeof smoothing_);
+    out += hasClip_ ? 'c' : 'n';
+    if (hasClip_) out.append(reinterpret_cast<const char*>(&clip_), sizeof clip_);
+}
+
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     cairo_pattern_t* pattern = brush.MakePattern(nullptr);
     if (!pattern) return Status::InvalidParameter;
+    // A fill on a device context is remembered with all it depends on.
+    std::string memo;
+    if (dc_) {
+        DescribeState(memo, 'F');
+        if (brush.Describe(memo)) path.Describe(memo);
+        else memo.clear();
+    }
     auto shape = [&](cairo_t* cr) {
         path.Apply(cr);
         cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
@@ -174,12 +183,18 @@ Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
             cairo_set_source(cr, pattern);
             cairo_fill(cr);
         },
-        Reach(shape, false));
+        Reach(path, nullptr), memo);
     cairo_pattern_destroy(pattern);
     return s;
 }
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
+    std::string memo;
+    if (dc_) {
+        DescribeState(memo, 'S');
+        memo.append(reinterpret_cast<const char*>(&pen), sizeof pen);
+        path.Describe(memo);
+    }
     auto shape = [&](cairo_t* cr) {
         // Integer coordinates are pixel centres for strokes.
         cairo_translate(cr, 0.5, 0.5);
@@ -191,7 +206,7 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
             shape(cr);
             cairo_stroke(cr);
         },
-        Reach(shape, true));
+        Reach(path, &pen), memo);
 }
 
 // The rectangle and the ellipse are drawn as the paths they make.

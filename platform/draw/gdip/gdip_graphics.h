@@ -55,11 +55,14 @@ private:
     Graphics() = default;
     // Draws through f; on a device context only the pixels within `reach`
     // (logical units, when known) are prepared for it and marked.
+    // `memo`: all the drawing depends on but the pixels, when it can be
+    // remembered (DeviceContext::WithCairo).
     template <class F>
-    Status Run(F&& f, const std::optional<Rect>& reach = std::nullopt);
-    // The pixels a fill or stroke of what `shape` sets up can touch.
-    template <class F>
-    std::optional<Rect> Reach(F&& shape, bool stroke) const;
+    Status Run(F&& f, const std::optional<Rect>& reach = std::nullopt, std::string_view memo = {});
+    // What a fill or stroke depends on besides the path and its paint.
+    void DescribeState(std::string& out, char what) const;
+    // The pixels a fill of the path, or its stroke with `pen`, can touch.
+    std::optional<Rect> Reach(const GraphicsPath& path, const Pen* pen) const;
     void ApplyAntialias(cairo_t* cr) const;
 
     DeviceContext* dc_ = nullptr;

@@ -269,6 +269,11 @@ void GraphicsPath::Apply(cairo_t* cr) const {
     }
 }
 
+void GraphicsPath::Describe(std::string& out) const {
+    out.append(reinterpret_cast<const char*>(&fillMode_), sizeof fillMode_);
+    out.append(reinterpret_cast<const char*>(ops_.data()), ops_.size() * sizeof(Item));
+}
+
 std::vector<std::vector<PointF>> GraphicsPath::Flatten() const {
     std::vector<std::vector<PointF>> out;
     cairo_t* cr = Scratch();
@@ -287,6 +292,24 @@ std::vector<std::vector<PointF>> GraphicsPath::Flatten() const {
     cairo_destroy(cr);
     out.erase(std::remove_if(out.begin(), out.end(), [](const auto& f) { return f.size() < 2; }), out.end());
     return out;
+}
+
+std::optional<RectF> GraphicsPath::PointBox() const {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Item& it : ops_) {
+        const int n = it.op == Op::Curve ? 3 : it.op == Op::Close ? 0 : 1;
+        for (int i = 0; i < n; ++i) {
+            const PointF& p = it.p[i];
+            x0 = any ? std::min(x0, p.x) : p.x;
+            y0 = any ? std::min(y0, p.y) : p.y;
+            x1 = any ? std::max(x1, p.x) : p.x;
+            y1 = any ? std::max(y1, p.y) : p.y;
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    return RectF{x0, y0, x1 - x0, y1 - y0};
 }
 
 RectF GraphicsPath::GetBounds() const {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,9 +61,14 @@ public:
 
     int PointCount() const;
     RectF GetBounds() const;
+    // The box of the path's points, curves' control points included (it
+    // holds the path); none for a path without points.
+    std::optional<RectF> PointBox() const;
     bool IsEmpty() const { return ops_.empty(); }
     // Replays the path into a Cairo context (a new path there).
     void Apply(cairo_t* cr) const;
+    // Appends the path's figures and fill mode, as bytes.
+    void Describe(std::string& out) const;
     // The figures as flattened polygons (for hit tests and path gradients).
     std::vector<std::vector<PointF>> Flatten() const;
 

@@ -1,14 +1,19 @@
-// The program is not linked to the player's library, and a start without
-// it opens the main window and names, in the info list, why there is no
-// preview.
+// The program is linked neither to the player's library nor to the media
+// libraries; a start loads none of them, and a start without them opens the
+// main window and names, in the info list, why there is no preview or no
+// reading of media.
+#include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 
+#include "platform/media/media_libraries.h"
+
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/fresh_process.h"
+#include "tests/support/main_window_run.h"
 #include "tests/support/program_under_test.h"
 
 namespace {
@@ -52,6 +57,61 @@ TEST(PlayerLibraryLink, TheProgramNeedsNoPlayerLibraryToStart) {
     for (const std::string& n : needed) EXPECT_EQ(n.find("libmpv"), std::string::npos) << n;
 }
 
+TEST(MediaLibraryLink, TheProgramNeedsNoMediaLibraryToStart) {
+    if (!*vyx::testing::kProgram) GTEST_SKIP() << "the program is not built";
+    const std::vector<std::string> needed = NeededLibraries(vyx::testing::kProgram);
+    ASSERT_FALSE(needed.empty()) << "no dynamic section read";
+    for (const std::string& n : needed)
+        for (const char* lib : {"libavformat", "libavcodec", "libavutil", "libswscale", "libswresample"})
+            EXPECT_EQ(n.find(lib), std::string::npos) << n;
+}
+
+// The line the info list shows for `name`, or -1.
+int InfoRow(frmMain* f, const std::string& name) {
+    for (int i = 0; i < f->ctlListbox1->ListCount(); ++i)
+        if (f->ctlListbox1->List(i) == name) return i;
+    return -1;
+}
+
+bool MediaLibrariesLoaded() {
+    for (const std::string& name : vyx::platform::media::MediaLibraryNames())
+        if (void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+            ::dlclose(h);
+            return true;
+        }
+    return false;
+}
+
+class MediaLibraries : public vyx::testing::MainWindowFixture {};
+
+// The window is up and the tool recognised without them: they load when
+// media is first read.
+TEST_F(MediaLibraries, AStartLoadsNoneOfThem) {
+    VYX_IN_FRESH_PROCESS({});
+    ASSERT_FALSE(MediaLibrariesLoaded()) << "loaded before the window";
+    vyx::testing::PrepareMainWindowRun(*program, dir);
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_TRUE(sys.IsVisible(f->hWnd()));
+    EXPECT_FALSE(f->FFmpegX1->CoreName().empty()) << "the tool was not recognised";
+    EXPECT_FALSE(MediaLibrariesLoaded());
+    EXPECT_LT(InfoRow(f, "媒体库"), 0);
+    EXPECT_TRUE(vyx::platform::media::LoadMediaLibraries());
+    EXPECT_TRUE(MediaLibrariesLoaded());
+}
+
+TEST_F(MediaLibraries, WithoutThemTheWindowOpensAndTheInfoListSaysWhy) {
+    VYX_IN_FRESH_PROCESS({"VYX_MEDIA_LIBRARIES=libvyx-no-such-media.so.7"});
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_TRUE(sys.IsVisible(f->hWnd()));
+    const int row = InfoRow(f, "媒体库");
+    ASSERT_GE(row, 0) << "no line names the media libraries";
+    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到媒体库，无法读取媒体文件：libvyx-no-such-media.so.7", 0), 0u)
+        << f->ctlListbox1->ListComment(row);
+    EXPECT_EQ(f->ctlListbox1->ListKey(row), "MediaLibraryMissing");
+}
+
 class PlayerLibraryMissing : public vyx::testing::MainWindowFixture {};
 
 TEST_F(PlayerLibraryMissing, TheWindowOpensAndTheInfoListSaysWhy) {
@@ -59,9 +119,7 @@ TEST_F(PlayerLibraryMissing, TheWindowOpensAndTheInfoListSaysWhy) {
     frmMain* f = Load();
     ASSERT_TRUE(f->Loaded());
     EXPECT_TRUE(sys.IsVisible(f->hWnd()));
-    int row = -1;
-    for (int i = 0; i < f->ctlListbox1->ListCount(); ++i)
-        if (f->ctlListbox1->List(i) == "播放器") row = i;
+    const int row = InfoRow(f, "播放器");
     ASSERT_GE(row, 0) << "no line names the player";
     EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到播放器库，无法预览：libvyx-no-such-player.so.9", 0), 0u)
         << f->ctlListbox1->ListComment(row);

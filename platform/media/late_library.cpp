@@ -1,0 +1,77 @@
+#include "platform/media/late_library.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace vyx::platform::media {
+namespace late_library {
+namespace {
+
+// The folders the dynamic loader looks in for a bare name, in its order:
+// LD_LIBRARY_PATH, the folders of /etc/ld.so.conf.d, the system's own
+// (the C library's folder among them).
+std::vector<std::string> LoaderFolders() {
+    std::vector<std::string> out;
+    auto split = [&](const std::string& list) {
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            const std::size_t end = list.find_first_of(":;", at);
+            const std::string d = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!d.empty()) out.push_back(d);
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+    };
+    if (const char* p = std::getenv("LD_LIBRARY_PATH")) split(p);
+    std::ifstream conf("/etc/ld.so.conf");
+    std::vector<std::string> confFiles;
+    for (std::string line; std::getline(conf, line);)
+        if (line.rfind("include ", 0) != 0 && !line.empty() && line[0] == '/') out.push_back(line);
+    // The conf.d files name one folder a line.
+    if (DIR* d = ::opendir("/etc/ld.so.conf.d")) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string f = e->d_name;
+            if (f.size() > 5 && f.compare(f.size() - 5, 5, ".conf") == 0) confFiles.push_back("/etc/ld.so.conf.d/" + f);
+        }
+        ::closedir(d);
+    }
+    for (const std::string& f : confFiles) {
+        std::ifstream in(f);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] == '/') out.push_back(line);
+    }
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&::malloc), &info) && info.dli_fname) {
+        std::string libc = info.dli_fname;
+        if (const auto slash = libc.rfind('/'); slash != std::string::npos) {
+            const std::string dir = libc.substr(0, slash);
+            out.push_back(dir);
+            if (dir.rfind("/usr/", 0) != 0) out.push_back("/usr" + dir);
+        }
+    }
+    for (const char* d : {"/lib", "/usr/lib", "/usr/local/lib"}) out.push_back(d);
+    return out;
+}
+
+bool IsFile(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+}  // namespace late_library
+
+std::string LibraryFileProblem(const std::string& name) {
+    const std::string missing = name + ": cannot open shared object file";
+    if (name.find('/') != std::string::npos) return late_library::IsFile(name) ? "" : missing;
+    for (const std::string& d : late_library::LoaderFolders())
+        if (late_library::IsFile(d + "/" + name)) return "";
+    return missing;
+}
+
+}  // namespace vyx::platform::media

@@ -1,0 +1,31 @@
+// Shared libraries that the program loads when they are first needed rather
+// than with the program (the player's, the media libraries): a start that
+// shows no clip never pays for their loading.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+namespace vyx::platform::media {
+
+// Why the dynamic loader would not find `name`, "" when it would: a name
+// with a "/" is a path taken as it is, a bare name is looked for where the
+// loader looks. Nothing is loaded.
+std::string LibraryFileProblem(const std::string& name);
+
+// What a function of a library that could not be loaded answers: what a
+// failed call would (`error` for a number, "" for a text, none otherwise).
+template <typename R>
+R FailedCall(int error) {
+    if constexpr (std::is_void_v<R>) {
+        return;
+    } else if constexpr (std::is_same_v<R, const char*>) {
+        return "";
+    } else if constexpr (std::is_same_v<R, int>) {
+        return error;
+    } else {
+        return R{};
+    }
+}
+
+}  // namespace vyx::platform::media

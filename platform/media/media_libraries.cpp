@@ -1,0 +1,220 @@
+#include "platform/media/media_libraries.h"
+
+#include <dlfcn.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/buffer.h>
+#include <libavutil/dict.h>
+#include <libavutil/display.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/media/late_library.h"
+
+namespace vyx::platform::media {
+
+// Every function of the libraries that the program calls: name, return, arguments.
+// (av_log, which takes a variable list, is passed on through av_vlog.)
+#define VYX_MEDIA_FUNCTIONS(X)                                                                                      \
+    X(av_buffer_alloc, AVBufferRef*, (size_t size), (size))                                                        \
+    X(av_buffer_pool_get, AVBufferRef*, (AVBufferPool * pool), (pool))                                             \
+    X(av_buffer_pool_init, AVBufferPool*, (size_t size, AVBufferRef * (*alloc)(size_t)), (size, alloc))            \
+    X(av_buffer_pool_uninit, void, (AVBufferPool * *pool), (pool))                                                 \
+    X(av_buffer_unref, void, (AVBufferRef * *buf), (buf))                                                          \
+    X(av_demuxer_iterate, const AVInputFormat*, (void** opaque), (opaque))                                         \
+    X(av_dict_free, void, (AVDictionary * *m), (m))                                                                \
+    X(av_dict_set, int, (AVDictionary * *pm, const char* key, const char* value, int flags),                      \
+      (pm, key, value, flags))                                                                                     \
+    X(av_display_rotation_get, double, (const int32_t matrix[9]), (matrix))                                        \
+    X(av_dump_format, void, (AVFormatContext * ic, int index, const char* url, int is_output),                    \
+      (ic, index, url, is_output))                                                                                 \
+    X(av_find_best_stream, int,                                                                                    \
+      (AVFormatContext * ic, enum AVMediaType type, int wanted, int related, const AVCodec** decoder, int flags),  \
+      (ic, type, wanted, related, decoder, flags))                                                                 \
+    X(av_frame_alloc, AVFrame*, (void), ())                                                                        \
+    X(av_frame_free, void, (AVFrame * *frame), (frame))                                                            \
+    X(av_frame_move_ref, void, (AVFrame * dst, AVFrame* src), (dst, src))                                          \
+    X(av_frame_unref, void, (AVFrame * frame), (frame))                                                            \
+    X(av_guess_format, const AVOutputFormat*, (const char* short_name, const char* filename, const char* mime),   \
+      (short_name, filename, mime))                                                                                \
+    X(av_image_fill_linesizes, int, (int linesizes[4], enum AVPixelFormat pix_fmt, int width),                    \
+      (linesizes, pix_fmt, width))                                                                                 \
+    X(av_image_fill_plane_sizes, int,                                                                              \
+      (size_t size[4], enum AVPixelFormat pix_fmt, int height, const ptrdiff_t linesizes[4]),                     \
+      (size, pix_fmt, height, linesizes))                                                                          \
+    X(av_vlog, void, (void* avcl, int level, const char* fmt, va_list vl), (avcl, level, fmt, vl))                \
+    X(av_log_default_callback, void, (void* avcl, int level, const char* fmt, va_list vl), (avcl, level, fmt, vl)) \
+    X(av_log_format_line2, int,                                                                                    \
+      (void* ptr, int level, const char* fmt, va_list vl, char* line, int line_size, int* print_prefix),          \
+      (ptr, level, fmt, vl, line, line_size, print_prefix))                                                        \
+    X(av_log_set_callback, void, (void (*callback)(void*, int, const char*, va_list)), (callback))                 \
+    X(av_log_set_level, void, (int level), (level))                                                                \
+    X(av_match_ext, int, (const char* filename, const char* extensions), (filename, extensions))                   \
+    X(av_match_name, int, (const char* name, const char* names), (name, names))                                    \
+    X(av_packet_alloc, AVPacket*, (void), ())                                                                      \
+    X(av_packet_free, void, (AVPacket * *pkt), (pkt))                                                              \
+    X(av_packet_move_ref, void, (AVPacket * dst, AVPacket* src), (dst, src))                                       \
+    X(av_packet_unref, void, (AVPacket * pkt), (pkt))                                                              \
+    X(av_pix_fmt_desc_get, const AVPixFmtDescriptor*, (enum AVPixelFormat pix_fmt), (pix_fmt))                     \
+    X(av_read_frame, int, (AVFormatContext * s, AVPacket* pkt), (s, pkt))                                          \
+    X(av_seek_frame, int, (AVFormatContext * s, int stream_index, int64_t timestamp, int flags),                   \
+      (s, stream_index, timestamp, flags))                                                                         \
+    X(av_stream_get_side_data, uint8_t*, (const AVStream* stream, enum AVPacketSideDataType type, size_t* size),  \
+      (stream, type, size))                                                                                        \
+    X(av_strerror, int, (int errnum, char* errbuf, size_t errbuf_size), (errnum, errbuf, errbuf_size))             \
+    X(avcodec_align_dimensions2, void,                                                                             \
+      (AVCodecContext * s, int* width, int* height, int linesize_align[AV_NUM_DATA_POINTERS]),                    \
+      (s, width, height, linesize_align))                                                                          \
+    X(avcodec_alloc_context3, AVCodecContext*, (const AVCodec* codec), (codec))                                    \
+    X(avcodec_default_get_buffer2, int, (AVCodecContext * s, AVFrame* frame, int flags), (s, frame, flags))        \
+    X(avcodec_find_decoder, const AVCodec*, (enum AVCodecID id), (id))                                             \
+    X(avcodec_flush_buffers, void, (AVCodecContext * avctx), (avctx))                                              \
+    X(avcodec_free_context, void, (AVCodecContext * *avctx), (avctx))                                              \
+    X(avcodec_get_name, const char*, (enum AVCodecID id), (id))                                                    \
+    X(avcodec_open2, int, (AVCodecContext * avctx, const AVCodec* codec, AVDictionary** options),                 \
+      (avctx, codec, options))                                                                                     \
+    X(avcodec_parameters_alloc, AVCodecParameters*, (void), ())                                                    \
+    X(avcodec_parameters_copy, int, (AVCodecParameters * dst, const AVCodecParameters* src), (dst, src))           \
+    X(avcodec_parameters_free, void, (AVCodecParameters * *par), (par))                                            \
+    X(avcodec_parameters_to_context, int, (AVCodecContext * codec, const AVCodecParameters* par), (codec, par))    \
+    X(avcodec_receive_frame, int, (AVCodecContext * avctx, AVFrame* frame), (avctx, frame))                        \
+    X(avcodec_send_packet, int, (AVCodecContext * avctx, const AVPacket* avpkt), (avctx, avpkt))                   \
+    X(avformat_alloc_context, AVFormatContext*, (void), ())                                                        \
+    X(avformat_close_input, void, (AVFormatContext * *s), (s))                                                     \
+    X(avformat_find_stream_info, int, (AVFormatContext * ic, AVDictionary** options), (ic, options))               \
+    X(avformat_index_get_entries_count, int, (const AVStream* st), (st))                                           \
+    X(avformat_index_get_entry, const AVIndexEntry*, (AVStream * st, int idx), (st, idx))                          \
+    X(avformat_index_get_entry_from_timestamp, const AVIndexEntry*,                                                \
+      (AVStream * st, int64_t wanted_timestamp, int flags), (st, wanted_timestamp, flags))                         \
+    X(avformat_open_input, int,                                                                                    \
+      (AVFormatContext * *ps, const char* url, const AVInputFormat* fmt, AVDictionary** options),                 \
+      (ps, url, fmt, options))                                                                                     \
+    X(avformat_version, unsigned, (void), ())                                                                      \
+    X(sws_freeContext, void, (struct SwsContext * context), (context))                                             \
+    X(sws_getCachedContext, struct SwsContext*,                                                                    \
+      (struct SwsContext * context, int srcW, int srcH, enum AVPixelFormat srcFormat, int dstW, int dstH,          \
+       enum AVPixelFormat dstFormat, int flags, SwsFilter* srcFilter, SwsFilter* dstFilter, const double* param),  \
+      (context, srcW, srcH, srcFormat, dstW, dstH, dstFormat, flags, srcFilter, dstFilter, param))                 \
+    X(sws_scale, int,                                                                                              \
+      (struct SwsContext * c, const uint8_t* const srcSlice[], const int srcStride[], int srcSliceY,               \
+       int srcSliceH, uint8_t* const dst[], const int dstStride[]),                                                \
+      (c, srcSlice, srcStride, srcSliceY, srcSliceH, dst, dstStride))
+
+namespace media_libraries {
+
+#define VYX_STRING(x) #x
+#define VYX_SONAME(lib, major) "lib" lib ".so." VYX_STRING(major)
+
+struct Loaded {
+#define VYX_POINTER(name, ret, params, args) ret(*name) params = nullptr;
+    VYX_MEDIA_FUNCTIONS(VYX_POINTER)
+#undef VYX_POINTER
+    bool ok = false;
+    std::string problem;
+};
+
+std::once_flag g_once;
+std::atomic<bool> g_tried{false};
+Loaded g_loaded;
+
+void Load() {
+    Loaded& L = g_loaded;
+    std::vector<void*> handles;
+    for (const std::string& name : MediaLibraryNames()) {
+        void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* why = ::dlerror();
+            L.problem = why ? why : name + ": cannot be loaded";
+            g_tried = true;
+            return;
+        }
+        handles.push_back(h);
+    }
+    auto find = [&](const char* fn) -> void* {
+        for (void* h : handles)
+            if (void* p = ::dlsym(h, fn)) return p;
+        return nullptr;
+    };
+    bool all = true;
+#define VYX_RESOLVE(fn, ret, params, args)                             \
+    L.fn = reinterpret_cast<ret(*) params>(find(#fn));                  \
+    if (!L.fn) {                                                        \
+        all = false;                                                    \
+        if (L.problem.empty()) L.problem = #fn " is missing";          \
+    }
+    VYX_MEDIA_FUNCTIONS(VYX_RESOLVE)
+#undef VYX_RESOLVE
+    // Libraries without every function are not used at all.
+    L.ok = all;
+    g_tried = true;
+}
+
+const Loaded& Libraries() {
+    std::call_once(g_once, Load);
+    return g_loaded;
+}
+
+}  // namespace media_libraries
+
+std::vector<std::string> MediaLibraryNames() {
+    const char* v = std::getenv("VYX_MEDIA_LIBRARIES");
+    if (!v || !*v)
+        return {VYX_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), VYX_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
+                VYX_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), VYX_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
+    std::vector<std::string> out;
+    const std::string list = v;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = list.find(':', at);
+        const std::string name = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!name.empty()) out.push_back(name);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+bool LoadMediaLibraries() { return media_libraries::Libraries().ok; }
+
+std::string MediaLibraryProblem() {
+    if (media_libraries::g_tried) return media_libraries::g_loaded.ok ? "" : media_libraries::g_loaded.problem;
+    for (const std::string& name : MediaLibraryNames())
+        if (std::string why = LibraryFileProblem(name); !why.empty()) return why;
+    return "";
+}
+
+#undef VYX_SONAME
+#undef VYX_STRING
+
+}  // namespace vyx::platform::media
+
+// The libraries' functions as the program calls them, each passed on to the
+// loaded library; without it they answer as a failed call would.
+extern "C" {
+#define VYX_FORWARD(fn, ret, params, args)                                               \
+    ret fn params {                                                                      \
+        const auto& L = vyx::platform::media::media_libraries::Libraries();              \
+        if (!L.ok) return vyx::platform::media::FailedCall<ret>(AVERROR(ENOSYS));         \
+        return L.fn args;                                                                \
+    }
+VYX_MEDIA_FUNCTIONS(VYX_FORWARD)
+#undef VYX_FORWARD
+
+void av_log(void* avcl, int level, const char* fmt, ...) {
+    va_list vl;
+    va_start(vl, fmt);
+    av_vlog(avcl, level, fmt, vl);
+    va_end(vl);
+}
+}
