@@ -239,7 +239,7 @@ struct WindowRun {
 pid_t StartProfile(pid_t pid) {
     const char* file = std::getenv("VYX_BENCH_PERF");
     if (!file || !*file) return -1;
-    return vyx::bench::Spawn({"/usr/bin/perf", "record", "-q", "-F", "4999", "-g", "--no-inherit", "-p",
+    return vyx::bench::Spawn({"/usr/bin/perf", "record", "-q", "-F", "2999", "--call-graph", "dwarf,32768", "--no-inherit", "-p",
                               std::to_string(pid), "-o", file},
                              {});
 }

@@ -129,10 +129,17 @@ bool ctlButton::RenderChangedParts(int k) {
         // A context of its own: each render starts from a fresh one.
         draw::DeviceContext dc(bits);
         dc.SelectClipRegion(&inside);
+        // A progress step's columns that miss where the caption reaches (the
+        // only text) would lay the caption out only to draw none of it.
+        textsClipped_ = CaptionComment_.empty() && Title_.empty() && knownReach_ &&
+                        knownReach_->look == lookChanges_ && knownReach_->state == k && knownReach_->width == W &&
+                        knownReach_->height == H && knownReach_->caption == Caption_ &&
+                        inside.Intersected(draw::Region::FromRect(knownReach_->reach)).IsEmpty();
         try {
             DrawButton(dc, state);
         } catch (...) {
         }
+        textsClipped_ = false;
     }
     drawnLooks_[k] = LookNow();
     ++partRenders_;

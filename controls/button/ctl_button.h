@@ -533,6 +533,8 @@ private:
         platform::draw::Rect reach{};
     };
     std::optional<KnownReach> knownReach_;
+    // A part render whose clip misses every text leaves the text layer out.
+    bool textsClipped_ = false;
     // A request to the next RefreshButton: the look is unchanged but for
     // what DrawnLook records apart (the value, the caption).
     bool trackedStep_ = false;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/gtk/gtk_desktop.h"
@@ -24,6 +25,8 @@ struct GtkDesktop::NotifyIcons {
         bool lost = false;          // the tray went away since
         std::uint32_t notification = 0;  // the open balloon's id, 0 none
         bool closing = false;            // the program closes that balloon
+        std::string tip;                 // the tip asked for
+        bool tipDue = false;             // asked for while no tray showed the icon
     };
     GtkDesktop* desktop = nullptr;
     std::map<std::pair<ui::Hwnd, std::uint32_t>, std::unique_ptr<Icon>> icons;
