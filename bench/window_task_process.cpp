@@ -16,6 +16,7 @@
 // Needs a display: without one it runs itself again under xvfb-run.
 //   VYX_BENCH_TASK_SECONDS   length of the clip (default 60)
 //   VYX_BENCH_ROUNDS         pairs (default 4)
+//   VYX_BENCH_PROGRAM        the program to start (default: the one built here)
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -48,7 +49,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using vyx::bench::Median;
-using vyx::testing::kProgram;
+// VYX_BENCH_PROGRAM names another build of the program (an earlier one, to
+// compare); the default is the one built beside this benchmark.
+const char* ProgramFile() {
+    const char* other = std::getenv("VYX_BENCH_PROGRAM");
+    return other && *other ? other : vyx::testing::kProgram;
+}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -162,8 +168,8 @@ public:
         fs::create_directories(dir.file("config"));
         program_ = dir.file("bin/vyx");
         std::error_code ec;
-        fs::create_hard_link(kProgram, program_, ec);
-        if (ec) fs::copy_file(kProgram, program_, ec);
+        fs::create_hard_link(ProgramFile(), program_, ec);
+        if (ec) fs::copy_file(ProgramFile(), program_, ec);
         ::setenv("VYX_CONFIG_HOME", dir.file("config").c_str(), 1);
         const std::string key = modRegistry::BuildSettingsKeyPath("VYX");
         // No tips, nothing after the run, normal priority, the MP4 format
@@ -329,7 +335,7 @@ void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
         return;
     }
     vyx::testing::WindowManagerScope wm;
-    if (!*kProgram || !fs::exists(kProgram)) {
+    if (!*ProgramFile() || !fs::exists(ProgramFile())) {
         state.SkipWithError("the program is not built");
         return;
     }
