@@ -46,10 +46,6 @@ void OnEmbedded(GObject* o, GParamSpec*, gpointer p) {
         return;
     }
     icon->embeddedOnce = true;
-    if (icon->tipDue) {
-        icon->tipDue = false;
-        gtk_status_icon_set_tooltip_text(icon->status, icon->tip.c_str());
-    }
     if (!icon->lost) return;
     icon->lost = false;
     // The tray came back.
@@ -193,15 +189,7 @@ void GtkDesktop::NotifyIcons::Apply(Icon& icon, const ui::NotifyIconRequest& r, 
             gtk_status_icon_set_from_icon_name(icon.status, "image-missing");
         }
     }
-    if (flags & ui::notify_flags::Tip) {
-        // A run sets the tip at every progress report, and GTK asks the X
-        // server where the pointer is at each: an icon no tray shows takes
-        // its tip when a tray takes the icon, and the same tip is not set again.
-        if (r.tip == icon.tip && !icon.tipDue && gtk_status_icon_get_has_tooltip(icon.status)) return;
-        icon.tip = r.tip;
-        icon.tipDue = !gtk_status_icon_is_embedded(icon.status);
-        if (!icon.tipDue) gtk_status_icon_set_tooltip_text(icon.status, icon.tip.c_str());
-    }
+    if (flags & ui::notify_flags::Tip) gtk_status_icon_set_tooltip_text(icon.status, r.tip.c_str());
 }
 
 void GtkDesktop::NotifyIcons::ShowBalloon(Icon& icon, const ui::NotifyIconRequest& r, GDBusConnection* bus) {

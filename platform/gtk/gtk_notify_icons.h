@@ -7,7 +7,6 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "platform/gtk/gtk_desktop.h"
@@ -27,8 +26,6 @@ struct GtkDesktop::NotifyIcons {
         bool closing = false;            // the program closes that balloon
         std::shared_ptr<const draw::Picture> picture;  // the one shown (held: its address names it)
         bool pictureSet = false;
-        std::string tip;                 // the tip asked for
-        bool tipDue = false;             // asked for while no tray showed the icon
     };
     GtkDesktop* desktop = nullptr;
     std::map<std::pair<ui::Hwnd, std::uint32_t>, std::unique_ptr<Icon>> icons;
