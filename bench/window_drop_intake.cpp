@@ -46,10 +46,7 @@
 #include "tests/support/x_drag_source.h"
 
 // Last: Xlib's macros (RootWindow, None, …) would rename the names above.
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
-
-extern char** environ;
+#include "bench/program_process.h"
 
 namespace {
 
@@ -66,109 +63,11 @@ int EnvCount(const char* name, int fallback) {
     return n > 0 ? n : fallback;
 }
 
-// ---- the X side: damage reports of one window
-
-class DamageWatch {
-public:
-    explicit DamageWatch(unsigned long window) {
-        d_ = XOpenDisplay(nullptr);
-        int error = 0;
-        if (!d_ || !XDamageQueryExtension(d_, &event_, &error)) return;
-        damage_ = XDamageCreate(d_, window, XDamageReportRawRectangles);
-        XSync(d_, False);
-        Drain();
-        last_ = Clock::time_point{};
-    }
-    ~DamageWatch() {
-        if (damage_) XDamageDestroy(d_, damage_);
-        if (d_) XCloseDisplay(d_);
-    }
-    bool Ok() const { return damage_ != 0; }
-    // Reads what has come; the time of the last report so far.
-    Clock::time_point Drain() {
-        while (d_ && XPending(d_)) {
-            XEvent e;
-            XNextEvent(d_, &e);
-            if (e.type == event_ + XDamageNotify) last_ = Clock::now();
-        }
-        return last_;
-    }
-    // After `done` holds: waits for `quietMs` without a report; the last report's time.
-    Clock::time_point SettleAfter(const std::function<bool()>& done, int quietMs, int timeoutMs) {
-        const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        bool finished = false;
-        Clock::time_point doneAt{};
-        while (Clock::now() < until) {
-            Drain();
-            if (!finished && done()) {
-                finished = true;
-                doneAt = Clock::now();
-            }
-            if (finished && Clock::now() - std::max(last_, doneAt) > std::chrono::milliseconds(quietMs))
-                return std::max(last_, doneAt);
-            pollfd p{ConnectionNumber(d_), POLLIN, 0};
-            ::poll(&p, 1, 5);
-        }
-        return {};
-    }
-
-private:
-    Display* d_ = nullptr;
-    int event_ = 0;
-    Damage damage_ = 0;
-    Clock::time_point last_{};
-};
-
-// ---- processes
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        bool replaced = false;
-        for (const auto& x : extraEnv)
-            if (v.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
-        if (!replaced) env.push_back(v);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<std::string> args = argv;
-    std::vector<char*> a, e;
-    for (auto& s : args) a.push_back(s.data());
-    a.push_back(nullptr);
-    for (auto& s : env) e.push_back(s.data());
-    e.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, a.data(), e.data()) != 0) return -1;
-    return pid;
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    int st = 0;
-    for (int i = 0; i < 100 && ::waitpid(pid, &st, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (::waitpid(pid, &st, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &st, 0);
-    }
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+using vyx::bench::DamageWatch;
+using vyx::bench::ReadText;
+using vyx::bench::Spawn;
+using vyx::bench::Stop;
+using vyx::bench::WaitFor;
 
 // ---- the program, as a user starts it (settings and runtime folders of its own)
 

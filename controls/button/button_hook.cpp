@@ -1,6 +1,8 @@
 // The button's own window notifications and the hooked messages of its
 // window and its parent form: the visual state and the mouse, key and
 // activation events.
+#include <utility>
+
 #include "controls/button/button_rows.h"
 #include "controls/common/mouse_arguments.h"
 #include "platform/ui/self_subclasser.h"
@@ -269,6 +271,10 @@ void ctlButton::ForEachFormButton(const std::function<void(ctlButton&)>& act) {
 }
 
 void ctlButton::ResetFormButtons() {
+    struct Resetting {
+        bool was = std::exchange(formReset_, true);
+        ~Resetting() { formReset_ = was; }
+    } resetting;
     ForEachFormButton([](ctlButton& b) { b.SetStatus(0); });
 }
 

@@ -2,6 +2,7 @@
 // region, the cross-fade between pictures, FlashButton and the progress value.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "controls/button/button_rows.h"
@@ -55,7 +56,8 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
             gdipStarted_ = false;
         }
     }
-    if (Enabled_ && Ambient().UserMode && ShowEffect_ && FadeIn && tmrTimer_) {
+    if (Enabled_ && Ambient().UserMode && ShowEffect_ && FadeIn && tmrTimer_ &&
+        !(formReset_ && ShowsStatePicture(Rerender))) {
         fadeAlpha_ = 1;
         tmrTimer_->SetInterval(static_cast<std::uint32_t>(std::max(1, Interval)));
         tmrTimer_->SetEnabled(true);
@@ -127,10 +129,17 @@ bool ctlButton::RenderChangedParts(int k) {
         // A context of its own: each render starts from a fresh one.
         draw::DeviceContext dc(bits);
         dc.SelectClipRegion(&inside);
+        // A progress step's columns that miss where the caption reaches (the
+        // only text) would lay the caption out only to draw none of it.
+        textsClipped_ = CaptionComment_.empty() && Title_.empty() && knownReach_ &&
+                        knownReach_->look == lookChanges_ && knownReach_->state == k && knownReach_->width == W &&
+                        knownReach_->height == H && knownReach_->caption == Caption_ &&
+                        inside.Intersected(draw::Region::FromRect(knownReach_->reach)).IsEmpty();
         try {
             DrawButton(dc, state);
         } catch (...) {
         }
+        textsClipped_ = false;
     }
     drawnLooks_[k] = LookNow();
     ++partRenders_;
@@ -174,6 +183,28 @@ void ctlButton::SetButtonRegion() {
     sys->SetWindowRegion(hWnd(), std::move(rgn), true);
 }
 
+// A press resets every button of the form to its normal state: for a button
+// that shows it already, a fade would blend the picture the back buffer holds
+// over itself at every step, every step the same pixels, for a second or more
+// (dozens of buttons at once). It is shown at once instead. A change of state
+// fades as ever.
+bool ctlButton::ShowsStatePicture(bool rerendered) {
+    if (rerendered || Status_ != statusShown_ || Status_ < 0 || Status_ > 3 || !backBuffer_ ||
+        (tmrTimer_ && tmrTimer_->Enabled()))
+        return false;
+    RenderIfStale(Status_);
+    const std::unique_ptr<draw::DeviceContext>& picture = statePictures_[Status_];
+    if (!picture) return false;
+    const draw::Dib* shown = backBuffer_->Bitmap().get();
+    const draw::Dib* target = picture->Bitmap().get();
+    if (!shown || !target || shown->Width() != target->Width() || shown->Height() != target->Height() ||
+        shown->BottomUp() != target->BottomUp())
+        return false;
+    cairo_surface_flush(shown->Surface());
+    cairo_surface_flush(target->Surface());
+    return std::memcmp(shown->Bits(), target->Bits(), shown->ByteSize()) == 0;
+}
+
 void ctlButton::FadeStep() {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys) return;
@@ -196,6 +227,7 @@ void ctlButton::FadeStep() {
         draw::BlendFunction bf;
         bf.sourceConstantAlpha = static_cast<std::uint8_t>(fadeAlpha_);
         backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
+        statusShown_ = fadeAlpha_ >= 255 ? Status_ : -1;
         blendedAt_ = sys->GetHost().TickCount();
         KeepRecord(blends_, Status_, fadeAlpha_, *blendedAt_);
     }

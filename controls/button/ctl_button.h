@@ -439,6 +439,9 @@ private:
     }
     void SetButtonRegion();
     void FadeStep();
+    bool ShowsStatePicture(bool rerendered);
+    // Set while a press resets the form's buttons to their normal state.
+    static inline bool formReset_ = false;
     // Waits until the host's clock reaches `due` (headless: at once).
     void PauseUntil(std::uint32_t due);
     // Whether a step of the Value animation drawn at tick `at` would be on
@@ -530,11 +533,15 @@ private:
         platform::draw::Rect reach{};
     };
     std::optional<KnownReach> knownReach_;
+    // A part render whose clip misses every text leaves the text layer out.
+    bool textsClipped_ = false;
     // A request to the next RefreshButton: the look is unchanged but for
     // what DrawnLook records apart (the value, the caption).
     bool trackedStep_ = false;
     std::unique_ptr<platform::draw::DeviceContext> backBuffer_;
     std::int32_t fadeAlpha_ = 255;
+    // The state whose picture the last whole blend (at 255) showed; -1: none.
+    std::int32_t statusShown_ = -1;
     std::vector<FadeBlend> blends_;
     // The host clock when a blend last reached the surface; none yet: unset.
     std::optional<std::uint32_t> blendedAt_;

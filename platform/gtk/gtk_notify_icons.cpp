@@ -177,7 +177,11 @@ void GtkDesktop::NotifyIcons::Subscribe(GDBusConnection* bus) {
 
 void GtkDesktop::NotifyIcons::Apply(Icon& icon, const ui::NotifyIconRequest& r, std::uint32_t flags) {
     if (flags & ui::notify_flags::Message) icon.message = r.callbackMessage;
-    if (flags & ui::notify_flags::Icon) {
+    // The tray control sends its picture with every tip: the same picture
+    // is not made into a pixbuf and set again.
+    if ((flags & ui::notify_flags::Icon) && !(icon.pictureSet && r.icon == icon.picture)) {
+        icon.picture = r.icon;
+        icon.pictureSet = true;
         if (GdkPixbuf* pb = PixbufFromPicture(r.icon.get())) {
             gtk_status_icon_set_from_pixbuf(icon.status, pb);
             g_object_unref(pb);

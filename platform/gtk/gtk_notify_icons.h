@@ -24,6 +24,8 @@ struct GtkDesktop::NotifyIcons {
         bool lost = false;          // the tray went away since
         std::uint32_t notification = 0;  // the open balloon's id, 0 none
         bool closing = false;            // the program closes that balloon
+        std::shared_ptr<const draw::Picture> picture;  // the one shown (held: its address names it)
+        bool pictureSet = false;
     };
     GtkDesktop* desktop = nullptr;
     std::map<std::pair<ui::Hwnd, std::uint32_t>, std::unique_ptr<Icon>> icons;

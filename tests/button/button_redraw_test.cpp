@@ -505,6 +505,40 @@ TEST_F(ButtonRedrawTest, AHandlerThatSetsPropertiesInsideAFadeStepRestartsTheFad
     EXPECT_EQ(b.FadeBlends().back().status, b.Status());
 }
 
+// A press resets every button of the form to its normal state. One resting
+// there already shows its picture at once, unchanged, with no fade running; a
+// button still fading back fades on; the pressed one fades to its pressed look.
+TEST_F(ButtonRedrawTest, APressShowsTheRestingButtonsAtOnceAndFadesTheOthers) {
+    ctlButton& pressed = Add(20, 20, 80, 30);
+    ctlButton& resting = Add(120, 20, 80, 30);
+    ctlButton& leaving = Add(220, 20, 80, 30);
+    for (ctlButton* b : {&pressed, &resting, &leaving}) b->SetShowEffect(true);
+    ShowForm();
+    sys->RunFor(1500);
+    const ui::Surface before = *resting.Canvas();
+    // The pointer leaves `leaving` for `pressed`: it fades back to normal.
+    MoveTo(At(leaving));
+    sys->RunFor(400);
+    MoveTo(At(pressed));
+    sys->RunFor(30);
+    ASSERT_TRUE(leaving.tmrTimer()->Enabled());
+    for (ctlButton* b : {&pressed, &resting, &leaving}) b->ClearFadeBlends();
+    Press();
+    EXPECT_EQ(Alphas(resting.FadeBlends()), (std::vector<std::int32_t>{255}));
+    EXPECT_FALSE(resting.tmrTimer()->Enabled());
+    for (int y = 0; y < before.Height(); ++y)
+        for (int x = 0; x < before.Width(); ++x)
+            ASSERT_EQ(resting.Canvas()->At(x, y), before.At(x, y)) << x << "," << y;
+    EXPECT_TRUE(leaving.tmrTimer()->Enabled());
+    EXPECT_TRUE(pressed.tmrTimer()->Enabled());
+    sys->RunFor(1500);
+    Release();
+    ASSERT_GT(leaving.FadeBlends().size(), 3u);
+    EXPECT_EQ(leaving.FadeBlends().front().alpha, 3);
+    EXPECT_EQ(leaving.Canvas()->At(40, 15) & 0xFFFFFF, leaving.StatePicture(0)->PixelAt(40, 15) & 0xFFFFFF);
+    EXPECT_EQ(pressed.Canvas()->At(40, 15) & 0xFFFFFF, pressed.StatePicture(2)->PixelAt(40, 15) & 0xFFFFFF);
+}
+
 TEST_F(ButtonRedrawTest, AFormThatUnloadsDuringAFadeEndsIt) {
     ctlButton& b = Faded();
     MoveTo(At(b));

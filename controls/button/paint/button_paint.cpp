@@ -146,7 +146,7 @@ void ctlButton::DrawButton(draw::DeviceContext& hDC, std::int32_t State) {
     }
     if (Icon_) DrawIconPicture(hDC, State, H);
     if (!IconText_.empty()) DrawGlyph(hDC, State, W, H);
-    DrawTexts(hDC, ColoursOf(State).text, W, H, Caption_);
+    if (!textsClipped_) DrawTexts(hDC, ColoursOf(State).text, W, H, Caption_);
     if (ShowDropDownSymbol_ >= 1 && ShowDropDownSymbol_ <= 3) DrawDropDownSymbol(hDC, W, H);
 }
 
