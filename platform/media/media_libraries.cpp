@@ -28,9 +28,13 @@ namespace vyx::platform::media {
 // Every function of the libraries that the program calls: name, return, arguments.
 // (av_log, which takes a variable list, is passed on through av_vlog.)
 #define VYX_MEDIA_FUNCTIONS(X)                                                                                      \
-    X(av_buffer_alloc, AVBufferRef*, (size_t size), (size))                                                        \
+    X(av_buffer_create, AVBufferRef*,                                                                              \
+      (uint8_t * data, size_t size, void (*free)(void* opaque, uint8_t* data), void* opaque, int flags),           \
+      (data, size, free, opaque, flags))                                                                           \
     X(av_buffer_pool_get, AVBufferRef*, (AVBufferPool * pool), (pool))                                             \
-    X(av_buffer_pool_init, AVBufferPool*, (size_t size, AVBufferRef * (*alloc)(size_t)), (size, alloc))            \
+    X(av_buffer_pool_init2, AVBufferPool*,                                                                         \
+      (size_t size, void* opaque, AVBufferRef * (*alloc)(void* opaque, size_t size), void (*pool_free)(void* opaque)), \
+      (size, opaque, alloc, pool_free))                                                                            \
     X(av_buffer_pool_uninit, void, (AVBufferPool * *pool), (pool))                                                 \
     X(av_buffer_unref, void, (AVBufferRef * *buf), (buf))                                                          \
     X(av_demuxer_iterate, const AVInputFormat*, (void** opaque), (opaque))                                         \
