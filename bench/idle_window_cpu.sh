@@ -16,21 +16,8 @@ SETTLE=3
 [ -x "$PROGRAM" ] || { echo "no program at $PROGRAM" >&2; exit 2; }
 command -v mpv >/dev/null || { echo "mpv missing (scripts/setup.sh)" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool missing (scripts/setup.sh)" >&2; exit 2; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
-fi
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for ((i = 0; i < ${VYX_BENCH_LOAD:-0}; i++)); do
-  (while :; do :; done) &
-  PIDS+=($!)
-done
+# shellcheck source=bench/script_setup.sh
+source bench/script_setup.sh
 
 # "thread nanoseconds" for every thread of process $1: its CPU time so far.
 cpu_ns() {

@@ -24,23 +24,8 @@ WAITER=${VYX_WINDOW_WAIT:-$(dirname "$PROGRAM")/bench/bench_first_window_wait}
 [ -x "$WAITER" ] || WAITER=build/bench/bench/bench_first_window_wait
 [ -x "$WAITER" ] || { echo "no $WAITER (build the bench_first_window_wait target)" >&2; exit 2; }
 command -v mpv >/dev/null || { echo "mpv missing (scripts/setup.sh)" >&2; exit 2; }
-if [ -z "${DISPLAY:-}" ]; then
-  # -noreset: the server does not restart when the last client of a start
-  # has gone, which a connection made in the meantime would miss.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
-fi
-
-WORK=$(mktemp -d)
-LOADERS=()
-cleanup() {
-  for p in "${LOADERS[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for ((i = 0; i < ${VYX_BENCH_LOAD:-0}; i++)); do
-  (while :; do :; done) &
-  LOADERS+=($!)
-done
+# shellcheck source=bench/script_setup.sh
+source bench/script_setup.sh
 
 # Milliseconds from the start of the command to its first window mapped (the
 # helper ends the command then; -1 when none came within 60 s).
