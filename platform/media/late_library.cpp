@@ -66,6 +66,25 @@ bool IsFile(const std::string& p) {
 }  // namespace
 }  // namespace late_library
 
+bool OpenLibraries(const std::vector<std::string>& names, std::vector<void*>& handles, std::string& problem) {
+    for (const std::string& name : names) {
+        void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* why = ::dlerror();
+            problem = why ? why : name + ": cannot be loaded";
+            return false;
+        }
+        handles.push_back(h);
+    }
+    return true;
+}
+
+void* FindFunction(const std::vector<void*>& handles, const char* function) {
+    for (void* h : handles)
+        if (void* p = ::dlsym(h, function)) return p;
+    return nullptr;
+}
+
 std::string LibraryFileProblem(const std::string& name) {
     const std::string missing = name + ": cannot open shared object file";
     if (name.find('/') != std::string::npos) return late_library::IsFile(name) ? "" : missing;

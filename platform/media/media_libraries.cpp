@@ -1,7 +1,5 @@
 #include "platform/media/media_libraries.h"
 
-#include <dlfcn.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -136,24 +134,13 @@ Loaded g_loaded;
 void Load() {
     Loaded& L = g_loaded;
     std::vector<void*> handles;
-    for (const std::string& name : MediaLibraryNames()) {
-        void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* why = ::dlerror();
-            L.problem = why ? why : name + ": cannot be loaded";
-            g_tried = true;
-            return;
-        }
-        handles.push_back(h);
+    if (!OpenLibraries(MediaLibraryNames(), handles, L.problem)) {
+        g_tried = true;
+        return;
     }
-    auto find = [&](const char* fn) -> void* {
-        for (void* h : handles)
-            if (void* p = ::dlsym(h, fn)) return p;
-        return nullptr;
-    };
     bool all = true;
 #define VYX_RESOLVE(fn, ret, params, args)                             \
-    L.fn = reinterpret_cast<ret(*) params>(find(#fn));                  \
+    L.fn = reinterpret_cast<ret(*) params>(FindFunction(handles, #fn));  \
     if (!L.fn) {                                                        \
         all = false;                                                    \
         if (L.problem.empty()) L.problem = #fn " is missing";          \

@@ -1,12 +1,12 @@
 #include "platform/media/player_library.h"
 
-#include <dlfcn.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "platform/media/late_library.h"
 
@@ -50,16 +50,14 @@ Library g_library;
 void Load() {
     Library& L = g_library;
     const std::string name = PlayerLibraryName();
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = ::dlerror();
-        L.problem = why ? why : name + ": cannot be loaded";
+    std::vector<void*> handles;
+    if (!OpenLibraries({name}, handles, L.problem)) {
         g_tried = true;
         return;
     }
     bool all = true;
 #define VYX_RESOLVE(fn, ret, params, args)                               \
-    L.fn = reinterpret_cast<ret(*) params>(::dlsym(handle, #fn));         \
+    L.fn = reinterpret_cast<ret(*) params>(FindFunction(handles, #fn));  \
     if (!L.fn) {                                                          \
         all = false;                                                      \
         if (L.problem.empty()) L.problem = name + ": " #fn " is missing"; \
