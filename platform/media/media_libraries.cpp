@@ -18,8 +18,10 @@ extern "C" {
 #include <cstdarg>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "platform/media/late_library.h"
+#include "platform/runtime/vb.h"
 
 namespace vyx::platform::media {
 
@@ -165,14 +167,8 @@ std::vector<std::string> MediaLibraryNames() {
         return {VYX_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), VYX_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
                 VYX_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), VYX_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
     std::vector<std::string> out;
-    const std::string list = v;
-    for (std::size_t at = 0; at <= list.size();) {
-        const std::size_t end = list.find(':', at);
-        const std::string name = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!name.empty()) out.push_back(name);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
+    for (std::string& name : vb::Split(v, ":"))
+        if (!name.empty()) out.push_back(std::move(name));
     return out;
 }
 
