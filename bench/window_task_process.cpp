@@ -12,6 +12,7 @@
 // and the task's wall time against the direct run's (medians of the rounds).
 //   VYX_BENCH_PERF=<file>    perf records the program's own threads while the
 //                            tool runs (the last round's), into <file>
+//   VYX_BENCH_PERF_TASK=1    … from the click to the end instead
 //
 // Needs a display: without one it runs itself again under xvfb-run.
 //   VYX_BENCH_TASK_SECONDS   length of the clip (default 60)
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,21 +66,14 @@ double EnvNumber(const char* name, double fallback) {
     return d > 0 ? d : fallback;
 }
 
-// utime + stime of the process, seconds (its own threads, living and ended;
-// its children's are counted apart).
+// The CPU time of the process's own threads, living and ended, seconds (its
+// children's are not counted), read from its CPU clock to the nanosecond:
+// /proc's utime and stime count 10 ms ticks, too coarse for a few seconds.
 double OwnCpuSeconds(pid_t pid) {
-    const std::string stat = vyx::bench::ReadText("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    std::istringstream in(stat.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && in >> field; ++i) {
-        if (i == 14) utime = std::atof(field.c_str());
-        if (i == 15) stime = std::atof(field.c_str());
-    }
-    return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    clockid_t clock{};
+    timespec t{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &t) != 0) return -1;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The argument vectors of the process's children now.
@@ -237,17 +232,27 @@ struct WindowRun {
     bool ok = false;
     double wall = 0, cpu = 0;          // the click to the title at rest
     double toolWall = 0, toolCpu = 0;  // while the tool ran (as seen every 20 ms)
+    double before = 0, after = 0;      // the click to the tool's start; its end to the title at rest
     std::vector<std::string> tool;     // the ffmpeg argument vector it ran
 };
 
 // With VYX_BENCH_PERF=<file>, perf records the program's own threads (not
-// the tool's) while the tool runs, into <file>.
+// the tool's) while the tool runs, into <file>; with VYX_BENCH_PERF_TASK=1,
+// from the click to the end.
+bool ProfileWholeTask() {
+    const char* v = std::getenv("VYX_BENCH_PERF_TASK");
+    return v && *v == '1';
+}
+
 pid_t StartProfile(pid_t pid) {
     const char* file = std::getenv("VYX_BENCH_PERF");
     if (!file || !*file) return -1;
-    return vyx::bench::Spawn({"/usr/bin/perf", "record", "-q", "-F", "2999", "--call-graph", "dwarf,32768", "--no-inherit", "-p",
-                              std::to_string(pid), "-o", file},
-                             {});
+    // The whole task's profile follows the threads the program starts (its
+    // check's own); the tool's process is then in it too, apart by name.
+    std::vector<std::string> argv{"/usr/bin/perf", "record", "-q", "-F", "2999", "--call-graph", "dwarf,32768"};
+    if (!ProfileWholeTask()) argv.push_back("--no-inherit");
+    argv.insert(argv.end(), {"-p", std::to_string(pid), "-o", file});
+    return vyx::bench::Spawn(argv, {});
 }
 
 void EndProfile(pid_t perf) {
@@ -273,13 +278,13 @@ WindowRun RunThroughWindow(Program& program, int round, const std::string& clip,
     if (!title.Ok()) return run;
     const pid_t pid = program.Pid();
     const auto [x, y] = StartButtonCentre(w);
+    pid_t perf = ProfileWholeTask() ? StartProfile(pid) : -1;
     vyx::testing::ClickAt(x, y);
     const auto t0 = Clock::now();
     const double cpu0 = OwnCpuSeconds(pid);
     bool running = false, toolSeen = false, toolGone = false;
     Clock::time_point toolStart;
     double toolCpu0 = 0;
-    pid_t perf = -1;
     const auto until = t0 + std::chrono::minutes(10);
     while (Clock::now() < until) {
         const bool changed = title.AwaitChange(toolGone ? 1000 : 20);
@@ -293,26 +298,28 @@ WindowRun RunThroughWindow(Program& program, int round, const std::string& clip,
             if (tool && !toolSeen) {
                 toolSeen = true;
                 toolStart = Clock::now();
+                run.before = Seconds(toolStart - t0);
                 toolCpu0 = OwnCpuSeconds(pid);
-                perf = StartProfile(pid);
+                if (!ProfileWholeTask()) perf = StartProfile(pid);
             } else if (!tool && toolSeen) {
                 toolGone = true;
                 run.toolWall = Seconds(Clock::now() - toolStart);
                 run.toolCpu = OwnCpuSeconds(pid) - toolCpu0;
-                EndProfile(perf);
+                if (!ProfileWholeTask()) EndProfile(perf);
             }
         }
         if (!changed) continue;
         const bool now = RunningTitle(title.Title());
         if (running && !now) {
             run.wall = Seconds(Clock::now() - t0);
+            run.after = run.wall - run.before - run.toolWall;
             run.cpu = OwnCpuSeconds(pid) - cpu0;
             run.ok = true;
             break;
         }
         running = running || now;
     }
-    if (!toolGone) EndProfile(perf);
+    if (!toolGone || ProfileWholeTask()) EndProfile(perf);
     program.End();
     std::error_code ec;
     bool made = false;
@@ -371,9 +378,9 @@ void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
             windowWalls.push_back(w.wall);
             directWalls.push_back(direct);
             std::printf("round %d: task %.2f s, %.0f ms own CPU (%.2f ms/s); tool run %.2f s, %.0f ms own CPU "
-                        "(%.2f ms/s); direct %.2f s\n",
+                        "(%.2f ms/s); direct %.2f s; before the tool %.2f s, after it %.2f s\n",
                         i + 1, w.wall, w.cpu * 1000, w.cpu / w.wall * 1000, w.toolWall, w.toolCpu * 1000,
-                        w.toolCpu / w.toolWall * 1000, direct);
+                        w.toolCpu / w.toolWall * 1000, direct, w.before, w.after);
         }
         state.counters["own_cpu_ms_per_task_s"] = Median(ownMs);
         state.counters["own_cpu_ms_per_tool_s"] = Median(toolMs);
