@@ -17,6 +17,7 @@
 #include "platform/draw/font.h"
 #include "platform/files/temp_files.h"
 #include "platform/gtk/desktop_start.h"
+#include "platform/media/media_libraries.h"
 #include "platform/process/end_with_program.h"
 #include "platform/runtime/vb.h"
 #include "platform/ui/headless_host.h"
@@ -81,6 +82,9 @@ int RunProgram(vyx::platform::ui::WindowSystem& windows, modMain::BuildValues bu
     windows.DoEvents();
     int code = outcome == modMain::StartOutcome::CoreToolMissing ? 1 : 0;
     if (code == 0 && loop) {
+        // The window is up; the media libraries load meanwhile, before the
+        // user's first task needs them.
+        const vyx::platform::media::MediaLibrariesLoadedAhead ahead;
         while (!windows.QuitPosted()) windows.RunUntil([] { return false; }, 3600u * 1000u);
     }
     frmMain::Release();

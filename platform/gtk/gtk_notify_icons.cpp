@@ -32,11 +32,15 @@ gboolean OnRelease(GtkStatusIcon*, GdkEventButton* e, gpointer p) {
     icon->owner->Post(*icon, UpCode(e->button));
     return TRUE;
 }
-// The pointer over the icon: GTK asks for its tooltip.
-gboolean OnTooltip(GtkStatusIcon*, gint, gint, gboolean, GtkTooltip*, gpointer p) {
+// The pointer over the icon: GTK asks for its tooltip, which is the tip
+// given last.
+gboolean OnTooltip(GtkStatusIcon*, gint, gint, gboolean, GtkTooltip* tooltip, gpointer p) {
     auto* icon = static_cast<Icon*>(p);
+    icon->tipAskedAt = g_get_monotonic_time();
     icon->owner->Post(*icon, ui::notify_code::MouseMove);
-    return FALSE;
+    if (icon->tip.empty()) return FALSE;
+    gtk_tooltip_set_text(tooltip, icon->tip.c_str());
+    return TRUE;
 }
 void OnEmbedded(GObject* o, GParamSpec*, gpointer p) {
     auto* icon = static_cast<Icon*>(p);
@@ -189,7 +193,23 @@ void GtkDesktop::NotifyIcons::Apply(Icon& icon, const ui::NotifyIconRequest& r, 
             gtk_status_icon_set_from_icon_name(icon.status, "image-missing");
         }
     }
-    if (flags & ui::notify_flags::Tip) gtk_status_icon_set_tooltip_text(icon.status, r.tip.c_str());
+    if (flags & ui::notify_flags::Tip) ApplyTip(icon, r.tip);
+}
+
+// GTK asks the X server where the pointer is, through a grab of the server
+// and a query down the window tree, each time an icon's tooltip text is set.
+// A running task changes the tip at every progress report: the new tip is
+// only kept, and the tooltip GTK asks for when the pointer comes is made
+// from it. Only while a tooltip may be on the screen (GTK asked lately),
+// or to give or take away the tooltip, is GTK told at once.
+void GtkDesktop::NotifyIcons::ApplyTip(Icon& icon, const std::string& tip) {
+    constexpr gint64 kShownMicroseconds = 10 * G_USEC_PER_SEC;
+    if (tip == icon.tip && icon.tipHeld == !tip.empty()) return;
+    icon.tip = tip;
+    const bool asked = icon.tipAskedAt != 0 && g_get_monotonic_time() - icon.tipAskedAt < kShownMicroseconds;
+    if (icon.tipHeld && !tip.empty() && !asked) return;
+    gtk_status_icon_set_tooltip_text(icon.status, tip.empty() ? nullptr : tip.c_str());
+    icon.tipHeld = !tip.empty();
 }
 
 void GtkDesktop::NotifyIcons::ShowBalloon(Icon& icon, const ui::NotifyIconRequest& r, GDBusConnection* bus) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/gtk/gtk_desktop.h"
@@ -26,6 +27,9 @@ struct GtkDesktop::NotifyIcons {
         bool closing = false;            // the program closes that balloon
         std::shared_ptr<const draw::Picture> picture;  // the one shown (held: its address names it)
         bool pictureSet = false;
+        std::string tip;           // the tip the icon shows now
+        bool tipHeld = false;      // GTK holds a tip: the icon has a tooltip
+        gint64 tipAskedAt = 0;     // when GTK last asked for it (monotonic µs)
     };
     GtkDesktop* desktop = nullptr;
     std::map<std::pair<ui::Hwnd, std::uint32_t>, std::unique_ptr<Icon>> icons;
@@ -39,6 +43,7 @@ struct GtkDesktop::NotifyIcons {
     Icon* ByNotification(std::uint32_t id);
     void Subscribe(GDBusConnection* bus);
     void Apply(Icon& icon, const ui::NotifyIconRequest& r, std::uint32_t flags);
+    void ApplyTip(Icon& icon, const std::string& tip);
     void ShowBalloon(Icon& icon, const ui::NotifyIconRequest& r, GDBusConnection* bus);
     void CloseBalloon(Icon& icon, GDBusConnection* bus);
 };

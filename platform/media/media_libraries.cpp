@@ -13,11 +13,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 #include "platform/media/late_library.h"
@@ -173,6 +177,22 @@ std::vector<std::string> MediaLibraryNames() {
 }
 
 bool LoadMediaLibraries() { return media_libraries::Libraries().ok; }
+
+MediaLibrariesLoadedAhead::MediaLibrariesLoadedAhead() {
+    try {
+        loader_ = std::thread([] {
+            // Behind the window's own thread: it only saves a later wait.
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+            LoadMediaLibraries();
+        });
+    } catch (const std::system_error&) {
+        // No thread: the first read loads them, as without this.
+    }
+}
+
+MediaLibrariesLoadedAhead::~MediaLibrariesLoadedAhead() {
+    if (loader_.joinable()) loader_.join();
+}
 
 std::string MediaLibraryProblem() {
     if (media_libraries::g_tried) return media_libraries::g_loaded.ok ? "" : media_libraries::g_loaded.problem;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vyx::platform::media {
@@ -21,5 +22,21 @@ bool LoadMediaLibraries();
 // first load it only looks for the files where the loader would (nothing is
 // loaded); after a failed load it gives the loader's own reason.
 std::string MediaLibraryProblem();
+
+// Loads the libraries on a thread of its own, at a low priority, so that
+// the first read of media (a task's start, the info panel) finds them
+// loaded instead of waiting a tenth of a second for the dynamic loader; a
+// read that comes first waits for this load, there is never a second one.
+// The thread is joined when the object goes.
+class MediaLibrariesLoadedAhead {
+public:
+    MediaLibrariesLoadedAhead();
+    ~MediaLibrariesLoadedAhead();
+    MediaLibrariesLoadedAhead(const MediaLibrariesLoadedAhead&) = delete;
+    MediaLibrariesLoadedAhead& operator=(const MediaLibrariesLoadedAhead&) = delete;
+
+private:
+    std::thread loader_;
+};
 
 }  // namespace vyx::platform::media

@@ -45,6 +45,7 @@ public:
     std::vector<Balloon> balloons;
     std::optional<TrayIconSpec> tray;
     std::map<Hwnd, std::pair<double, bool>> progress;
+    int progressTold = 0;  // calls of SetTaskbarProgress
     struct TaskbarCall {
         Hwnd window;
         std::string call;
@@ -87,7 +88,10 @@ public:
     void ShowBalloon(const std::string& title, const std::string& text, BalloonIcon icon, int timeoutMs) override {
         balloons.push_back({title, text, icon, timeoutMs});
     }
-    void SetTaskbarProgress(Hwnd h, double value, bool visible) override { progress[h] = {value, visible}; }
+    void SetTaskbarProgress(Hwnd h, double value, bool visible) override {
+        progress[h] = {value, visible};
+        ++progressTold;
+    }
     bool NotifyIcon(NotifyIconOp op, const NotifyIconRequest& r) override;
     void TaskbarRequest(Hwnd h, const std::string& call, const std::vector<std::int64_t>& args,
                         const std::string& text) override {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/desktop_services.h"
 #include "platform/ui/headless_desktop.h"
+#include "platform/ui/taskbar_progress.h"
 #include "tests/support/test_media.h"
 
 namespace vyx::platform::ui {
@@ -174,6 +175,26 @@ TEST_F(DialogTest, TrayBalloonsAndProgressAreRecorded) {
     EXPECT_FALSE(Desktop().TrayIconShown());
     desktop.SetTrayAvailable(false);
     EXPECT_FALSE(Desktop().AddTrayIcon({}, {})) << "where no tray is shown the layer says so";
+}
+
+// A run sets the state and the value at every report; the desktop (a bus
+// signal each) hears only what changed.
+TEST_F(DialogTest, TaskbarProgressTellsTheDesktopOnlyChanges) {
+    const Hwnd h = 41;
+    SetTaskbarProgressState(h, 2);
+    SetTaskbarProgressValue(h, 1, 10);
+    EXPECT_EQ(desktop.progressTold, 2);
+    SetTaskbarProgressState(h, 2);
+    SetTaskbarProgressValue(h, 1, 10);
+    EXPECT_EQ(desktop.progressTold, 2) << "the same state and value again";
+    SetTaskbarProgressValue(h, 2, 10);
+    EXPECT_EQ(desktop.progressTold, 3);
+    EXPECT_EQ(desktop.progress[h], (std::pair<double, bool>{0.2, true}));
+    SetTaskbarProgressState(h, 0);
+    EXPECT_EQ(desktop.progress[h], (std::pair<double, bool>{0.2, false})) << "hidden";
+    SetTaskbarProgressValue(h, 2, 10);
+    EXPECT_EQ(desktop.progress[h], (std::pair<double, bool>{0.2, true})) << "a value shows it again";
+    EXPECT_EQ(desktop.progressTold, 5);
 }
 
 }  // namespace
