@@ -1,5 +1,7 @@
 // Runs one tool command line as a child process, reports its console text
 // chunk by chunk, and decides the verdict when the tool has ended.
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,19 +59,22 @@ void RemoveRunOutputs(const std::string& out, std::time_t runStart, std::initial
 
 }  // namespace
 
-bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
+bool FFmpegX::AwaitWindowsOrReady(int fd, short events) {
     platform::ui::WindowSystem* sys = platform::ui::WindowSystem::Current();
     // A host's own pump has no way to say what it waits for.
-    if (sys && !pump_) {
-        if (const proc::EndWatch watch = tool.EndWatched(); watch.fd >= 0) {
-            platform::ui::Host& host = sys->GetHost();
-            const std::uint32_t now = host.TickCount();
-            std::uint32_t due = now + static_cast<std::uint32_t>(ReportWait().count());
-            if (const auto timer = sys->NextTimerDue(); timer && static_cast<std::int32_t>(*timer - due) < 0)
-                due = static_cast<std::int32_t>(*timer - now) > 0 ? *timer : now;
-            if (host.WaitUntilOrReady(watch.fd, watch.events, due)) return tool.AwaitEnd(std::chrono::milliseconds(0));
-        }
-    }
+    if (!sys || pump_ || fd < 0) return false;
+    platform::ui::Host& host = sys->GetHost();
+    const std::uint32_t now = host.TickCount();
+    std::uint32_t due = now + static_cast<std::uint32_t>(ReportWait().count());
+    if (const auto timer = sys->NextTimerDue(); timer && static_cast<std::int32_t>(*timer - due) < 0)
+        due = static_cast<std::int32_t>(*timer - now) > 0 ? *timer : now;
+    return host.WaitUntilOrReady(fd, events, due);
+}
+
+bool FFmpegX::AwaitQuietTool(RunningTool& tool) {
+    if (const proc::EndWatch watch = tool.EndWatched();
+        watch.fd >= 0 && AwaitWindowsOrReady(watch.fd, watch.events))
+        return tool.AwaitEnd(std::chrono::milliseconds(0));
     return tool.AwaitEnd(GatherWait());
 }
 
@@ -83,10 +88,25 @@ std::string FFmpegX::CheckWrittenOutput(const std::vector<std::string>& toolArgs
     job.sourceVideo = s_.VideoStreamCount;
     job.sourceAudio = s_.AudioStreamCount;
     job.sourceSeconds = s_.Duration;
-    // Reading a long output takes a while: the windows keep working meanwhile.
-    auto pending = std::async(std::launch::async, [job = std::move(job)] { return CheckToolOutput(job); });
-    while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) DoEvents();
-    return pending.get();
+    // Reading a long output takes a while: the windows keep working
+    // meanwhile, and the check's end wakes the wait at once.
+    const int done = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    auto pending = std::async(std::launch::async, [job = std::move(job), done] {
+        std::string verdict = CheckToolOutput(job);
+        const std::uint64_t one = 1;
+        if (done >= 0 && ::write(done, &one, sizeof one) < 0) {
+            // The wait below then ends at its next look.
+        }
+        return verdict;
+    });
+    const auto ready = [&pending] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    while (!ready()) {
+        DoEvents();
+        if (!ready() && !AwaitWindowsOrReady(done, POLLIN)) pending.wait_for(std::chrono::milliseconds(20));
+    }
+    std::string verdict = pending.get();
+    if (done >= 0) ::close(done);
+    return verdict;
 }
 
 void FFmpegX::RunConsoleProcess(const std::vector<std::string>& designArgs) {

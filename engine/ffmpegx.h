@@ -376,6 +376,10 @@ private:
     // it sleeps until the next report or timer instead of waking for a look
     // every GatherWait. True when the tool has ended.
     bool AwaitQuietTool(RunningTool& tool);
+    // Runs the windows' wait until `fd` reports one of the poll() `events`,
+    // a timer is due or a report's wait is over; false when the windows
+    // cannot wait on a descriptor (nothing waited).
+    bool AwaitWindowsOrReady(int fd, short events);
     // The engine's window-message hook (the shared SelfSubclasser): the
     // messages handed to zSubclass_Proc (when: 1 after the window's own
     // procedure, 2 before it, 3 both).

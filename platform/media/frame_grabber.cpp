@@ -23,6 +23,7 @@ extern "C" {
 #include "platform/media/frame_buffers.h"
 #include "platform/media/media_description.h"
 #include "platform/media/media_libraries.h"
+#include "platform/media/stream_info.h"
 
 namespace vyx::platform::media {
 
@@ -381,7 +382,7 @@ std::unique_ptr<FrameGrabber> FrameGrabber::OpenFile(const std::string& path, in
     if (!modelled) {
         ++g_probes;
         g->probed_ = true;
-        if (avformat_find_stream_info(m.fmt, nullptr) < 0) return nullptr;
+        if (FindStreamInfo(m.fmt) < 0) return nullptr;
         // Cover art of sound files is no video.
         for (unsigned i = 0; i < m.fmt->nb_streams; ++i) {
             const AVStream* s = m.fmt->streams[i];

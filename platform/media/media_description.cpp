@@ -1,6 +1,7 @@
 #include "platform/media/media_description.h"
 
 #include "platform/media/media_libraries.h"
+#include "platform/media/stream_info.h"
 #include "platform/runtime/bounded_call.h"
 
 extern "C" {
@@ -18,6 +19,7 @@ extern "C" {
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vyx::platform::media {
 
@@ -116,7 +118,7 @@ std::optional<std::string> DescribeNow(const std::string& path, const std::share
             av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", path.c_str(), text);
             return out;
         }
-        if (avformat_find_stream_info(ic, nullptr) < 0) {
+        if (FindStreamInfo(ic) < 0) {
             av_log(nullptr, AV_LOG_FATAL, "%s: could not find codec parameters\n", path.c_str());
             if (ic->nb_streams == 0) {
                 avformat_close_input(&ic);
@@ -180,7 +182,7 @@ std::optional<MediaReading> ReadNow(const std::string& path, const std::shared_p
     if (!ic) return std::nullopt;
     if (avformat_open_input(&ic, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
     MediaReading r;
-    if (avformat_find_stream_info(ic, nullptr) < 0 || ic->nb_streams == 0) {
+    if (FindStreamInfo(ic) < 0 || ic->nb_streams == 0) {
         avformat_close_input(&ic);
         return std::nullopt;
     }

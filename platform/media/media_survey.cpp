@@ -21,6 +21,7 @@ extern "C" {
 
 #include "platform/media/media_description.h"
 #include "platform/media/media_libraries.h"
+#include "platform/media/stream_info.h"
 
 namespace vyx::platform::media {
 
@@ -430,7 +431,7 @@ MediaSurvey SurveyMediaFile(const std::string& path, const SurveyRequest& reques
         return survey;
     }
     survey.formatKnown = true;
-    if (const int info = avformat_find_stream_info(in.ic, nullptr); info < 0 && in.ic->nb_streams == 0) {
+    if (const int info = FindStreamInfo(in.ic); info < 0 && in.ic->nb_streams == 0) {
         survey.error = ErrorText(info);
         return survey;
     }

@@ -274,6 +274,18 @@ TEST(MainWindowDesktop, DroppedClipConvertsWhenStartIsClicked) {
     EXPECT_EQ(vyx::testing::RootPixel(w.x + 501, w.y + top + 150), 0xBDBCCDu);
     EXPECT_EQ(vyx::testing::RootPixel(w.x + 517, w.y + top + 150), 0xC5C4D5u);
 
+    // The media libraries load while the window waits for the user, before
+    // any media is read: the first task does not wait for them.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+            std::stringstream text;
+            text << maps.rdbuf();
+            return text.str().find("libavformat") != std::string::npos;
+        },
+        20000))
+        << "the media libraries were not loaded after the window came up";
+
     ASSERT_TRUE(vyx::testing::DropFileByXdnd(w.window, clip, w.x + 250, w.y + top + 380, 10000));
     ASSERT_TRUE(program.WaitForLog("拖放文件后任务数: 1", 10000)) << program.LogText();
 
