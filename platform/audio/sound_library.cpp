@@ -49,8 +49,8 @@ namespace sound_library {
 enum class Function { VYX_SOUND_FUNCTIONS(VYX_LATE_INDEX) };
 
 system::LateLibraries& Libraries() {
-    static system::LateLibraries libraries(SoundLibraryNames, {VYX_SOUND_FUNCTIONS(VYX_LATE_NAME)});
-    return libraries;
+    static auto* libraries = new system::LateLibraries(SoundLibraryNames, {VYX_SOUND_FUNCTIONS(VYX_LATE_NAME)});
+    return *libraries;
 }
 
 }  // namespace sound_library

@@ -125,8 +125,8 @@ namespace media_libraries {
 enum class Function { VYX_MEDIA_FUNCTIONS(VYX_LATE_INDEX) };
 
 system::LateLibraries& Libraries() {
-    static system::LateLibraries libraries(MediaLibraryNames, {VYX_MEDIA_FUNCTIONS(VYX_LATE_NAME)});
-    return libraries;
+    static auto* libraries = new system::LateLibraries(MediaLibraryNames, {VYX_MEDIA_FUNCTIONS(VYX_LATE_NAME)});
+    return *libraries;
 }
 
 }  // namespace media_libraries

@@ -36,9 +36,9 @@ namespace player_library {
 enum class Function { VYX_PLAYER_FUNCTIONS(VYX_LATE_INDEX) };
 
 system::LateLibraries& Library() {
-    static system::LateLibraries library([] { return std::vector<std::string>{PlayerLibraryName()}; },
-                                         {VYX_PLAYER_FUNCTIONS(VYX_LATE_NAME)});
-    return library;
+    static auto* library = new system::LateLibraries(
+        [] { return std::vector<std::string>{PlayerLibraryName()}; }, {VYX_PLAYER_FUNCTIONS(VYX_LATE_NAME)});
+    return *library;
 }
 
 }  // namespace player_library

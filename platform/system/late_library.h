@@ -49,7 +49,8 @@ R FailedCall(int error) {
 // with the functions the program calls from them. A table of those functions
 // X(name, return, (parameters), (arguments)) gives, through the macros
 // below, their numbers, their names and the program's own definitions,
-// each passed on to the loaded library.
+// each passed on to the loaded library. Made once and never destroyed:
+// objects that go at the program's exit still call into the libraries.
 class LateLibraries {
 public:
     using NameList = std::vector<std::string> (*)();

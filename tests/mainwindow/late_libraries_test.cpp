@@ -85,6 +85,15 @@ bool AnyLoaded(const std::vector<std::string>& names) {
     return false;
 }
 
+// The info list has a line `name` whose comment starts with `comment` and
+// whose key (what a double click on it does) is `key`.
+void ExpectInfoLine(frmMain* f, const std::string& name, const std::string& comment, const std::string& key) {
+    const int row = InfoRow(f, name);
+    ASSERT_GE(row, 0) << "no line " << name;
+    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind(comment, 0), 0u) << f->ctlListbox1->ListComment(row);
+    EXPECT_EQ(f->ctlListbox1->ListKey(row), key);
+}
+
 bool MediaLibrariesLoaded() { return AnyLoaded(vyx::platform::media::MediaLibraryNames()); }
 bool SoundLibrariesLoaded() { return AnyLoaded(vyx::platform::audio::SoundLibraryNames()); }
 
@@ -111,11 +120,7 @@ TEST_F(MediaLibraries, WithoutThemTheWindowOpensAndTheInfoListSaysWhy) {
     frmMain* f = Load();
     ASSERT_TRUE(f->Loaded());
     EXPECT_TRUE(sys.IsVisible(f->hWnd()));
-    const int row = InfoRow(f, "媒体库");
-    ASSERT_GE(row, 0) << "no line names the media libraries";
-    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到媒体库，无法读取媒体文件：libvyx-no-such-media.so.7", 0), 0u)
-        << f->ctlListbox1->ListComment(row);
-    EXPECT_EQ(f->ctlListbox1->ListKey(row), "MediaLibraryMissing");
+    ExpectInfoLine(f, "媒体库", "找不到媒体库，无法读取媒体文件：libvyx-no-such-media.so.7", "MediaLibraryMissing");
 }
 
 class PlayerLibraryMissing : public vyx::testing::MainWindowFixture {};
@@ -125,11 +130,7 @@ TEST_F(PlayerLibraryMissing, TheWindowOpensAndTheInfoListSaysWhy) {
     frmMain* f = Load();
     ASSERT_TRUE(f->Loaded());
     EXPECT_TRUE(sys.IsVisible(f->hWnd()));
-    const int row = InfoRow(f, "播放器");
-    ASSERT_GE(row, 0) << "no line names the player";
-    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到播放器库，无法预览：libvyx-no-such-player.so.9", 0), 0u)
-        << f->ctlListbox1->ListComment(row);
-    EXPECT_EQ(f->ctlListbox1->ListKey(row), "PlayerMissing");
+    ExpectInfoLine(f, "播放器", "找不到播放器库，无法预览：libvyx-no-such-player.so.9", "PlayerMissing");
 }
 
 TEST_F(PlayerLibraryMissing, WithTheLibraryThereIsNoSuchLine) {
@@ -167,11 +168,7 @@ TEST_F(SoundLibraries, WithoutThemTheWindowOpensAndTheInfoListSaysWhy) {
     ASSERT_TRUE(f->Loaded());
     EXPECT_TRUE(sys.IsVisible(f->hWnd()));
     EXPECT_TRUE(f->ctlDSPlayer1->ControlSystemVolume());
-    const int row = InfoRow(f, "声音");
-    ASSERT_GE(row, 0) << "no line names the sound libraries";
-    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到声音库，无法播放声音：libvyx-no-such-sound.so.3", 0), 0u)
-        << f->ctlListbox1->ListComment(row);
-    EXPECT_EQ(f->ctlListbox1->ListKey(row), "SoundLibraryMissing");
+    ExpectInfoLine(f, "声音", "找不到声音库，无法播放声音：libvyx-no-such-sound.so.3", "SoundLibraryMissing");
     EXPECT_FALSE(SoundLibrariesLoaded());
 }
 
