@@ -22,6 +22,7 @@
 #include "mainwindow/startup/program_icon.h"
 #include "mainwindow/startup/quick_select.h"
 #include "mainwindow/startup/window_placement.h"
+#include "platform/audio/sound_library.h"
 #include "platform/draw/update_lock.h"
 #include "platform/media/media_libraries.h"
 #include "platform/media/player_library.h"
@@ -312,13 +313,17 @@ void frmMain::ShowStartupInfo() {
         }
     }
     // The player's library loads at the first preview, the media libraries at
-    // the first reading of media; what is not there says so now.
+    // the first reading of media, the sound libraries at the first sound;
+    // what is not there says so now.
     if (const std::string why = vyx::platform::media::PlayerLibraryProblem(); !why.empty())
         AddInfo("播放器", "找不到播放器库，无法预览：" + why, modMain::AdjustBrightness(0xFF, -0.25f), "PlayerMissing",
                 false);
     if (const std::string why = vyx::platform::media::MediaLibraryProblem(); !why.empty())
         AddInfo("媒体库", "找不到媒体库，无法读取媒体文件：" + why, modMain::AdjustBrightness(0xFF, -0.25f),
                 "MediaLibraryMissing", false);
+    if (const std::string why = vyx::platform::audio::SoundLibraryProblem(); !why.empty())
+        AddInfo("声音", "找不到声音库，无法播放声音：" + why, modMain::AdjustBrightness(0xFF, -0.25f),
+                "SoundLibraryMissing", false);
     if (!modMain::FileExists(modMain::GetSystemFolder() + "avisynth.dll")) {
         AddInfo("AviSynth", "可选，如启用 AVS 支持请安装 AviSynth。", -1, "AVSNotInstalled", false);
         return;

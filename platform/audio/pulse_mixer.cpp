@@ -139,9 +139,28 @@ std::unique_ptr<SystemMixer> OpenPulseMixer(const std::string& server) {
     return std::make_unique<PulseMixer>(server);
 }
 
-std::unique_ptr<SystemMixer> OpenSystemMixer() {
-    if (auto m = OpenPulseMixer()) return m;
-    return std::make_unique<NullMixer>();
-}
+namespace {
+
+// The player asks for its mixer when it is made, with the window: the sound
+// library is loaded and the server asked only when the volume is first used.
+class FirstUseMixer final : public SystemMixer {
+public:
+    std::optional<VolumeBounds> MasterControl() override { return Chosen().MasterControl(); }
+    std::optional<std::uint32_t> MasterValue() override { return Chosen().MasterValue(); }
+    bool SetMasterValue(std::uint32_t value) override { return Chosen().SetMasterValue(value); }
+    std::string Name() override { return Chosen().Name(); }
+
+private:
+    SystemMixer& Chosen() {
+        if (!chosen_) chosen_ = OpenPulseMixer();
+        if (!chosen_) chosen_ = std::make_unique<NullMixer>();
+        return *chosen_;
+    }
+    std::unique_ptr<SystemMixer> chosen_;
+};
+
+}  // namespace
+
+std::unique_ptr<SystemMixer> OpenSystemMixer() { return std::make_unique<FirstUseMixer>(); }
 
 }  // namespace vyx::platform::audio

@@ -61,7 +61,8 @@ private:
 // normal volume); nullptr when no server answers. `server` empty: the
 // default server of the environment.
 std::unique_ptr<SystemMixer> OpenPulseMixer(const std::string& server = {});
-// The Pulse mixer when a server answers, else the null mixer.
+// The Pulse mixer when a server answers at the first use, else the null
+// mixer (nothing is loaded or asked before that use).
 std::unique_ptr<SystemMixer> OpenSystemMixer();
 // Whether a PulseAudio server answers (quick connect and disconnect).
 bool SoundServerAvailable();

@@ -16,16 +16,13 @@ extern "C" {
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 #include <utility>
 
-#include "platform/media/late_library.h"
-#include "platform/runtime/vb.h"
+#include "platform/system/late_library.h"
 
 namespace vyx::platform::media {
 
@@ -125,58 +122,23 @@ namespace media_libraries {
 #define VYX_STRING(x) #x
 #define VYX_SONAME(lib, major) "lib" lib ".so." VYX_STRING(major)
 
-struct Loaded {
-#define VYX_POINTER(name, ret, params, args) ret(*name) params = nullptr;
-    VYX_MEDIA_FUNCTIONS(VYX_POINTER)
-#undef VYX_POINTER
-    bool ok = false;
-    std::string problem;
-};
+enum class Function { VYX_MEDIA_FUNCTIONS(VYX_LATE_INDEX) };
 
-std::once_flag g_once;
-std::atomic<bool> g_tried{false};
-Loaded g_loaded;
-
-void Load() {
-    Loaded& L = g_loaded;
-    std::vector<void*> handles;
-    if (!OpenLibraries(MediaLibraryNames(), handles, L.problem)) {
-        g_tried = true;
-        return;
-    }
-    bool all = true;
-#define VYX_RESOLVE(fn, ret, params, args)                             \
-    L.fn = reinterpret_cast<ret(*) params>(FindFunction(handles, #fn));  \
-    if (!L.fn) {                                                        \
-        all = false;                                                    \
-        if (L.problem.empty()) L.problem = #fn " is missing";          \
-    }
-    VYX_MEDIA_FUNCTIONS(VYX_RESOLVE)
-#undef VYX_RESOLVE
-    // Libraries without every function are not used at all.
-    L.ok = all;
-    g_tried = true;
-}
-
-const Loaded& Libraries() {
-    std::call_once(g_once, Load);
-    return g_loaded;
+system::LateLibraries& Libraries() {
+    static auto* libraries = new system::LateLibraries(MediaLibraryNames, {VYX_MEDIA_FUNCTIONS(VYX_LATE_NAME)});
+    return *libraries;
 }
 
 }  // namespace media_libraries
 
 std::vector<std::string> MediaLibraryNames() {
-    const char* v = std::getenv("VYX_MEDIA_LIBRARIES");
-    if (!v || !*v)
-        return {VYX_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), VYX_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
-                VYX_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), VYX_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
-    std::vector<std::string> out;
-    for (std::string& name : vb::Split(v, ":"))
-        if (!name.empty()) out.push_back(std::move(name));
-    return out;
+    return system::LibraryNames(
+        "VYX_MEDIA_LIBRARIES",
+        {VYX_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), VYX_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
+         VYX_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), VYX_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)});
 }
 
-bool LoadMediaLibraries() { return media_libraries::Libraries().ok; }
+bool LoadMediaLibraries() { return media_libraries::Libraries().Load(); }
 
 MediaLibrariesLoadedAhead::MediaLibrariesLoadedAhead() {
     try {
@@ -194,12 +156,7 @@ MediaLibrariesLoadedAhead::~MediaLibrariesLoadedAhead() {
     if (loader_.joinable()) loader_.join();
 }
 
-std::string MediaLibraryProblem() {
-    if (media_libraries::g_tried) return media_libraries::g_loaded.ok ? "" : media_libraries::g_loaded.problem;
-    for (const std::string& name : MediaLibraryNames())
-        if (std::string why = LibraryFileProblem(name); !why.empty()) return why;
-    return "";
-}
+std::string MediaLibraryProblem() { return media_libraries::Libraries().Problem(); }
 
 #undef VYX_SONAME
 #undef VYX_STRING
@@ -209,12 +166,9 @@ std::string MediaLibraryProblem() {
 // The libraries' functions as the program calls them, each passed on to the
 // loaded library; without it they answer as a failed call would.
 extern "C" {
-#define VYX_FORWARD(fn, ret, params, args)                                               \
-    ret fn params {                                                                      \
-        const auto& L = vyx::platform::media::media_libraries::Libraries();              \
-        if (!L.ok) return vyx::platform::media::FailedCall<ret>(AVERROR(ENOSYS));         \
-        return L.fn args;                                                                \
-    }
+#define VYX_FORWARD(fn, ret, params, args)                                                                 \
+    VYX_LATE_FORWARD(vyx::platform::media::media_libraries::Libraries(), vyx::platform::media::media_libraries::Function, \
+                     AVERROR(ENOSYS), fn, ret, params, args)
 VYX_MEDIA_FUNCTIONS(VYX_FORWARD)
 #undef VYX_FORWARD
 

@@ -3,12 +3,10 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
-#include "platform/media/late_library.h"
+#include "platform/system/late_library.h"
 
 namespace vyx::platform::media {
 
@@ -33,72 +31,35 @@ namespace vyx::platform::media {
     X(mpv_render_context_render, int, (mpv_render_context * r, mpv_render_param * p), (r, p))           \
     X(mpv_render_context_free, void, (mpv_render_context * r), (r))
 
-namespace {
+namespace player_library {
 
-struct Library {
-#define VYX_POINTER(name, ret, params, args) ret(*name) params = nullptr;
-    VYX_PLAYER_FUNCTIONS(VYX_POINTER)
-#undef VYX_POINTER
-    bool loaded = false;
-    std::string problem;
-};
+enum class Function { VYX_PLAYER_FUNCTIONS(VYX_LATE_INDEX) };
 
-std::once_flag g_once;
-std::atomic<bool> g_tried{false};
-Library g_library;
-
-void Load() {
-    Library& L = g_library;
-    const std::string name = PlayerLibraryName();
-    std::vector<void*> handles;
-    if (!OpenLibraries({name}, handles, L.problem)) {
-        g_tried = true;
-        return;
-    }
-    bool all = true;
-#define VYX_RESOLVE(fn, ret, params, args)                               \
-    L.fn = reinterpret_cast<ret(*) params>(FindFunction(handles, #fn));  \
-    if (!L.fn) {                                                          \
-        all = false;                                                      \
-        if (L.problem.empty()) L.problem = name + ": " #fn " is missing"; \
-    }
-    VYX_PLAYER_FUNCTIONS(VYX_RESOLVE)
-#undef VYX_RESOLVE
-    // A library without every function is no player: none of it is used.
-    L.loaded = all;
-    g_tried = true;
+system::LateLibraries& Library() {
+    static auto* library = new system::LateLibraries(
+        [] { return std::vector<std::string>{PlayerLibraryName()}; }, {VYX_PLAYER_FUNCTIONS(VYX_LATE_NAME)});
+    return *library;
 }
 
-const Library& Loaded() {
-    std::call_once(g_once, Load);
-    return g_library;
-}
-
-}  // namespace
+}  // namespace player_library
 
 std::string PlayerLibraryName() {
     const char* v = std::getenv("VYX_PLAYER_LIBRARY");
     return v && *v ? v : "libmpv.so.2";
 }
 
-bool LoadPlayerLibrary() { return Loaded().loaded; }
+bool LoadPlayerLibrary() { return player_library::Library().Load(); }
 
-std::string PlayerLibraryProblem() {
-    if (g_tried) return g_library.loaded ? "" : g_library.problem;
-    return LibraryFileProblem(PlayerLibraryName());
-}
+std::string PlayerLibraryProblem() { return player_library::Library().Problem(); }
 
 }  // namespace vyx::platform::media
 
 // The library's functions as the player calls them, each passed on to the
 // loaded library; without it they answer as a failed call would.
 extern "C" {
-#define VYX_FORWARD(fn, ret, params, args)                                \
-    ret fn params {                                                       \
-        const auto& L = vyx::platform::media::Loaded();                   \
-        if (!L.loaded) return vyx::platform::media::FailedCall<ret>(MPV_ERROR_UNINITIALIZED); \
-        return L.fn args;                                                 \
-    }
+#define VYX_FORWARD(fn, ret, params, args)                                                            \
+    VYX_LATE_FORWARD(vyx::platform::media::player_library::Library(), vyx::platform::media::player_library::Function, \
+                     MPV_ERROR_UNINITIALIZED, fn, ret, params, args)
 VYX_PLAYER_FUNCTIONS(VYX_FORWARD)
 #undef VYX_FORWARD
 }

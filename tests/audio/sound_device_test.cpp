@@ -1,7 +1,14 @@
+#include "platform/audio/sound_capture.h"
 #include "platform/audio/sound_device.h"
+#include "platform/audio/sound_library.h"
+#include "platform/audio/system_mixer.h"
 #include "platform/audio/wave_image.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include "tests/player/private_sound_server.h"
+#include "tests/support/fresh_process.h"
 
 namespace {
 
@@ -76,6 +83,58 @@ TEST(SoundDevice, DefaultDeviceCanBeReplaced) {
     EXPECT_EQ(raw->Requests().size(), 1u);
     SetDefaultSoundDevice(std::make_unique<NullSoundDevice>());
     EXPECT_EQ(DefaultSoundDevice().Name(), "null");
+}
+
+// Whether any of the sound libraries is loaded in this process.
+bool SoundLibraryLoaded() {
+    for (const std::string& name : SoundLibraryNames())
+        if (void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+            ::dlclose(h);
+            return true;
+        }
+    return false;
+}
+
+// The libraries load with the first sound, and the sound plays through them.
+TEST(SoundLibrary, LoadsAtTheFirstSoundAndPlays) {
+    VYX_IN_FRESH_PROCESS({});
+    ASSERT_FALSE(SoundLibraryLoaded()) << "loaded before any sound";
+    EXPECT_EQ(SoundLibraryProblem(), "") << "found where the loader looks";
+    auto mixer = OpenSystemMixer();
+    auto capture = CreatePulseCapture("unix:/nonexistent/vyx-no-server");
+    EXPECT_FALSE(SoundLibraryLoaded()) << "a mixer or a capture that was not used yet loads nothing";
+    player_test::PrivateSoundServer server;
+    if (!server.Running()) GTEST_SKIP() << "pulseaudio is not installed";
+    auto device = OpenPulseSoundDevice(server.Server());
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(SoundLibraryLoaded());
+    EXPECT_EQ(device->Name(), "pulse");
+    EXPECT_TRUE(device->Play(Wave(16, 8), false));
+    EXPECT_TRUE(device->Play(Wave(8, 8), true));
+    device->Stop();
+    EXPECT_FALSE(capture->HasDevice());
+}
+
+// Without them the window's sounds go to the null device, as without a
+// server, and nothing else that reaches the server finds one.
+TEST(SoundLibrary, WithoutItASoundFailsAsWithoutAServer) {
+    VYX_IN_FRESH_PROCESS({"VYX_SOUND_LIBRARIES=libvyx-no-such-sound.so.3"});
+    EXPECT_EQ(SoundLibraryProblem().rfind("libvyx-no-such-sound.so.3", 0), 0u) << SoundLibraryProblem();
+    EXPECT_EQ(OpenPulseSoundDevice(), nullptr);
+    EXPECT_EQ(DefaultSoundDevice().Name(), "null");
+    EXPECT_TRUE(DefaultSoundDevice().Play(Wave(16, 8), false));
+    EXPECT_FALSE(SoundServerAvailable());
+    EXPECT_EQ(OpenPulseMixer(), nullptr);
+    auto mixer = OpenSystemMixer();
+    EXPECT_FALSE(mixer->MasterControl());
+    EXPECT_FALSE(mixer->MasterValue());
+    EXPECT_FALSE(mixer->SetMasterValue(100));
+    EXPECT_EQ(mixer->Name(), "");
+    auto capture = CreatePulseCapture();
+    EXPECT_FALSE(capture->HasDevice());
+    EXPECT_FALSE(capture->Open());
+    EXPECT_FALSE(LoadSoundLibrary());
+    EXPECT_NE(SoundLibraryProblem().find("libvyx-no-such-sound.so.3"), std::string::npos) << SoundLibraryProblem();
 }
 
 }  // namespace

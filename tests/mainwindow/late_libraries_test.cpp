@@ -1,7 +1,7 @@
-// The program is linked neither to the player's library nor to the media
-// libraries; a start loads none of them, and a start without them opens the
-// main window and names, in the info list, why there is no preview or no
-// reading of media.
+// The program is linked neither to the player's library nor to the media or
+// the sound libraries; a start loads none of them, and a start without them
+// opens the main window and names, in the info list, why there is no
+// preview, no reading of media or no sound.
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/audio/sound_library.h"
 #include "platform/media/media_libraries.h"
 
 #include "tests/mainwindow/main_window_fixture.h"
@@ -57,12 +58,13 @@ TEST(PlayerLibraryLink, TheProgramNeedsNoPlayerLibraryToStart) {
     for (const std::string& n : needed) EXPECT_EQ(n.find("libmpv"), std::string::npos) << n;
 }
 
-TEST(MediaLibraryLink, TheProgramNeedsNoMediaLibraryToStart) {
+TEST(LateLibraryLink, TheProgramNeedsNoMediaOrSoundLibraryToStart) {
     if (!*vyx::testing::kProgram) GTEST_SKIP() << "the program is not built";
     const std::vector<std::string> needed = NeededLibraries(vyx::testing::kProgram);
     ASSERT_FALSE(needed.empty()) << "no dynamic section read";
     for (const std::string& n : needed)
-        for (const char* lib : {"libavformat", "libavcodec", "libavutil", "libswscale", "libswresample"})
+        for (const char* lib :
+             {"libavformat", "libavcodec", "libavutil", "libswscale", "libswresample", "libpulse", "libsndfile"})
             EXPECT_EQ(n.find(lib), std::string::npos) << n;
 }
 
@@ -73,14 +75,27 @@ int InfoRow(frmMain* f, const std::string& name) {
     return -1;
 }
 
-bool MediaLibrariesLoaded() {
-    for (const std::string& name : vyx::platform::media::MediaLibraryNames())
+// Whether any of `names` is loaded in this process.
+bool AnyLoaded(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
         if (void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
             ::dlclose(h);
             return true;
         }
     return false;
 }
+
+// The info list has a line `name` whose comment starts with `comment` and
+// whose key (what a double click on it does) is `key`.
+void ExpectInfoLine(frmMain* f, const std::string& name, const std::string& comment, const std::string& key) {
+    const int row = InfoRow(f, name);
+    ASSERT_GE(row, 0) << "no line " << name;
+    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind(comment, 0), 0u) << f->ctlListbox1->ListComment(row);
+    EXPECT_EQ(f->ctlListbox1->ListKey(row), key);
+}
+
+bool MediaLibrariesLoaded() { return AnyLoaded(vyx::platform::media::MediaLibraryNames()); }
+bool SoundLibrariesLoaded() { return AnyLoaded(vyx::platform::audio::SoundLibraryNames()); }
 
 class MediaLibraries : public vyx::testing::MainWindowFixture {};
 
@@ -105,11 +120,7 @@ TEST_F(MediaLibraries, WithoutThemTheWindowOpensAndTheInfoListSaysWhy) {
     frmMain* f = Load();
     ASSERT_TRUE(f->Loaded());
     EXPECT_TRUE(sys.IsVisible(f->hWnd()));
-    const int row = InfoRow(f, "媒体库");
-    ASSERT_GE(row, 0) << "no line names the media libraries";
-    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到媒体库，无法读取媒体文件：libvyx-no-such-media.so.7", 0), 0u)
-        << f->ctlListbox1->ListComment(row);
-    EXPECT_EQ(f->ctlListbox1->ListKey(row), "MediaLibraryMissing");
+    ExpectInfoLine(f, "媒体库", "找不到媒体库，无法读取媒体文件：libvyx-no-such-media.so.7", "MediaLibraryMissing");
 }
 
 class PlayerLibraryMissing : public vyx::testing::MainWindowFixture {};
@@ -119,18 +130,46 @@ TEST_F(PlayerLibraryMissing, TheWindowOpensAndTheInfoListSaysWhy) {
     frmMain* f = Load();
     ASSERT_TRUE(f->Loaded());
     EXPECT_TRUE(sys.IsVisible(f->hWnd()));
-    const int row = InfoRow(f, "播放器");
-    ASSERT_GE(row, 0) << "no line names the player";
-    EXPECT_EQ(f->ctlListbox1->ListComment(row).rfind("找不到播放器库，无法预览：libvyx-no-such-player.so.9", 0), 0u)
-        << f->ctlListbox1->ListComment(row);
-    EXPECT_EQ(f->ctlListbox1->ListKey(row), "PlayerMissing");
+    ExpectInfoLine(f, "播放器", "找不到播放器库，无法预览：libvyx-no-such-player.so.9", "PlayerMissing");
 }
 
 TEST_F(PlayerLibraryMissing, WithTheLibraryThereIsNoSuchLine) {
     VYX_IN_FRESH_PROCESS({});
     frmMain* f = Load();
     ASSERT_TRUE(f->Loaded());
-    for (int i = 0; i < f->ctlListbox1->ListCount(); ++i) EXPECT_NE(f->ctlListbox1->List(i), "播放器");
+    for (int i = 0; i < f->ctlListbox1->ListCount(); ++i) {
+        EXPECT_NE(f->ctlListbox1->List(i), "播放器");
+        EXPECT_NE(f->ctlListbox1->List(i), "声音");
+    }
+}
+
+class SoundLibraries : public vyx::testing::MainWindowFixture {};
+
+// The player reads the system volume as the window starts when it is to
+// control it; without that the sound libraries load with the first sound.
+TEST_F(SoundLibraries, AStartThatLeavesTheSystemVolumeAloneLoadsNoneOfThem) {
+    VYX_IN_FRESH_PROCESS({});
+    ASSERT_FALSE(SoundLibrariesLoaded()) << "loaded before the window";
+    Store("SystemVolume", "否");
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_TRUE(sys.IsVisible(f->hWnd()));
+    EXPECT_FALSE(f->ctlDSPlayer1->ControlSystemVolume());
+    EXPECT_FALSE(SoundLibrariesLoaded());
+    EXPECT_LT(InfoRow(f, "声音"), 0);
+    EXPECT_TRUE(vyx::platform::audio::LoadSoundLibrary());
+    EXPECT_TRUE(SoundLibrariesLoaded());
+}
+
+// The start reads the system volume (the default) without them too.
+TEST_F(SoundLibraries, WithoutThemTheWindowOpensAndTheInfoListSaysWhy) {
+    VYX_IN_FRESH_PROCESS({"VYX_SOUND_LIBRARIES=libvyx-no-such-sound.so.3"});
+    frmMain* f = Load();
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_TRUE(sys.IsVisible(f->hWnd()));
+    EXPECT_TRUE(f->ctlDSPlayer1->ControlSystemVolume());
+    ExpectInfoLine(f, "声音", "找不到声音库，无法播放声音：libvyx-no-such-sound.so.3", "SoundLibraryMissing");
+    EXPECT_FALSE(SoundLibrariesLoaded());
 }
 
 }  // namespace

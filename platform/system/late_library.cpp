@@ -1,4 +1,4 @@
-#include "platform/media/late_library.h"
+#include "platform/system/late_library.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <vector>
 
-namespace vyx::platform::media {
+#include "platform/runtime/vb.h"
+
+namespace vyx::platform::system {
 namespace late_library {
 namespace {
 
@@ -66,6 +69,15 @@ bool IsFile(const std::string& p) {
 }  // namespace
 }  // namespace late_library
 
+std::vector<std::string> LibraryNames(const char* variable, std::vector<std::string> builtIn) {
+    const char* v = std::getenv(variable);
+    if (!v || !*v) return builtIn;
+    std::vector<std::string> out;
+    for (std::string& name : vb::Split(v, ":"))
+        if (!name.empty()) out.push_back(std::move(name));
+    return out;
+}
+
 bool OpenLibraries(const std::vector<std::string>& names, std::vector<void*>& handles, std::string& problem) {
     for (const std::string& name : names) {
         void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -93,4 +105,36 @@ std::string LibraryFileProblem(const std::string& name) {
     return missing;
 }
 
-}  // namespace vyx::platform::media
+LateLibraries::LateLibraries(NameList names, std::vector<const char*> functions)
+    : names_(names), functions_(std::move(functions)) {}
+
+bool LateLibraries::Load() {
+    std::call_once(once_, [this] { LoadNow(); });
+    return ok_;
+}
+
+void LateLibraries::LoadNow() {
+    const std::vector<std::string> names = names_();
+    std::vector<void*> handles;
+    if (OpenLibraries(names, handles, problem_)) {
+        bool all = true;
+        for (const char* fn : functions_) {
+            addresses_.push_back(FindFunction(handles, fn));
+            if (!addresses_.back() && all) {
+                all = false;
+                problem_ = vb::Join(names, ", ") + ": " + fn + " is missing";
+            }
+        }
+        ok_ = all;
+    }
+    tried_ = true;
+}
+
+std::string LateLibraries::Problem() const {
+    if (tried_) return ok_ ? "" : problem_;
+    for (const std::string& name : names_())
+        if (std::string why = LibraryFileProblem(name); !why.empty()) return why;
+    return "";
+}
+
+}  // namespace vyx::platform::system
