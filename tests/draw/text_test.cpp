@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/draw/device_context.h"
@@ -253,6 +255,96 @@ TEST(TextTest, GlyphFontDrawsSymbols) {
     Rect r{0, 0, 40, 40};
     c.dc.DrawText("4", r, dt::SingleLine | dt::Center | dt::VCenter);
     EXPECT_GT(c.Count(kBlack), 40);  // a filled triangle, not a thin digit
+}
+
+// A text drawn or measured again comes from the layout the thread kept; it
+// gives what a thread that never laid a text out gives, for each change of
+// font, text, box, format or family switch from the call before it.
+TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
+    struct Case {
+        const char* what;
+        LogFont font;
+        std::string text;
+        Rect box;
+        unsigned format;
+        bool missing = false;
+    };
+    const LogFont base = Sans(-12).Log();
+    LogFont bold = base;
+    bold.weight = font_weight::Bold;
+    LogFont bigger = base;
+    bigger.height = -15;
+    LogFont underlined = base;
+    underlined.underline = true;
+    LogFont serif = base;
+    serif.faceName = "DejaVu Serif";
+    const unsigned bar = dt::SingleLine | dt::VCenter | dt::Center | dt::PathEllipsis;
+    const std::string caption = "  状态: 45.00%, SPD: 312fps, ETC: 00:01:23, CPU: 12%";
+    const std::vector<Case> cases = {
+        {"status caption", base, caption, {2, 0, 230, 24}, bar},
+        {"the next report's caption", base, "  状态: 45.50%, SPD: 312fps, ETC: 00:01:22, CPU: 12%", {2, 0, 230, 24}, bar},
+        {"the caption in bold", bold, caption, {2, 0, 230, 24}, bar},
+        {"a larger font", bigger, caption, {2, 0, 230, 24}, bar},
+        {"underlined", underlined, caption, {2, 0, 230, 24}, bar},
+        {"a box too narrow: ellipsis", base, caption, {2, 0, 120, 24}, bar},
+        {"the box moved", base, caption, {9, 3, 237, 27}, bar},
+        {"end ellipsis", base, caption, {2, 0, 120, 24}, dt::SingleLine | dt::EndEllipsis},
+        {"right aligned", base, caption, {2, 0, 230, 24}, dt::SingleLine | dt::Right | dt::Bottom},
+        {"plain, as TextOut lays it", base, caption, {0, 0, 240, 40}, 0},
+        {"wrapped", base, caption, {0, 0, 110, 40}, dt::WordBreak | dt::Center},
+        {"wrapped with an ellipsis", base, caption, {0, 0, 110, 20}, dt::WordBreak | dt::EndEllipsis},
+        {"serif", serif, caption, {2, 0, 230, 24}, bar},
+        {"serif with fonts missing", serif, caption, {2, 0, 230, 24}, bar, true},
+        {"empty", base, "", {2, 0, 230, 24}, bar},
+    };
+    struct Result {
+        std::vector<std::uint32_t> pixels;
+        int height = 0;
+        Rect calc;
+        Size extent;
+        std::pair<double, double> measured;
+        bool operator==(const Result&) const = default;
+    };
+    auto run = [](const Case& c) {
+        Canvas canvas(240, 64);
+        canvas.dc.SelectFont(Font(c.font));
+        canvas.dc.SetBkMode(bk_mode::Transparent);
+        Result r;
+        Rect box = c.box;
+        r.height = canvas.dc.DrawText(c.text, box, c.format);
+        r.calc = c.box;
+        canvas.dc.DrawText(c.text, r.calc, c.format | dt::CalcRect);
+        canvas.dc.SetTextColor(kRed);
+        canvas.dc.TextOut(4, 40, c.text);
+        r.extent = canvas.dc.GetTextExtent(c.text);
+        r.measured = canvas.dc.MeasureText(c.text);
+        for (int y = 0; y < 64; ++y) r.pixels.insert(r.pixels.end(), canvas.dib->Row(y), canvas.dib->Row(y) + 240);
+        return r;
+    };
+    std::vector<Result> fresh;
+    for (const Case& c : cases) {
+        SetFontsMissing(c.missing);
+        Result r;
+        std::thread([&] { r = run(c); }).join();
+        fresh.push_back(std::move(r));
+    }
+    // Twice over on one thread: each call after a neighbour, then each from
+    // what it left.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].what) + (round ? ", again" : ""));
+            SetFontsMissing(cases[i].missing);
+            const Result kept = run(cases[i]);
+            EXPECT_TRUE(kept == fresh[i]);
+            EXPECT_EQ(kept.height, fresh[i].height);
+            EXPECT_EQ(kept.extent.cx, fresh[i].extent.cx);
+        }
+    }
+    ResetDrawSwitches();
+    // The cases differ from each other where they should.
+    EXPECT_NE(fresh[0].pixels, fresh[1].pixels);
+    EXPECT_NE(fresh[0].pixels, fresh[2].pixels);
+    EXPECT_NE(fresh[12].pixels, fresh[13].pixels);
 }
 
 }  // namespace
