@@ -79,8 +79,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view s) {
     if (bkMode_ == bk_mode::Opaque) FillRect(box, Brush::Solid(bkColor_));
     WithCairo(box.Inflate(4, 4), [&](cairo_t* cr) {
         SetSourceColor(cr, textColor_);
-        cairo_move_to(cr, left, top);
-        pango_cairo_show_layout(cr, layout);
+        text::ShowLayout(cr, layout, left, top);
     });
     if (updateCp && h != text_align::Center) pos_.x = h == text_align::Right ? x - sz.cx : x + sz.cx;
     return true;
@@ -166,8 +165,7 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
         if (bkMode_ == bk_mode::Opaque) FillRect(drawn, Brush::Solid(bkColor_));
         WithCairo(drawn.Inflate(4, 4), [&](cairo_t* cr) {
             SetSourceColor(cr, textColor_);
-            cairo_move_to(cr, x, y);
-            pango_cairo_show_layout(cr, layout);
+            text::ShowLayout(cr, layout, x, y);
         });
         clip_ = savedClip;
     }

@@ -12,6 +12,8 @@
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/font.h"
 #include "platform/draw/glyph_fonts.h"
+#include "platform/draw/text_engine.h"
+#include "platform/draw/text_layouts.h"
 #include "draw_test_util.h"
 
 namespace vyx::platform::draw {
@@ -345,6 +347,94 @@ TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
     EXPECT_NE(fresh[0].pixels, fresh[1].pixels);
     EXPECT_NE(fresh[0].pixels, fresh[2].pixels);
     EXPECT_NE(fresh[12].pixels, fresh[13].pixels);
+}
+
+// A text drawn through a clip of a few columns (a progress step under a
+// caption) draws only the glyphs that reach them, with the pixels a whole
+// drawing leaves there, and nothing outside the clip.
+TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
+    struct Case {
+        const char* what;
+        LogFont font;
+        std::string text;
+        Rect box;
+        unsigned format;
+    };
+    const LogFont base = Sans(-12).Log();
+    LogFont mono = base;
+    mono.quality = font_quality::NonAntialiased;
+    LogFont italic = Sans(-17, true).Log();
+    italic.italic = true;
+    LogFont underlined = base;
+    underlined.underline = true;
+    LogFont chinese = base;
+    chinese.faceName = "黑体";
+    const unsigned bar = dt::SingleLine | dt::VCenter | dt::Center | dt::PathEllipsis;
+    const std::string caption = "  状态: 45.00%, SPD: 312fps, ETC: 00:01:23, CPU: 12%";
+    const std::vector<Case> cases = {
+        {"status caption", base, caption, {0, 0, 300, 24}, bar},
+        {"not antialiased", mono, caption, {0, 0, 300, 24}, bar},
+        {"bold italic, glyphs overhang", italic, "fffff ÆVAWAV jyjy Tj", {3, 1, 300, 30}, dt::SingleLine},
+        {"underlined", underlined, caption, {0, 0, 300, 24}, bar},
+        {"chinese family", chinese, "输出文件不完整：视频只有 1 个数据包", {0, 0, 300, 24}, bar},
+        {"ellipsized in the middle", base, caption, {10, 0, 150, 24}, bar},
+        {"right aligned", base, caption, {0, 0, 300, 24}, dt::SingleLine | dt::Right | dt::Bottom},
+        {"wrapped over lines", base, caption + " " + caption, {5, 0, 140, 60}, dt::WordBreak | dt::Center},
+    };
+    // Narrow columns across the whole width, a box inside the text, the whole.
+    std::vector<Rect> bands = {{150, 2, 190, 20}, {0, 0, 300, 64}};
+    for (int x = 0; x < 300; x += 13) bands.push_back(Rect{x, 0, x + 1 + x % 4, 64});
+    auto striped = [] {
+        auto c = std::make_unique<Canvas>(300, 64);
+        for (int x = 0; x < 300; x += 2) c->dc.FillRect(Rect{x, 0, x + 1, 64}, Brush::Solid(Rgb(40 + x % 200, 90, 160)));
+        return c;
+    };
+    for (const Case& c : cases) {
+        auto whole = striped();
+        whole->dc.SelectFont(Font(c.font));
+        whole->dc.SetBkMode(bk_mode::Transparent);
+        whole->dc.SetTextColor(Rgb(250, 240, 10));
+        Rect box = c.box;
+        whole->dc.DrawText(c.text, box, c.format);
+        const auto blank = striped();
+        for (const Rect& band : bands) {
+            SCOPED_TRACE(std::string(c.what) + ", columns " + std::to_string(band.left) + ".." +
+                         std::to_string(band.right));
+            auto part = striped();
+            part->dc.SelectFont(Font(c.font));
+            part->dc.SetBkMode(bk_mode::Transparent);
+            part->dc.SetTextColor(Rgb(250, 240, 10));
+            part->dc.IntersectClipRect(band);
+            box = c.box;
+            part->dc.DrawText(c.text, box, c.format);
+            int wrong = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    const bool inside = band.Contains(Point{x, y});
+                    wrong += part->dib->Row(y)[x] != (inside ? whole : blank)->dib->Row(y)[x];
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    // A few columns in the middle of a caption take a few of its glyphs.
+    const text::LaidOut& laid = text::Layout(base, caption);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 24);
+    auto glyphs = [&](double left, double width) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, left, 0, width, 24);
+        cairo_clip(cr);
+        const int n = text::ShowLayout(cr, laid.layout, 0, 0);
+        cairo_destroy(cr);
+        return n;
+    };
+    const int all = glyphs(0, 600);
+    EXPECT_GT(all, 40);
+    EXPECT_EQ(glyphs(-20, 700), all);
+    EXPECT_EQ(glyphs(100, 0), 0);
+    EXPECT_GT(glyphs(100, 4), 0);
+    EXPECT_LT(glyphs(100, 4), 6);
+    EXPECT_EQ(glyphs(laid.CeilSize().cx + 6, 10), 0);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace
