@@ -259,45 +259,48 @@ TEST(TextTest, GlyphFontDrawsSymbols) {
     EXPECT_GT(c.Count(kBlack), 40);  // a filled triangle, not a thin digit
 }
 
+// A status bar's caption and the format the button draws it with.
+const std::string kCaption = "  状态: 45.00%, SPD: 312fps, ETC: 00:01:23, CPU: 12%";
+constexpr unsigned kBarFormat = dt::SingleLine | dt::VCenter | dt::Center | dt::PathEllipsis;
+
+struct TextCase {
+    const char* what;
+    LogFont font;
+    std::string text;
+    Rect box;
+    unsigned format;
+    bool missing = false;
+};
+
+template <typename Change>
+LogFont Changed(LogFont font, Change change) {
+    change(font);
+    return font;
+}
+
 // A text drawn or measured again comes from the layout the thread kept; it
 // gives what a thread that never laid a text out gives, for each change of
 // font, text, box, format or family switch from the call before it.
 TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
-    struct Case {
-        const char* what;
-        LogFont font;
-        std::string text;
-        Rect box;
-        unsigned format;
-        bool missing = false;
-    };
     const LogFont base = Sans(-12).Log();
-    LogFont bold = base;
-    bold.weight = font_weight::Bold;
-    LogFont bigger = base;
-    bigger.height = -15;
-    LogFont underlined = base;
-    underlined.underline = true;
-    LogFont serif = base;
-    serif.faceName = "DejaVu Serif";
-    const unsigned bar = dt::SingleLine | dt::VCenter | dt::Center | dt::PathEllipsis;
-    const std::string caption = "  状态: 45.00%, SPD: 312fps, ETC: 00:01:23, CPU: 12%";
-    const std::vector<Case> cases = {
-        {"status caption", base, caption, {2, 0, 230, 24}, bar},
-        {"the next report's caption", base, "  状态: 45.50%, SPD: 312fps, ETC: 00:01:22, CPU: 12%", {2, 0, 230, 24}, bar},
-        {"the caption in bold", bold, caption, {2, 0, 230, 24}, bar},
-        {"a larger font", bigger, caption, {2, 0, 230, 24}, bar},
-        {"underlined", underlined, caption, {2, 0, 230, 24}, bar},
-        {"a box too narrow: ellipsis", base, caption, {2, 0, 120, 24}, bar},
-        {"the box moved", base, caption, {9, 3, 237, 27}, bar},
-        {"end ellipsis", base, caption, {2, 0, 120, 24}, dt::SingleLine | dt::EndEllipsis},
-        {"right aligned", base, caption, {2, 0, 230, 24}, dt::SingleLine | dt::Right | dt::Bottom},
-        {"plain, as TextOut lays it", base, caption, {0, 0, 240, 40}, 0},
-        {"wrapped", base, caption, {0, 0, 110, 40}, dt::WordBreak | dt::Center},
-        {"wrapped with an ellipsis", base, caption, {0, 0, 110, 20}, dt::WordBreak | dt::EndEllipsis},
-        {"serif", serif, caption, {2, 0, 230, 24}, bar},
-        {"serif with fonts missing", serif, caption, {2, 0, 230, 24}, bar, true},
-        {"empty", base, "", {2, 0, 230, 24}, bar},
+    const LogFont serif = Changed(base, [](LogFont& f) { f.faceName = "DejaVu Serif"; });
+    const std::vector<TextCase> cases = {
+        {"status caption", base, kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"the next report's caption", base, "  状态: 45.50%, SPD: 312fps, ETC: 00:01:22, CPU: 12%", {2, 0, 230, 24}, kBarFormat},
+        {"the caption in bold", Changed(base, [](LogFont& f) { f.weight = font_weight::Bold; }), kCaption,
+         {2, 0, 230, 24}, kBarFormat},
+        {"a larger font", Changed(base, [](LogFont& f) { f.height = -15; }), kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"underlined", Changed(base, [](LogFont& f) { f.underline = true; }), kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"a box too narrow: ellipsis", base, kCaption, {2, 0, 120, 24}, kBarFormat},
+        {"the box moved", base, kCaption, {9, 3, 237, 27}, kBarFormat},
+        {"end ellipsis", base, kCaption, {2, 0, 120, 24}, dt::SingleLine | dt::EndEllipsis},
+        {"right aligned", base, kCaption, {2, 0, 230, 24}, dt::SingleLine | dt::Right | dt::Bottom},
+        {"plain, as TextOut lays it", base, kCaption, {0, 0, 240, 40}, 0},
+        {"wrapped", base, kCaption, {0, 0, 110, 40}, dt::WordBreak | dt::Center},
+        {"wrapped with an ellipsis", base, kCaption, {0, 0, 110, 20}, dt::WordBreak | dt::EndEllipsis},
+        {"serif", serif, kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"serif with fonts missing", serif, kCaption, {2, 0, 230, 24}, kBarFormat, true},
+        {"empty", base, "", {2, 0, 230, 24}, kBarFormat},
     };
     struct Result {
         std::vector<std::uint32_t> pixels;
@@ -307,7 +310,7 @@ TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
         std::pair<double, double> measured;
         bool operator==(const Result&) const = default;
     };
-    auto run = [](const Case& c) {
+    auto run = [](const TextCase& c) {
         Canvas canvas(240, 64);
         canvas.dc.SelectFont(Font(c.font));
         canvas.dc.SetBkMode(bk_mode::Transparent);
@@ -324,7 +327,7 @@ TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
         return r;
     };
     std::vector<Result> fresh;
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         SetFontsMissing(c.missing);
         Result r;
         std::thread([&] { r = run(c); }).join();
@@ -353,33 +356,18 @@ TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
 // caption) draws only the glyphs that reach them, with the pixels a whole
 // drawing leaves there, and nothing outside the clip.
 TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
-    struct Case {
-        const char* what;
-        LogFont font;
-        std::string text;
-        Rect box;
-        unsigned format;
-    };
     const LogFont base = Sans(-12).Log();
-    LogFont mono = base;
-    mono.quality = font_quality::NonAntialiased;
-    LogFont italic = Sans(-17, true).Log();
-    italic.italic = true;
-    LogFont underlined = base;
-    underlined.underline = true;
-    LogFont chinese = base;
-    chinese.faceName = "黑体";
-    const unsigned bar = dt::SingleLine | dt::VCenter | dt::Center | dt::PathEllipsis;
-    const std::string caption = "  状态: 45.00%, SPD: 312fps, ETC: 00:01:23, CPU: 12%";
-    const std::vector<Case> cases = {
-        {"status caption", base, caption, {0, 0, 300, 24}, bar},
-        {"not antialiased", mono, caption, {0, 0, 300, 24}, bar},
-        {"bold italic, glyphs overhang", italic, "fffff ÆVAWAV jyjy Tj", {3, 1, 300, 30}, dt::SingleLine},
-        {"underlined", underlined, caption, {0, 0, 300, 24}, bar},
-        {"chinese family", chinese, "输出文件不完整：视频只有 1 个数据包", {0, 0, 300, 24}, bar},
-        {"ellipsized in the middle", base, caption, {10, 0, 150, 24}, bar},
-        {"right aligned", base, caption, {0, 0, 300, 24}, dt::SingleLine | dt::Right | dt::Bottom},
-        {"wrapped over lines", base, caption + " " + caption, {5, 0, 140, 60}, dt::WordBreak | dt::Center},
+    const std::vector<TextCase> cases = {
+        {"status caption", base, kCaption, {0, 0, 300, 24}, kBarFormat},
+        {"not antialiased", Changed(base, [](LogFont& f) { f.quality = font_quality::NonAntialiased; }), kCaption,
+         {0, 0, 300, 24}, kBarFormat},
+        {"bold italic, glyphs overhang", Changed(Sans(-17, true).Log(), [](LogFont& f) { f.italic = true; }),
+         "fffff ÆVAWAV jyjy Tj", {3, 1, 300, 30}, dt::SingleLine},
+        {"underlined", Changed(base, [](LogFont& f) { f.underline = true; }), kCaption, {0, 0, 300, 24}, kBarFormat},
+        {"chinese family", Changed(base, [](LogFont& f) { f.faceName = "黑体"; }), "输出文件不完整：视频只有 1 个数据包", {0, 0, 300, 24}, kBarFormat},
+        {"ellipsized in the middle", base, kCaption, {10, 0, 150, 24}, kBarFormat},
+        {"right aligned", base, kCaption, {0, 0, 300, 24}, dt::SingleLine | dt::Right | dt::Bottom},
+        {"wrapped over lines", base, kCaption + " " + kCaption, {5, 0, 140, 60}, dt::WordBreak | dt::Center},
     };
     // Narrow columns across the whole width, a box inside the text, the whole.
     std::vector<Rect> bands = {{150, 2, 190, 20}, {0, 0, 300, 64}};
@@ -389,7 +377,7 @@ TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
         for (int x = 0; x < 300; x += 2) c->dc.FillRect(Rect{x, 0, x + 1, 64}, Brush::Solid(Rgb(40 + x % 200, 90, 160)));
         return c;
     };
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         auto whole = striped();
         whole->dc.SelectFont(Font(c.font));
         whole->dc.SetBkMode(bk_mode::Transparent);
@@ -416,8 +404,8 @@ TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
             EXPECT_EQ(wrong, 0);
         }
     }
-    // A few columns in the middle of a caption take a few of its glyphs.
-    const text::LaidOut& laid = text::Layout(base, caption);
+    // A few columns in the middle of a kCaption take a few of its glyphs.
+    const text::LaidOut& laid = text::Layout(base, kCaption);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 24);
     auto glyphs = [&](double left, double width) {
         cairo_t* cr = cairo_create(surface);
