@@ -38,6 +38,14 @@ void SetSourceColor(cairo_t* cr, ColorRef c) {
     cairo_set_source_rgb(cr, RedOf(t) / 255.0, GreenOf(t) / 255.0, BlueOf(t) / 255.0);
 }
 
+// Whether the context's clip cuts into the columns of `box` (logical).
+bool ClipNarrows(const DeviceContext& dc, const Rect& box) {
+    if (!dc.ClipRegion()) return false;
+    const Rect bounds = dc.ClipRegion()->Bounds();
+    const int shift = dc.ViewportOrigin().x;
+    return bounds.left > box.left + shift || bounds.right < box.right + shift;
+}
+
 }  // namespace
 
 Size DeviceContext::GetTextExtent(std::string_view s) const {
@@ -77,9 +85,10 @@ bool DeviceContext::TextOut(int x, int y, std::string_view s) {
         top = y - tm.height;
     const Rect box{left, top, left + sz.cx, top + std::max(sz.cy, tm.height)};
     if (bkMode_ == bk_mode::Opaque) FillRect(box, Brush::Solid(bkColor_));
-    WithCairo(box.Inflate(4, 4), [&](cairo_t* cr) {
+    const Rect around = box.Inflate(4, 4);
+    WithCairo(around, [&](cairo_t* cr) {
         SetSourceColor(cr, textColor_);
-        text::ShowLayout(cr, layout, left, top);
+        text::ShowLayout(cr, layout, left, top, ClipNarrows(*this, around));
     });
     if (updateCp && h != text_align::Center) pos_.x = h == text_align::Right ? x - sz.cx : x + sz.cx;
     return true;
@@ -163,9 +172,10 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
         const std::optional<Region> savedClip = clip_;
         if (!(format & dt::NoClip)) IntersectClipRect(rect);
         if (bkMode_ == bk_mode::Opaque) FillRect(drawn, Brush::Solid(bkColor_));
-        WithCairo(drawn.Inflate(4, 4), [&](cairo_t* cr) {
+        const Rect around = drawn.Inflate(4, 4);
+        WithCairo(around, [&](cairo_t* cr) {
             SetSourceColor(cr, textColor_);
-            text::ShowLayout(cr, layout, x, y);
+            text::ShowLayout(cr, layout, x, y, ClipNarrows(*this, around));
         });
         clip_ = savedClip;
     }

@@ -148,16 +148,20 @@ int ShowWhole(cairo_t* cr, PangoLayout* layout, int x, int y) {
 
 }  // namespace
 
-int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y) {
+int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y, bool narrowed) {
     // Attributes (underline, strike-out, rise) add drawing of Pango's own.
-    if (pango_layout_get_attributes(layout)) return ShowWhole(cr, layout, x, y);
+    if (!narrowed || pango_layout_get_attributes(layout)) return ShowWhole(cr, layout, x, y);
     double left = 0, top = 0, right = 0, bottom = 0;
     cairo_clip_extents(cr, &left, &top, &right, &bottom);
     if (right <= left || bottom <= top) return 0;  // all clipped away
-    PangoRectangle ink;
-    pango_layout_get_extents(layout, &ink, nullptr);
-    if (left - kGlyphSlack <= x + ink.x / double(PANGO_SCALE) &&
-        right + kGlyphSlack >= x + (ink.x + ink.width) / double(PANGO_SCALE))
+    // A clip over the text's logical box and the 4 pixels around it that
+    // the device context lets a text reach draws it whole. (The layout's
+    // ink is not asked for: a new text's first drawing would pay for it.)
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    constexpr double kAround = 4.0;
+    if (left <= x + logical.x / double(PANGO_SCALE) - kAround &&
+        right >= x + (logical.x + logical.width) / double(PANGO_SCALE) + kAround)
         return ShowWhole(cr, layout, x, y);
     // Each kept glyph carries its place in the layout as its offset, so
     // Cairo gets the very positions pango_cairo_show_layout gives it: all of
@@ -171,10 +175,10 @@ int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y) {
     bool whole = false;
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        PangoRectangle lineBox;
+        pango_layout_iter_get_line_extents(it, nullptr, &lineBox);
         const int baseline = pango_layout_iter_get_baseline(it);
-        int runX = logical.x;
+        int runX = lineBox.x;
         for (GSList* r = line->runs; r && !whole; r = r->next) {
             const PangoGlyphItem* run = static_cast<PangoGlyphItem*>(r->data);
             if (run->start_x_offset != 0 || run->end_x_offset != 0 ||
