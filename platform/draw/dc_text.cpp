@@ -11,6 +11,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/text_engine.h"
+#include "platform/draw/text_layouts.h"
 
 namespace vyx::platform::draw {
 namespace {
@@ -37,105 +38,34 @@ void SetSourceColor(cairo_t* cr, ColorRef c) {
     cairo_set_source_rgb(cr, RedOf(t) / 255.0, GreenOf(t) / 255.0, BlueOf(t) / 255.0);
 }
 
-// The last layouts DrawText made, kept per thread: a control drawn again
-// with the same text (a progress bar's fill steps, a state picture, a list's
-// rows between two redraws) shapes it once. A layout is only read once made.
-// Room for a window's worth of texts: a status bar's new caption every
-// report must not push a list's rows out before its next redraw.
-class LayoutMemo {
-public:
-    struct Shaped {
-        PangoLayout* layout = nullptr;
-        PangoRectangle logical{};
-        int lines = 1;
-    };
-    ~LayoutMemo() {
-        for (Entry& e : entries_) g_object_unref(e.shaped.layout);
-    }
-    // The layout of `text` in `font` for a box of `width` x `height` and the
-    // DrawText `format`; `make` builds one not kept. `missing` is the "font
-    // missing" switch, which changes the family a face resolves to.
-    template <typename Make>
-    const Shaped& Get(const LogFont& font, bool missing, const std::string& text, int width, int height,
-                      unsigned format, Make make) {
-        const std::size_t hash = Hash(font, missing, text, width, height, format);
-        ++clock_;
-        for (Entry& e : entries_) {
-            if (e.hash == hash && e.format == format && e.width == width && e.height == height &&
-                e.missing == missing && e.text == text && e.font == font) {
-                e.used = clock_;
-                return e.shaped;
-            }
-        }
-        Entry fresh{hash, font, missing, text, width, height, format, clock_, make()};
-        if (entries_.size() < kEntries) return entries_.emplace_back(std::move(fresh)).shaped;
-        // Full: the entry used longest ago makes room.
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        g_object_unref(oldest->shaped.layout);
-        *oldest = std::move(fresh);
-        return oldest->shaped;
-    }
-
-private:
-    struct Entry {
-        std::size_t hash;
-        LogFont font;
-        bool missing;
-        std::string text;
-        int width, height;
-        unsigned format;
-        std::uint64_t used;
-        Shaped shaped;
-    };
-    static std::size_t Hash(const LogFont& font, bool missing, const std::string& text, int width, int height,
-                            unsigned format) {
-        std::size_t h = std::hash<std::string>{}(text);
-        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(std::hash<std::string>{}(font.faceName));
-        mix(static_cast<std::size_t>(font.height) * 31 + static_cast<std::size_t>(font.weight));
-        mix((font.italic ? 1u : 0u) | (font.underline ? 2u : 0u) | (font.strikeOut ? 4u : 0u) | (missing ? 8u : 0u));
-        mix(static_cast<std::size_t>(static_cast<unsigned>(width)) << 20 ^ static_cast<unsigned>(height));
-        mix(format);
-        return h;
-    }
-    static constexpr std::size_t kEntries = 160;
-    std::vector<Entry> entries_;
-    std::uint64_t clock_ = 0;
-};
-
-struct Placed {
-    PangoLayout* layout = nullptr;
-    int x = 0, y = 0;     // where the layout's top-left goes (logical)
-    Size size;            // logical extent of the text
-    int inkLeft = 0;      // left of the logical box relative to x
-};
+// Whether the context's clip cuts into the columns of `box` (logical).
+bool ClipNarrows(const DeviceContext& dc, const Rect& box) {
+    if (!dc.ClipRegion()) return false;
+    const Rect bounds = dc.ClipRegion()->Bounds();
+    const int shift = dc.ViewportOrigin().x;
+    return bounds.left > box.left + shift || bounds.right < box.right + shift;
+}
 
 }  // namespace
 
 Size DeviceContext::GetTextExtent(std::string_view s) const {
-    PangoLayout* layout = text::MakeLayout(font_.Log(), s);
-    Size sz = text::LayoutSize(layout);
-    g_object_unref(layout);
+    Size sz = text::Layout(font_.Log(), s).CeilSize();
     sz.cy = text::Metrics(font_.Log()).height;
     return sz;
 }
 
 std::pair<double, double> DeviceContext::MeasureText(std::string_view s) const {
-    PangoLayout* layout = text::MakeLayout(font_.Log(), s);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double lines = std::max(1, pango_layout_get_line_count(layout));
-    g_object_unref(layout);
-    return {logical.width / double(PANGO_SCALE), lines * text::Metrics(font_.Log()).height};
+    const text::LaidOut& laid = text::Layout(font_.Log(), s);
+    return {laid.logical.width / double(PANGO_SCALE), laid.lines * text::Metrics(font_.Log()).height};
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const { return text::Metrics(font_.Log()); }
 
 bool DeviceContext::TextOut(int x, int y, std::string_view s) {
     if (!target_) return false;
-    PangoLayout* layout = text::MakeLayout(font_.Log(), s);
-    const Size sz = text::LayoutSize(layout);
+    const text::LaidOut& laid = text::Layout(font_.Log(), s);
+    PangoLayout* layout = laid.layout;
+    const Size sz = laid.CeilSize();
     const TextMetrics tm = text::Metrics(font_.Log());
     const bool updateCp = textAlign_ & text_align::UpdateCp;
     if (updateCp) {
@@ -155,12 +85,11 @@ bool DeviceContext::TextOut(int x, int y, std::string_view s) {
         top = y - tm.height;
     const Rect box{left, top, left + sz.cx, top + std::max(sz.cy, tm.height)};
     if (bkMode_ == bk_mode::Opaque) FillRect(box, Brush::Solid(bkColor_));
-    WithCairo(box.Inflate(4, 4), [&](cairo_t* cr) {
+    const Rect around = box.Inflate(4, 4);
+    WithCairo(around, [&](cairo_t* cr) {
         SetSourceColor(cr, textColor_);
-        cairo_move_to(cr, left, top);
-        pango_cairo_show_layout(cr, layout);
+        text::ShowLayout(cr, layout, left, top, ClipNarrows(*this, around));
     });
-    g_object_unref(layout);
     if (updateCp && h != text_align::Center) pos_.x = h == text_align::Right ? x - sz.cx : x + sz.cx;
     return true;
 }
@@ -193,30 +122,19 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
     const bool ellipsis = (format & (dt::EndEllipsis | dt::PathEllipsis | dt::WordEllipsis)) && !calc;
     const unsigned halign = format & (dt::Center | dt::Right);
     const int boxHeight = ellipsis && wrap ? std::clamp(rect.Height(), 1, 1 << 20) : 0;
-    thread_local LayoutMemo memo;
-    const LayoutMemo::Shaped& shaped =
-        memo.Get(font_.Log(), FontsMissing(), s, wrap || ellipsis ? width : -1, boxHeight, format, [&] {
-            LayoutMemo::Shaped made;
-            PangoLayout* layout = text::MakeLayout(font_.Log(), s);
-            if (wrap || ellipsis) pango_layout_set_width(layout, width * PANGO_SCALE);
-            if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-            if (ellipsis) {
-                pango_layout_set_ellipsize(layout,
-                                           (format & dt::PathEllipsis) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
-                if (wrap) pango_layout_set_height(layout, boxHeight * PANGO_SCALE);
-            }
-            pango_layout_set_alignment(layout, halign == dt::Center  ? PANGO_ALIGN_CENTER
-                                               : halign == dt::Right ? PANGO_ALIGN_RIGHT
-                                                                     : PANGO_ALIGN_LEFT);
-            pango_layout_get_pixel_extents(layout, nullptr, &made.logical);
-            made.lines = std::max(1, pango_layout_get_line_count(layout));
-            made.layout = layout;
-            return made;
-        });
-    PangoLayout* layout = shaped.layout;
-    const PangoRectangle logical = shaped.logical;
+    text::LayoutShape shape;
+    if (wrap || ellipsis) shape.width = width;
+    shape.wrap = wrap;
+    if (ellipsis) {
+        shape.ellipsize = (format & dt::PathEllipsis) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END;
+        shape.height = boxHeight;
+    }
+    shape.align = halign == dt::Center ? PANGO_ALIGN_CENTER : halign == dt::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+    const text::LaidOut& laid = text::Layout(font_.Log(), s, shape);
+    PangoLayout* layout = laid.layout;
+    const PangoRectangle logical = laid.PixelLogical();
     const TextMetrics tm = text::Metrics(font_.Log());
-    const int lines = shaped.lines;
+    const int lines = laid.lines;
     const int textH = s.empty() ? tm.height : std::max(logical.height, lines == 1 ? tm.height : logical.height);
     const int textW = logical.width;
 
@@ -254,10 +172,10 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
         const std::optional<Region> savedClip = clip_;
         if (!(format & dt::NoClip)) IntersectClipRect(rect);
         if (bkMode_ == bk_mode::Opaque) FillRect(drawn, Brush::Solid(bkColor_));
-        WithCairo(drawn.Inflate(4, 4), [&](cairo_t* cr) {
+        const Rect around = drawn.Inflate(4, 4);
+        WithCairo(around, [&](cairo_t* cr) {
             SetSourceColor(cr, textColor_);
-            cairo_move_to(cr, x, y);
-            pango_cairo_show_layout(cr, layout);
+            text::ShowLayout(cr, layout, x, y, ClipNarrows(*this, around));
         });
         clip_ = savedClip;
     }

@@ -125,6 +125,110 @@ int BaselinePixels(PangoLayout* layout) {
     return static_cast<int>(std::lround(pango_layout_get_baseline(layout) / double(PANGO_SCALE)));
 }
 
+namespace {
+
+// Cairo puts a glyph at its position rounded to a pixel, and antialiasing
+// reaches the pixel its outline touches: a glyph stays within its ink box
+// widened by this many pixels.
+constexpr double kGlyphSlack = 2.0;
+
+int GlyphCount(PangoLayout* layout) {
+    int n = 0;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next)
+            n += static_cast<PangoGlyphItem*>(r->data)->glyphs->num_glyphs;
+    return n;
+}
+
+int ShowWhole(cairo_t* cr, PangoLayout* layout, int x, int y) {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    return GlyphCount(layout);
+}
+
+}  // namespace
+
+int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y, bool narrowed) {
+    // Attributes (underline, strike-out, rise) add drawing of Pango's own.
+    if (!narrowed || pango_layout_get_attributes(layout)) return ShowWhole(cr, layout, x, y);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    if (right <= left || bottom <= top) return 0;  // all clipped away
+    // A clip over the text's logical box and the 4 pixels around it that
+    // the device context lets a text reach draws it whole. (The layout's
+    // ink is not asked for: a new text's first drawing would pay for it.)
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    constexpr double kAround = 4.0;
+    if (left <= x + logical.x / double(PANGO_SCALE) - kAround &&
+        right >= x + (logical.x + logical.width) / double(PANGO_SCALE) + kAround)
+        return ShowWhole(cr, layout, x, y);
+    // Each kept glyph carries its place in the layout as its offset, so
+    // Cairo gets the very positions pango_cairo_show_layout gives it: all of
+    // them are multiples of 1/PANGO_SCALE, exact in a double.
+    struct Run {
+        PangoFont* font;
+        std::vector<PangoGlyphInfo> glyphs;
+    };
+    std::vector<Run> runs;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    bool whole = false;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle lineBox;
+        pango_layout_iter_get_line_extents(it, nullptr, &lineBox);
+        const int baseline = pango_layout_iter_get_baseline(it);
+        int runX = lineBox.x;
+        for (GSList* r = line->runs; r && !whole; r = r->next) {
+            const PangoGlyphItem* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->start_x_offset != 0 || run->end_x_offset != 0 ||
+                run->item->analysis.extra_attrs ||
+                (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE)) {
+                whole = true;
+                break;
+            }
+            Run kept{run->item->analysis.font, {}};
+            int at = runX;
+            for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+                // Pango draws boxes of its own for glyphs a font lacks.
+                if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                    whole = true;
+                    break;
+                }
+                const int place = at + g.geometry.x_offset;
+                at += g.geometry.width;
+                if (g.glyph == PANGO_GLYPH_EMPTY) continue;
+                PangoRectangle glyphInk;
+                pango_font_get_glyph_extents(kept.font, g.glyph, &glyphInk, nullptr);
+                const double from = x + (place + glyphInk.x) / double(PANGO_SCALE) - kGlyphSlack;
+                const double to = x + (place + glyphInk.x + glyphInk.width) / double(PANGO_SCALE) + kGlyphSlack;
+                if (to < left || from > right) continue;
+                PangoGlyphInfo moved = g;
+                moved.geometry.x_offset = place;
+                // A run's offset lines up the baselines of its fonts.
+                moved.geometry.y_offset = baseline - run->y_offset + g.geometry.y_offset;
+                moved.geometry.width = 0;
+                kept.glyphs.push_back(moved);
+            }
+            runX = at;
+            if (!kept.glyphs.empty()) runs.push_back(std::move(kept));
+        }
+    } while (!whole && pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (whole) return ShowWhole(cr, layout, x, y);
+    int drawn = 0;
+    for (Run& run : runs) {
+        PangoGlyphString part{};
+        part.num_glyphs = static_cast<int>(run.glyphs.size());
+        part.glyphs = run.glyphs.data();
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_glyph_string(cr, run.font, &part);
+        drawn += part.num_glyphs;
+    }
+    return drawn;
+}
+
 }  // namespace vyx::platform::draw::text
 
 // Fontconfig and Pango keep process-lifetime caches whose blocks LeakSanitizer

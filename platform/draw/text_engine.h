@@ -26,5 +26,11 @@ TextMetrics Metrics(const LogFont& font);
 // Logical extent of a layout in whole pixels.
 Size LayoutSize(PangoLayout* layout);
 int BaselinePixels(PangoLayout* layout);
+// Draws the layout with its top-left at (x, y), as pango_cairo_show_layout
+// does; when `narrowed` (the caller's clip cuts into the text's box), only
+// the glyphs that can reach the clip's columns: a progress step repaints a
+// few columns under a long caption. Returns how many glyphs went to Cairo
+// (every glyph when the layout is drawn whole).
+int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y, bool narrowed = true);
 
 }  // namespace vyx::platform::draw::text

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/font.h"
 #include "platform/draw/glyph_fonts.h"
+#include "platform/draw/text_engine.h"
+#include "platform/draw/text_layouts.h"
 #include "draw_test_util.h"
 
 namespace vyx::platform::draw {
@@ -253,6 +257,172 @@ TEST(TextTest, GlyphFontDrawsSymbols) {
     Rect r{0, 0, 40, 40};
     c.dc.DrawText("4", r, dt::SingleLine | dt::Center | dt::VCenter);
     EXPECT_GT(c.Count(kBlack), 40);  // a filled triangle, not a thin digit
+}
+
+// A status bar's caption and the format the button draws it with.
+const std::string kCaption = "  状态: 45.00%, SPD: 312fps, ETC: 00:01:23, CPU: 12%";
+constexpr unsigned kBarFormat = dt::SingleLine | dt::VCenter | dt::Center | dt::PathEllipsis;
+
+struct TextCase {
+    const char* what;
+    LogFont font;
+    std::string text;
+    Rect box;
+    unsigned format;
+    bool missing = false;
+};
+
+template <typename Change>
+LogFont Changed(LogFont font, Change change) {
+    change(font);
+    return font;
+}
+
+// A text drawn or measured again comes from the layout the thread kept; it
+// gives what a thread that never laid a text out gives, for each change of
+// font, text, box, format or family switch from the call before it.
+TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
+    const LogFont base = Sans(-12).Log();
+    const LogFont serif = Changed(base, [](LogFont& f) { f.faceName = "DejaVu Serif"; });
+    const std::vector<TextCase> cases = {
+        {"status caption", base, kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"the next report's caption", base, "  状态: 45.50%, SPD: 312fps, ETC: 00:01:22, CPU: 12%", {2, 0, 230, 24}, kBarFormat},
+        {"the caption in bold", Changed(base, [](LogFont& f) { f.weight = font_weight::Bold; }), kCaption,
+         {2, 0, 230, 24}, kBarFormat},
+        {"a larger font", Changed(base, [](LogFont& f) { f.height = -15; }), kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"underlined", Changed(base, [](LogFont& f) { f.underline = true; }), kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"a box too narrow: ellipsis", base, kCaption, {2, 0, 120, 24}, kBarFormat},
+        {"the box moved", base, kCaption, {9, 3, 237, 27}, kBarFormat},
+        {"end ellipsis", base, kCaption, {2, 0, 120, 24}, dt::SingleLine | dt::EndEllipsis},
+        {"right aligned", base, kCaption, {2, 0, 230, 24}, dt::SingleLine | dt::Right | dt::Bottom},
+        {"plain, as TextOut lays it", base, kCaption, {0, 0, 240, 40}, 0},
+        {"wrapped", base, kCaption, {0, 0, 110, 40}, dt::WordBreak | dt::Center},
+        {"wrapped with an ellipsis", base, kCaption, {0, 0, 110, 20}, dt::WordBreak | dt::EndEllipsis},
+        {"serif", serif, kCaption, {2, 0, 230, 24}, kBarFormat},
+        {"serif with fonts missing", serif, kCaption, {2, 0, 230, 24}, kBarFormat, true},
+        {"empty", base, "", {2, 0, 230, 24}, kBarFormat},
+    };
+    struct Result {
+        std::vector<std::uint32_t> pixels;
+        int height = 0;
+        Rect calc;
+        Size extent;
+        std::pair<double, double> measured;
+        bool operator==(const Result&) const = default;
+    };
+    auto run = [](const TextCase& c) {
+        Canvas canvas(240, 64);
+        canvas.dc.SelectFont(Font(c.font));
+        canvas.dc.SetBkMode(bk_mode::Transparent);
+        Result r;
+        Rect box = c.box;
+        r.height = canvas.dc.DrawText(c.text, box, c.format);
+        r.calc = c.box;
+        canvas.dc.DrawText(c.text, r.calc, c.format | dt::CalcRect);
+        canvas.dc.SetTextColor(kRed);
+        canvas.dc.TextOut(4, 40, c.text);
+        r.extent = canvas.dc.GetTextExtent(c.text);
+        r.measured = canvas.dc.MeasureText(c.text);
+        for (int y = 0; y < 64; ++y) r.pixels.insert(r.pixels.end(), canvas.dib->Row(y), canvas.dib->Row(y) + 240);
+        return r;
+    };
+    std::vector<Result> fresh;
+    for (const TextCase& c : cases) {
+        SetFontsMissing(c.missing);
+        Result r;
+        std::thread([&] { r = run(c); }).join();
+        fresh.push_back(std::move(r));
+    }
+    // Twice over on one thread: each call after a neighbour, then each from
+    // what it left.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].what) + (round ? ", again" : ""));
+            SetFontsMissing(cases[i].missing);
+            const Result kept = run(cases[i]);
+            EXPECT_TRUE(kept == fresh[i]);
+            EXPECT_EQ(kept.height, fresh[i].height);
+            EXPECT_EQ(kept.extent.cx, fresh[i].extent.cx);
+        }
+    }
+    ResetDrawSwitches();
+    // The cases differ from each other where they should.
+    EXPECT_NE(fresh[0].pixels, fresh[1].pixels);
+    EXPECT_NE(fresh[0].pixels, fresh[2].pixels);
+    EXPECT_NE(fresh[12].pixels, fresh[13].pixels);
+}
+
+// A text drawn through a clip of a few columns (a progress step under a
+// caption) draws only the glyphs that reach them, with the pixels a whole
+// drawing leaves there, and nothing outside the clip.
+TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
+    const LogFont base = Sans(-12).Log();
+    const std::vector<TextCase> cases = {
+        {"status caption", base, kCaption, {0, 0, 300, 24}, kBarFormat},
+        {"not antialiased", Changed(base, [](LogFont& f) { f.quality = font_quality::NonAntialiased; }), kCaption,
+         {0, 0, 300, 24}, kBarFormat},
+        {"bold italic, glyphs overhang", Changed(Sans(-17, true).Log(), [](LogFont& f) { f.italic = true; }),
+         "fffff ÆVAWAV jyjy Tj", {3, 1, 300, 30}, dt::SingleLine},
+        {"underlined", Changed(base, [](LogFont& f) { f.underline = true; }), kCaption, {0, 0, 300, 24}, kBarFormat},
+        {"chinese family", Changed(base, [](LogFont& f) { f.faceName = "黑体"; }), "输出文件不完整：视频只有 1 个数据包", {0, 0, 300, 24}, kBarFormat},
+        {"ellipsized in the middle", base, kCaption, {10, 0, 150, 24}, kBarFormat},
+        {"right aligned", base, kCaption, {0, 0, 300, 24}, dt::SingleLine | dt::Right | dt::Bottom},
+        {"wrapped over lines", base, kCaption + " " + kCaption, {5, 0, 140, 60}, dt::WordBreak | dt::Center},
+    };
+    // Narrow columns across the whole width, a box inside the text, the whole.
+    std::vector<Rect> bands = {{150, 2, 190, 20}, {0, 0, 300, 64}};
+    for (int x = 0; x < 300; x += 13) bands.push_back(Rect{x, 0, x + 1 + x % 4, 64});
+    auto striped = [] {
+        auto c = std::make_unique<Canvas>(300, 64);
+        for (int x = 0; x < 300; x += 2) c->dc.FillRect(Rect{x, 0, x + 1, 64}, Brush::Solid(Rgb(40 + x % 200, 90, 160)));
+        return c;
+    };
+    for (const TextCase& c : cases) {
+        auto whole = striped();
+        whole->dc.SelectFont(Font(c.font));
+        whole->dc.SetBkMode(bk_mode::Transparent);
+        whole->dc.SetTextColor(Rgb(250, 240, 10));
+        Rect box = c.box;
+        whole->dc.DrawText(c.text, box, c.format);
+        const auto blank = striped();
+        for (const Rect& band : bands) {
+            SCOPED_TRACE(std::string(c.what) + ", columns " + std::to_string(band.left) + ".." +
+                         std::to_string(band.right));
+            auto part = striped();
+            part->dc.SelectFont(Font(c.font));
+            part->dc.SetBkMode(bk_mode::Transparent);
+            part->dc.SetTextColor(Rgb(250, 240, 10));
+            part->dc.IntersectClipRect(band);
+            box = c.box;
+            part->dc.DrawText(c.text, box, c.format);
+            int wrong = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    const bool inside = band.Contains(Point{x, y});
+                    wrong += part->dib->Row(y)[x] != (inside ? whole : blank)->dib->Row(y)[x];
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    // A few columns in the middle of a kCaption take a few of its glyphs.
+    const text::LaidOut& laid = text::Layout(base, kCaption);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 24);
+    auto glyphs = [&](double left, double width) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, left, 0, width, 24);
+        cairo_clip(cr);
+        const int n = text::ShowLayout(cr, laid.layout, 0, 0);
+        cairo_destroy(cr);
+        return n;
+    };
+    const int all = glyphs(0, 600);
+    EXPECT_GT(all, 40);
+    EXPECT_EQ(glyphs(-20, 700), all);
+    EXPECT_EQ(glyphs(100, 0), 0);
+    EXPECT_GT(glyphs(100, 4), 0);
+    EXPECT_LT(glyphs(100, 4), 6);
+    EXPECT_EQ(glyphs(laid.CeilSize().cx + 6, 10), 0);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace
