@@ -48,6 +48,7 @@ public:
     void WatchDescriptor(int fd, short events) override;
     void UnwatchDescriptor(int fd) override;
     void OnPump() override;
+    bool WatchedSeenIdle(int fd, short events) override;
     void Wake() override;
 
     bool WantsPresentation() override { return true; }
@@ -109,6 +110,8 @@ private:
     std::map<int, std::unique_ptr<Watched>> watched_;
     bool watchedReady_ = false;
     bool ownsLoop_ = false;  // the main thread holds GLib's loop
+    // This pump left out GLib's turn: its look found no watched descriptor ready.
+    bool turnLeftOut_ = false;
     // What the last quiet turn of GLib's loop found (see NothingDue).
     bool quiet_ = false;
     std::int64_t quietAt_ = 0;  // g_get_monotonic_time() microseconds

@@ -66,7 +66,8 @@ void GtkHost::OnPump() {
     // A pump with nothing due in GLib's loop leaves out its turn: the turn's
     // look at every source and at the X server costs more than all the pump
     // does otherwise. What is written to the X server still goes now.
-    if (NothingDue()) {
+    turnLeftOut_ = NothingDue();
+    if (turnLeftOut_) {
         if (GdkDisplay* d = gdk_display_get_default(); d && GDK_IS_X11_DISPLAY(d)) {
             Display* x = GDK_DISPLAY_XDISPLAY(d);
             if (x->bufptr != x->buffer) XFlush(x);
@@ -86,6 +87,14 @@ void GtkHost::OnPump() {
         } catch (...) {
         }
     }
+}
+
+bool GtkHost::WatchedSeenIdle(int fd, short events) {
+    if (!turnLeftOut_ || !quiet_) return false;
+    // Looked at in that turn only while its source is there (it goes once it
+    // has reported), for all the events asked.
+    auto it = watched_.find(fd);
+    return it != watched_.end() && it->second->source && (it->second->events | events) == it->second->events;
 }
 
 }  // namespace vyx::platform::gtk

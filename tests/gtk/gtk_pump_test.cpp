@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/gtk/gtk_host.h"
+#include "platform/ui/window_system.h"
 #include "tests/support/test_pipe.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
@@ -109,30 +110,49 @@ TEST(GtkPump, AnXEventArrivingWhileTurnsAreLeftOutIsHandled) {
 TEST(GtkPump, ADescriptorWaitsWatchKeptBetweenWaitsReportsOnlyWhatIsReady) {
     VYX_NEED_DISPLAY();
     GtkHost host;
-    Pipe p;
-    std::uint32_t tick = host.TickCount() + 50;
-    EXPECT_TRUE(host.WaitUntilOrReady(p.fd[0], POLLIN, tick));
-    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "nothing ready: runs out";
-
+    Pipe p, q;
+    // Whether a wait on `fd` of `ms` ended before its tick.
+    auto endsEarly = [&](int fd, std::uint32_t ms) {
+        const std::uint32_t tick = host.TickCount() + ms;
+        EXPECT_TRUE(host.WaitUntilOrReady(fd, POLLIN, tick));
+        return static_cast<std::int32_t>(tick - host.TickCount()) > 0;
+    };
+    EXPECT_FALSE(endsEarly(p.fd[0], 50)) << "nothing ready";
     p.Write();
     PumpQuiet(host);  // the kept watch reports in a pump, not in a wait
     p.Drain();
-    tick = host.TickCount() + 100;
-    EXPECT_TRUE(host.WaitUntilOrReady(p.fd[0], POLLIN, tick));
-    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "taken in between: runs out";
-
+    EXPECT_FALSE(endsEarly(p.fd[0], 100)) << "taken in between";
     p.Write();
-    tick = host.TickCount() + 20000;
-    EXPECT_TRUE(host.WaitUntilOrReady(p.fd[0], POLLIN, tick));
-    EXPECT_GT(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "ready: ends early";
+    EXPECT_TRUE(endsEarly(p.fd[0], 20000)) << "ready";
     p.Drain();
-
     // Another descriptor takes the watch over; the first one's data ends nothing.
-    Pipe q;
     p.Write();
-    tick = host.TickCount() + 100;
-    EXPECT_TRUE(host.WaitUntilOrReady(q.fd[0], POLLIN, tick));
-    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "the other descriptor's data";
+    EXPECT_FALSE(endsEarly(q.fd[0], 100)) << "the other descriptor's data";
+}
+
+// A descriptor the window system watches: the pump that follows its data runs
+// its handler, also when the pumps before left out GLib's turn (and their
+// look at the descriptors with it).
+TEST(GtkPump, AWatchedDescriptorsHandlerRunsInThePumpAfterItsData) {
+    VYX_NEED_DISPLAY();
+    GtkHost host;
+    ui::WindowSystem sys(host);
+    Pipe p;
+    int calls = 0;
+    const std::uint32_t id = sys.WatchDescriptor(p.fd[0], POLLIN, [&] {
+        ++calls;
+        p.Drain();
+    });
+    for (int i = 0; i < 20; ++i) sys.DoEvents();
+    EXPECT_EQ(calls, 0);
+    for (int round = 1; round <= 3; ++round) {
+        p.Write();
+        sys.DoEvents();
+        EXPECT_EQ(calls, round);
+        for (int i = 0; i < 5; ++i) sys.DoEvents();
+        EXPECT_EQ(calls, round) << "taken: no more calls";
+    }
+    sys.UnwatchDescriptor(id);
 }
 
 }  // namespace
