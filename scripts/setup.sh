@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libgif-dev libjpeg62-turbo-dev
-  libgtk-3-dev libglib2.0-dev
+  libgtk-3-dev libglib2.0-dev libx11-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libmpv-dev
   libpulse-dev

@@ -113,9 +113,10 @@ bool DrawNow(GtkHost::Native* n, const std::vector<Rect>& areas) {
     return true;
 }
 
-// Copies the changed parts into the image and puts just them on the screen.
-void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
-    if (!n->image) return;
+// Copies the changed parts into the image and puts just them on the screen;
+// false when GTK was asked to draw them at the loop's next turn instead.
+bool ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
+    if (!n->image) return true;
     cairo_surface_flush(n->image);
     unsigned char* data = cairo_image_surface_get_data(n->image);
     const int stride = cairo_image_surface_get_stride(n->image);
@@ -130,8 +131,9 @@ void ToImage(GtkHost::Native* n, const std::vector<PresentedPart>& parts) {
         cairo_surface_mark_dirty_rectangle(n->image, a.left, a.top, a.Width(), a.Height());
         changed.push_back(a);
     }
-    if (!n->shown || DrawNow(n, changed)) return;
+    if (!n->shown || changed.empty() || DrawNow(n, changed)) return true;
     for (const Rect& a : changed) gtk_widget_queue_draw_area(n->area, a.left, a.top, a.Width(), a.Height());
+    return false;
 }
 
 cairo_region_t* ShapeOf(const Region& r) {
@@ -467,7 +469,12 @@ struct Callbacks {
     }
 };
 
-GtkHost::GtkHost() = default;
+GtkHost::GtkHost() {
+    // The main thread holds GLib's loop for the host's life: a source another
+    // thread adds then wakes the loop, which a pump that leaves out its turn
+    // sees (see NothingDue).
+    ownsLoop_ = g_main_context_acquire(g_main_context_default());
+}
 
 GtkHost::~GtkHost() {
     for (auto& [h, n] : natives_) {
@@ -482,6 +489,8 @@ GtkHost::~GtkHost() {
     for (auto& [fd, w] : watched_)
         if (w->source) g_source_remove(w->source);
     watched_.clear();
+    if (waitWatch_.source) g_source_remove(waitWatch_.source);
+    if (ownsLoop_) g_main_context_release(g_main_context_default());
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
 }
@@ -540,15 +549,13 @@ std::optional<InputEvent> GtkHost::NextInput() {
     return e;
 }
 
-void GtkHost::Iterate(bool block) { g_main_context_iteration(nullptr, block ? TRUE : FALSE); }
+void GtkHost::Iterate(bool block) {
+    g_main_context_iteration(nullptr, block ? TRUE : FALSE);
+    quiet_ = false;
+}
 
 namespace {
 gboolean WakeTimeout(gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-}
-
-gboolean DescriptorReady(gint /*fd*/, GIOCondition /*condition*/, gpointer flag) {
     *static_cast<bool*>(flag) = true;
     return G_SOURCE_REMOVE;
 }
@@ -583,16 +590,35 @@ void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched) 
 
 bool GtkHost::WaitUntilOrReady(int fd, short events, std::uint32_t tick) {
     if (fd < 0) return false;
-    // poll() flags and GIOCondition share their values on this system; the
-    // hang-up is always reported, asked for or not.
-    bool ready = false;
-    const guint id = g_unix_fd_add(fd, static_cast<GIOCondition>(events | G_IO_HUP), &DescriptorReady, &ready);
-    WaitUntilOr(tick, ready);
-    if (!ready) g_source_remove(id);
+    WaitWatch& w = waitWatch_;
+    if (w.source && (w.fd != fd || w.events != events)) {
+        g_source_remove(w.source);
+        w.source = 0;
+    }
+    // A watch that ran out stays for the next wait on the descriptor (a
+    // tool's end, waited for report after report). poll() flags and
+    // GIOCondition share their values on this system; the hang-up is always
+    // reported, asked for or not.
+    if (!w.source) {
+        w.fd = fd;
+        w.events = events;
+        w.source = g_unix_fd_add(
+            fd, static_cast<GIOCondition>(events | G_IO_HUP),
+            [](gint, GIOCondition, gpointer p) -> gboolean {
+                auto* me = static_cast<WaitWatch*>(p);
+                me->ready = true;
+                me->source = 0;
+                return G_SOURCE_REMOVE;
+            },
+            &w);
+    }
+    w.ready = false;
+    WaitUntilOr(tick, w.ready);
     return true;
 }
 
 void GtkHost::WatchDescriptor(int fd, short events) {
+    Touched();
     if (fd < 0) return;
     std::unique_ptr<Watched>& w = watched_[fd];
     if (!w) w = std::make_unique<Watched>();
@@ -614,6 +640,7 @@ void GtkHost::WatchDescriptor(int fd, short events) {
 }
 
 void GtkHost::UnwatchDescriptor(int fd) {
+    Touched();
     auto it = watched_.find(fd);
     if (it == watched_.end()) return;
     if (it->second->source) g_source_remove(it->second->source);
@@ -633,22 +660,6 @@ bool GtkHost::WaitForInput(std::uint32_t timeoutMs) {
     return Pending();
 }
 
-void GtkHost::OnPump() {
-    for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
-    }
-    // This pump looks at the watched descriptors after this.
-    watchedReady_ = false;
-    // Window-manager events become the layer's calls here, inside the pump.
-    std::deque<std::function<void()>> run;
-    run.swap(later_);
-    for (auto& fn : run) {
-        try {
-            fn();
-        } catch (...) {
-        }
-    }
-}
-
 Point GtkHost::ScreenPoint(Hwnd h, double x, double y) const {
     WindowSystem* s = Sys();
     Rect r = s && s->IsWindow(h) ? s->WindowRect(h) : Rect{};
@@ -663,6 +674,22 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     Native* n = found == natives_.end() ? nullptr : found->second;
     // A window shows once it has pixels.
     if (!n && (parts.empty() || screenRect.IsEmpty())) return;
+    // Pixels put on the screen at once give GLib's loop nothing to do; the
+    // rest (a new window, a title, a place, a frame, …) may.
+    struct Seen {
+        std::optional<DesktopFrame> told;
+        bool maximized, iconified, shown;
+        std::string title;
+        Rect rect;
+        std::uint8_t alpha;
+        bool shaped;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [](const Native* n) {
+        return Seen{n->told, n->maximized, n->iconified, n->shown, n->title, n->rect, n->alpha, n->shape.has_value()};
+    };
+    const std::optional<Seen> before = n ? std::optional<Seen>(seen(n)) : std::nullopt;
+    bool drawnNow = true;
     if (!n) {
         n = natives_[h] = new Native;
         n->host = this;
@@ -744,7 +771,7 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     }
     if (!iconic) {
         SizeImage(n, {screenRect.Width(), screenRect.Height()});
-        ToImage(n, parts);
+        drawnNow = ToImage(n, parts);
         // A window shown again (hidden at its minimise) asks for its place
         // again, or the window manager places it as a new one.
         if (!n->inSizeMove && !n->maximized && (!n->shown || !(screenRect == n->rect))) TellSize(n, screenRect);
@@ -778,9 +805,11 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
             !DrawNow(n, {Rect{0, 0, cairo_image_surface_get_width(n->image), cairo_image_surface_get_height(n->image)}}))
             gdk_display_flush(gtk_widget_get_display(n->window));
     }
+    if (!drawnNow || !before || !(*before == seen(n))) Touched();
 }
 
 bool GtkHost::BeginDesktopDrag(Hwnd h, bool sizing) {
+    Touched();
     auto it = natives_.find(h);
     Native* n = it == natives_.end() ? nullptr : it->second;
     if (!n || n->popup || !n->shown || n->iconified) return false;
@@ -813,12 +842,14 @@ bool GtkHost::DesktopDragRunning(Hwnd h) {
 }
 
 void GtkHost::FrameChanged(Hwnd h, const DesktopFrame& f) {
+    Touched();
     auto it = natives_.find(h);
     if (it == natives_.end() || !it->second) pendingFrames_[h] = f;  // told when it first shows
     else TellFrame(it->second, f);
 }
 
 void GtkHost::WindowHidden(Hwnd h) {
+    Touched();
     auto it = natives_.find(h);
     if (it == natives_.end() || !it->second) return;
     it->second->shown = false;
@@ -826,6 +857,7 @@ void GtkHost::WindowHidden(Hwnd h) {
 }
 
 void GtkHost::WindowDestroyed(Hwnd h) {
+    Touched();
     pendingFrames_.erase(h);
     auto it = natives_.find(h);
     if (it == natives_.end()) return;
@@ -844,6 +876,7 @@ void GtkHost::WindowDestroyed(Hwnd h) {
 }
 
 void GtkHost::CursorChanged(int cursorId) {
+    Touched();
     cursor_ = cursorId;
     GdkDisplay* d = gdk_display_get_default();
     if (!d) return;

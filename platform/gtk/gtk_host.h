@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/host.h"
 #include "platform/ui/types.h"
@@ -47,6 +48,7 @@ public:
     void WatchDescriptor(int fd, short events) override;
     void UnwatchDescriptor(int fd) override;
     void OnPump() override;
+    bool WatchedSeenIdle(int fd, short events) override;
     void Wake() override;
 
     bool WantsPresentation() override { return true; }
@@ -76,6 +78,16 @@ private:
     void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     bool Pending() const { return !input_.empty() || !later_.empty(); }
     void Iterate(bool block);
+    // One turn of GLib's loop without waiting, as g_main_context_iteration
+    // takes it; a turn that finds nothing to run notes when GLib looks next
+    // and what it looks at. Whether something ran.
+    bool Step();
+    // Nothing can be due in GLib's loop: its last turn a moment ago found
+    // nothing, none of its timeouts has come due, nothing of ours has touched
+    // GTK since, and none of the descriptors it looks at is ready.
+    bool NothingDue();
+    // GTK has been asked for something since the loop's last quiet turn.
+    void Touched() { quiet_ = false; }
     // WaitUntil that also ends once `*stop` turns true (set by a source), and
     // with `orWatched` once a watched descriptor is ready.
     void WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched = true);
@@ -97,6 +109,26 @@ private:
     };
     std::map<int, std::unique_ptr<Watched>> watched_;
     bool watchedReady_ = false;
+    bool ownsLoop_ = false;  // the main thread holds GLib's loop
+    // This pump left out GLib's turn: its look found no watched descriptor ready.
+    bool turnLeftOut_ = false;
+    // What the last quiet turn of GLib's loop found (see NothingDue).
+    bool quiet_ = false;
+    std::int64_t quietAt_ = 0;  // g_get_monotonic_time() microseconds
+    std::int64_t glibDue_ = 0;  // when GLib's next timeout comes due
+    std::vector<GPollFD> pollFds_;
+    // A quiet turn counts this long: code of the program's that calls GTK
+    // itself (a dialog, the tray icon) may have added work to the loop.
+    static constexpr std::int64_t kQuietUs = 8000;
+    // The descriptor a wait last watched, kept between waits on it: adding
+    // a descriptor to GLib's loop or taking it away wakes the loop.
+    struct WaitWatch {
+        int fd = -1;
+        short events = 0;
+        guint source = 0;
+        bool ready = false;
+    };
+    WaitWatch waitWatch_;
     // The work area, asked of the X server (a round trip) at most once per
     // kWorkAreaMs: every present of a window reads it for the size limits.
     static constexpr std::int64_t kWorkAreaMs = 1000;

@@ -113,6 +113,9 @@ public:
     virtual void UnwatchDescriptor(int fd) = 0;
     // Called once at the start of every message pump.
     virtual void OnPump() {}
+    // Whether this pump's OnPump saw descriptor `fd` not reporting any of
+    // the poll() `events` a moment ago, so the pump need not look again.
+    virtual bool WatchedSeenIdle(int /*fd*/, short /*events*/) { return false; }
     // Thread-safe: another thread (a media library's callbacks) asks that a
     // waiting pump return soon, so that pump tasks run. A headless host never
     // waits, so it has nothing to do.

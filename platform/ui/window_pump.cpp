@@ -165,7 +165,10 @@ void WindowSystem::DoEvents() {
     try {
         I.host.OnPump();
         I.RunPumpTasks();
-        I.PollDescriptors();
+        // The host's own look at the descriptors, a moment ago, may do.
+        if (!std::all_of(I.watches.begin(), I.watches.end(),
+                         [&](const DescriptorWatch& w) { return I.host.WatchedSeenIdle(w.fd, w.events); }))
+            I.PollDescriptors();
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             bool did = I.DrainPosted();
             while (auto e = I.host.NextInput()) {
