@@ -114,13 +114,6 @@ TextMetrics Metrics(const LogFont& font) {
     return tm;
 }
 
-Size LayoutSize(PangoLayout* layout) {
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    return Size{static_cast<int>(std::ceil(logical.width / double(PANGO_SCALE))),
-                static_cast<int>(std::ceil(logical.height / double(PANGO_SCALE)))};
-}
-
 int BaselinePixels(PangoLayout* layout) {
     return static_cast<int>(std::lround(pango_layout_get_baseline(layout) / double(PANGO_SCALE)));
 }

@@ -23,8 +23,6 @@ PangoLayout* MakeLayout(const std::string& family, double emPixels, int weight, 
                         bool strikeOut, bool antialias, std::string_view utf8);
 // GDI metrics of a font.
 TextMetrics Metrics(const LogFont& font);
-// Logical extent of a layout in whole pixels.
-Size LayoutSize(PangoLayout* layout);
 int BaselinePixels(PangoLayout* layout);
 // Draws the layout with its top-left at (x, y), as pango_cairo_show_layout
 // does; when `narrowed` (the caller's clip cuts into the text's box), only

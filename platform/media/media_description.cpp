@@ -19,7 +19,6 @@ extern "C" {
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace vyx::platform::media {
 
