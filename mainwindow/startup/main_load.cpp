@@ -315,15 +315,20 @@ void frmMain::ShowStartupInfo() {
     // The player's library loads at the first preview, the media libraries at
     // the first reading of media, the sound libraries at the first sound;
     // what is not there says so now.
-    if (const std::string why = vyx::platform::media::PlayerLibraryProblem(); !why.empty())
-        AddInfo("播放器", "找不到播放器库，无法预览：" + why, modMain::AdjustBrightness(0xFF, -0.25f), "PlayerMissing",
-                false);
-    if (const std::string why = vyx::platform::media::MediaLibraryProblem(); !why.empty())
-        AddInfo("媒体库", "找不到媒体库，无法读取媒体文件：" + why, modMain::AdjustBrightness(0xFF, -0.25f),
-                "MediaLibraryMissing", false);
-    if (const std::string why = vyx::platform::audio::SoundLibraryProblem(); !why.empty())
-        AddInfo("声音", "找不到声音库，无法播放声音：" + why, modMain::AdjustBrightness(0xFF, -0.25f),
-                "SoundLibraryMissing", false);
+    struct LateLibraryLine {
+        const char* name;
+        const char* text;
+        std::string (*problem)();
+        const char* key;
+    };
+    static const LateLibraryLine kLateLibraries[] = {
+        {"播放器", "找不到播放器库，无法预览：", vyx::platform::media::PlayerLibraryProblem, "PlayerMissing"},
+        {"媒体库", "找不到媒体库，无法读取媒体文件：", vyx::platform::media::MediaLibraryProblem, "MediaLibraryMissing"},
+        {"声音", "找不到声音库，无法播放声音：", vyx::platform::audio::SoundLibraryProblem, "SoundLibraryMissing"},
+    };
+    for (const LateLibraryLine& line : kLateLibraries)
+        if (const std::string why = line.problem(); !why.empty())
+            AddInfo(line.name, line.text + why, modMain::AdjustBrightness(0xFF, -0.25f), line.key, false);
     if (!modMain::FileExists(modMain::GetSystemFolder() + "avisynth.dll")) {
         AddInfo("AviSynth", "可选，如启用 AVS 支持请安装 AviSynth。", -1, "AVSNotInstalled", false);
         return;
