@@ -374,11 +374,17 @@ void BM_StatusBarReport(benchmark::State& state) {
     for (auto _ : state) {
         const double cpu0 = OwnCpuSeconds();
         for (int i = 0; i < n; ++i) {
-            // As the run's report sets it: caption and maximum unseen, then the value.
+            // As the run's report sets it: caption and maximum unseen, then the
+            // value. Each caption is new, as in a run (the remaining time counts
+            // down), so no kept layout of an earlier report can serve it.
             const int v = (i * 7) % 100;
+            const int left = n - i;
+            char caption[128];
+            std::snprintf(caption, sizeof caption, "  状态: %d.%02d%%, SPD: %dfps, ETC: %02d:%02d:%02d, CPU: %d%%", v,
+                          (i * 37) % 100, 100 + i % 61, left / 3600, left / 60 % 60, left % 60, 10 + i % 83);
             bar->SetRefresh(false);
             bar->SetMax(100);
-            bar->SetCaption("  状态: " + std::to_string(v) + ".00%, SPD: 614fps, ETC: 00:00:05/00:00:07, CPU: 18%");
+            bar->SetCaption(caption);
             bar->SetRefresh(true);
             bar->SetValue(v);
         }

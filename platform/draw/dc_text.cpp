@@ -88,7 +88,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view s) {
     const Rect around = box.Inflate(4, 4);
     WithCairo(around, [&](cairo_t* cr) {
         SetSourceColor(cr, textColor_);
-        text::ShowLayout(cr, layout, left, top, ClipNarrows(*this, around));
+        text::ShowLayout(cr, laid, left, top, ClipNarrows(*this, around));
     });
     if (updateCp && h != text_align::Center) pos_.x = h == text_align::Right ? x - sz.cx : x + sz.cx;
     return true;
@@ -131,7 +131,6 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
     }
     shape.align = halign == dt::Center ? PANGO_ALIGN_CENTER : halign == dt::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
     const text::LaidOut& laid = text::Layout(font_.Log(), s, shape);
-    PangoLayout* layout = laid.layout;
     const PangoRectangle logical = laid.PixelLogical();
     const TextMetrics tm = text::Metrics(font_.Log());
     const int lines = laid.lines;
@@ -175,7 +174,7 @@ int DeviceContext::DrawText(std::string_view input, Rect& rect, unsigned format)
         const Rect around = drawn.Inflate(4, 4);
         WithCairo(around, [&](cairo_t* cr) {
             SetSourceColor(cr, textColor_);
-            text::ShowLayout(cr, layout, x, y, ClipNarrows(*this, around));
+            text::ShowLayout(cr, laid, x, y, ClipNarrows(*this, around));
         });
         clip_ = savedClip;
     }

@@ -1,6 +1,7 @@
 #include "platform/draw/text_engine.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -141,7 +142,80 @@ int ShowWhole(cairo_t* cr, PangoLayout* layout, int x, int y) {
 
 }  // namespace
 
-int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y, bool narrowed) {
+// Each glyph of a layout with its place: the offsets and baselines Pango
+// would draw it at, in pixels from the layout's top-left (multiples of
+// 1/PANGO_SCALE, exact in a double), and the columns its ink can reach.
+struct GlyphPlaces {
+    struct Glyph {
+        cairo_glyph_t at;
+        double from, to;
+    };
+    struct Run {
+        cairo_scaled_font_t* font;  // held by the layout's font
+        std::vector<Glyph> glyphs;
+    };
+    std::vector<Run> runs;
+    bool whole = false;  // a layout Pango must draw itself
+};
+
+namespace {
+
+std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
+    auto places = std::make_shared<GlyphPlaces>();
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle lineBox;
+        pango_layout_iter_get_line_extents(it, nullptr, &lineBox);
+        const int baseline = pango_layout_iter_get_baseline(it);
+        int runX = lineBox.x;
+        for (GSList* r = line->runs; r && !places->whole; r = r->next) {
+            const PangoGlyphItem* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->start_x_offset != 0 || run->end_x_offset != 0 || run->item->analysis.extra_attrs ||
+                (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE)) {
+                places->whole = true;
+                break;
+            }
+            PangoFont* font = run->item->analysis.font;
+            cairo_scaled_font_t* scaled = font ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)) : nullptr;
+            // Pango draws boxes for a font Cairo cannot use.
+            if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+                places->whole = true;
+                break;
+            }
+            GlyphPlaces::Run kept{scaled, {}};
+            int at = runX;
+            for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+                // Pango draws boxes of its own for glyphs a font lacks.
+                if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                    places->whole = true;
+                    break;
+                }
+                const int place = at + g.geometry.x_offset;
+                at += g.geometry.width;
+                if (g.glyph == PANGO_GLYPH_EMPTY) continue;
+                PangoRectangle ink;
+                pango_font_get_glyph_extents(font, g.glyph, &ink, nullptr);
+                // A run's offset lines up the baselines of its fonts.
+                const int rise = baseline - run->y_offset + g.geometry.y_offset;
+                kept.glyphs.push_back(GlyphPlaces::Glyph{
+                    {g.glyph, place / double(PANGO_SCALE), rise / double(PANGO_SCALE)},
+                    (place + ink.x) / double(PANGO_SCALE) - kGlyphSlack,
+                    (place + ink.x + ink.width) / double(PANGO_SCALE) + kGlyphSlack});
+            }
+            runX = at;
+            if (!kept.glyphs.empty()) places->runs.push_back(std::move(kept));
+        }
+    } while (!places->whole && pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return places;
+}
+
+}  // namespace
+
+int ShowLayout(cairo_t* cr, const LaidOut& laid, int x, int y, bool narrowed) {
+    PangoLayout* layout = laid.layout;
     // Attributes (underline, strike-out, rise) add drawing of Pango's own.
     if (!narrowed || pango_layout_get_attributes(layout)) return ShowWhole(cr, layout, x, y);
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -150,74 +224,27 @@ int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y, bool narrowed) {
     // A clip over the text's logical box and the 4 pixels around it that
     // the device context lets a text reach draws it whole. (The layout's
     // ink is not asked for: a new text's first drawing would pay for it.)
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
     constexpr double kAround = 4.0;
-    if (left <= x + logical.x / double(PANGO_SCALE) - kAround &&
-        right >= x + (logical.x + logical.width) / double(PANGO_SCALE) + kAround)
+    if (left <= x + laid.logical.x / double(PANGO_SCALE) - kAround &&
+        right >= x + (laid.logical.x + laid.logical.width) / double(PANGO_SCALE) + kAround)
         return ShowWhole(cr, layout, x, y);
-    // Each kept glyph carries its place in the layout as its offset, so
-    // Cairo gets the very positions pango_cairo_show_layout gives it: all of
-    // them are multiples of 1/PANGO_SCALE, exact in a double.
-    struct Run {
-        PangoFont* font;
-        std::vector<PangoGlyphInfo> glyphs;
-    };
-    std::vector<Run> runs;
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    bool whole = false;
-    do {
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-        PangoRectangle lineBox;
-        pango_layout_iter_get_line_extents(it, nullptr, &lineBox);
-        const int baseline = pango_layout_iter_get_baseline(it);
-        int runX = lineBox.x;
-        for (GSList* r = line->runs; r && !whole; r = r->next) {
-            const PangoGlyphItem* run = static_cast<PangoGlyphItem*>(r->data);
-            if (run->start_x_offset != 0 || run->end_x_offset != 0 ||
-                run->item->analysis.extra_attrs ||
-                (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE)) {
-                whole = true;
-                break;
-            }
-            Run kept{run->item->analysis.font, {}};
-            int at = runX;
-            for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
-                const PangoGlyphInfo& g = run->glyphs->glyphs[i];
-                // Pango draws boxes of its own for glyphs a font lacks.
-                if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
-                    whole = true;
-                    break;
-                }
-                const int place = at + g.geometry.x_offset;
-                at += g.geometry.width;
-                if (g.glyph == PANGO_GLYPH_EMPTY) continue;
-                PangoRectangle glyphInk;
-                pango_font_get_glyph_extents(kept.font, g.glyph, &glyphInk, nullptr);
-                const double from = x + (place + glyphInk.x) / double(PANGO_SCALE) - kGlyphSlack;
-                const double to = x + (place + glyphInk.x + glyphInk.width) / double(PANGO_SCALE) + kGlyphSlack;
-                if (to < left || from > right) continue;
-                PangoGlyphInfo moved = g;
-                moved.geometry.x_offset = place;
-                // A run's offset lines up the baselines of its fonts.
-                moved.geometry.y_offset = baseline - run->y_offset + g.geometry.y_offset;
-                moved.geometry.width = 0;
-                kept.glyphs.push_back(moved);
-            }
-            runX = at;
-            if (!kept.glyphs.empty()) runs.push_back(std::move(kept));
-        }
-    } while (!whole && pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
-    if (whole) return ShowWhole(cr, layout, x, y);
+    if (!laid.places) laid.places = ReadPlaces(layout);
+    if (laid.places->whole) return ShowWhole(cr, layout, x, y);
+    // Each run goes to Cairo as pango_cairo_show_glyph_string sends it (its
+    // font's scaled font, one call a run, the glyphs in their order), with
+    // only the glyphs that reach the clip's columns.
+    thread_local std::vector<cairo_glyph_t> part;
     int drawn = 0;
-    for (Run& run : runs) {
-        PangoGlyphString part{};
-        part.num_glyphs = static_cast<int>(run.glyphs.size());
-        part.glyphs = run.glyphs.data();
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_glyph_string(cr, run.font, &part);
-        drawn += part.num_glyphs;
+    for (const GlyphPlaces::Run& run : laid.places->runs) {
+        part.clear();
+        for (const GlyphPlaces::Glyph& g : run.glyphs) {
+            if (x + g.to < left || x + g.from > right) continue;
+            part.push_back(cairo_glyph_t{g.at.index, x + g.at.x, y + g.at.y});
+        }
+        if (part.empty()) continue;
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, part.data(), static_cast<int>(part.size()));
+        drawn += static_cast<int>(part.size());
     }
     return drawn;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/font.h"
+#include "platform/draw/text_layouts.h"
 
 namespace vyx::platform::draw::text {
 
@@ -29,6 +30,6 @@ int BaselinePixels(PangoLayout* layout);
 // the glyphs that can reach the clip's columns: a progress step repaints a
 // few columns under a long caption. Returns how many glyphs went to Cairo
 // (every glyph when the layout is drawn whole).
-int ShowLayout(cairo_t* cr, PangoLayout* layout, int x, int y, bool narrowed = true);
+int ShowLayout(cairo_t* cr, const LaidOut& laid, int x, int y, bool narrowed = true);
 
 }  // namespace vyx::platform::draw::text

@@ -6,6 +6,7 @@
 // so a kept one gives exactly what a fresh one would.
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string_view>
 
 #include "platform/draw/font.h"
@@ -24,10 +25,16 @@ struct LayoutShape {
     bool operator==(const LayoutShape&) const = default;
 };
 
+// Where a layout's glyphs go (see ShowLayout).
+struct GlyphPlaces;
+
 struct LaidOut {
     PangoLayout* layout = nullptr;  // owned by the keeper; read only
     PangoRectangle logical{};       // Pango units
     int lines = 1;
+    // Read from the layout at its first drawing in part and kept with it: a
+    // progress step draws a few columns of the same caption again and again.
+    mutable std::shared_ptr<const GlyphPlaces> places;
     // The logical box in whole pixels, as pango_layout_get_pixel_extents gives it.
     PangoRectangle PixelLogical() const;
     // The logical width and height rounded up to whole pixels.

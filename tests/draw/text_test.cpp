@@ -411,7 +411,7 @@ TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
         cairo_t* cr = cairo_create(surface);
         cairo_rectangle(cr, left, 0, width, 24);
         cairo_clip(cr);
-        const int n = text::ShowLayout(cr, laid.layout, 0, 0);
+        const int n = text::ShowLayout(cr, laid, 0, 0);
         cairo_destroy(cr);
         return n;
     };
