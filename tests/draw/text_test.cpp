@@ -359,6 +359,9 @@ TEST(TextTest, TextClippedToColumnsGivesTheWholeDrawingsPixels) {
     const LogFont base = Sans(-12).Log();
     const std::vector<TextCase> cases = {
         {"status caption", base, kCaption, {0, 0, 300, 24}, kBarFormat},
+        // The same layout again, with the glyph places the first drawing
+        // kept, drawn at another place.
+        {"the same caption moved", base, kCaption, {7, 5, 307, 29}, kBarFormat},
         {"not antialiased", Changed(base, [](LogFont& f) { f.quality = font_quality::NonAntialiased; }), kCaption,
          {0, 0, 300, 24}, kBarFormat},
         {"bold italic, glyphs overhang", Changed(Sans(-17, true).Log(), [](LogFont& f) { f.italic = true; }),
