@@ -27,30 +27,42 @@ public:
         const bool missing = FontsMissing();
         const std::size_t hash = Hash(font, missing, text, shape);
         ++clock_;
-        for (Entry& e : entries_) {
-            if (e.hash == hash && e.shape == shape && e.missing == missing && e.text == text && e.font == font) {
-                e.used = clock_;
+        // The hashes and ages sit apart from the entries: a look-up reads a
+        // few cache lines, not one for each entry.
+        for (std::size_t i = 0; i < stamps_.size(); ++i) {
+            if (stamps_[i].hash != hash) continue;
+            Entry& e = entries_[i];
+            if (e.shape == shape && e.missing == missing && e.text == text && e.font == font) {
+                stamps_[i].used = clock_;
                 return e.laid;
             }
         }
-        Entry fresh{hash, font, missing, std::string(text), shape, clock_, Make(font, text, shape)};
-        if (entries_.size() < kEntries) return entries_.emplace_back(std::move(fresh)).laid;
+        Entry fresh{font, missing, std::string(text), shape, Make(font, text, shape)};
+        if (entries_.size() < kEntries) {
+            stamps_.push_back(Stamp{hash, clock_});
+            return entries_.emplace_back(std::move(fresh)).laid;
+        }
         // Full: the entry used longest ago makes room.
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        g_object_unref(oldest->laid.layout);
-        *oldest = std::move(fresh);
-        return oldest->laid;
+        const std::size_t oldest = static_cast<std::size_t>(
+            std::min_element(stamps_.begin(), stamps_.end(),
+                             [](const Stamp& a, const Stamp& b) { return a.used < b.used; }) -
+            stamps_.begin());
+        g_object_unref(entries_[oldest].laid.layout);
+        entries_[oldest] = std::move(fresh);
+        stamps_[oldest] = Stamp{hash, clock_};
+        return entries_[oldest].laid;
     }
 
 private:
-    struct Entry {
+    struct Stamp {
         std::size_t hash;
+        std::uint64_t used;
+    };
+    struct Entry {
         LogFont font;
         bool missing;
         std::string text;
         LayoutShape shape;
-        std::uint64_t used;
         LaidOut laid;
     };
     static LaidOut Make(const LogFont& font, std::string_view text, const LayoutShape& shape) {
@@ -80,6 +92,7 @@ private:
             (shape.wrap ? 1u : 0u));
         return h;
     }
+    std::vector<Stamp> stamps_;  // one for each entry, at its index
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
 };

@@ -345,6 +345,20 @@ TEST(TextTest, KeptLayoutsGiveWhatAFreshThreadGives) {
             EXPECT_EQ(kept.extent.cx, fresh[i].extent.cx);
         }
     }
+    // A run's worth of new captions pushes every kept layout out, and a
+    // text laid out again in its room gives what it gave before.
+    SetFontsMissing(false);
+    for (int i = 0; i < 400; ++i) {
+        Canvas canvas(240, 24);
+        canvas.dc.SelectFont(Font(base));
+        Rect box{2, 0, 230, 24};
+        canvas.dc.DrawText("  状态: " + std::to_string(i) + ".00%", box, kBarFormat);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].what) + ", after the captions");
+        SetFontsMissing(cases[i].missing);
+        EXPECT_TRUE(run(cases[i]) == fresh[i]);
+    }
     ResetDrawSwitches();
     // The cases differ from each other where they should.
     EXPECT_NE(fresh[0].pixels, fresh[1].pixels);
