@@ -162,6 +162,11 @@ namespace {
 
 std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
     auto places = std::make_shared<GlyphPlaces>();
+    // Attributes (underline, strike-out, rise) add drawing of Pango's own.
+    if (pango_layout_get_attributes(layout)) {
+        places->whole = true;
+        return places;
+    }
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
@@ -216,8 +221,7 @@ std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
 
 int ShowLayout(cairo_t* cr, const LaidOut& laid, int x, int y, bool narrowed) {
     PangoLayout* layout = laid.layout;
-    // Attributes (underline, strike-out, rise) add drawing of Pango's own.
-    if (!narrowed || pango_layout_get_attributes(layout)) return ShowWhole(cr, layout, x, y);
+    if (!narrowed) return ShowWhole(cr, layout, x, y);
     double left = 0, top = 0, right = 0, bottom = 0;
     cairo_clip_extents(cr, &left, &top, &right, &bottom);
     if (right <= left || bottom <= top) return 0;  // all clipped away
