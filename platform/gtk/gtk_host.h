@@ -77,11 +77,11 @@ private:
     void Queue(ui::InputEvent e) { input_.push_back(std::move(e)); }
     void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     bool Pending() const { return !input_.empty() || !later_.empty(); }
-    void Iterate(bool block);
-    // One turn of GLib's loop without waiting, as g_main_context_iteration
-    // takes it; a turn that finds nothing to run notes when GLib looks next
-    // and what it looks at. Whether something ran.
-    bool Step();
+    // One turn of GLib's loop, as g_main_context_iteration takes it, that
+    // waits up to `waitMs` (or GLib's next timeout) for a descriptor; a turn
+    // that finds nothing to run notes when GLib looks next and what it looks
+    // at. Whether something ran.
+    bool Step(int waitMs = 0);
     // Nothing can be due in GLib's loop: its last turn a moment ago found
     // nothing, none of its timeouts has come due, nothing of ours has touched
     // GTK since, and none of the descriptors it looks at is ready.

@@ -74,6 +74,44 @@ TEST(GtkPump, WhatArrivesWhileTurnsAreLeftOutIsRunByTheNextPump) {
     EXPECT_TRUE(PumpUntil(host, knownTimeout)) << "a timeout that came due";
 }
 
+// A wait polls GLib's descriptors until its tick, bounded by GLib's own
+// timeouts; a pause sleeps. What comes due or arrives in either runs in the
+// wait or in the pump after it.
+TEST(GtkPump, WhatComesDuringAWaitOrAPauseRuns) {
+    VYX_NEED_DISPLAY();
+    GtkHost host;
+    bool early = false;
+    g_timeout_add(20, &SetFlag, &early);
+    host.WaitUntil(host.TickCount() + 150);
+    EXPECT_TRUE(early) << "a timeout due inside the wait runs in it";
+
+    // Another thread's source, added during the wait or just after it.
+    bool idleRan = false;
+    std::thread t([&] { g_idle_add(&SetFlag, &idleRan); });
+    host.WaitUntil(host.TickCount() + 150);
+    t.join();
+    host.OnPump();
+    EXPECT_TRUE(idleRan) << "another thread's idle source";
+
+    // A timeout the loop's last quiet turn (a short wait's) knew of that
+    // comes due during a pause: the very next pump runs it.
+    PumpQuiet(host);
+    bool paused = false;
+    g_timeout_add(5, &SetFlag, &paused);
+    host.WaitUntil(host.TickCount() + 1);
+    ASSERT_FALSE(paused);
+    host.SleepUntil(host.TickCount() + 30);
+    host.OnPump();
+    EXPECT_TRUE(paused) << "a timeout due during the pause";
+    // One added by code that did not tell the host, then a pause: the pumps
+    // after it still run it.
+    PumpQuiet(host);
+    bool unknown = false;
+    g_timeout_add(5, &SetFlag, &unknown);
+    host.SleepUntil(host.TickCount() + 30);
+    EXPECT_TRUE(PumpUntil(host, unknown)) << "a timeout added before the pause";
+}
+
 // An X event (the pointer moved by the X server's own test extension) that
 // arrives while pumps leave out their turn.
 TEST(GtkPump, AnXEventArrivingWhileTurnsAreLeftOutIsHandled) {
@@ -102,6 +140,12 @@ TEST(GtkPump, AnXEventArrivingWhileTurnsAreLeftOutIsHandled) {
     PumpQuiet(host);
     controls::testing::FakePointerMove(100, 100);
     EXPECT_TRUE(PumpUntil(host, moved));
+    // One that arrives during an animation's pause, after a quiet pump.
+    PumpQuiet(host);
+    moved = false;
+    controls::testing::FakePointerMove(120, 120);
+    host.SleepUntil(host.TickCount() + 20);
+    EXPECT_TRUE(PumpUntil(host, moved)) << "after a pause";
     gtk_widget_destroy(w);
 }
 
