@@ -135,8 +135,11 @@ void GtkHost::OnPump() {
             if (x->bufptr != x->buffer) XFlush(x);
         }
     } else {
-        for (int i = 0; i < 200 && Step(); ++i) {
+        bool ran = true;
+        for (int i = 0; i < 200 && (ran = Step()); ++i) {
         }
+        // A last turn that found nothing ready polled every descriptor.
+        polledAll_ = !ran && ownsLoop_;
     }
     // This pump looks at the watched descriptors after this.
     watchedReady_ = false;
@@ -152,9 +155,11 @@ void GtkHost::OnPump() {
 }
 
 bool GtkHost::WatchedSeenIdle(int fd, short events) {
-    if (!turnLeftOut_ || !quiet_) return false;
-    // Looked at in that turn only while its source is there (it goes once it
-    // has reported), for all the events asked.
+    // The look that left out the pump's turn polled every descriptor of
+    // GLib's, and so did a last turn of the pump's that found nothing ready.
+    if (turnLeftOut_ ? !quiet_ : !polledAll_) return false;
+    // Looked at only while its source is there (it goes once it has
+    // reported), for all the events asked.
     auto it = watched_.find(fd);
     return it != watched_.end() && it->second->source && (it->second->events | events) == it->second->events;
 }
