@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -345,22 +346,31 @@ double RunDirect(const std::vector<std::string>& argv, const std::string& out) {
     return ok ? Seconds(Clock::now() - t0) : -1;
 }
 
-void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
+// What a case needs: the display, a window manager on it, the program and
+// `clip` made of `spec`; false (the case skipped) when one is missing.
+bool Ready(benchmark::State& state, std::optional<vyx::testing::WindowManagerScope>& wm, const std::string& clip,
+           const vyx::testing::ClipSpec& spec) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run -a");
-        return;
+        return false;
     }
-    vyx::testing::WindowManagerScope wm;
+    wm.emplace();
     if (!*ProgramFile() || !fs::exists(ProgramFile())) {
         state.SkipWithError("the program is not built");
-        return;
+        return false;
     }
+    if (!vyx::testing::MakeClip(clip, spec)) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return false;
+    }
+    return true;
+}
+
+void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
+    std::optional<vyx::testing::WindowManagerScope> wm;
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.mp4"), out = dir.file("out");
-    if (!vyx::testing::MakeClip(clip, vyx::testing::SizedClip(EnvNumber("VYX_BENCH_TASK_SECONDS", 60), 1280, 720))) {
-        state.SkipWithError("ffmpeg could not make the clip");
-        return;
-    }
+    if (!Ready(state, wm, clip, vyx::testing::SizedClip(EnvNumber("VYX_BENCH_TASK_SECONDS", 60), 1280, 720))) return;
     Program program(dir, out);
     const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
     for (auto _ : state) {
@@ -449,21 +459,10 @@ double IdleCpuMsPerSecond(pid_t pid, unsigned long w) {
 }
 
 void BM_CompletionBoxIdleAgainstIdleMainWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
-        return;
-    }
-    vyx::testing::WindowManagerScope wm;
-    if (!*ProgramFile() || !fs::exists(ProgramFile())) {
-        state.SkipWithError("the program is not built");
-        return;
-    }
+    std::optional<vyx::testing::WindowManagerScope> wm;
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.mp4"), out = dir.file("out");
-    if (!vyx::testing::MakeClip(clip, vyx::testing::SizedClip(2, 320, 240))) {
-        state.SkipWithError("ffmpeg could not make the clip");
-        return;
-    }
+    if (!Ready(state, wm, clip, vyx::testing::SizedClip(2, 320, 240))) return;
     Program program(dir, out);
     // The box after a run, as a user has it by default.
     modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modRegistry::BuildSettingsKeyPath("VYX"),

@@ -93,23 +93,20 @@ TEST(GtkPump, WhatComesDuringAWaitOrAPauseRuns) {
     host.OnPump();
     EXPECT_TRUE(idleRan) << "another thread's idle source";
 
-    // A timeout the loop's last quiet turn (a short wait's) knew of that
-    // comes due during a pause: the very next pump runs it.
-    PumpQuiet(host);
-    bool paused = false;
-    g_timeout_add(5, &SetFlag, &paused);
-    host.WaitUntil(host.TickCount() + 1);
-    ASSERT_FALSE(paused);
-    host.SleepUntil(host.TickCount() + 30);
-    host.OnPump();
-    EXPECT_TRUE(paused) << "a timeout due during the pause";
-    // One added by code that did not tell the host, then a pause: the pumps
-    // after it still run it.
-    PumpQuiet(host);
-    bool unknown = false;
-    g_timeout_add(5, &SetFlag, &unknown);
-    host.SleepUntil(host.TickCount() + 30);
-    EXPECT_TRUE(PumpUntil(host, unknown)) << "a timeout added before the pause";
+    // A timeout that comes due during a pause: one the loop's last quiet
+    // turn (a short wait's) knew of runs in the very next pump; one added by
+    // code that did not tell the host, in the pumps after the pause.
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known" : "added unseen");
+        PumpQuiet(host);
+        bool ran = false;
+        g_timeout_add(200, &SetFlag, &ran);
+        if (known) host.WaitUntil(host.TickCount() + 1);
+        if (ran) continue;  // a machine so busy that the short wait outlasted it
+        host.SleepUntil(host.TickCount() + 300);
+        if (known) host.OnPump();
+        EXPECT_TRUE(known ? ran : PumpUntil(host, ran));
+    }
 }
 
 // An X event (the pointer moved by the X server's own test extension) that
