@@ -3,6 +3,7 @@
 // window-manager events queued for the layer. A wait is turns of the loop
 // that poll until the tick, a pause a sleep that runs nothing.
 #include "platform/gtk/gtk_host.h"
+#include "platform/ui/window_system.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,7 +84,13 @@ void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched) 
     }
     // Turns of GLib's loop that wait, each until the tick at most: the last
     // one that found nothing lets the pump after the wait leave out its own.
-    while (!stop && !(orWatched && watchedReady_) && !Pending() && !wakeRequested_.exchange(false)) {
+    // A source that posted a message (code of the program's own in a GLib
+    // callback) ends the wait as input does.
+    const auto posted = [] {
+        const ui::WindowSystem* sys = ui::WindowSystem::Current();
+        return sys && sys->MessagesPosted();
+    };
+    while (!stop && !(orWatched && watchedReady_) && !Pending() && !posted() && !wakeRequested_.exchange(false)) {
         left = static_cast<std::int32_t>(tick - TickCount());
         if (left <= 0) break;
         Step(left);

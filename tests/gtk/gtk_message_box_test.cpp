@@ -2,6 +2,7 @@
 // a key, a click and a watched descriptor's data each end its wait, and its
 // pixels are on the screen while it waits.
 #include <gtest/gtest.h>
+#include <glib.h>
 #include <poll.h>
 
 #include <functional>
@@ -87,21 +88,30 @@ TEST(GtkMessageBox, AKeyAClickAndAWatchedDescriptorEndTheWaitingBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Acts once, in a pump of the box's loop, when the box is on the
-        // screen; the keys go to the window under the pointer.
-        bool acted = false;
-        const std::uint32_t task = sys.AddPumpTask([&] {
-            if (acted) return;
-            const ui::Hwnd box = BoxOnScreen(sys);
-            if (!box) return;
-            acted = true;
-            const ui::Rect r = sys.WindowRect(box);
-            fake::FakePointerMove(r.left + 8, r.top + 8);
-            c.act(box);
-        });
+        // Acts once, from a GLib timeout that the box's wait runs (no pump
+        // task, which would have the loop look every few moments), when the
+        // box is on the screen; the keys go to the window under the pointer.
+        struct Act {
+            ui::WindowSystem& sys;
+            const Case& c;
+            bool acted = false;
+        } act{sys, c};
+        const guint timer = g_timeout_add(
+            20,
+            [](gpointer p) -> gboolean {
+                auto* a = static_cast<Act*>(p);
+                const ui::Hwnd box = a->acted ? 0 : BoxOnScreen(a->sys);
+                if (!box) return G_SOURCE_CONTINUE;
+                a->acted = true;
+                const ui::Rect r = a->sys.WindowRect(box);
+                fake::FakePointerMove(r.left + 8, r.top + 8);
+                a->c.act(box);
+                return G_SOURCE_CONTINUE;
+            },
+            &act);
         EXPECT_EQ(ui::MessageBox(g.form.hWnd(), "全部任务已完成。", "VYX", c.style), c.expected);
-        sys.RemovePumpTask(task);
-        EXPECT_TRUE(acted);
+        g_source_remove(timer);
+        EXPECT_TRUE(act.acted);
         // The key's release reaches the owner before the next box.
         EXPECT_TRUE(vyx::testing::PumpUntil(sys, [&] {
             return sys.GetKeyState(ui::VK_ESCAPE) >= 0 && sys.GetKeyState(ui::VK_RETURN) >= 0;
