@@ -9,18 +9,25 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 // The rest of the file (interrupt and context counters) is many times
 // longer than the cpu lines and would be read and parsed at every report.
+// The file stays open: a read from its start makes the kernel write it
+// anew, and an open and a close for each report would cost more than the
+// read.
 std::optional<std::string> ReadProcStatCpuLines() {
-    const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+    static std::mutex kept;
+    static int fd = -1;
+    const std::lock_guard lock(kept);
+    if (fd < 0) fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string text;
     std::size_t checked = 0;  // the first line not looked at yet
     char buf[4096];
     for (bool done = false; !done;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         text.append(buf, static_cast<std::size_t>(n));
@@ -31,7 +38,6 @@ std::optional<std::string> ReadProcStatCpuLines() {
             done = true;
         }
     }
-    ::close(fd);
     return text;
 }
 

@@ -14,6 +14,12 @@
 //                            tool runs (the last round's), into <file>
 //   VYX_BENCH_PERF_TASK=1    … from the click to the end instead
 //
+// A second case: the idle completion box ("全部任务已完成。…", left up after a
+// run until the user answers it) against the same program's idle main
+// window, each in a fresh process: the program's own CPU over a span of idle
+// seconds once the window or the box has stopped painting.
+//   VYX_BENCH_IDLE_SECONDS   the idle span (default 5)
+//
 // Needs a display: without one it runs itself again under xvfb-run.
 //   VYX_BENCH_TASK_SECONDS   length of the clip (default 60)
 //   VYX_BENCH_ROUNDS         pairs (default 4)
@@ -28,9 +34,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/build_values.h"
@@ -45,6 +54,7 @@
 
 // Last: Xlib's macros (RootWindow, None, …) would rename the names above.
 #include "bench/program_process.h"
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -336,22 +346,31 @@ double RunDirect(const std::vector<std::string>& argv, const std::string& out) {
     return ok ? Seconds(Clock::now() - t0) : -1;
 }
 
-void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
+// What a case needs: the display, a window manager on it, the program and
+// `clip` made of `spec`; false (the case skipped) when one is missing.
+bool Ready(benchmark::State& state, std::optional<vyx::testing::WindowManagerScope>& wm, const std::string& clip,
+           const vyx::testing::ClipSpec& spec) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run -a");
-        return;
+        return false;
     }
-    vyx::testing::WindowManagerScope wm;
+    wm.emplace();
     if (!*ProgramFile() || !fs::exists(ProgramFile())) {
         state.SkipWithError("the program is not built");
-        return;
+        return false;
     }
+    if (!vyx::testing::MakeClip(clip, spec)) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return false;
+    }
+    return true;
+}
+
+void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
+    std::optional<vyx::testing::WindowManagerScope> wm;
     vyx::testing::TempDir dir;
     const std::string clip = dir.file("clip.mp4"), out = dir.file("out");
-    if (!vyx::testing::MakeClip(clip, vyx::testing::SizedClip(EnvNumber("VYX_BENCH_TASK_SECONDS", 60), 1280, 720))) {
-        state.SkipWithError("ffmpeg could not make the clip");
-        return;
-    }
+    if (!Ready(state, wm, clip, vyx::testing::SizedClip(EnvNumber("VYX_BENCH_TASK_SECONDS", 60), 1280, 720))) return;
     Program program(dir, out);
     const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
     for (auto _ : state) {
@@ -393,5 +412,112 @@ void BM_WindowTaskProcessAgainstDirectRun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowTaskProcessAgainstDirectRun)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The process's viewable top-level windows (those with its _NET_WM_PID) other
+// than `not`; 0 when none.
+unsigned long OtherWindowOfProcess(pid_t pid, unsigned long notThis) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    unsigned long found = 0;
+    std::function<void(Window)> walk = [&](Window w) {
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return;
+        for (unsigned i = 0; i < n && !found; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            XWindowAttributes a;
+            if (kids[i] != notThis &&
+                XGetWindowProperty(d, kids[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                                   &data) == Success &&
+                data && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid) &&
+                XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable)
+                found = kids[i];
+            if (data) XFree(data);
+            if (!found) walk(kids[i]);
+        }
+        if (kids) XFree(kids);
+    };
+    walk(DefaultRootWindow(d));
+    XCloseDisplay(d);
+    return found;
+}
+
+// The program's own CPU in ms per second over the idle span, from `pid`'s
+// window `w` having painted nothing for 300 ms; -1 when it never settled.
+double IdleCpuMsPerSecond(pid_t pid, unsigned long w) {
+    vyx::bench::DamageWatch damage(w);
+    if (!damage.Ok() || damage.SettleAfter([] { return true; }, 300, 20000) == Clock::time_point{}) return -1;
+    const double span = EnvNumber("VYX_BENCH_IDLE_SECONDS", 5);
+    const double cpu0 = OwnCpuSeconds(pid);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(span));
+    return (OwnCpuSeconds(pid) - cpu0) / Seconds(Clock::now() - t0) * 1000;
+}
+
+void BM_CompletionBoxIdleAgainstIdleMainWindow(benchmark::State& state) {
+    std::optional<vyx::testing::WindowManagerScope> wm;
+    vyx::testing::TempDir dir;
+    const std::string clip = dir.file("clip.mp4"), out = dir.file("out");
+    if (!Ready(state, wm, clip, vyx::testing::SizedClip(2, 320, 240))) return;
+    Program program(dir, out);
+    // The box after a run, as a user has it by default.
+    modRegistry::SaveSetting(modRegistry::HKEY_CURRENT_USER, modRegistry::BuildSettingsKeyPath("VYX"),
+                             "ConvertFinished", "提示");
+    const int rounds = static_cast<int>(EnvNumber("VYX_BENCH_ROUNDS", 4));
+    // The idle main window, just loaded with the clip in its list.
+    auto window = [&](int round) {
+        const vyx::testing::XWindowArea w = program.Start(round, {clip}, "传入命令行后任务数: 1");
+        const double ms = w.window ? IdleCpuMsPerSecond(program.Pid(), w.window) : -1;
+        program.End();
+        return ms;
+    };
+    // The box the clip's run leaves up.
+    auto box = [&](int round) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const vyx::testing::XWindowArea w = program.Start(round, {clip}, "传入命令行后任务数: 1");
+        double ms = -1;
+        if (w.window) {
+            {
+                vyx::bench::DamageWatch damage(w.window);
+                if (damage.Ok()) damage.SettleAfter([] { return true; }, 300, 10000);
+            }
+            const auto [x, y] = StartButtonCentre(w);
+            vyx::testing::ClickAt(x, y);
+            unsigned long shown = 0;
+            if (vyx::bench::WaitFor([&] { return (shown = OtherWindowOfProcess(program.Pid(), w.window)) != 0; },
+                                    120000))
+                ms = IdleCpuMsPerSecond(program.Pid(), shown);
+        }
+        program.End();
+        return ms;
+    };
+    for (auto _ : state) {
+        std::vector<double> boxMs, windowMs;
+        for (int i = 0; i < rounds; ++i) {
+            double b = -1, m = -1;
+            vyx::bench::RunPairAlternately(i, [&] { b = box(2 * i); }, [&] { m = window(2 * i + 1); });
+            if (b < 0 || m < 0) {
+                state.SkipWithError("a window or the box did not settle");
+                return;
+            }
+            boxMs.push_back(b);
+            windowMs.push_back(m);
+            std::printf("round %d: idle completion box %.2f ms/s, idle main window %.2f ms/s\n", i + 1, b, m);
+        }
+        const double b = Median(boxMs), m = Median(windowMs);
+        state.counters["box_idle_ms_per_s"] = b;
+        state.counters["window_idle_ms_per_s"] = m;
+        state.counters["box_over_window"] = m > 0 ? b / m : 0;
+        std::printf("whole process: idle completion box %.2f ms CPU per second, idle main window %.2f: "
+                    "box / window = %.2f (target <= 1.0)\n",
+                    b, m, m > 0 ? b / m : 0);
+    }
+}
+BENCHMARK(BM_CompletionBoxIdleAgainstIdleMainWindow)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

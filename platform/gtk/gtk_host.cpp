@@ -549,45 +549,6 @@ std::optional<InputEvent> GtkHost::NextInput() {
     return e;
 }
 
-void GtkHost::Iterate(bool block) {
-    g_main_context_iteration(nullptr, block ? TRUE : FALSE);
-    quiet_ = false;
-}
-
-namespace {
-gboolean WakeTimeout(gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-}
-}  // namespace
-
-void GtkHost::WaitUntil(std::uint32_t tick) {
-    const bool never = false;
-    WaitUntilOr(tick, never);
-}
-
-void GtkHost::SleepUntil(std::uint32_t tick) {
-    // The tick count is the monotonic clock in milliseconds.
-    for (int i = 0; i < 8; ++i) {
-        const auto left = static_cast<std::int32_t>(tick - TickCount());
-        if (left <= 0) return;
-        g_usleep(static_cast<gulong>(left) * 1000);
-    }
-}
-
-void GtkHost::WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched) {
-    auto left = static_cast<std::int32_t>(tick - TickCount());
-    if (left <= 0 || Pending()) {
-        Iterate(false);
-        return;
-    }
-    bool woke = false;
-    guint id = g_timeout_add(static_cast<guint>(left), &WakeTimeout, &woke);
-    while (!woke && !stop && !(orWatched && watchedReady_) && !Pending() && !wakeRequested_.exchange(false))
-        Iterate(true);
-    if (!woke) g_source_remove(id);
-}
-
 bool GtkHost::WaitUntilOrReady(int fd, short events, std::uint32_t tick) {
     if (fd < 0) return false;
     WaitWatch& w = waitWatch_;

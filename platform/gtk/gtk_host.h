@@ -77,17 +77,17 @@ private:
     void Queue(ui::InputEvent e) { input_.push_back(std::move(e)); }
     void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     bool Pending() const { return !input_.empty() || !later_.empty(); }
-    void Iterate(bool block);
-    // One turn of GLib's loop without waiting, as g_main_context_iteration
-    // takes it; a turn that finds nothing to run notes when GLib looks next
-    // and what it looks at. Whether something ran.
-    bool Step();
+    // One turn of GLib's loop, as g_main_context_iteration takes it, that
+    // waits up to `waitMs` (or GLib's next timeout) for a descriptor; a turn
+    // that finds nothing to run notes when GLib looks next and what it looks
+    // at. Whether something ran.
+    bool Step(int waitMs = 0);
     // Nothing can be due in GLib's loop: its last turn a moment ago found
     // nothing, none of its timeouts has come due, nothing of ours has touched
     // GTK since, and none of the descriptors it looks at is ready.
     bool NothingDue();
     // GTK has been asked for something since the loop's last quiet turn.
-    void Touched() { quiet_ = false; }
+    void Touched() { quiet_ = polledAll_ = false; }
     // WaitUntil that also ends once `*stop` turns true (set by a source), and
     // with `orWatched` once a watched descriptor is ready.
     void WaitUntilOr(std::uint32_t tick, const bool& stop, bool orWatched = true);
@@ -112,6 +112,9 @@ private:
     bool ownsLoop_ = false;  // the main thread holds GLib's loop
     // This pump left out GLib's turn: its look found no watched descriptor ready.
     bool turnLeftOut_ = false;
+    // This pump's turns ended with one that found nothing: it polled every
+    // descriptor GLib watches.
+    bool polledAll_ = false;
     // What the last quiet turn of GLib's loop found (see NothingDue).
     bool quiet_ = false;
     std::int64_t quietAt_ = 0;  // g_get_monotonic_time() microseconds

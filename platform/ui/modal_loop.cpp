@@ -8,7 +8,9 @@ namespace vyx::platform::ui {
 
 namespace {
 constexpr int kHeadlessIdlePumps = 200;
-constexpr std::uint32_t kWaitSliceMs = 50;
+// A wait with nothing due still ends now and then.
+constexpr std::uint32_t kIdleWaitMs = 3600u * 1000u;
+constexpr std::uint32_t kTaskLookMs = 50;
 int modalDepth = 0;
 }  // namespace
 
@@ -34,12 +36,15 @@ bool RunModalLoop(WindowSystem& sys, const std::function<bool()>& done) {
             }
             continue;
         }
-        std::uint32_t wait = kWaitSliceMs;
-        if (auto due = sys.NextTimerDue()) {
-            auto left = static_cast<std::int32_t>(*due - host.TickCount());
-            wait = left <= 0 ? 0 : std::min<std::uint32_t>(wait, static_cast<std::uint32_t>(left));
-        }
-        if (wait > 0) host.WaitForInput(wait);
+        // Asleep until input, a watched descriptor, a posted message, a
+        // wake-up or the next timer: a box left up after a run costs nothing
+        // while it waits. Tasks that run at every pump still get a pump every
+        // few moments.
+        const std::uint32_t now = host.TickCount();
+        std::uint32_t until = now + (sys.PumpTasksRegistered() ? kTaskLookMs : kIdleWaitMs);
+        if (auto due = sys.NextTimerDue(); due && static_cast<std::int32_t>(*due - until) < 0)
+            until = static_cast<std::int32_t>(*due - now) > 0 ? *due : now;
+        if (until != now) host.WaitUntil(until);
     }
 }
 

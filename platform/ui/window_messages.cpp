@@ -103,6 +103,7 @@ void WindowSystem::PostQuitMessage(int exitCode) {
     impl_->exitCode = exitCode;
 }
 bool WindowSystem::QuitPosted() const { return impl_->quit; }
+bool WindowSystem::MessagesPosted() const { return impl_->quit || !impl_->posted.empty(); }
 
 MessageId WindowSystem::RegisterWindowMessage(std::string_view name) {
     if (name.empty()) return 0;

@@ -140,6 +140,8 @@ std::uint32_t WindowSystem::AddPumpTask(std::function<void()> task) {
     return id;
 }
 
+bool WindowSystem::PumpTasksRegistered() const { return !impl_->pumpTasks.empty(); }
+
 void WindowSystem::RemovePumpTask(std::uint32_t id) {
     for (auto& [tid, fn] : impl_->pumpTasks)
         if (tid == id) fn.reset();

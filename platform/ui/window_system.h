@@ -138,6 +138,9 @@ public:
     bool PostMessage(Hwnd h, MessageId m, WParam w = 0, LParam l = 0);
     void PostQuitMessage(int exitCode);
     bool QuitPosted() const;
+    // Messages (or the quit message) posted and not dispatched yet: a wait of
+    // the host ends for them, also when a source of its loop posted them.
+    bool MessagesPosted() const;
     MessageId RegisterWindowMessage(std::string_view name);  // same name, same number (case-insensitive)
     LResult DefWindowProc(Hwnd h, MessageId m, WParam w, LParam l);
     // Replaces the procedure at the bottom of the chain.
@@ -169,6 +172,7 @@ public:
     // taking its library's events and frames on the window thread). A task
     // may add or remove tasks, itself included; removed ones never run again.
     std::uint32_t AddPumpTask(std::function<void()> task);
+    bool PumpTasksRegistered() const;
     void RemovePumpTask(std::uint32_t id);
     // A pump calls `ready` whenever descriptor `fd` reports one of the poll()
     // `events` (or its hang-up), and the host's waits end when it does: a

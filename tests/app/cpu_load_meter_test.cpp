@@ -8,6 +8,8 @@
 
 #include <deque>
 
+#include <unistd.h>
+
 namespace {
 
 // /proc/stat text for the given per-processor (busy, idle) tick counts.
@@ -111,6 +113,20 @@ TEST(CpuLoadMeter, ReadsTheCpuLinesOfTheRealFile) {
     ASSERT_TRUE(fromLines && fromAll);
     EXPECT_EQ(fromLines->processors, fromAll->processors);
     EXPECT_EQ(fromLines->processors, static_cast<std::int32_t>(std::count(lines->begin(), lines->end(), '\n')) - 1);
+    // The file is kept open between readings: each one is the kernel's
+    // counters of that moment, not the first reading's again.
+    const double first = fromLines->timeMs;
+    bool moved = false;
+    for (int i = 0; i < 5000 && !moved; ++i) {
+        const auto later = ReadProcStatCpuLines();
+        ASSERT_TRUE(later);
+        const auto s = ParseProcStat(*later, 100);
+        ASSERT_TRUE(s);
+        ASSERT_GE(s->timeMs, first);
+        moved = s->timeMs > first;
+        if (!moved) ::usleep(1000);
+    }
+    EXPECT_TRUE(moved) << "the counters move on between readings";
 }
 
 TEST(ProcStat, IdleIncludesIoWaitAndProcessorsAreCounted) {

@@ -74,6 +74,41 @@ TEST(GtkPump, WhatArrivesWhileTurnsAreLeftOutIsRunByTheNextPump) {
     EXPECT_TRUE(PumpUntil(host, knownTimeout)) << "a timeout that came due";
 }
 
+// A wait polls GLib's descriptors until its tick, bounded by GLib's own
+// timeouts; a pause sleeps. What comes due or arrives in either runs in the
+// wait or in the pump after it.
+TEST(GtkPump, WhatComesDuringAWaitOrAPauseRuns) {
+    VYX_NEED_DISPLAY();
+    GtkHost host;
+    bool early = false;
+    g_timeout_add(20, &SetFlag, &early);
+    host.WaitUntil(host.TickCount() + 150);
+    EXPECT_TRUE(early) << "a timeout due inside the wait runs in it";
+
+    // Another thread's source, added during the wait or just after it.
+    bool idleRan = false;
+    std::thread t([&] { g_idle_add(&SetFlag, &idleRan); });
+    host.WaitUntil(host.TickCount() + 150);
+    t.join();
+    host.OnPump();
+    EXPECT_TRUE(idleRan) << "another thread's idle source";
+
+    // A timeout that comes due during a pause: one the loop's last quiet
+    // turn (a short wait's) knew of runs in the very next pump; one added by
+    // code that did not tell the host, in the pumps after the pause.
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known" : "added unseen");
+        PumpQuiet(host);
+        bool ran = false;
+        g_timeout_add(200, &SetFlag, &ran);
+        if (known) host.WaitUntil(host.TickCount() + 1);
+        if (ran) continue;  // a machine so busy that the short wait outlasted it
+        host.SleepUntil(host.TickCount() + 300);
+        if (known) host.OnPump();
+        EXPECT_TRUE(known ? ran : PumpUntil(host, ran));
+    }
+}
+
 // An X event (the pointer moved by the X server's own test extension) that
 // arrives while pumps leave out their turn.
 TEST(GtkPump, AnXEventArrivingWhileTurnsAreLeftOutIsHandled) {
@@ -102,6 +137,12 @@ TEST(GtkPump, AnXEventArrivingWhileTurnsAreLeftOutIsHandled) {
     PumpQuiet(host);
     controls::testing::FakePointerMove(100, 100);
     EXPECT_TRUE(PumpUntil(host, moved));
+    // One that arrives during an animation's pause, after a quiet pump.
+    PumpQuiet(host);
+    moved = false;
+    controls::testing::FakePointerMove(120, 120);
+    host.SleepUntil(host.TickCount() + 20);
+    EXPECT_TRUE(PumpUntil(host, moved)) << "after a pause";
     gtk_widget_destroy(w);
 }
 

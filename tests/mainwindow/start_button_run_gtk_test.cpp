@@ -1,6 +1,7 @@
 // The real main window on the GTK host during a conversion of a long clip:
 // while the tool runs, the screen shows the Start button with its Cancel
-// face, and the window's caption carries the run's progress.
+// face, and the progress reports reach the window's caption (also the title
+// the desktop shows) and the status bar with its CPU figure.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,7 +67,7 @@ TEST(StartButtonGtk, TheScreenShowsTheCancelFaceWhileAClipConverts) {
     // While the tool runs, every pump looks at the screen until it shows the
     // button's current face; then the run is cancelled.
     bool running = false, seen = false;
-    std::string captionWhileRunning, windowCaption;
+    std::string captionWhileRunning, windowCaption, shownTitle, statusCaption;
     FaceMatch last;
     std::chrono::steady_clock::time_point since;
     f->FFmpegX1->StatusChange.Connect([&](std::int32_t status, const std::string&) {
@@ -79,10 +80,16 @@ TEST(StartButtonGtk, TheScreenShowsTheCancelFaceWhileAClipConverts) {
         if (!running || seen || !f->FFmpegX1->Processing()) return;
         captionWhileRunning = start->Caption();
         windowCaption = f->Caption();
+        if (GtkWindow* w = app.host.NativeWindow(f->hWnd()); w && gtk_window_get_title(w))
+            shownTitle = gtk_window_get_title(w);
+        statusCaption = f->ctlButton6[0]->Caption();
+        const bool reported = windowCaption.find('%') != std::string::npos &&
+                              shownTitle.find("% - ") != std::string::npos &&
+                              statusCaption.find(", CPU: ") != std::string::npos;
         const ScreenPixels shot(sys, button);
         last = Compare(shot, *start->Canvas(), &idle);
         const bool giveUp = std::chrono::steady_clock::now() - since > std::chrono::seconds(20);
-        if ((last.same == last.inner && windowCaption.find('%') != std::string::npos) || giveUp) {
+        if ((last.same == last.inner && reported) || giveUp) {
             seen = !giveUp;
             shot.SaveIfFailed("start-button-run");
             f->Run->TaskLoopStop = -1;
@@ -98,6 +105,15 @@ TEST(StartButtonGtk, TheScreenShowsTheCancelFaceWhileAClipConverts) {
     // The Cancel face is not the Start face.
     EXPECT_GT(last.unlikeIdle, last.inner / 50);
     EXPECT_NE(windowCaption.find("% - "), std::string::npos) << windowCaption;
+    // The desktop shows the caption up to its NUL.
+    const auto afterPercent = [](const std::string& t) {
+        const std::size_t at = t.find("% - ");
+        return at == std::string::npos ? std::string() : t.substr(at, t.find('\0') - at);
+    };
+    EXPECT_FALSE(afterPercent(shownTitle).empty()) << shownTitle;
+    EXPECT_EQ(afterPercent(shownTitle), afterPercent(windowCaption));
+    EXPECT_EQ(statusCaption.rfind("  状态: ", 0), 0u) << statusCaption;
+    EXPECT_NE(statusCaption.find(", CPU: "), std::string::npos) << statusCaption;
     // The end of the run gives the button its Start face back.
     EXPECT_EQ(start->Caption(), idleCaption);
 
