@@ -1,6 +1,7 @@
 // Composition of window surfaces: children over parents, clipped to their
 // parent's client area and to their own regions, layered alpha applied.
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/window_internal.h"
 
@@ -80,18 +81,36 @@ bool PlacedByCopy(const Window& w) { return !w.region && CopiesPixels(w); }
 
 Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area);
 
+// The topmost visible child of `w` placed by a plain copy whose place holds
+// all of `area`; none when no child covers it.
+std::optional<std::size_t> CoveringChild(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
+    for (std::size_t i = w.children.size(); i-- > 0;) {
+        const Window* c = I.Get(w.children[i]);
+        if (c && (c->style & WS_VISIBLE) && PlacedByCopy(*c) && c->rect.Intersect(area) == area) return i;
+    }
+    return std::nullopt;
+}
+
 // Writes the pixels of `area` (client pixels of `w`) of the window with its
 // visible children over it into `out`, the area's top-left at (x, y); what
 // lies outside the window's surface is 0. Children placed by a plain copy
 // are composed straight into `out`: one picture for the whole tree, not one
 // per level copied into the next.
 void ComposeInto(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface& out, int x, int y) {
-    const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
-    if (!(own == area)) out.FillRect(Rect::FromSize(x, y, area.Width(), area.Height()), 0);
-    for (int row = own.top; row < own.bottom; ++row)
-        std::copy_n(w.surface.Row(row) + own.left, own.Width(), out.Row(row - area.top + y) + (own.left - area.left + x));
-    for (Hwnd ch : w.children) {
-        const Window* c = I.Get(ch);
+    // A child placed by a plain copy that covers the whole area (a status
+    // bar's changed part) writes every pixel of it: the window's own pixels
+    // and the children under that child would only be written over.
+    const std::optional<std::size_t> covering = CoveringChild(I, w, area);
+    const std::size_t first = covering.value_or(0);
+    if (!covering) {
+        const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
+        if (!(own == area)) out.FillRect(Rect::FromSize(x, y, area.Width(), area.Height()), 0);
+        for (int row = own.top; row < own.bottom; ++row)
+            std::copy_n(w.surface.Row(row) + own.left, own.Width(),
+                        out.Row(row - area.top + y) + (own.left - area.left + x));
+    }
+    for (std::size_t i = first; i < w.children.size(); ++i) {
+        const Window* c = I.Get(w.children[i]);
         if (!c || !(c->style & WS_VISIBLE) || c->rect.IsEmpty()) continue;
         const Rect part = c->rect.Intersect(area);
         if (part.IsEmpty()) continue;
