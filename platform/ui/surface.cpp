@@ -42,6 +42,13 @@ void Surface::FillRect(const Rect& r, Pixel p) {
     for (int y = c.top; y < c.bottom; ++y) std::fill(Row(y) + c.left, Row(y) + c.right, p);
 }
 
+void Surface::Reshape(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    pending_ = false;
+}
+
 void Surface::Resize(int width, int height, Pixel fill) {
     width = std::max(0, width);
     height = std::max(0, height);

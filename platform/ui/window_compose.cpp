@@ -1,7 +1,7 @@
 // Composition of window surfaces: children over parents, clipped to their
 // parent's client area and to their own regions, layered alpha applied.
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 #include "platform/ui/window_internal.h"
 
@@ -79,17 +79,7 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
 // A window placed without a region, a colour key or alpha: a plain copy.
 bool PlacedByCopy(const Window& w) { return !w.region && CopiesPixels(w); }
 
-Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area);
-
-// The topmost visible child of `w` placed by a plain copy whose place holds
-// all of `area`; none when no child covers it.
-std::optional<std::size_t> CoveringChild(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
-    for (std::size_t i = w.children.size(); i-- > 0;) {
-        const Window* c = I.Get(w.children[i]);
-        if (c && (c->style & WS_VISIBLE) && PlacedByCopy(*c) && c->rect.Intersect(area) == area) return i;
-    }
-    return std::nullopt;
-}
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface out = {});
 
 // Writes the pixels of `area` (client pixels of `w`) of the window with its
 // visible children over it into `out`, the area's top-left at (x, y); what
@@ -97,23 +87,29 @@ std::optional<std::size_t> CoveringChild(const WindowSystem::Impl& I, const Wind
 // are composed straight into `out`: one picture for the whole tree, not one
 // per level copied into the next.
 void ComposeInto(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface& out, int x, int y) {
+    // The visible children that reach into the area, bottom first.
+    std::vector<const Window*> over;
+    for (Hwnd ch : w.children) {
+        const Window* c = I.Get(ch);
+        if (c && (c->style & WS_VISIBLE) && !c->rect.Intersect(area).IsEmpty()) over.push_back(c);
+    }
     // A child placed by a plain copy that covers the whole area (a status
     // bar's changed part) writes every pixel of it: the window's own pixels
     // and the children under that child would only be written over.
-    const std::optional<std::size_t> covering = CoveringChild(I, w, area);
-    const std::size_t first = covering.value_or(0);
-    if (!covering) {
+    std::size_t first = over.size();
+    while (first > 0 && !(PlacedByCopy(*over[first - 1]) && over[first - 1]->rect.Intersect(area) == area)) --first;
+    if (first > 0) {
+        --first;
+    } else {
         const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
         if (!(own == area)) out.FillRect(Rect::FromSize(x, y, area.Width(), area.Height()), 0);
         for (int row = own.top; row < own.bottom; ++row)
             std::copy_n(w.surface.Row(row) + own.left, own.Width(),
                         out.Row(row - area.top + y) + (own.left - area.left + x));
     }
-    for (std::size_t i = first; i < w.children.size(); ++i) {
-        const Window* c = I.Get(w.children[i]);
-        if (!c || !(c->style & WS_VISIBLE) || c->rect.IsEmpty()) continue;
+    for (std::size_t i = first; i < over.size(); ++i) {
+        const Window* c = over[i];
         const Rect part = c->rect.Intersect(area);
-        if (part.IsEmpty()) continue;
         const Rect inChild = part.Offset(-c->rect.left, -c->rect.top);
         const int cx = x + part.left - area.left, cy = y + part.top - area.top;
         if (PlacedByCopy(*c)) {
@@ -127,8 +123,9 @@ void ComposeInto(const WindowSystem::Impl& I, const Window& w, const Rect& area,
 
 // The pixels of `area` (client pixels of `w`) of the window with its visible
 // children over it; what lies outside its surface is 0.
-Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
-    Surface out(area.Width(), area.Height(), 0);
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface out) {
+    // Every pixel is written: what the memory held before does not matter.
+    out.Reshape(area.Width(), area.Height());
     ComposeInto(I, w, area, out, 0, 0);
     return out;
 }
@@ -145,9 +142,9 @@ Surface WindowSystem::Compose(Hwnd h) const {
     return impl_->ComposePart(*w, {0, 0, w->surface.Width(), w->surface.Height()});
 }
 
-Surface WindowSystem::Impl::ComposePart(const Window& w, const Rect& area) const {
+Surface WindowSystem::Impl::ComposePart(const Window& w, const Rect& area, Surface reuse) const {
     if (area.IsEmpty()) return {};
-    Surface out = ComposeArea(*this, w, area);
+    Surface out = ComposeArea(*this, w, area, std::move(reuse));
     if (w.region) {
         for (int y = 0; y < out.Height(); ++y)
             for (int x = 0; x < out.Width(); ++x)

@@ -136,6 +136,9 @@ struct WindowSystem::Impl {
     // Runs the handlers of the watched descriptors that are ready now.
     bool PollDescriptors();
     bool screenDirty = true;
+    // The pictures of the last present's parts, whose memory the next present
+    // composes into: fresh memory for each part is a good share of a present.
+    std::vector<Surface> spareParts;
 
     Hwnd capture = 0;
     Hwnd focus = 0;
@@ -212,8 +215,9 @@ struct WindowSystem::Impl {
     // Only the top-level window's attributes (text, place, alpha) changed.
     void MarkAttributes(Hwnd h);
     void Present();
-    // `area` (client pixels of top-level `w`) composed, clipped to its region.
-    Surface ComposePart(const Window& w, const Rect& area) const;
+    // `area` (client pixels of top-level `w`) composed, clipped to its region;
+    // into the memory of `reuse` when it has some.
+    Surface ComposePart(const Window& w, const Rect& area, Surface reuse = {}) const;
     void DestroyTree(Hwnd h);
     void SendDestroy(Hwnd h);
     void SendNcDestroy(Hwnd h);
