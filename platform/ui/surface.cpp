@@ -45,7 +45,10 @@ void Surface::FillRect(const Rect& r, Pixel p) {
 void Surface::Reshape(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    // Never smaller: a smaller picture between two larger ones would have
+    // the second's new pixels zeroed for nothing.
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    if (pixels_.size() < n) pixels_.resize(n);
     pending_ = false;
 }
 

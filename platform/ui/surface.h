@@ -53,8 +53,9 @@ public:
     void FillRect(const Rect& r, Pixel p);
     // New size; the overlapping top-left part is kept, new pixels get `fill`.
     void Resize(int width, int height, Pixel fill);
-    // The new size with pixels of no given value, in the memory it has: for
-    // a picture of which every pixel is written next.
+    // The new size with pixels of no given value, in the memory it has (kept
+    // when the size shrinks): for a picture of which every pixel is written
+    // next.
     void Reshape(int width, int height);
     // Copy `src` to (x, y), clipped to this surface.
     void Blit(const Surface& src, int x, int y);

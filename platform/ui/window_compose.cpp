@@ -116,8 +116,10 @@ void ComposeInto(const WindowSystem::Impl& I, const Window& w, const Rect& area,
             ComposeInto(I, *c, inChild, out, cx, cy);
             continue;
         }
-        Surface cs = ComposeArea(I, *c, inChild);
+        // A button with a window region is placed through one at every step.
+        Surface cs = ComposeArea(I, *c, inChild, TakeKeptPicture());
         Place(out, cs, cx, cy, *c, inChild.left, inChild.top);
+        KeepPicture(std::move(cs));
     }
 }
 
@@ -134,7 +136,30 @@ Surface ComposeTree(const WindowSystem::Impl& I, const Window& w) {
     return ComposeArea(I, w, {0, 0, w.surface.Width(), w.surface.Height()});
 }
 
+// The kept pictures of this thread: a few, none larger than a wide bar's
+// (a whole window's picture is let go).
+constexpr std::size_t kKeptPictures = 16;
+constexpr long long kKeptPixels = 64 * 1024;
+std::vector<Surface>& KeptPictures() {
+    static thread_local std::vector<Surface> kept;
+    return kept;
+}
+
 }  // namespace
+
+Surface TakeKeptPicture() {
+    std::vector<Surface>& kept = KeptPictures();
+    if (kept.empty()) return {};
+    Surface s = std::move(kept.back());
+    kept.pop_back();
+    return s;
+}
+
+void KeepPicture(Surface s) {
+    std::vector<Surface>& kept = KeptPictures();
+    if (kept.size() < kKeptPictures && static_cast<long long>(s.Width()) * s.Height() <= kKeptPixels)
+        kept.push_back(std::move(s));
+}
 
 Surface WindowSystem::Compose(Hwnd h) const {
     const Window* w = impl_->Get(h);

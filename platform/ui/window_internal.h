@@ -136,9 +136,6 @@ struct WindowSystem::Impl {
     // Runs the handlers of the watched descriptors that are ready now.
     bool PollDescriptors();
     bool screenDirty = true;
-    // The pictures of the last present's parts, whose memory the next present
-    // composes into: fresh memory for each part is a good share of a present.
-    std::vector<Surface> spareParts;
 
     Hwnd capture = 0;
     Hwnd focus = 0;
@@ -216,7 +213,7 @@ struct WindowSystem::Impl {
     void MarkAttributes(Hwnd h);
     void Present();
     // `area` (client pixels of top-level `w`) composed, clipped to its region;
-    // into the memory of `reuse` when it has some.
+    // into the memory of `reuse` (TakeKeptPicture) when it has some.
     Surface ComposePart(const Window& w, const Rect& area, Surface reuse = {}) const;
     void DestroyTree(Hwnd h);
     void SendDestroy(Hwnd h);
@@ -224,5 +221,11 @@ struct WindowSystem::Impl {
 };
 
 std::string LowerAscii(std::string_view s);
+
+// Pictures whose memory the next compose writes into, on this thread: fresh
+// zeroed memory for each part of each present is a good share of a present.
+// Take one (empty when none is kept) and keep it again once it is shown.
+Surface TakeKeptPicture();
+void KeepPicture(Surface s);
 
 }  // namespace vyx::platform::ui

@@ -2,7 +2,6 @@
 // changed (invalidated, painted, moved, shown or hidden windows), and one
 // present per pump composes just those parts and hands them over.
 #include <algorithm>
-#include <utility>
 
 #include "platform/draw/update_lock.h"
 #include "platform/ui/window_internal.h"
@@ -13,8 +12,6 @@ namespace {
 
 // More separate parts than this are sent as the one rectangle around them.
 constexpr std::size_t kMaxParts = 8;
-// The largest picture of a part kept for the next present (a wide bar).
-constexpr long long kSparePixels = 64 * 1024;
 
 bool Touch(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -99,29 +96,16 @@ void WindowSystem::Impl::Present() {
         }
         const Size size{w->rect.Width(), w->rect.Height()};
         if (!(size == w->presentedSize)) w->toPresent.assign(1, Rect{0, 0, size.cx, size.cy});
-        // Taken, not shared: a present the host call runs has its own.
-        std::vector<Surface> spare = std::exchange(spareParts, {});
         std::vector<PresentedPart> parts;
         for (const Rect& r : w->toPresent) {
             const Rect a = r.Intersect({0, 0, w->surface.Width(), w->surface.Height()});
-            if (a.IsEmpty()) continue;
-            Surface reuse;
-            if (!spare.empty()) {
-                reuse = std::move(spare.back());
-                spare.pop_back();
-            }
-            parts.push_back({a, ComposePart(*w, a, std::move(reuse))});
+            if (!a.IsEmpty()) parts.push_back({a, ComposePart(*w, a, TakeKeptPicture())});
         }
         w->toPresent.clear();
         w->presentDue = false;
         w->presentedSize = size;
         host.Present(t, parts, self->WindowRect(t), w->alpha);
-        // Small parts are kept (progress steps, a caption); a whole window's
-        // picture is let go.
-        for (PresentedPart& p : parts)
-            if (static_cast<long long>(p.pixels.Width()) * p.pixels.Height() <= kSparePixels)
-                spare.push_back(std::move(p.pixels));
-        spareParts = std::move(spare);
+        for (PresentedPart& p : parts) KeepPicture(std::move(p.pixels));
     }
 }
 
