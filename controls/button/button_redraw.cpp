@@ -74,6 +74,7 @@ void ctlButton::RefreshButton(std::string Reason, std::int32_t Status, bool Fade
 void ctlButton::RenderStatePictures(bool tracked) {
     for (int k = 0; k < 4; ++k) {
         if (k != Status_) {
+            if (k == statusShown_) shownChange_.reset();
             staleStates_ |= 1u << k;
             statePictures_[k].reset();
             drawnLooks_[k].reset();
@@ -88,6 +89,7 @@ void ctlButton::RenderStatePictures(bool tracked) {
 }
 
 void ctlButton::RenderStatePicture(int k) {
+    if (k == statusShown_) shownChange_.reset();
     staleStates_ &= ~(1u << k);
     statePictures_[k].reset();
     drawnLooks_[k].reset();
@@ -140,6 +142,7 @@ bool ctlButton::RenderChangedParts(int k) {
         } catch (...) {
         }
         textsClipped_ = false;
+        if (k == statusShown_ && shownChange_) shownChange_ = shownChange_->Union(inside.Bounds());
     }
     drawnLooks_[k] = LookNow();
     ++partRenders_;
@@ -213,6 +216,7 @@ void ctlButton::FadeStep() {
     if (!backBuffer_ || backBuffer_->Width() != W || backBuffer_->Height() != H) {
         draw::DibPtr bmp = draw::DeviceContext::CreateCompatibleBitmap(W, H);
         backBuffer_ = bmp ? std::make_unique<draw::DeviceContext>(std::move(bmp)) : nullptr;
+        shownChange_.reset();
     }
     if (fadeAlpha_ >= 255) {
         if (tmrTimer_) tmrTimer_->SetEnabled(false);
@@ -226,8 +230,19 @@ void ctlButton::FadeStep() {
     if (Status_ >= 0 && Status_ <= 3 && backBuffer_ && statePictures_[Status_]) {
         draw::BlendFunction bf;
         bf.sourceConstantAlpha = static_cast<std::uint8_t>(fadeAlpha_);
-        backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
+        // A whole blend over the picture the back buffer shows already copies
+        // every pixel onto itself but for the few a progress step changed.
+        if (fadeAlpha_ >= 255 && statusShown_ == Status_ && shownChange_) {
+            const draw::Rect& r = *shownChange_;
+            if (!r.IsEmpty())
+                backBuffer_->AlphaBlend(r.left, r.top, r.Width(), r.Height(), *statePictures_[Status_], r.left, r.top,
+                                        r.Width(), r.Height(), bf);
+        } else {
+            backBuffer_->AlphaBlend(0, 0, W, H, *statePictures_[Status_], 0, 0, W, H, bf);
+        }
         statusShown_ = fadeAlpha_ >= 255 ? Status_ : -1;
+        if (statusShown_ >= 0) shownChange_.emplace();
+        else shownChange_.reset();
         blendedAt_ = sys->GetHost().TickCount();
         KeepRecord(blends_, Status_, fadeAlpha_, *blendedAt_);
     }
@@ -274,6 +289,7 @@ const draw::Dib* ctlButton::BackBuffer() const { return backBuffer_ ? backBuffer
 
 void ctlButton::ReleaseStateBitmaps() {
     for (auto& p : statePictures_) p.reset();
+    shownChange_.reset();
 }
 
 void ctlButton::FlashButton(std::int32_t newValue, std::int32_t IntervalMilliseconds) {

@@ -542,6 +542,9 @@ private:
     std::int32_t fadeAlpha_ = 255;
     // The state whose picture the last whole blend (at 255) showed; -1: none.
     std::int32_t statusShown_ = -1;
+    // The part of that state's picture drawn again since that blend; unset:
+    // unknown (the picture was made anew), the whole is blended.
+    std::optional<platform::draw::Rect> shownChange_;
     std::vector<FadeBlend> blends_;
     // The host clock when a blend last reached the surface; none yet: unset.
     std::optional<std::uint32_t> blendedAt_;

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_host.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +66,9 @@ struct GtkHost::Native {
     // (its first position reports) is no move of the user's.
     bool settling = false;
     std::string title;  // what the window manager was last given
+    // The graphics context of the image requests, made at the first.
+    GC gc = nullptr;
+    Display* gcDisplay = nullptr;
 };
 
 namespace {
@@ -83,6 +87,61 @@ void SizeImage(GtkHost::Native* n, Size size) {
         n->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
 }
 
+// Puts the `areas` of the image straight on the X window as image requests,
+// which the server answers with nothing: cairo's upload of them through a
+// shared-memory segment brings back a completion event for each, and each
+// event wakes the next wait of the loop for nothing. False where the
+// window's pixels are not the image's (another depth or channel order).
+bool PutImageAreas(GtkHost::Native* n, GdkWindow* top, GdkWindow* area, const std::vector<Rect>& areas) {
+    GdkVisual* visual = gdk_window_get_visual(area);
+    guint32 red = 0, green = 0, blue = 0;
+    if (!visual) return false;
+    gdk_visual_get_red_pixel_details(visual, &red, nullptr, nullptr);
+    gdk_visual_get_green_pixel_details(visual, &green, nullptr, nullptr);
+    gdk_visual_get_blue_pixel_details(visual, &blue, nullptr, nullptr);
+    if (gdk_visual_get_depth(visual) != 24 || gdk_visual_get_visual_type(visual) != GDK_VISUAL_TRUE_COLOR ||
+        red != 0xFF0000u || green != 0xFF00u || blue != 0xFFu)
+        return false;
+    // The drawing area is a part of the toplevel's X window unless GDK gave
+    // it one of its own.
+    int ox = 0, oy = 0;
+    GdkWindow* native = area;
+    for (; native != top && !gdk_window_has_native(native); native = gdk_window_get_parent(native)) {
+        int x = 0, y = 0;
+        gdk_window_get_position(native, &x, &y);
+        ox += x, oy += y;
+    }
+    Display* dpy = GDK_WINDOW_XDISPLAY(native);
+    const Window xid = GDK_WINDOW_XID(native);
+    if (!n->gc) {
+        XGCValues values{};
+        values.graphics_exposures = False;
+        n->gc = XCreateGC(dpy, xid, GCGraphicsExposures, &values);
+        n->gcDisplay = dpy;
+    }
+    // The image's pixels are 32-bit words 0x00RRGGBB in the machine's order.
+    XImage img{};
+    img.width = cairo_image_surface_get_width(n->image);
+    img.height = cairo_image_surface_get_height(n->image);
+    img.format = ZPixmap;
+    img.data = reinterpret_cast<char*>(cairo_image_surface_get_data(n->image));
+    img.byte_order = img.bitmap_bit_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    img.bitmap_unit = img.bitmap_pad = img.bits_per_pixel = 32;
+    img.depth = 24;
+    img.bytes_per_line = cairo_image_surface_get_stride(n->image);
+    img.red_mask = red, img.green_mask = green, img.blue_mask = blue;
+    if (!img.data || !XInitImage(&img)) return false;
+    const Rect shown = Rect{0, 0, gdk_window_get_width(area), gdk_window_get_height(area)}.Intersect(
+        {0, 0, img.width, img.height});
+    for (const Rect& r : areas) {
+        const Rect a = r.Intersect(shown);
+        if (!a.IsEmpty())
+            XPutImage(dpy, xid, n->gc, &img, a.left, a.top, a.left + ox, a.top + oy, static_cast<unsigned>(a.Width()),
+                      static_cast<unsigned>(a.Height()));
+    }
+    return true;
+}
+
 // Puts the `areas` of the image on an X11 window at once, drawn together
 // and sent in one flush. GTK's own redraw of a queued area runs a whole frame
 // of the toplevel (its frame clock's phases, the window's background, the
@@ -95,20 +154,23 @@ bool DrawNow(GtkHost::Native* n, const std::vector<Rect>& areas) {
     if (!top || !GDK_IS_X11_WINDOW(top) || !gdk_window_is_viewable(top)) return false;
     GdkWindow* area = gtk_widget_get_window(n->area);
     if (!area) return false;
-    // Straight onto the window's own surface, which GDK keeps, clipped to
-    // the drawing area: a drawing frame would first make a buffer of the
-    // region and then copy it.
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    cairo_t* cr = gdk_cairo_create(area);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    if (!cr) return false;
-    for (const Rect& a : areas) cairo_rectangle(cr, a.left, a.top, a.Width(), a.Height());
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, n->image, 0, 0);
-    cairo_paint(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    if (!drawn) return false;
+    cairo_surface_flush(n->image);
+    if (!PutImageAreas(n, top, area, areas)) {
+        // Straight onto the window's own surface, which GDK keeps, clipped
+        // to the drawing area: a drawing frame would first make a buffer of
+        // the region and then copy it.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        cairo_t* cr = gdk_cairo_create(area);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (!cr) return false;
+        for (const Rect& a : areas) cairo_rectangle(cr, a.left, a.top, a.Width(), a.Height());
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, n->image, 0, 0);
+        cairo_paint(cr);
+        const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        if (!drawn) return false;
+    }
     gdk_display_flush(gdk_window_get_display(top));
     return true;
 }
@@ -481,6 +543,7 @@ GtkHost::~GtkHost() {
         if (n->quietTimer) g_source_remove(n->quietTimer);
         if (n->dragWatch) g_source_remove(n->dragWatch);
         if (n->im) g_object_unref(n->im);
+        if (n->gc) XFreeGC(n->gcDisplay, n->gc);
         if (n->window) gtk_widget_destroy(n->window);
         if (n->image) cairo_surface_destroy(n->image);
         delete n;
@@ -640,15 +703,15 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     struct Seen {
         std::optional<DesktopFrame> told;
         bool maximized, iconified, shown;
-        std::string title;
         Rect rect;
         std::uint8_t alpha;
         bool shaped;
         bool operator==(const Seen&) const = default;
     };
     auto seen = [](const Native* n) {
-        return Seen{n->told, n->maximized, n->iconified, n->shown, n->title, n->rect, n->alpha, n->shape.has_value()};
+        return Seen{n->told, n->maximized, n->iconified, n->shown, n->rect, n->alpha, n->shape.has_value()};
     };
+    bool titled = false;
     const std::optional<Seen> before = n ? std::optional<Seen>(seen(n)) : std::nullopt;
     bool drawnNow = true;
     if (!n) {
@@ -729,6 +792,7 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     if (title.c_str() != n->title) {
         n->title = title.c_str();  // the text up to a NUL
         gtk_window_set_title(GTK_WINDOW(n->window), n->title.c_str());
+        titled = true;
     }
     if (!iconic) {
         SizeImage(n, {screenRect.Width(), screenRect.Height()});
@@ -766,7 +830,7 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
             !DrawNow(n, {Rect{0, 0, cairo_image_surface_get_width(n->image), cairo_image_surface_get_height(n->image)}}))
             gdk_display_flush(gtk_widget_get_display(n->window));
     }
-    if (!drawnNow || !before || !(*before == seen(n))) Touched();
+    if (!drawnNow || titled || !before || !(*before == seen(n))) Touched();
 }
 
 bool GtkHost::BeginDesktopDrag(Hwnd h, bool sizing) {
@@ -831,6 +895,7 @@ void GtkHost::WindowDestroyed(Hwnd h) {
         gtk_im_context_set_client_window(n->im, nullptr);
         g_object_unref(n->im);
     }
+    if (n->gc) XFreeGC(n->gcDisplay, n->gc);
     if (n->window) gtk_widget_destroy(n->window);
     if (n->image) cairo_surface_destroy(n->image);
     delete n;

@@ -42,6 +42,16 @@ void Surface::FillRect(const Rect& r, Pixel p) {
     for (int y = c.top; y < c.bottom; ++y) std::fill(Row(y) + c.left, Row(y) + c.right, p);
 }
 
+void Surface::Reshape(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    // Never smaller: a smaller picture between two larger ones would have
+    // the second's new pixels zeroed for nothing.
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    if (pixels_.size() < n) pixels_.resize(n);
+    pending_ = false;
+}
+
 void Surface::Resize(int width, int height, Pixel fill) {
     width = std::max(0, width);
     height = std::max(0, height);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/ui/types.h"
@@ -52,6 +53,10 @@ public:
     void FillRect(const Rect& r, Pixel p);
     // New size; the overlapping top-left part is kept, new pixels get `fill`.
     void Resize(int width, int height, Pixel fill);
+    // The new size with pixels of no given value, in the memory it has (kept
+    // when the size shrinks): for a picture of which every pixel is written
+    // next.
+    void Reshape(int width, int height);
     // Copy `src` to (x, y), clipped to this surface.
     void Blit(const Surface& src, int x, int y);
     // Takes from a picture of this surface's size (`rowOf(y)`: its row y)
@@ -83,9 +88,16 @@ std::vector<Rect> Surface::CopyDiffering(RowOf rowOf) {
     for (int y = 0; y < height_; ++y) {
         const Pixel* from = rowOf(y);
         Pixel* to = Row(y);
+        // A block of pixels at a time up to the first and the last that
+        // differ: a progress step changes a few columns of a wide row.
+        constexpr int kBlock = 16;
+        constexpr std::size_t kBlockBytes = kBlock * sizeof(Pixel);
         int left = 0, right = W;
+        while (left + kBlock <= W && std::memcmp(from + left, to + left, kBlockBytes) == 0) left += kBlock;
         while (left < W && from[left] == to[left]) ++left;
         if (left == W) continue;
+        while (right - kBlock > left && std::memcmp(from + right - kBlock, to + right - kBlock, kBlockBytes) == 0)
+            right -= kBlock;
         while (from[right - 1] == to[right - 1]) --right;
         std::copy(from + left, from + right, to + left);
         if (!runs.empty() && runs.back().bottom == y)

@@ -1,6 +1,7 @@
 // Composition of window surfaces: children over parents, clipped to their
 // parent's client area and to their own regions, layered alpha applied.
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/window_internal.h"
 
@@ -78,7 +79,7 @@ void Place(Surface& dst, const Surface& src, int x, int y, const Window& w, int 
 // A window placed without a region, a colour key or alpha: a plain copy.
 bool PlacedByCopy(const Window& w) { return !w.region && CopiesPixels(w); }
 
-Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area);
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface out = {});
 
 // Writes the pixels of `area` (client pixels of `w`) of the window with its
 // visible children over it into `out`, the area's top-left at (x, y); what
@@ -86,30 +87,47 @@ Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& ar
 // are composed straight into `out`: one picture for the whole tree, not one
 // per level copied into the next.
 void ComposeInto(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface& out, int x, int y) {
-    const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
-    if (!(own == area)) out.FillRect(Rect::FromSize(x, y, area.Width(), area.Height()), 0);
-    for (int row = own.top; row < own.bottom; ++row)
-        std::copy_n(w.surface.Row(row) + own.left, own.Width(), out.Row(row - area.top + y) + (own.left - area.left + x));
+    // The visible children that reach into the area, bottom first.
+    std::vector<const Window*> over;
     for (Hwnd ch : w.children) {
         const Window* c = I.Get(ch);
-        if (!c || !(c->style & WS_VISIBLE) || c->rect.IsEmpty()) continue;
+        if (c && (c->style & WS_VISIBLE) && !c->rect.Intersect(area).IsEmpty()) over.push_back(c);
+    }
+    // A child placed by a plain copy that covers the whole area (a status
+    // bar's changed part) writes every pixel of it: the window's own pixels
+    // and the children under that child would only be written over.
+    std::size_t first = over.size();
+    while (first > 0 && !(PlacedByCopy(*over[first - 1]) && over[first - 1]->rect.Intersect(area) == area)) --first;
+    if (first > 0) {
+        --first;
+    } else {
+        const Rect own = area.Intersect({0, 0, w.surface.Width(), w.surface.Height()});
+        if (!(own == area)) out.FillRect(Rect::FromSize(x, y, area.Width(), area.Height()), 0);
+        for (int row = own.top; row < own.bottom; ++row)
+            std::copy_n(w.surface.Row(row) + own.left, own.Width(),
+                        out.Row(row - area.top + y) + (own.left - area.left + x));
+    }
+    for (std::size_t i = first; i < over.size(); ++i) {
+        const Window* c = over[i];
         const Rect part = c->rect.Intersect(area);
-        if (part.IsEmpty()) continue;
         const Rect inChild = part.Offset(-c->rect.left, -c->rect.top);
         const int cx = x + part.left - area.left, cy = y + part.top - area.top;
         if (PlacedByCopy(*c)) {
             ComposeInto(I, *c, inChild, out, cx, cy);
             continue;
         }
-        Surface cs = ComposeArea(I, *c, inChild);
+        // A button with a window region is placed through one at every step.
+        Surface cs = ComposeArea(I, *c, inChild, TakeKeptPicture());
         Place(out, cs, cx, cy, *c, inChild.left, inChild.top);
+        KeepPicture(std::move(cs));
     }
 }
 
 // The pixels of `area` (client pixels of `w`) of the window with its visible
 // children over it; what lies outside its surface is 0.
-Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area) {
-    Surface out(area.Width(), area.Height(), 0);
+Surface ComposeArea(const WindowSystem::Impl& I, const Window& w, const Rect& area, Surface out) {
+    // Every pixel is written: what the memory held before does not matter.
+    out.Reshape(area.Width(), area.Height());
     ComposeInto(I, w, area, out, 0, 0);
     return out;
 }
@@ -118,7 +136,30 @@ Surface ComposeTree(const WindowSystem::Impl& I, const Window& w) {
     return ComposeArea(I, w, {0, 0, w.surface.Width(), w.surface.Height()});
 }
 
+// The kept pictures of this thread: a few, none larger than a wide bar's
+// (a whole window's picture is let go).
+constexpr std::size_t kKeptPictures = 16;
+constexpr long long kKeptPixels = 64 * 1024;
+std::vector<Surface>& KeptPictures() {
+    static thread_local std::vector<Surface> kept;
+    return kept;
+}
+
 }  // namespace
+
+Surface TakeKeptPicture() {
+    std::vector<Surface>& kept = KeptPictures();
+    if (kept.empty()) return {};
+    Surface s = std::move(kept.back());
+    kept.pop_back();
+    return s;
+}
+
+void KeepPicture(Surface s) {
+    std::vector<Surface>& kept = KeptPictures();
+    if (kept.size() < kKeptPictures && static_cast<long long>(s.Width()) * s.Height() <= kKeptPixels)
+        kept.push_back(std::move(s));
+}
 
 Surface WindowSystem::Compose(Hwnd h) const {
     const Window* w = impl_->Get(h);
@@ -126,9 +167,9 @@ Surface WindowSystem::Compose(Hwnd h) const {
     return impl_->ComposePart(*w, {0, 0, w->surface.Width(), w->surface.Height()});
 }
 
-Surface WindowSystem::Impl::ComposePart(const Window& w, const Rect& area) const {
+Surface WindowSystem::Impl::ComposePart(const Window& w, const Rect& area, Surface reuse) const {
     if (area.IsEmpty()) return {};
-    Surface out = ComposeArea(*this, w, area);
+    Surface out = ComposeArea(*this, w, area, std::move(reuse));
     if (w.region) {
         for (int y = 0; y < out.Height(); ++y)
             for (int x = 0; x < out.Width(); ++x)

@@ -212,13 +212,20 @@ struct WindowSystem::Impl {
     // Only the top-level window's attributes (text, place, alpha) changed.
     void MarkAttributes(Hwnd h);
     void Present();
-    // `area` (client pixels of top-level `w`) composed, clipped to its region.
-    Surface ComposePart(const Window& w, const Rect& area) const;
+    // `area` (client pixels of top-level `w`) composed, clipped to its region;
+    // into the memory of `reuse` (TakeKeptPicture) when it has some.
+    Surface ComposePart(const Window& w, const Rect& area, Surface reuse = {}) const;
     void DestroyTree(Hwnd h);
     void SendDestroy(Hwnd h);
     void SendNcDestroy(Hwnd h);
 };
 
 std::string LowerAscii(std::string_view s);
+
+// Pictures whose memory the next compose writes into, on this thread: fresh
+// zeroed memory for each part of each present is a good share of a present.
+// Take one (empty when none is kept) and keep it again once it is shown.
+Surface TakeKeptPicture();
+void KeepPicture(Surface s);
 
 }  // namespace vyx::platform::ui

@@ -99,12 +99,13 @@ void WindowSystem::Impl::Present() {
         std::vector<PresentedPart> parts;
         for (const Rect& r : w->toPresent) {
             const Rect a = r.Intersect({0, 0, w->surface.Width(), w->surface.Height()});
-            if (!a.IsEmpty()) parts.push_back({a, ComposePart(*w, a)});
+            if (!a.IsEmpty()) parts.push_back({a, ComposePart(*w, a, TakeKeptPicture())});
         }
         w->toPresent.clear();
         w->presentDue = false;
         w->presentedSize = size;
         host.Present(t, parts, self->WindowRect(t), w->alpha);
+        for (PresentedPart& p : parts) KeepPicture(std::move(p.pixels));
     }
 }
 

@@ -49,18 +49,25 @@ protected:
         return b;
     }
     // The first byte position where the state picture differs from a whole
-    // render of the same look, as "x,y"; empty when none does.
+    // render of the same look, or the back buffer the window shows from the
+    // state picture, as "x,y"; empty when none does.
     std::string DiffersFromWholeRender(ctlButton& b) {
         const draw::Dib* kept = b.StatePicture(b.Status());
         if (!kept) return "no picture";
         const draw::DibPtr whole = Paint(b, b.Checked() ? 2 : b.Status());
-        if (kept->Width() != whole->Width() || kept->Height() != whole->Height()) return "size";
-        for (int y = 0; y < kept->Height(); ++y)
-            for (int x = 0; x < kept->Width(); ++x)
-                if (kept->PixelAt(x, y) != whole->PixelAt(x, y)) {
+        if (std::string at = FirstDifference(*kept, *whole); !at.empty()) return at + " from a whole render";
+        const draw::Dib* shown = b.BackBuffer();
+        if (!shown) return "no back buffer";
+        if (std::string at = FirstDifference(*shown, *kept); !at.empty()) return at + " in the back buffer";
+        return {};
+    }
+    static std::string FirstDifference(const draw::Dib& a, const draw::Dib& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return "size";
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.PixelAt(x, y) != b.PixelAt(x, y)) {
                     char at[64];
-                    std::snprintf(at, sizeof at, "%d,%d: %08X, whole %08X", x, y, kept->PixelAt(x, y),
-                                  whole->PixelAt(x, y));
+                    std::snprintf(at, sizeof at, "%d,%d: %08X, not %08X", x, y, a.PixelAt(x, y), b.PixelAt(x, y));
                     return at;
                 }
         return {};

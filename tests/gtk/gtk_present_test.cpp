@@ -3,13 +3,17 @@
 // the time pass without running the desktop's queue.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glib.h>
+#include <gdk/gdkx.h>
 
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/window_system.h"
 #include "tests/support/filled_child.h"
 #include "tests/support/real_time_pump.h"
 #include "tests/support/screen_pixels.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/xvfb_rerun.h"
 
 namespace vyx::platform::gtk {
@@ -47,6 +51,73 @@ TEST(GtkPresent, AChangedPartIsOnTheScreenWhenThePresentReturns) {
     EXPECT_TRUE(shot.RgbNear(45, 35, 0x30B040, 0));
     EXPECT_TRUE(shot.RgbNear(10, 10, 0xF0F0F0, 0));  // the form around it is untouched
     shot.SaveIfFailed("present-now");
+}
+
+// Every X event wakes the next pump: a present that only puts pixels on the
+// screen brings none of an upload's answers back (a shared-memory upload's
+// completion, a copy's exposure events), on a plain window and on one the
+// window manager frames, whose pixels still land where they belong.
+TEST(GtkPresent, PresentsBringBackNoUploadEvents) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::WindowManagerScope wm;
+    struct Case {
+        const char* name;
+        std::uint32_t style;
+    };
+    for (const Case& c : {Case{"popup", WS_POPUP}, Case{"framed", WS_CAPTION | WS_SYSMENU}}) {
+        SCOPED_TRACE(c.name);
+        if (c.style != WS_POPUP && !wm.Running()) continue;
+        GtkHost host;
+        WindowSystem sys(host);
+        sys.RegisterClass({"QuietPresentForm", 0, {}, 0xFFF0F0F0u});
+        std::uint32_t fill = 0xFF2040C0u;
+        CreateParams fp;
+        fp.className = "QuietPresentForm";
+        fp.style = c.style;
+        fp.x = 100, fp.y = 90, fp.width = 400, fp.height = 240;
+        const Hwnd form = sys.CreateWindow(fp);
+        ASSERT_NE(form, 0);
+        const Hwnd child = vyx::testing::CreateFilledChild(sys, form, "QuietPresentForm", 20, 30, 320, 120, &fill);
+        sys.ShowWindow(form, SW_SHOW);
+        ASSERT_EQ(vyx::testing::SettleScreen(sys, form, -1, -1, [](const vyx::testing::ScreenPixels& s) {
+                      return s.Rgb(200, 100) == 0x2040C0u;
+                  }).Rgb(200, 100), 0x2040C0u);
+
+        Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+        int opcode = 0, shmEvents = -1, shmErrors = 0;
+        if (!XQueryExtension(dpy, "MIT-SHM", &opcode, &shmEvents, &shmErrors)) shmEvents = -1;
+        struct Count {
+            int shmCompletion;
+            int n = 0;
+        } count{shmEvents + 0 /* ShmCompletion */};
+        const GdkFilterFunc filter = [](GdkXEvent* x, GdkEvent*, gpointer p) {
+            auto* k = static_cast<Count*>(p);
+            const int type = static_cast<XEvent*>(x)->type;
+            if (type == k->shmCompletion || type == NoExpose || type == GraphicsExpose) ++k->n;
+            return GDK_FILTER_CONTINUE;
+        };
+        gdk_window_add_filter(nullptr, filter, &count);
+        const std::uint32_t colours[] = {0xFF30B040u, 0xFFC03020u, 0xFF8080F0u, 0xFF102030u};
+        for (std::uint32_t colour : colours) {
+            fill = colour;
+            sys.InvalidateRect(child, nullptr);
+            sys.DoEvents();
+        }
+        // Whatever the server sends for the requests has come once it has
+        // answered a round trip after them.
+        XSync(dpy, False);
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        gdk_window_remove_filter(nullptr, filter, &count);
+        EXPECT_EQ(count.n, 0);
+        const vyx::testing::ScreenPixels shot(sys, form);
+        ASSERT_TRUE(shot.Ok());
+        EXPECT_TRUE(shot.RgbNear(25, 35, 0x102030, 0));
+        EXPECT_TRUE(shot.RgbNear(339, 149, 0x102030, 0));
+        EXPECT_TRUE(shot.RgbNear(19, 29, 0xF0F0F0, 0));
+        EXPECT_TRUE(shot.RgbNear(340, 150, 0xF0F0F0, 0));
+        shot.SaveIfFailed(std::string("present-quiet-") + c.name);
+    }
 }
 
 TEST(GtkPresent, SleepUntilPassesTheTimeWithoutRunningTheQueue) {

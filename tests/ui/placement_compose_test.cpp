@@ -204,6 +204,22 @@ TEST(SurfaceTest, CopyDifferingTakesTheChangedPixelsInRuns) {
     EXPECT_TRUE(shown.CopyDiffering([&](int y) { return picture[y].data(); }).empty());
 }
 
+// Wide rows are compared a block at a time: a change on either side of a
+// block's edge, at the ends, or two changes far apart are each found whole.
+TEST(SurfaceTest, CopyDifferingFindsChangesAtEveryColumnOfAWideRow) {
+    constexpr int W = 70;
+    const std::vector<std::vector<int>> cases = {{0}, {15}, {16}, {17}, {31, 32}, {47}, {53}, {54}, {69}, {3, 66}, {0, 69}};
+    for (const std::vector<int>& columns : cases) {
+        Surface shown(W, 1, 0xFF000000u);
+        std::vector<Pixel> picture(W, 0xFF000000u);
+        for (int x : columns) picture[static_cast<std::size_t>(x)] = 0xFF102030u + static_cast<Pixel>(x);
+        const std::vector<Rect> runs = shown.CopyDiffering([&](int) { return picture.data(); });
+        ASSERT_EQ(runs.size(), 1u) << columns.front();
+        EXPECT_EQ(runs[0], (Rect{columns.front(), 0, columns.back() + 1, 1})) << columns.front();
+        for (int x = 0; x < W; ++x) EXPECT_EQ(shown.At(x, 0), picture[static_cast<std::size_t>(x)]) << x;
+    }
+}
+
 TEST(RegionTest, ShapesFollowThePlatformEdges) {
     Region r = Region::FromRect({2, 3, 6, 5});
     EXPECT_EQ(PixelCount(r), 8u);

@@ -134,6 +134,38 @@ TEST_F(PresentTest, PartsPutTogetherAreTheComposedWindowThroughAlphaKeysAndRegio
     }
 }
 
+// A part that one child covers whole is that child's pixels, with what lies
+// over it: overlapping siblings, a part inside the upper one, one across its
+// edge, one over the top window beside them.
+TEST_F(PresentTest, APartInsideOverlappingChildrenShowsTheUpperOne) {
+    Hwnd over = Child(top, 40, 35, 50, 30);  // over the right part of `a`
+    Hwnd deep = Child(over, 5, 5, 10, 10);
+    sys->DoEvents();
+    struct Case {
+        const char* name;
+        Hwnd h;
+        Rect part;
+    };
+    const Case cases[] = {
+        {"inside the upper child", a, {25, 8, 35, 14}},
+        {"across the upper child's edge", a, {15, 2, 30, 12}},
+        {"inside the lower child alone", a, {2, 2, 12, 12}},
+        {"the upper child's child", over, {0, 0, 50, 30}},
+        {"the top window under both", top, {30, 32, 70, 60}},
+    };
+    Pixel colour = 0xFF102030u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Hwnd h : {top, a, over, deep}) Paint(h, colour += 0x00030507u, h == c.h ? &c.part : nullptr);
+        sys->DoEvents();
+        EXPECT_TRUE(ShownIsComposed());
+        host.ClearPresented();
+        Paint(c.h, colour += 0x00110000u, &c.part);
+        sys->DoEvents();
+        EXPECT_TRUE(ShownIsComposed());
+    }
+}
+
 TEST_F(PresentTest, ALockedWindowPresentsItsChangesOnceUnlocked) {
     ASSERT_TRUE(draw::LockWindowUpdate(static_cast<draw::WindowId>(top)));
     Paint(a, 0xFF0000FFu);
