@@ -6,7 +6,6 @@
 #include <string>
 
 #include <glib.h>
-#include <gdk/gdkx.h>
 
 #include "platform/gtk/gtk_host.h"
 #include "platform/ui/window_system.h"
@@ -15,6 +14,9 @@
 #include "tests/support/screen_pixels.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/xvfb_rerun.h"
+
+// Last: Xlib's macros (RootWindow, Status, …) would rename what the headers above declare.
+#include <gdk/gdkx.h>
 
 namespace vyx::platform::gtk {
 namespace {
