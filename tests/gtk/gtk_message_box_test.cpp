@@ -88,21 +88,26 @@ TEST(GtkMessageBox, AKeyAClickAndAWatchedDescriptorEndTheWaitingBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Acts once, from a GLib timeout that the box's wait runs (no pump
-        // task, which would have the loop look every few moments), when the
-        // box is on the screen; the keys go to the window under the pointer.
+        // Acts from a GLib timeout that the box's wait runs (no pump task,
+        // which would have the loop look every few moments), when the box is
+        // on the screen; the keys go to the window under the pointer. On a
+        // loaded machine the first input can come before the box has the
+        // keyboard: it acts again while the box is still up half a second on.
         struct Act {
             ui::WindowSystem& sys;
             const Case& c;
             bool acted = false;
+            gint64 at = 0;
         } act{sys, c};
         const guint timer = g_timeout_add(
             20,
             [](gpointer p) -> gboolean {
                 auto* a = static_cast<Act*>(p);
-                const ui::Hwnd box = a->acted ? 0 : BoxOnScreen(a->sys);
+                if (a->acted && g_get_monotonic_time() - a->at < 500000) return G_SOURCE_CONTINUE;
+                const ui::Hwnd box = BoxOnScreen(a->sys);
                 if (!box) return G_SOURCE_CONTINUE;
                 a->acted = true;
+                a->at = g_get_monotonic_time();
                 const ui::Rect r = a->sys.WindowRect(box);
                 fake::FakePointerMove(r.left + 8, r.top + 8);
                 a->c.act(box);
