@@ -267,11 +267,10 @@ void ctlButton::FadeStep() {
     // A step run by the pump of another step (its timer came due meanwhile)
     // lets that pump go on instead of starting one more: on a slow machine
     // every pump would fire the next step inside it, without end.
-    static int fadePumps = 0;
-    if (fadePumps == 0) {
-        ++fadePumps;
+    if (fadePumps_ == 0) {
+        ++fadePumps_;
         struct Done {
-            ~Done() { --fadePumps; }
+            ~Done() { --fadePumps_; }
         } done;
         sys->DoEvents();
     }
@@ -307,9 +306,22 @@ void ctlButton::PauseUntil(std::uint32_t due) {
     sys->GetHost().SleepUntil(due);
 }
 
+bool ctlButton::StepChangesFill() const {
+    if (Status_ < 0 || Status_ > 3) return true;
+    const std::optional<DrawnLook>& drawn = drawnLooks_[Status_];
+    if (!drawn || drawn->look != lookChanges_ || drawn->caption != Caption_ || drawn->left != Left() ||
+        drawn->top != Top())
+        return true;
+    const std::int32_t W = ScaleWidth();
+    return ProgressWidthAt(W, drawn->value) != ProgressWidthAt(W, Value_);
+}
+
 bool ctlButton::StepReachesScreen(std::uint32_t at, std::uint32_t nextPictureAt) {
     ui::WindowSystem* sys = ui::WindowSystem::Current();
     if (!sys) return true;
+    // A step inside the pump of another step is not presented before the
+    // next one is drawn over it: no pump runs between them.
+    if (fadePumps_ > 0) return false;
     const std::uint32_t frame = sys->GetHost().FrameIntervalMs();
     if (nextPictureAt - at < frame) return false;
     // A picture drawn late (a busy real host) may come after `at`.
@@ -359,7 +371,7 @@ void ctlButton::SetValue(double v) {
             for (; i < kSteps && Value_ < v; ++i) {
                 Value_ += (d - 1) / 10.0;
                 const std::uint32_t at = start + kStepMs * i;
-                if (StepReachesScreen(at, start + kStepMs * kSteps)) {
+                if (StepReachesScreen(at, start + kStepMs * kSteps) && StepChangesFill()) {
                     PauseUntil(at);
                     trackedStep_ = true;
                     RefreshButton("Value_For...Next", Status_, false, 1, true);

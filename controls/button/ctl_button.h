@@ -439,6 +439,9 @@ private:
     }
     void SetButtonRegion();
     void FadeStep();
+    // Fade steps whose pump is running: a step run by that pump (its timer
+    // came due meanwhile, or a whole task run inside a click) pumps no more.
+    static inline int fadePumps_ = 0;
     bool ShowsStatePicture(bool rerendered);
     // Set while a press resets the form's buttons to their normal state.
     static inline bool formReset_ = false;
@@ -448,6 +451,10 @@ private:
     // the screen for a frame: the last picture has had its frame, and the
     // next comes at `nextPictureAt`, at least a frame later.
     bool StepReachesScreen(std::uint32_t at, std::uint32_t nextPictureAt);
+    // Whether a step of the Value animation at Value_ would change the
+    // picture shown: a long run's report moves the fill by less than a
+    // pixel, and its steps would draw, present and pause for nothing.
+    bool StepChangesFill() const;
 
     // Modes.
     void MouseClick();

@@ -637,6 +637,13 @@ bool GtkHost::WaitUntilOrReady(int fd, short events, std::uint32_t tick) {
             &w);
     }
     w.ready = false;
+    if (const std::int64_t now = g_get_monotonic_time(); answersDue_ > now) {
+        const auto held = TickCount() + static_cast<std::uint32_t>((answersDue_ - now + 999) / 1000);
+        xHeld_ = true;
+        WaitUntilOr(static_cast<std::int32_t>(held - tick) < 0 ? held : tick, w.ready);
+        xHeld_ = false;
+    }
+    answersDue_ = 0;
     WaitUntilOr(tick, w.ready);
     return true;
 }
@@ -702,17 +709,18 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
     // rest (a new window, a title, a place, a frame, …) may.
     struct Seen {
         std::optional<DesktopFrame> told;
-        bool maximized, iconified, shown;
-        Rect rect;
-        std::uint8_t alpha;
-        bool shaped;
+        bool maximized = false, iconified = false, shown = false;
+        Rect rect{};
+        std::uint8_t alpha = 0;
+        bool shaped = false;
         bool operator==(const Seen&) const = default;
     };
     auto seen = [](const Native* n) {
         return Seen{n->told, n->maximized, n->iconified, n->shown, n->rect, n->alpha, n->shape.has_value()};
     };
     bool titled = false;
-    const std::optional<Seen> before = n ? std::optional<Seen>(seen(n)) : std::nullopt;
+    const bool existed = n != nullptr;
+    const Seen before = existed ? seen(n) : Seen{};
     bool drawnNow = true;
     if (!n) {
         n = natives_[h] = new Native;
@@ -793,6 +801,7 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
         n->title = title.c_str();  // the text up to a NUL
         gtk_window_set_title(GTK_WINDOW(n->window), n->title.c_str());
         titled = true;
+        answersDue_ = g_get_monotonic_time() + kAnswersGatherUs;
     }
     if (!iconic) {
         SizeImage(n, {screenRect.Width(), screenRect.Height()});
@@ -830,7 +839,7 @@ void GtkHost::Present(Hwnd h, const std::vector<PresentedPart>& parts, const Rec
             !DrawNow(n, {Rect{0, 0, cairo_image_surface_get_width(n->image), cairo_image_surface_get_height(n->image)}}))
             gdk_display_flush(gtk_widget_get_display(n->window));
     }
-    if (!drawnNow || titled || !before || !(*before == seen(n))) Touched();
+    if (!drawnNow || titled || !existed || !(before == seen(n))) Touched();
 }
 
 bool GtkHost::BeginDesktopDrag(Hwnd h, bool sizing) {

@@ -45,6 +45,13 @@ public:
     void SleepUntil(std::uint32_t tick) override;
     bool WaitForInput(std::uint32_t timeoutMs) override;
     bool WaitUntilOrReady(int fd, short events, std::uint32_t tick) override;
+    // A new title is answered by the X server (the window's name properties,
+    // four of them) and by the window manager (the names it shows, two more)
+    // a moment later, each answer a wake-up of its own: a wait on a
+    // descriptor (a tool's, between its reports) that begins within this
+    // long of the present lets them gather and takes them in one turn. Input
+    // waits that long at most.
+    static constexpr std::int64_t kAnswersGatherUs = 15000;
     void WatchDescriptor(int fd, short events) override;
     void UnwatchDescriptor(int fd) override;
     void OnPump() override;
@@ -120,6 +127,11 @@ private:
     std::int64_t quietAt_ = 0;  // g_get_monotonic_time() microseconds
     std::int64_t glibDue_ = 0;  // when GLib's next timeout comes due
     std::vector<GPollFD> pollFds_;
+    // Until when (g_get_monotonic_time() microseconds) the answers to a new
+    // title gather; while xHeld_, a waiting turn does not look at the X
+    // connection.
+    std::int64_t answersDue_ = 0;
+    bool xHeld_ = false;
     // A quiet turn counts this long: code of the program's that calls GTK
     // itself (a dialog, the tray icon) may have added work to the loop.
     static constexpr std::int64_t kQuietUs = 8000;

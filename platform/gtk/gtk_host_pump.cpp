@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include <gdk/gdkx.h>
 // Xlib's output buffer, to flush it only when it holds something (an empty
@@ -52,7 +53,18 @@ bool GtkHost::Step(int waitMs) {
     bool seen = false;  // a descriptor reported something
     if (n > 0 || wait > 0) {
         for (gint i = 0; i < n; ++i) pollFds_[static_cast<std::size_t>(i)].revents = 0;
+        // Answers to a new title gather on the X connection meanwhile.
+        GPollFD* held = nullptr;
+        gushort heldEvents = 0;
+        if (xHeld_ && wait > 0)
+            if (GdkDisplay* d = gdk_display_get_default(); d && GDK_IS_X11_DISPLAY(d)) {
+                const int x = ConnectionNumber(GDK_DISPLAY_XDISPLAY(d));
+                for (gint i = 0; i < n && !held; ++i)
+                    if (pollFds_[static_cast<std::size_t>(i)].fd == x) held = &pollFds_[static_cast<std::size_t>(i)];
+                if (held) heldEvents = std::exchange(held->events, gushort{0});
+            }
         g_main_context_get_poll_func(c)(pollFds_.data(), static_cast<guint>(n), wait);
+        if (held) held->events = heldEvents;
         for (gint i = 0; i < n && !seen; ++i) seen = pollFds_[static_cast<std::size_t>(i)].revents != 0;
     }
     const std::int64_t looked = wait > 0 ? g_get_monotonic_time() : at;

@@ -369,6 +369,7 @@ TEST_F(ButtonRedrawTest, AValueRiseDrawsOnlyTheStepsThatStayAFrameOnTheScreen) {
         bool pictureFresh;  // the last picture was drawn just before the rise
         std::vector<double> drawn;
         std::vector<std::uint32_t> at;  // ms after the rise began
+        double max = 100;
     } cases[] = {
         {"60 Hz after a fresh picture: half-way and the value", 16, true, {49.5, 100}, {20, 50}},
         {"60 Hz after an old picture: the first step too", 16, false, {9.9, 49.5, 100}, {0, 20, 50}},
@@ -377,10 +378,19 @@ TEST_F(ButtonRedrawTest, AValueRiseDrawsOnlyTheStepsThatStayAFrameOnTheScreen) {
          true,
          {19.8, 29.7, 39.6, 49.5, 59.4, 69.3, 79.2, 89.1, 99, 100},
          {5, 10, 15, 20, 25, 30, 35, 40, 45, 50}},
+        // A long run's report: past the first step, which makes the fill
+        // appear, the fill moves by less than a pixel a step.
+        {"a rise whose later steps move the fill by no pixel: the first step and the value",
+         16,
+         false,
+         {9.9, 100},
+         {0, 50},
+         100000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.SetFrameInterval(c.frame);
+        b.SetMax(c.max);
         b.SetValue(0);
         if (!c.pictureFresh) host.Advance(100);
         seen.clear();
@@ -409,6 +419,49 @@ TEST_F(ButtonRedrawTest, AValueRiseDrawsOnlyTheStepsThatStayAFrameOnTheScreen) {
             for (int x = 0; x < whole.Width(); x += 2) ASSERT_EQ(shown.At(x, y), whole.At(x, y)) << x << "," << y;
     }
     sys->RemovePumpTask(task);
+}
+
+// A press fades the form's buttons, and the click comes in the pump of that
+// fade step: a task run from the click (a conversion, its status bar's
+// reports) runs there. A step of a rise drawn there is not presented before
+// the next is drawn over it, so only the value is drawn, at the same time.
+TEST_F(ButtonRedrawTest, ARiseInsideTheClickOfAnotherButtonDrawsOnlyTheValue) {
+    host.RecordPresentation(true);
+    host.SetFrameInterval(16);
+    ctlButton& starter = Add(20, 60, 80, 30);
+    ctlButton& bar = Add(20, 20, 80, 30);
+    ShowForm();
+    const ui::Hwnd top = sys->RootWindow(bar.hWnd());
+    std::vector<double> seen;
+    std::uint32_t start = 0, took = 0;
+    starter.Click.Connect([&] {
+        const std::uint32_t task = sys->AddPumpTask([&] { seen.push_back(bar.Value()); });
+        start = host.TickCount();
+        bar.SetValue(100);
+        took = host.TickCount() - start;
+        sys->RemovePumpTask(task);
+    });
+    MoveTo(At(starter));
+    host.Advance(100);
+    // Press and release arrive together, as a quick click's do.
+    host.Press(ui::MouseButton::Left);
+    host.Release(ui::MouseButton::Left);
+    sys->DoEvents();
+    ASSERT_NE(start, 0u) << "the click ran";
+    EXPECT_EQ(took, 50u);
+    // No pump ran between the start and the value: the fade's pump is the
+    // one running the click.
+    EXPECT_TRUE(seen.empty());
+    sys->DoEvents();
+    const ui::Surface whole = sys->Compose(top);
+    const ui::Surface& shown = host.Shown(top);
+    ASSERT_EQ(shown.Width(), whole.Width());
+    for (int y = 0; y < whole.Height(); y += 2)
+        for (int x = 0; x < whole.Width(); x += 2) ASSERT_EQ(shown.At(x, y), whole.At(x, y)) << x << "," << y;
+    std::vector<std::string> rise;
+    for (const auto& r : bar.RedrawRequests())
+        if (r.reason.rfind("Value", 0) == 0) rise.push_back(r.reason);
+    EXPECT_EQ(rise, (std::vector<std::string>{"Value"}));
 }
 
 TEST_F(ButtonRedrawTest, ValueClampsFallsAndRefusals) {

@@ -6,11 +6,25 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/gtk/gtk_host.h"
+#include "platform/ui/window_system.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/test_pipe.h"
+#include "tests/support/window_manager.h"
+#include "tests/support/x_drag_source.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/xvfb_rerun.h"
+
+// Last: Xlib's macros (RootWindow, Status, …) would rename what the headers above declare.
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
 
 namespace vyx::platform::gtk {
 namespace {
@@ -95,6 +109,106 @@ TEST(GtkDescriptorWatch, AReadyDescriptorEndsTheWaitUntilThePumpTakesIt) {
     tick = host.TickCount() + 100;
     host.WaitUntil(tick);
     EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "unwatched: data ends no wait";
+}
+
+}  // namespace
+}  // namespace vyx::platform::gtk
+
+namespace vyx::platform::gtk {
+namespace {
+
+using namespace vyx::platform::ui;
+
+// What a thread's /proc entry says it does: 'S' while it sleeps in a wait.
+char ThreadState(pid_t tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+// The answers to a new title (the X server's name properties, the window
+// manager's shown names) gather while the wait on a descriptor that follows
+// its present begins: what comes on the X connection then is taken once the
+// gathering is over, in one turn. Input that comes meanwhile still ends the
+// wait.
+TEST(GtkDescriptorWait, ANewTitlesAnswersGatherAndInputStillEndsTheWait) {
+    VYX_NEED_DISPLAY();
+    vyx::testing::WindowManagerScope wm;
+    GtkHost host;
+    WindowSystem sys(host);
+    sys.RegisterClass({"TitledWaitForm", 0, {}, 0xFFF0F0F0u});
+    CreateParams fp;
+    fp.className = "TitledWaitForm";
+    fp.text = "第一";
+    fp.style = wm.Running() ? WS_CAPTION | WS_SYSMENU : WS_POPUP;
+    fp.x = 100, fp.y = 90, fp.width = 300, fp.height = 200;
+    const Hwnd form = sys.CreateWindow(fp);
+    ASSERT_NE(form, 0);
+    sys.ShowWindow(form, SW_SHOW);
+    ASSERT_EQ(vyx::testing::SettleScreen(sys, form, -1, -1, [](const vyx::testing::ScreenPixels& s) {
+                  return s.Rgb(150, 100) == 0xF0F0F0u;
+              }).Rgb(150, 100), 0xF0F0F0u);
+    const vyx::testing::XWindowArea area = vyx::testing::FindWindowOfProcess(::getpid(), 5000);
+    ASSERT_NE(area.window, 0u);
+    // What the window manager sends about the new window comes first.
+    for (int i = 0; i < 5; ++i) {
+        host.WaitUntil(host.TickCount() + 50);
+        sys.DoEvents();
+    }
+
+    // Another client changes a property of the window while the wait sleeps:
+    // its note comes on the X connection during the gathering.
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    struct Note {
+        Atom atom = 0;
+        std::int64_t at = 0;  // when GTK took it
+    } note{XInternAtom(dpy, "_VYX_TEST_NOTE", False)};
+    const GdkFilterFunc filter = [](GdkXEvent* x, GdkEvent*, gpointer p) {
+        auto* n = static_cast<Note*>(p);
+        const XEvent* e = static_cast<XEvent*>(x);
+        if (e->type == PropertyNotify && e->xproperty.atom == n->atom && n->at == 0) n->at = g_get_monotonic_time();
+        return GDK_FILTER_CONTINUE;
+    };
+    gdk_window_add_filter(nullptr, filter, &note);
+    const pid_t mainThread = static_cast<pid_t>(::syscall(SYS_gettid));
+    std::atomic<bool> waiting{false};
+    std::thread other([&] {
+        while (!waiting) std::this_thread::yield();
+        for (int i = 0; i < 20000 && ThreadState(mainThread) != 'S'; ++i) ::usleep(100);
+        Display* o = XOpenDisplay(nullptr);
+        if (!o) return;
+        const long one = 1;
+        XChangeProperty(o, area.window, note.atom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&one), 1);
+        XCloseDisplay(o);
+    });
+    Pipe p;
+    const std::int64_t before = g_get_monotonic_time();
+    sys.SetWindowText(form, "第二");
+    sys.DoEvents();
+    waiting = true;
+    std::uint32_t tick = host.TickCount() + 300;
+    EXPECT_TRUE(host.WaitUntilOrReady(p.fd[0], POLLIN, tick));
+    other.join();
+    EXPECT_LE(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "nothing ends this wait early";
+    for (int i = 0; i < 100 && note.at == 0; ++i) {
+        host.WaitUntil(host.TickCount() + 20);
+        sys.DoEvents();
+    }
+    ASSERT_NE(note.at, 0) << "the note came";
+    EXPECT_GE(note.at - before, GtkHost::kAnswersGatherUs - 1000);
+
+    // The pointer comes into the window while the next title's answers gather.
+    sys.SetWindowText(form, "第三");
+    sys.DoEvents();
+    const Point in = sys.ClientToScreen(form, {150, 100});
+    controls::testing::FakePointerMove(in.x, in.y);
+    tick = host.TickCount() + 20000;
+    EXPECT_TRUE(host.WaitUntilOrReady(p.fd[0], POLLIN, tick));
+    EXPECT_GT(static_cast<std::int32_t>(tick - host.TickCount()), 0) << "the input ended the wait";
+    gdk_window_remove_filter(nullptr, filter, &note);
 }
 
 }  // namespace
