@@ -1,0 +1,389 @@
+#include "platform/draw/text_pieces.h"
+
+#include <hb-ot.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/draw/glyph_fonts.h"
+#include "platform/draw/text_engine.h"
+
+namespace vyx::platform::draw::text {
+namespace {
+
+// Characters with no bidi, no marks, no breaks, tabs or ignorables: Pango
+// itemizes and shapes them as plain left-to-right text.
+bool PlainChar(gunichar c) {
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0x3000 && c <= 0x3029) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF5E);
+}
+
+hb_tag_t Tag(const char* t) { return HB_TAG(t[0], t[1], t[2], t[3]); }
+
+bool HasTable(hb_face_t* face, const char* tag) {
+    hb_blob_t* blob = hb_face_reference_table(face, Tag(tag));
+    const bool has = hb_blob_get_length(blob) > 0;
+    hb_blob_destroy(blob);
+    return has;
+}
+
+// Adds the glyphs of every pair of a legacy 'kern' table; false for a
+// table this reader does not know (HarfBuzz may kern with it).
+bool AddKernPairs(hb_face_t* face, hb_set_t* touched) {
+    hb_blob_t* blob = hb_face_reference_table(face, Tag("kern"));
+    unsigned size = 0;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(hb_blob_get_data(blob, &size));
+    auto u16 = [&](unsigned at) { return static_cast<unsigned>(p[at] << 8 | p[at + 1]); };
+    bool known = true;
+    if (size >= 4) {
+        known = u16(0) == 0;  // the OpenType version; Apple's is another
+        const unsigned tables = u16(2);
+        unsigned at = 4;
+        for (unsigned t = 0; known && t < tables; ++t) {
+            if (at + 14 > size) {
+                known = false;
+                break;
+            }
+            const unsigned length = u16(at + 2), format = u16(at + 4) >> 8;
+            const unsigned pairs = u16(at + 6);
+            if (format != 0 || length < 14 || at + 14 + pairs * 6u > size) {
+                known = false;
+                break;
+            }
+            for (unsigned i = 0; i < pairs; ++i) {
+                hb_set_add(touched, u16(at + 14 + i * 6));
+                hb_set_add(touched, u16(at + 14 + i * 6 + 2));
+            }
+            at += length;
+        }
+    }
+    hb_blob_destroy(blob);
+    return known;
+}
+
+// The glyphs a font's shaping of one script and language can change or
+// look at: every lookup of its shape plan, and the pairs of a kern table.
+// A glyph outside them is shaped alone as within any neighbours.
+struct Reach {
+    hb_set_t* touched = nullptr;
+    bool usable = false;
+};
+
+Reach FindReach(PangoFont* font, const PangoAnalysis& analysis) {
+    Reach r;
+    r.touched = hb_set_create();
+    hb_font_t* hb = pango_font_get_hb_font(font);
+    if (!hb) return r;
+    hb_face_t* face = hb_font_get_face(hb);
+    // Apple's layout tables shape instead of OpenType's.
+    for (const char* t : {"morx", "mort", "kerx", "trak"})
+        if (HasTable(face, t)) return r;
+    if (!AddKernPairs(face, r.touched)) return r;
+    hb_feature_t features[32];
+    guint count = 0;
+    pango_font_get_features(font, features, 32, &count);
+    hb_segment_properties_t props = HB_SEGMENT_PROPERTIES_DEFAULT;
+    props.direction = HB_DIRECTION_LTR;
+    props.script = hb_script_from_iso15924_tag(g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(analysis.script)));
+    props.language = hb_language_from_string(pango_language_to_string(analysis.language), -1);
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &props, features, count, nullptr);
+    for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+        hb_set_t* lookups = hb_set_create();
+        hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+        for (hb_codepoint_t i = HB_SET_VALUE_INVALID; hb_set_next(lookups, &i);)
+            hb_ot_layout_lookup_collect_glyphs(face, table, i, r.touched, r.touched, r.touched, r.touched);
+        hb_set_destroy(lookups);
+    }
+    hb_shape_plan_destroy(plan);
+    r.usable = true;
+    return r;
+}
+
+// A shaped piece: its glyphs, their ink columns and its logical box.
+struct Piece {
+    std::vector<PangoGlyphInfo> glyphs;
+    std::vector<std::pair<int, int>> ink;  // x and width, Pango units
+    int width = 0, top = 0, bottom = 0;    // the logical box, from the baseline
+    bool unknown = false;                  // a glyph the font lacks: Pango draws a box
+};
+
+Piece Shape(std::string_view text, const PangoAnalysis& analysis) {
+    Piece p;
+    PangoGlyphString* gs = pango_glyph_string_new();
+    pango_shape_with_flags(text.data(), static_cast<int>(text.size()), text.data(), static_cast<int>(text.size()),
+                           &analysis, gs, PANGO_SHAPE_NONE);
+    PangoRectangle logical{};
+    pango_glyph_string_extents(gs, analysis.font, nullptr, &logical);
+    p.width = logical.width;
+    p.top = logical.y;
+    p.bottom = logical.y + logical.height;
+    p.glyphs.assign(gs->glyphs, gs->glyphs + gs->num_glyphs);
+    for (const PangoGlyphInfo& g : p.glyphs) {
+        PangoRectangle ink{};
+        if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) p.unknown = true;
+        if (g.glyph != PANGO_GLYPH_EMPTY && !p.unknown) pango_font_get_glyph_extents(analysis.font, g.glyph, &ink, nullptr);
+        p.ink.emplace_back(ink.x, ink.width);
+    }
+    if (gs->num_glyphs == 0) p.unknown = true;
+    pango_glyph_string_free(gs);
+    return p;
+}
+
+// The thread's pieces and the reach of the fonts they were shaped in. The
+// fonts are held while their pieces are kept: a piece is keyed by address.
+class PieceKeeper {
+public:
+    ~PieceKeeper() { Clear(); }
+    const Reach& ReachOf(PangoFont* font, const PangoAnalysis& a) {
+        const std::string key = Key(font, a, {});
+        auto it = reach_.find(key);
+        if (it == reach_.end()) {
+            g_object_ref(font);
+            it = reach_.emplace(key, FindReach(font, a)).first;
+        }
+        return it->second;
+    }
+    const Piece& Get(std::string_view text, const PangoAnalysis& a) {
+        std::string key = Key(a.font, a, text);
+        auto it = pieces_.find(key);
+        if (it != pieces_.end()) return it->second;
+        return pieces_.emplace(std::move(key), Shape(text, a)).first->second;
+    }
+    // How Pango sets a line of these runs (fonts, scripts, languages): the
+    // baseline offset of each run, and whether the pieces gave its layout.
+    struct Line {
+        bool same = false;
+        std::vector<int> offsets;
+    };
+    Line* FindLine(const std::string& runs) {
+        auto it = lines_.find(runs);
+        return it == lines_.end() ? nullptr : &it->second;
+    }
+    void Learn(const std::string& runs, Line line) { lines_[runs] = std::move(line); }
+    // A run's worth of reports makes many figures: start again now and then.
+    void Trim() {
+        if (pieces_.size() > kPieces) Clear();
+    }
+
+private:
+    static constexpr std::size_t kPieces = 4096;
+    static std::string Key(PangoFont* font, const PangoAnalysis& a, std::string_view text) {
+        std::string key(sizeof font + sizeof a.script + sizeof a.language, '\0');
+        std::memcpy(key.data(), &font, sizeof font);
+        std::memcpy(key.data() + sizeof font, &a.script, sizeof a.script);
+        std::memcpy(key.data() + sizeof font + sizeof a.script, &a.language, sizeof a.language);
+        key.append(text);
+        return key;
+    }
+    void Clear() {
+        pieces_.clear();
+        lines_.clear();
+        for (auto& [key, reach] : reach_) {
+            hb_set_destroy(reach.touched);
+            PangoFont* font = nullptr;
+            std::memcpy(&font, key.data(), sizeof font);
+            g_object_unref(font);
+        }
+        reach_.clear();
+    }
+    std::unordered_map<std::string, Reach> reach_;
+    std::unordered_map<std::string, Piece> pieces_;
+    std::unordered_map<std::string, Line> lines_;
+};
+
+struct Run {
+    const PangoItem* item;
+    std::vector<const Piece*> pieces;
+    int width = 0, top = 0, bottom = 0;
+};
+
+// The line from its runs' pieces, each run raised by its offset.
+std::optional<LaidOut> Assemble(const std::vector<Run>& runs, const std::vector<int>& offsets) {
+    // As Pango sums a line's runs, from an empty box at the origin.
+    int top = 0, bottom = 0, width = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        top = std::min(top, runs[r].top - offsets[r]);
+        bottom = std::max(bottom, runs[r].bottom - offsets[r]);
+        width += runs[r].width;
+    }
+    LaidOut laid;
+    laid.logical = PangoRectangle{0, 0, width, bottom - top};
+    laid.baseline = -top;
+    laid.lines = 1;
+    auto places = std::make_shared<GlyphPlaces>();
+    int at = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        PangoFont* font = runs[r].item->analysis.font;
+        cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+        if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        GlyphPlaces::Run kept{scaled, {}};
+        for (const Piece* p : runs[r].pieces) {
+            for (std::size_t i = 0; i < p->glyphs.size(); ++i) {
+                const PangoGlyphInfo& g = p->glyphs[i];
+                const int place = at + g.geometry.x_offset;
+                at += g.geometry.width;
+                if (g.glyph == PANGO_GLYPH_EMPTY) continue;
+                const int rise = laid.baseline - offsets[r] + g.geometry.y_offset;
+                kept.glyphs.push_back(GlyphPlaces::Glyph{
+                    {g.glyph, place / double(PANGO_SCALE), rise / double(PANGO_SCALE)},
+                    (place + p->ink[i].first) / double(PANGO_SCALE) - GlyphPlaces::kSlack,
+                    (place + p->ink[i].first + p->ink[i].second) / double(PANGO_SCALE) + GlyphPlaces::kSlack});
+            }
+        }
+        if (!kept.glyphs.empty()) places->runs.push_back(std::move(kept));
+    }
+    laid.places = std::move(places);
+    return laid;
+}
+
+bool SamePlaces(const GlyphPlaces& a, const GlyphPlaces& b) {
+    if (a.whole || b.whole || a.runs.size() != b.runs.size()) return false;
+    for (std::size_t r = 0; r < a.runs.size(); ++r) {
+        const auto& x = a.runs[r];
+        const auto& y = b.runs[r];
+        if (x.font != y.font || x.glyphs.size() != y.glyphs.size()) return false;
+        for (std::size_t i = 0; i < x.glyphs.size(); ++i) {
+            const auto& g = x.glyphs[i];
+            const auto& h = y.glyphs[i];
+            if (g.at.index != h.at.index || g.at.x != h.at.x || g.at.y != h.at.y || g.from != h.from || g.to != h.to)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Lays the line out whole once for its runs: Pango raises a run to line up
+// its font's baseline with the one before it, and the pieces must give
+// the same glyphs, places, box and baseline as that layout.
+PieceKeeper::Line LearnLine(const LogFont& font, std::string_view utf8, const LayoutShape& shape,
+                            const std::vector<Run>& runs) {
+    PieceKeeper::Line line;
+    PangoLayout* whole = MakeLayout(font, utf8, shape);
+    PangoRectangle logical;
+    pango_layout_get_extents(whole, nullptr, &logical);
+    const PangoLayoutLine* first = pango_layout_get_line_readonly(whole, 0);
+    if (pango_layout_get_line_count(whole) == 1 && first && g_slist_length(first->runs) == runs.size()) {
+        std::size_t r = 0;
+        bool alike = true;
+        for (GSList* l = first->runs; l; l = l->next, ++r) {
+            const PangoGlyphItem* run = static_cast<PangoGlyphItem*>(l->data);
+            const PangoAnalysis& a = run->item->analysis;
+            const PangoAnalysis& b = runs[r].item->analysis;
+            alike = alike && a.font == b.font && a.script == b.script && a.language == b.language &&
+                    run->item->offset == runs[r].item->offset && run->item->length == runs[r].item->length;
+            line.offsets.push_back(run->y_offset);
+        }
+        const std::optional<LaidOut> pieced = alike ? Assemble(runs, line.offsets) : std::nullopt;
+        line.same = pieced && pieced->logical.x == logical.x && pieced->logical.y == logical.y &&
+                    pieced->logical.width == logical.width && pieced->logical.height == logical.height &&
+                    pieced->baseline == pango_layout_get_baseline(whole) &&
+                    SamePlaces(*pieced->places, *ReadPlaces(whole));
+    }
+    g_object_unref(whole);
+    return line;
+}
+
+// Whether an item is shaped as plain left-to-right text in one font.
+bool PlainItem(const PangoItem* item) {
+    const PangoAnalysis& a = item->analysis;
+    return a.font && a.level == 0 && a.gravity == PANGO_GRAVITY_SOUTH && !a.extra_attrs &&
+           !(a.flags & (PANGO_ANALYSIS_FLAG_CENTERED_BASELINE | PANGO_ANALYSIS_FLAG_IS_ELLIPSIS |
+                        PANGO_ANALYSIS_FLAG_NEED_HYPHEN));
+}
+
+struct Items {
+    GList* list = nullptr;
+    ~Items() { g_list_free_full(list, reinterpret_cast<GDestroyNotify>(pango_item_free)); }
+};
+
+}  // namespace
+
+std::optional<LaidOut> LayOutInPieces(const LogFont& font, std::string_view utf8, const LayoutShape& shape) {
+    if (shape.wrap || shape.height != 0) return std::nullopt;
+    // A width without an ellipsis wraps; with one, only a left line stays put.
+    if (shape.width >= 0 && (shape.ellipsize == PANGO_ELLIPSIZE_NONE || shape.align != PANGO_ALIGN_LEFT))
+        return std::nullopt;
+    if (font.underline || font.strikeOut || IsGlyphFont(font.faceName) || utf8.empty()) return std::nullopt;
+    const char* end = nullptr;
+    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end)) return std::nullopt;
+    for (const char* c = utf8.data(); c < end; c = g_utf8_next_char(c))
+        if (!PlainChar(g_utf8_get_char(c))) return std::nullopt;
+
+    PangoFontDescription* desc = DescriptionOf(font);
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc));
+    pango_font_description_free(desc);
+    Items items{pango_itemize(ContextOf(font), utf8.data(), 0, static_cast<int>(utf8.size()), attrs, nullptr)};
+    pango_attr_list_unref(attrs);
+
+    thread_local PieceKeeper keeper;
+    keeper.Trim();
+    std::vector<Run> runs;
+    std::string signature;  // the runs' fonts, scripts and languages
+    int lineWidth = 0;
+    for (GList* l = items.list; l; l = l->next) {
+        const PangoItem* item = static_cast<const PangoItem*>(l->data);
+        if (!PlainItem(item)) return std::nullopt;
+        const Reach& reach = keeper.ReachOf(item->analysis.font, item->analysis);
+        if (!reach.usable) return std::nullopt;
+        hb_font_t* hb = pango_font_get_hb_font(item->analysis.font);
+        hb_face_t* face = hb_font_get_face(hb);
+        Run run{item, {}};
+        const char* text = utf8.data() + item->offset;
+        const char* const stop = text + item->length;
+        // A piece runs up to a glyph no lookup reaches, which is a piece alone.
+        const char* from = text;
+        auto add = [&](const char* a, const char* b) {
+            if (a == b) return true;
+            const Piece& p = keeper.Get(std::string_view(a, static_cast<std::size_t>(b - a)), item->analysis);
+            if (p.unknown) return false;
+            run.top = run.pieces.empty() ? p.top : std::min(run.top, p.top);
+            run.bottom = run.pieces.empty() ? p.bottom : std::max(run.bottom, p.bottom);
+            run.width += p.width;
+            run.pieces.push_back(&p);
+            return true;
+        };
+        for (const char* c = text; c < stop;) {
+            const char* next = g_utf8_next_char(c);
+            hb_codepoint_t glyph = 0;
+            const bool found = hb_font_get_nominal_glyph(hb, g_utf8_get_char(c), &glyph);
+            // Lookups that skip marks could reach across a mark.
+            if (found && hb_ot_layout_get_glyph_class(face, glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK) return std::nullopt;
+            if (found && !hb_set_has(reach.touched, glyph)) {
+                if (!add(from, c) || !add(c, next)) return std::nullopt;
+                from = next;
+            }
+            c = next;
+        }
+        if (!add(from, stop)) return std::nullopt;
+        lineWidth += run.width;
+        const PangoAnalysis& a = item->analysis;
+        signature.append(reinterpret_cast<const char*>(&a.font), sizeof a.font);
+        signature.append(reinterpret_cast<const char*>(&a.script), sizeof a.script);
+        signature.append(reinterpret_cast<const char*>(&a.language), sizeof a.language);
+        runs.push_back(std::move(run));
+    }
+    if (runs.empty()) return std::nullopt;
+    // A line wider than its box is ellipsized by Pango.
+    if (shape.width >= 0 && lineWidth > shape.width * PANGO_SCALE) return std::nullopt;
+
+    signature += static_cast<char>(shape.width >= 0 ? 1 + shape.ellipsize : 0);
+    signature += static_cast<char>(shape.align);
+    PieceKeeper::Line* line = keeper.FindLine(signature);
+    if (!line) {
+        keeper.Learn(signature, LearnLine(font, utf8, shape, runs));
+        line = keeper.FindLine(signature);
+    }
+    if (!line->same) return std::nullopt;
+    return Assemble(runs, line->offsets);
+}
+
+}  // namespace vyx::platform::draw::text
