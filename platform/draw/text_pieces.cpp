@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/draw_switches.h"
 #include "platform/draw/glyph_fonts.h"
 #include "platform/draw/text_engine.h"
 
@@ -75,6 +76,23 @@ bool AddKernPairs(hb_face_t* face, hb_set_t* touched) {
 struct Reach {
     hb_set_t* touched = nullptr;
     bool usable = false;
+    // What each character met so far is to the cuts.
+    enum Kind : char { Unknown, Free, Reached, Mark };
+    Kind ascii[128] = {};
+    std::unordered_map<gunichar, Kind> kinds;
+    Kind KindOf(gunichar c, hb_font_t* hb) {
+        Kind& k = c < 128 ? ascii[c] : kinds[c];
+        if (k != Unknown) return k;
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(hb, c, &glyph))
+            k = Reached;  // Pango draws a box: the piece says so
+        // Lookups that skip marks could reach across a mark.
+        else if (hb_ot_layout_get_glyph_class(hb_font_get_face(hb), glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK)
+            k = Mark;
+        else
+            k = hb_set_has(touched, glyph) ? Reached : Free;
+        return k;
+    }
 };
 
 Reach FindReach(PangoFont* font, const PangoAnalysis& analysis) {
@@ -142,20 +160,20 @@ Piece Shape(std::string_view text, const PangoAnalysis& analysis) {
 class PieceKeeper {
 public:
     ~PieceKeeper() { Clear(); }
-    const Reach& ReachOf(PangoFont* font, const PangoAnalysis& a) {
-        const std::string key = Key(font, a, {});
-        auto it = reach_.find(key);
+    Reach& ReachOf(PangoFont* font, const PangoAnalysis& a) {
+        Key(font, a, {}, key_);
+        auto it = reach_.find(key_);
         if (it == reach_.end()) {
             g_object_ref(font);
-            it = reach_.emplace(key, FindReach(font, a)).first;
+            it = reach_.emplace(key_, FindReach(font, a)).first;
         }
         return it->second;
     }
     const Piece& Get(std::string_view text, const PangoAnalysis& a) {
-        std::string key = Key(a.font, a, text);
-        auto it = pieces_.find(key);
+        Key(a.font, a, text, key_);
+        auto it = pieces_.find(key_);
         if (it != pieces_.end()) return it->second;
-        return pieces_.emplace(std::move(key), Shape(text, a)).first->second;
+        return pieces_.emplace(key_, Shape(text, a)).first->second;
     }
     // How Pango sets a line of these runs (fonts, scripts, languages): the
     // baseline offset of each run, and whether the pieces gave its layout.
@@ -175,13 +193,12 @@ public:
 
 private:
     static constexpr std::size_t kPieces = 4096;
-    static std::string Key(PangoFont* font, const PangoAnalysis& a, std::string_view text) {
-        std::string key(sizeof font + sizeof a.script + sizeof a.language, '\0');
-        std::memcpy(key.data(), &font, sizeof font);
-        std::memcpy(key.data() + sizeof font, &a.script, sizeof a.script);
-        std::memcpy(key.data() + sizeof font + sizeof a.script, &a.language, sizeof a.language);
+    // Into one buffer: a look-up allocates nothing.
+    static void Key(PangoFont* font, const PangoAnalysis& a, std::string_view text, std::string& key) {
+        key.assign(reinterpret_cast<const char*>(&font), sizeof font);
+        key.append(reinterpret_cast<const char*>(&a.script), sizeof a.script);
+        key.append(reinterpret_cast<const char*>(&a.language), sizeof a.language);
         key.append(text);
-        return key;
     }
     void Clear() {
         pieces_.clear();
@@ -197,6 +214,7 @@ private:
     std::unordered_map<std::string, Reach> reach_;
     std::unordered_map<std::string, Piece> pieces_;
     std::unordered_map<std::string, Line> lines_;
+    std::string key_;
 };
 
 struct Run {
@@ -317,12 +335,27 @@ std::optional<LaidOut> LayOutInPieces(const LogFont& font, std::string_view utf8
     for (const char* c = utf8.data(); c < end; c = g_utf8_next_char(c))
         if (!PlainChar(g_utf8_get_char(c))) return std::nullopt;
 
-    PangoFontDescription* desc = DescriptionOf(font);
-    PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc));
-    pango_font_description_free(desc);
-    Items items{pango_itemize(ContextOf(font), utf8.data(), 0, static_cast<int>(utf8.size()), attrs, nullptr)};
-    pango_attr_list_unref(attrs);
+    // The font as an attribute over the whole text, as the layout's own
+    // font; the last one is kept (the "font missing" switch changes it).
+    struct FontAttrs {
+        LogFont font;
+        bool missing = false;
+        PangoAttrList* attrs = nullptr;
+        ~FontAttrs() {
+            if (attrs) pango_attr_list_unref(attrs);
+        }
+    };
+    thread_local FontAttrs last;
+    if (!last.attrs || !(last.font == font) || last.missing != FontsMissing()) {
+        if (last.attrs) pango_attr_list_unref(last.attrs);
+        last.font = font;
+        last.missing = FontsMissing();
+        last.attrs = pango_attr_list_new();
+        PangoFontDescription* desc = DescriptionOf(font);
+        pango_attr_list_insert(last.attrs, pango_attr_font_desc_new(desc));
+        pango_font_description_free(desc);
+    }
+    Items items{pango_itemize(ContextOf(font), utf8.data(), 0, static_cast<int>(utf8.size()), last.attrs, nullptr)};
 
     thread_local PieceKeeper keeper;
     keeper.Trim();
@@ -332,10 +365,9 @@ std::optional<LaidOut> LayOutInPieces(const LogFont& font, std::string_view utf8
     for (GList* l = items.list; l; l = l->next) {
         const PangoItem* item = static_cast<const PangoItem*>(l->data);
         if (!PlainItem(item)) return std::nullopt;
-        const Reach& reach = keeper.ReachOf(item->analysis.font, item->analysis);
+        Reach& reach = keeper.ReachOf(item->analysis.font, item->analysis);
         if (!reach.usable) return std::nullopt;
         hb_font_t* hb = pango_font_get_hb_font(item->analysis.font);
-        hb_face_t* face = hb_font_get_face(hb);
         Run run{item, {}};
         const char* text = utf8.data() + item->offset;
         const char* const stop = text + item->length;
@@ -353,11 +385,9 @@ std::optional<LaidOut> LayOutInPieces(const LogFont& font, std::string_view utf8
         };
         for (const char* c = text; c < stop;) {
             const char* next = g_utf8_next_char(c);
-            hb_codepoint_t glyph = 0;
-            const bool found = hb_font_get_nominal_glyph(hb, g_utf8_get_char(c), &glyph);
-            // Lookups that skip marks could reach across a mark.
-            if (found && hb_ot_layout_get_glyph_class(face, glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK) return std::nullopt;
-            if (found && !hb_set_has(reach.touched, glyph)) {
+            const Reach::Kind kind = reach.KindOf(g_utf8_get_char(c), hb);
+            if (kind == Reach::Mark) return std::nullopt;
+            if (kind == Reach::Free) {
                 if (!add(from, c) || !add(c, next)) return std::nullopt;
                 from = next;
             }
