@@ -35,10 +35,12 @@ struct GlyphPlaces {
         double from, to;
     };
     struct Run {
-        cairo_scaled_font_t* font;  // held by the run's Pango font
+        cairo_scaled_font_t* font;  // held by the layout's Pango font, or in `held`
         std::vector<Glyph> glyphs;
     };
     std::vector<Run> runs;
+    // The runs' fonts where no layout holds them (a line from pieces).
+    std::vector<std::shared_ptr<cairo_scaled_font_t>> held;
     bool whole = false;  // a layout Pango must draw itself
     // Cairo puts a glyph at its position rounded to a pixel, and antialiasing
     // reaches the pixel its outline touches: a glyph stays within its ink box

@@ -242,6 +242,7 @@ std::optional<LaidOut> Assemble(const std::vector<Run>& runs, const std::vector<
         PangoFont* font = runs[r].item->analysis.font;
         cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
         if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        places->held.emplace_back(cairo_scaled_font_reference(scaled), cairo_scaled_font_destroy);
         GlyphPlaces::Run kept{scaled, {}};
         for (const Piece* p : runs[r].pieces) {
             for (std::size_t i = 0; i < p->glyphs.size(); ++i) {
