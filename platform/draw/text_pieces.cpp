@@ -318,9 +318,101 @@ bool PlainItem(const PangoItem* item) {
                         PANGO_ANALYSIS_FLAG_NEED_HYPHEN));
 }
 
-struct Items {
-    GList* list = nullptr;
-    ~Items() { g_list_free_full(list, reinterpret_cast<GDestroyNotify>(pango_item_free)); }
+void FreeItems(GList* items) { g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free)); }
+
+// The items of the last font's texts. Texts alike but for their digits (a
+// caption's figures) itemize alike where every digit takes the font the
+// digit 0 takes: digits share their script, direction and emoji class, so
+// only the font chosen for each could tell them apart.
+class FontItems {
+public:
+    ~FontItems() { Reset(); }
+    // The items of `utf8` in `font`, held until the next call.
+    const GList* Itemize(const LogFont& font, std::string_view utf8) {
+        if (!attrs_ || !(font_ == font) || missing_ != FontsMissing()) Start(font);
+        PangoContext* ctx = ContextOf(font);
+        key_.assign(utf8);
+        bool figures = false;
+        for (char& c : key_)
+            if (c >= '1' && c <= '9') c = '0', figures = true;
+        if (!figures) return Items(ctx, key_);
+        const GList* alike = Items(ctx, key_);
+        bool same = true;
+        for (const GList* l = alike; l && same; l = l->next) {
+            const PangoItem* item = static_cast<const PangoItem*>(l->data);
+            const std::string_view part = utf8.substr(static_cast<std::size_t>(item->offset),
+                                                      static_cast<std::size_t>(item->length));
+            if (part.find_first_of("123456789") != std::string_view::npos) same = DigitsAlike(ctx, item->analysis.language);
+        }
+        if (same) return alike;
+        FreeItems(own_);
+        own_ = pango_itemize(ctx, utf8.data(), 0, static_cast<int>(utf8.size()), attrs_, nullptr);
+        return own_;
+    }
+
+private:
+    static constexpr std::size_t kTexts = 64;
+    void Start(const LogFont& font) {
+        Reset();
+        font_ = font;
+        missing_ = FontsMissing();
+        attrs_ = pango_attr_list_new();
+        // The font as an attribute over the whole text, as a layout's own font.
+        PangoFontDescription* desc = DescriptionOf(font);
+        pango_attr_list_insert(attrs_, pango_attr_font_desc_new(desc));
+        // What the itemizer asks the font map for: the context's font with it.
+        merged_ = pango_font_description_copy(pango_context_get_font_description(ContextOf(font)));
+        pango_font_description_merge(merged_, desc, TRUE);
+        pango_font_description_free(desc);
+    }
+    void Reset() {
+        for (auto& [text, items] : texts_) FreeItems(items);
+        texts_.clear();
+        digits_.clear();
+        FreeItems(own_);
+        own_ = nullptr;
+        if (attrs_) pango_attr_list_unref(attrs_);
+        attrs_ = nullptr;
+        if (merged_) pango_font_description_free(merged_);
+        merged_ = nullptr;
+    }
+    const GList* Items(PangoContext* ctx, const std::string& text) {
+        auto it = texts_.find(text);
+        if (it != texts_.end()) return it->second;
+        if (texts_.size() >= kTexts) {
+            for (auto& [t, items] : texts_) FreeItems(items);
+            texts_.clear();
+        }
+        GList* items = pango_itemize(ctx, text.data(), 0, static_cast<int>(text.size()), attrs_, nullptr);
+        return texts_.emplace(text, items).first->second;
+    }
+    // Whether the font map gives every digit the font it gives 0, in the
+    // fonts for this language.
+    bool DigitsAlike(PangoContext* ctx, PangoLanguage* language) {
+        auto it = digits_.find(language);
+        if (it != digits_.end()) return it->second;
+        bool alike = false;
+        if (PangoFontset* set = pango_font_map_load_fontset(pango_context_get_font_map(ctx), ctx, merged_, language)) {
+            PangoFont* zero = pango_fontset_get_font(set, '0');
+            alike = zero != nullptr;
+            for (gunichar d = '1'; d <= '9'; ++d) {
+                PangoFont* f = pango_fontset_get_font(set, d);
+                alike = alike && f == zero;
+                if (f) g_object_unref(f);
+            }
+            if (zero) g_object_unref(zero);
+            g_object_unref(set);
+        }
+        return digits_[language] = alike;
+    }
+    LogFont font_;
+    bool missing_ = false;
+    PangoAttrList* attrs_ = nullptr;
+    PangoFontDescription* merged_ = nullptr;
+    std::unordered_map<std::string, GList*> texts_;
+    std::unordered_map<PangoLanguage*, bool> digits_;
+    GList* own_ = nullptr;
+    std::string key_;
 };
 
 }  // namespace
@@ -336,34 +428,16 @@ std::optional<LaidOut> LayOutInPieces(const LogFont& font, std::string_view utf8
     for (const char* c = utf8.data(); c < end; c = g_utf8_next_char(c))
         if (!PlainChar(g_utf8_get_char(c))) return std::nullopt;
 
-    // The font as an attribute over the whole text, as the layout's own
-    // font; the last one is kept (the "font missing" switch changes it).
-    struct FontAttrs {
-        LogFont font;
-        bool missing = false;
-        PangoAttrList* attrs = nullptr;
-        ~FontAttrs() {
-            if (attrs) pango_attr_list_unref(attrs);
-        }
-    };
-    thread_local FontAttrs last;
-    if (!last.attrs || !(last.font == font) || last.missing != FontsMissing()) {
-        if (last.attrs) pango_attr_list_unref(last.attrs);
-        last.font = font;
-        last.missing = FontsMissing();
-        last.attrs = pango_attr_list_new();
-        PangoFontDescription* desc = DescriptionOf(font);
-        pango_attr_list_insert(last.attrs, pango_attr_font_desc_new(desc));
-        pango_font_description_free(desc);
-    }
-    Items items{pango_itemize(ContextOf(font), utf8.data(), 0, static_cast<int>(utf8.size()), last.attrs, nullptr)};
+    thread_local FontItems itemizer;
+    const GList* items = itemizer.Itemize(font, utf8);
+    if (!items) return std::nullopt;
 
     thread_local PieceKeeper keeper;
     keeper.Trim();
     std::vector<Run> runs;
     std::string signature;  // the runs' fonts, scripts and languages
     int lineWidth = 0;
-    for (GList* l = items.list; l; l = l->next) {
+    for (const GList* l = items; l; l = l->next) {
         const PangoItem* item = static_cast<const PangoItem*>(l->data);
         if (!PlainItem(item)) return std::nullopt;
         Reach& reach = keeper.ReachOf(item->analysis.font, item->analysis);
