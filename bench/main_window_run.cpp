@@ -379,9 +379,12 @@ void BM_StatusBarReport(benchmark::State& state) {
             // down), so no kept layout of an earlier report can serve it.
             const int v = (i * 7) % 100;
             const int left = n - i;
-            char caption[128];
-            std::snprintf(caption, sizeof caption, "  状态: %d.%02d%%, SPD: %dfps, ETC: %02d:%02d:%02d, CPU: %d%%", v,
-                          (i * 37) % 100, 100 + i % 61, left / 3600, left / 60 % 60, left % 60, 10 + i % 83);
+            const int total = n + 60;
+            char caption[160];
+            std::snprintf(caption, sizeof caption,
+                          "  状态: %d.%02d%%, SPD: %dfps, ETC: %02d:%02d:%02d/%02d:%02d:%02d, %d.%dMB/30.1MB, CPU: %d%%", v,
+                          (i * 37) % 100, 100 + i % 61, left / 3600, left / 60 % 60, left % 60, total / 3600,
+                          total / 60 % 60, total % 60, i * 3 / 10 % 30, i % 10, 10 + i % 83);
             bar->SetRefresh(false);
             bar->SetMax(100);
             bar->SetCaption(caption);

@@ -64,7 +64,6 @@ TextMetrics DeviceContext::GetTextMetrics() const { return text::Metrics(font_.L
 bool DeviceContext::TextOut(int x, int y, std::string_view s) {
     if (!target_) return false;
     const text::LaidOut& laid = text::Layout(font_.Log(), s);
-    PangoLayout* layout = laid.layout;
     const Size sz = laid.CeilSize();
     const TextMetrics tm = text::Metrics(font_.Log());
     const bool updateCp = textAlign_ & text_align::UpdateCp;
@@ -80,7 +79,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view s) {
         left = x - sz.cx;
     int top = y;
     if ((textAlign_ & text_align::Baseline) == text_align::Baseline)
-        top = y - text::BaselinePixels(layout);
+        top = y - text::BaselinePixels(laid);
     else if (textAlign_ & text_align::Bottom)
         top = y - tm.height;
     const Rect box{left, top, left + sz.cx, top + std::max(sz.cy, tm.height)};

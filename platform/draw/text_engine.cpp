@@ -84,12 +84,35 @@ PangoLayout* MakeLayout(const std::string& family, double emPixels, int weight, 
     return layout;
 }
 
+namespace {
+bool Antialiased(const LogFont& font) {
+    return font.quality != font_quality::NonAntialiased && font.quality != font_quality::Draft;
+}
+}  // namespace
+
 PangoLayout* MakeLayout(const LogFont& font, std::string_view utf8) {
-    const bool aa = font.quality != font_quality::NonAntialiased && font.quality != font_quality::Draft;
     const std::string mapped = MapGlyphText(font.faceName, utf8);
     return MakeLayout(ResolveFontFamily(font.faceName), EmPixels(font), font.weight, font.italic, font.underline,
-                      font.strikeOut, aa, mapped);
+                      font.strikeOut, Antialiased(font), mapped);
 }
+
+PangoLayout* MakeLayout(const LogFont& font, std::string_view utf8, const LayoutShape& shape) {
+    PangoLayout* layout = MakeLayout(font, utf8);
+    if (shape.width >= 0) pango_layout_set_width(layout, shape.width * PANGO_SCALE);
+    if (shape.wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (shape.ellipsize != PANGO_ELLIPSIZE_NONE) {
+        pango_layout_set_ellipsize(layout, shape.ellipsize);
+        if (shape.height > 0) pango_layout_set_height(layout, shape.height * PANGO_SCALE);
+    }
+    pango_layout_set_alignment(layout, shape.align);
+    return layout;
+}
+
+PangoFontDescription* DescriptionOf(const LogFont& font) {
+    return MakeDescription(ResolveFontFamily(font.faceName), EmPixels(font), font.weight, font.italic);
+}
+
+PangoContext* ContextOf(const LogFont& font) { return Context(Antialiased(font)); }
 
 TextMetrics Metrics(const LogFont& font) {
     // Painters ask for the same few fonts again and again.
@@ -115,16 +138,9 @@ TextMetrics Metrics(const LogFont& font) {
     return tm;
 }
 
-int BaselinePixels(PangoLayout* layout) {
-    return static_cast<int>(std::lround(pango_layout_get_baseline(layout) / double(PANGO_SCALE)));
-}
+int BaselinePixels(const LaidOut& laid) { return static_cast<int>(std::lround(laid.baseline / double(PANGO_SCALE))); }
 
 namespace {
-
-// Cairo puts a glyph at its position rounded to a pixel, and antialiasing
-// reaches the pixel its outline touches: a glyph stays within its ink box
-// widened by this many pixels.
-constexpr double kGlyphSlack = 2.0;
 
 int GlyphCount(PangoLayout* layout) {
     int n = 0;
@@ -141,24 +157,6 @@ int ShowWhole(cairo_t* cr, PangoLayout* layout, int x, int y) {
 }
 
 }  // namespace
-
-// Each glyph of a layout with its place: the offsets and baselines Pango
-// would draw it at, in pixels from the layout's top-left (multiples of
-// 1/PANGO_SCALE, exact in a double), and the columns its ink can reach.
-struct GlyphPlaces {
-    struct Glyph {
-        cairo_glyph_t at;
-        double from, to;
-    };
-    struct Run {
-        cairo_scaled_font_t* font;  // held by the layout's font
-        std::vector<Glyph> glyphs;
-    };
-    std::vector<Run> runs;
-    bool whole = false;  // a layout Pango must draw itself
-};
-
-namespace {
 
 std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
     auto places = std::make_shared<GlyphPlaces>();
@@ -206,8 +204,8 @@ std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
                 const int rise = baseline - run->y_offset + g.geometry.y_offset;
                 kept.glyphs.push_back(GlyphPlaces::Glyph{
                     {g.glyph, place / double(PANGO_SCALE), rise / double(PANGO_SCALE)},
-                    (place + ink.x) / double(PANGO_SCALE) - kGlyphSlack,
-                    (place + ink.x + ink.width) / double(PANGO_SCALE) + kGlyphSlack});
+                    (place + ink.x) / double(PANGO_SCALE) - GlyphPlaces::kSlack,
+                    (place + ink.x + ink.width) / double(PANGO_SCALE) + GlyphPlaces::kSlack});
             }
             runX = at;
             if (!kept.glyphs.empty()) places->runs.push_back(std::move(kept));
@@ -217,21 +215,22 @@ std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
     return places;
 }
 
-}  // namespace
-
 int ShowLayout(cairo_t* cr, const LaidOut& laid, int x, int y, bool narrowed) {
     PangoLayout* layout = laid.layout;
-    if (!narrowed) return ShowWhole(cr, layout, x, y);
-    double left = 0, top = 0, right = 0, bottom = 0;
-    cairo_clip_extents(cr, &left, &top, &right, &bottom);
-    if (right <= left || bottom <= top) return 0;  // all clipped away
-    // A clip over the text's logical box and the 4 pixels around it that
-    // the device context lets a text reach draws it whole. (The layout's
-    // ink is not asked for: a new text's first drawing would pay for it.)
-    constexpr double kAround = 4.0;
-    if (left <= x + laid.logical.x / double(PANGO_SCALE) - kAround &&
-        right >= x + (laid.logical.x + laid.logical.width) / double(PANGO_SCALE) + kAround)
-        return ShowWhole(cr, layout, x, y);
+    double left = -HUGE_VAL, top = 0, right = HUGE_VAL, bottom = 0;
+    if (narrowed) {
+        cairo_clip_extents(cr, &left, &top, &right, &bottom);
+        if (right <= left || bottom <= top) return 0;  // all clipped away
+        // A clip over the text's logical box and the 4 pixels around it that
+        // the device context lets a text reach draws it whole. (The layout's
+        // ink is not asked for: a new text's first drawing would pay for it.)
+        constexpr double kAround = 4.0;
+        if (left <= x + laid.logical.x / double(PANGO_SCALE) - kAround &&
+            right >= x + (laid.logical.x + laid.logical.width) / double(PANGO_SCALE) + kAround)
+            left = -HUGE_VAL, right = HUGE_VAL;
+    }
+    const bool all = left == -HUGE_VAL && right == HUGE_VAL;
+    if (all && layout) return ShowWhole(cr, layout, x, y);
     if (!laid.places) laid.places = ReadPlaces(layout);
     if (laid.places->whole) return ShowWhole(cr, layout, x, y);
     // Each run goes to Cairo as pango_cairo_show_glyph_string sends it (its

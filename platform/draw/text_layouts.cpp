@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/draw/draw_switches.h"
 #include "platform/draw/text_engine.h"
+#include "platform/draw/text_pieces.h"
 
 namespace vyx::platform::draw::text {
 namespace {
@@ -20,7 +22,8 @@ constexpr std::size_t kEntries = 160;
 class LayoutKeeper {
 public:
     ~LayoutKeeper() {
-        for (Entry& e : entries_) g_object_unref(e.laid.layout);
+        for (Entry& e : entries_)
+            if (e.laid.layout) g_object_unref(e.laid.layout);
     }
     const LaidOut& Get(const LogFont& font, std::string_view text, const LayoutShape& shape) {
         // The "font missing" switch changes the family a face resolves to.
@@ -47,7 +50,7 @@ public:
             std::min_element(stamps_.begin(), stamps_.end(),
                              [](const Stamp& a, const Stamp& b) { return a.used < b.used; }) -
             stamps_.begin());
-        g_object_unref(entries_[oldest].laid.layout);
+        if (entries_[oldest].laid.layout) g_object_unref(entries_[oldest].laid.layout);
         entries_[oldest] = std::move(fresh);
         stamps_[oldest] = Stamp{hash, clock_};
         return entries_[oldest].laid;
@@ -66,16 +69,11 @@ private:
         LaidOut laid;
     };
     static LaidOut Make(const LogFont& font, std::string_view text, const LayoutShape& shape) {
+        if (std::optional<LaidOut> pieced = LayOutInPieces(font, text, shape)) return std::move(*pieced);
         LaidOut made;
-        PangoLayout* layout = MakeLayout(font, text);
-        if (shape.width >= 0) pango_layout_set_width(layout, shape.width * PANGO_SCALE);
-        if (shape.wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        if (shape.ellipsize != PANGO_ELLIPSIZE_NONE) {
-            pango_layout_set_ellipsize(layout, shape.ellipsize);
-            if (shape.height > 0) pango_layout_set_height(layout, shape.height * PANGO_SCALE);
-        }
-        pango_layout_set_alignment(layout, shape.align);
+        PangoLayout* layout = MakeLayout(font, text, shape);
         pango_layout_get_extents(layout, nullptr, &made.logical);
+        made.baseline = pango_layout_get_baseline(layout);
         made.lines = std::max(1, pango_layout_get_line_count(layout));
         made.layout = layout;
         return made;

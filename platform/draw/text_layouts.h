@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/font.h"
 #include "platform/draw/geometry.h"
@@ -25,12 +26,34 @@ struct LayoutShape {
     bool operator==(const LayoutShape&) const = default;
 };
 
-// Where a layout's glyphs go (see ShowLayout).
-struct GlyphPlaces;
+// Each glyph of a text with its place: the offsets and baselines Pango
+// would draw it at, in pixels from the layout's top-left (multiples of
+// 1/PANGO_SCALE, exact in a double), and the columns its ink can reach.
+struct GlyphPlaces {
+    struct Glyph {
+        cairo_glyph_t at;
+        double from, to;
+    };
+    struct Run {
+        cairo_scaled_font_t* font;  // held by the layout's Pango font, or in `held`
+        std::vector<Glyph> glyphs;
+    };
+    std::vector<Run> runs;
+    // The runs' fonts where no layout holds them (a line from pieces).
+    std::vector<std::shared_ptr<cairo_scaled_font_t>> held;
+    bool whole = false;  // a layout Pango must draw itself
+    // Cairo puts a glyph at its position rounded to a pixel, and antialiasing
+    // reaches the pixel its outline touches: a glyph stays within its ink box
+    // widened by this many pixels.
+    static constexpr double kSlack = 2.0;
+};
 
 struct LaidOut {
-    PangoLayout* layout = nullptr;  // owned by the keeper; read only
-    PangoRectangle logical{};       // Pango units
+    // Owned by the keeper; read only. None for a line put together from
+    // kept pieces (see text_pieces.h): its places say it all.
+    PangoLayout* layout = nullptr;
+    PangoRectangle logical{};  // Pango units
+    int baseline = 0;          // Pango units from the top
     int lines = 1;
     // Read from the layout at its first drawing in part and kept with it: a
     // progress step draws a few columns of the same caption again and again.
