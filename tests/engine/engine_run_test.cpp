@@ -338,8 +338,15 @@ TEST(EngineRun, WithoutWindowsOrListenersTheJobLooksOnlyWhenTheToolEnds) {
         std::ifstream(printed) >> printedNs;
         ASSERT_GT(printedNs, 0) << "the tool noted no time";
         const auto waited = readAt - std::chrono::system_clock::time_point(std::chrono::nanoseconds(printedNs));
+        // Without a listener the job's first look comes 2 s after the start:
+        // a line read well within a second of its printing, or before that
+        // look could have come (a loaded machine stalls the job now and
+        // then), was read by a report's look.
         if (listening)
-            EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "the report's look did not read the line";
+            EXPECT_TRUE(waited < std::chrono::milliseconds(1000) || firstAt < std::chrono::milliseconds(1900))
+                << "the report's look did not read the line: read "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms after its printing, "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(firstAt).count() << " ms after the start";
         else
             EXPECT_GE(firstAt, std::chrono::milliseconds(1900)) << "the job woke while no one listened";
     }
