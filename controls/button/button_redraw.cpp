@@ -113,7 +113,7 @@ void ctlButton::RenderStatePicture(int k) {
 bool ctlButton::RenderChangedParts(int k) {
     const std::unique_ptr<draw::DeviceContext>& picture = statePictures_[k];
     const std::optional<DrawnLook>& drawn = drawnLooks_[k];
-    if (!picture || !drawn || drawn->look != lookChanges_ || drawn->left != Left() || drawn->top != Top()) return false;
+    if (!picture || !DrawnInTheLookNow(k)) return false;
     const draw::DibPtr& bits = picture->Bitmap();
     const int W = ScaleWidth(), H = ScaleHeight();
     if (!bits || bits->Width() != W || bits->Height() != H) return false;
@@ -309,9 +309,7 @@ void ctlButton::PauseUntil(std::uint32_t due) {
 bool ctlButton::StepChangesFill() const {
     if (Status_ < 0 || Status_ > 3) return true;
     const std::optional<DrawnLook>& drawn = drawnLooks_[Status_];
-    if (!drawn || drawn->look != lookChanges_ || drawn->caption != Caption_ || drawn->left != Left() ||
-        drawn->top != Top())
-        return true;
+    if (!DrawnInTheLookNow(Status_) || drawn->caption != Caption_) return true;
     const std::int32_t W = ScaleWidth();
     return ProgressWidthAt(W, drawn->value) != ProgressWidthAt(W, Value_);
 }

@@ -527,6 +527,12 @@ private:
         float left = 0, top = 0;
     };
     DrawnLook LookNow() const { return DrawnLook{lookChanges_, Value_, Caption_, Left(), Top()}; }
+    // Picture k was drawn in the look and at the place the button has now:
+    // only its value and caption may have changed since.
+    bool DrawnInTheLookNow(int k) const {
+        const std::optional<DrawnLook>& drawn = drawnLooks_[k];
+        return drawn && drawn->look == lookChanges_ && drawn->left == Left() && drawn->top == Top();
+    }
     std::array<std::optional<DrawnLook>, 4> drawnLooks_;
     // Counts every change of the look other than the value and the caption.
     std::uint64_t lookChanges_ = 0;

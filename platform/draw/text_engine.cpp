@@ -202,10 +202,7 @@ std::shared_ptr<const GlyphPlaces> ReadPlaces(PangoLayout* layout) {
                 pango_font_get_glyph_extents(font, g.glyph, &ink, nullptr);
                 // A run's offset lines up the baselines of its fonts.
                 const int rise = baseline - run->y_offset + g.geometry.y_offset;
-                kept.glyphs.push_back(GlyphPlaces::Glyph{
-                    {g.glyph, place / double(PANGO_SCALE), rise / double(PANGO_SCALE)},
-                    (place + ink.x) / double(PANGO_SCALE) - GlyphPlaces::kSlack,
-                    (place + ink.x + ink.width) / double(PANGO_SCALE) + GlyphPlaces::kSlack});
+                kept.glyphs.push_back(GlyphPlaces::At(g.glyph, place, rise, ink.x, ink.width));
             }
             runX = at;
             if (!kept.glyphs.empty()) places->runs.push_back(std::move(kept));

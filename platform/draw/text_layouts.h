@@ -46,6 +46,13 @@ struct GlyphPlaces {
     // reaches the pixel its outline touches: a glyph stays within its ink box
     // widened by this many pixels.
     static constexpr double kSlack = 2.0;
+    // A glyph at `place` (Pango units from the text's left) and `rise`
+    // (from its top), its ink box `inkX` from its place and `inkWidth` wide.
+    static Glyph At(PangoGlyph glyph, int place, int rise, int inkX, int inkWidth) {
+        return Glyph{{glyph, place / double(PANGO_SCALE), rise / double(PANGO_SCALE)},
+                     (place + inkX) / double(PANGO_SCALE) - kSlack,
+                     (place + inkX + inkWidth) / double(PANGO_SCALE) + kSlack};
+    }
 };
 
 struct LaidOut {

@@ -251,10 +251,7 @@ std::optional<LaidOut> Assemble(const std::vector<Run>& runs, const std::vector<
                 at += g.geometry.width;
                 if (g.glyph == PANGO_GLYPH_EMPTY) continue;
                 const int rise = laid.baseline - offsets[r] + g.geometry.y_offset;
-                kept.glyphs.push_back(GlyphPlaces::Glyph{
-                    {g.glyph, place / double(PANGO_SCALE), rise / double(PANGO_SCALE)},
-                    (place + p->ink[i].first) / double(PANGO_SCALE) - GlyphPlaces::kSlack,
-                    (place + p->ink[i].first + p->ink[i].second) / double(PANGO_SCALE) + GlyphPlaces::kSlack});
+                kept.glyphs.push_back(GlyphPlaces::At(g.glyph, place, rise, p->ink[i].first, p->ink[i].second));
             }
         }
         if (!kept.glyphs.empty()) places->runs.push_back(std::move(kept));
